@@ -214,24 +214,31 @@ public:
         return ran;
     }
 
-    Event waitForEvent() {
+    // Takes the first queued event of `kind` (the first of any kind without one).
+    static std::optional<Event> takeFirst(std::deque<Event>& events, const std::optional<int>& kind) {
+        auto it = kind ? std::find_if(events.begin(), events.end(), [&](const Event& e) { return e.kind == *kind; })
+                       : events.begin();
+        if (it == events.end()) return std::nullopt;
+        Event event = std::move(*it);
+        events.erase(it);
+        return event;
+    }
+
+    // Waits for an event (of `kind`, when given). A started thread suspends; the
+    // main thread outside any fiber drives the scheduler meanwhile.
+    Event waitFor(const std::optional<int>& kind) {
         if (running) {
             Thread& thread = *running;
-            while (thread.events.empty()) {
+            for (;;) {
+                if (auto event = takeFirst(thread.events, kind)) return std::move(*event);
                 thread.state = State::Waiting;
                 suspend();
             }
-            Event event = std::move(thread.events.front());
-            thread.events.pop_front();
-            return event;
         }
         for (;;) {
-            if (!mainEvents.empty()) {
-                Event event = std::move(mainEvents.front());
-                mainEvents.pop_front();
-                return event;
-            }
-            if (runReady() > 0 || !mainEvents.empty()) continue;
+            if (auto event = takeFirst(mainEvents, kind)) return std::move(*event);
+            std::size_t before = mainEvents.size();
+            if (runReady() > 0 || mainEvents.size() != before) continue;
             if (idleHandler && idleHandler()) continue;
             if (!clock && !timers.empty()) {
                 std::this_thread::sleep_until(std::chrono::steady_clock::time_point(nextDue()));
@@ -319,15 +326,14 @@ void runUntilIdle() {
     }
 }
 
-Event waitForEvent() { return Scheduler::instance().waitForEvent(); }
+Event waitForEvent() { return Scheduler::instance().waitFor(std::nullopt); }
+
+Event waitForEventOfKind(int kind) { return Scheduler::instance().waitFor(kind); }
 
 std::optional<Event> takeEvent() {
     auto& scheduler = Scheduler::instance();
-    auto& events = scheduler.running ? scheduler.running->events : scheduler.mainEvents;
-    if (events.empty()) return std::nullopt;
-    Event event = std::move(events.front());
-    events.pop_front();
-    return event;
+    return Scheduler::takeFirst(scheduler.running ? scheduler.running->events : scheduler.mainEvents,
+                                std::nullopt);
 }
 
 bool post(ThreadId thread, Event event) { return Scheduler::instance().post(thread, std::move(event)); }

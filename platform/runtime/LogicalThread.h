@@ -38,7 +38,8 @@ struct Event {
     int kind = 0;
     std::any payload;
 };
-inline constexpr int kTimerEvent = -1;  // payload: the TimerId that fired
+inline constexpr int kTimerEvent = -1;          // payload: the TimerId that fired
+inline constexpr int kMessageAnswerEvent = -2;  // payload: std::size_t, the button pressed
 
 class ThreadContext;
 
@@ -132,6 +133,10 @@ void runUntilIdle();
 // the main thread arrives (asking the idle handler when nothing is ready); it
 // throws std::logic_error when nothing can ever deliver one.
 Event waitForEvent();
+// Waits for the next event of `kind`; other events stay queued, in order, for
+// the next waitForEvent (a message box waiting for its answer leaves the
+// window's own events alone).
+Event waitForEventOfKind(int kind);
 // Takes the next event already posted to the current thread, without waiting.
 std::optional<Event> takeEvent();
 // Queues `event` for `thread`; false when there is no such live thread.

@@ -239,3 +239,24 @@ TEST_F(LogicalThreadTest, CurrentFolderIsTheProcessDefaultUnlessTheThreadHasItsO
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LogicalThreadTest, WaitingForOneKindLeavesOtherEventsQueuedInOrder) {
+    std::vector<int> order;
+    auto id = rt::start([&] {
+        rt::Event answer = rt::waitForEventOfKind(rt::kMessageAnswerEvent);
+        order.push_back(static_cast<int>(std::any_cast<std::size_t>(answer.payload)));
+        while (auto event = rt::takeEvent()) order.push_back(event->kind);
+    });
+    rt::runUntilIdle();
+    rt::post(id, {7, {}});
+    rt::post(id, {8, {}});
+    rt::runUntilIdle();
+    EXPECT_TRUE(order.empty());
+    rt::post(id, {rt::kMessageAnswerEvent, std::size_t{2}});
+    rt::runUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{2, 7, 8}));
+}
+
+}  // namespace
