@@ -1,0 +1,171 @@
+// File names and file operations; see Path.h.
+#include "platform/runtime/Path.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+#include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Text.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Two directory entries (UTF-8) name one file when their Windows-1252 forms
+// match without regard to case. Names with characters outside Windows-1252
+// match only exactly.
+bool sameNameWithoutCase(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::string a1252 = fromUtf8(a), b1252 = fromUtf8(b);
+    if (toUtf8(a1252) != a || toUtf8(b1252) != b) return false;
+    return a1252.size() == b1252.size() && equalNoCase(a1252, b1252);
+}
+
+void reportFailure(const std::error_code& error, std::string_view what) {
+    int code = kFileSystemError;
+    std::string text = "File System Error";
+    if (error == std::errc::no_such_file_or_directory) {
+        code = kFileNotFound;
+        text = "File Not Found";
+    } else if (error == std::errc::not_a_directory) {
+        code = kPathNotFound;
+        text = "Path Not Found";
+    } else if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+               error == std::errc::file_exists || error == std::errc::read_only_file_system ||
+               error == std::errc::device_or_resource_busy) {
+        code = kAccessDenied;
+        text = "Access Denied";
+    }
+    setError(code, text, std::to_string(error.value()), fromUtf8(error.message()) + " (" + std::string(what) + ")");
+}
+
+}  // namespace
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    std::string result(folder);
+    for (char& c : result)
+        if (c == '\\') c = '/';
+    std::string_view rest = name;
+    while (!rest.empty() && isSeparator(rest.front()) && !result.empty()) rest.remove_prefix(1);
+    if (!result.empty() && !rest.empty() && !isSeparator(result.back())) result += '/';
+    for (char c : rest) result += c == '\\' ? '/' : c;
+    return result;
+}
+
+fs::path nativePath(std::string_view name) {
+    std::string text = toUtf8(name);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    return fs::path(text);
+}
+
+fs::path findWithoutCase(const fs::path& absolute) {
+    std::error_code error;
+    if (fs::exists(absolute, error)) return absolute;
+    fs::path found = absolute.root_path();
+    bool searching = true;
+    for (const auto& part : absolute.relative_path()) {
+        if (part.empty()) continue;
+        if (searching && !fs::exists(found / part, error)) {
+            // Look for one entry whose name differs only in case; the first in
+            // name order wins, so the choice never depends on the directory.
+            std::vector<std::string> matches;
+            std::string wanted = part.string();
+            for (fs::directory_iterator it(found, error), end; !error && it != end; it.increment(error)) {
+                std::string name = it->path().filename().string();
+                if (sameNameWithoutCase(name, wanted)) matches.push_back(name);
+            }
+            if (matches.empty()) {
+                searching = false;
+                found /= part;
+            } else {
+                found /= *std::min_element(matches.begin(), matches.end());
+            }
+            error.clear();
+            continue;
+        }
+        found /= part;
+    }
+    return found;
+}
+
+fs::path resolvePath(const fs::path& path) {
+    fs::path absolute = path.is_absolute() ? path : currentFolder() / path;
+    absolute = absolute.lexically_normal();
+    if (absolute.has_parent_path() && !absolute.has_filename() && absolute != absolute.root_path())
+        absolute = absolute.parent_path();
+    return findWithoutCase(absolute);
+}
+
+fs::path resolvePath(std::string_view name) { return resolvePath(nativePath(name)); }
+
+bool fileExists(std::string_view name) {
+    if (name.empty()) return false;
+    std::error_code error;
+    return fs::exists(resolvePath(name), error);
+}
+
+bool removeFile(std::string_view name) {
+    std::error_code error;
+    fs::path path = resolvePath(name);
+    if (!fs::exists(fs::symlink_status(path, error))) return true;
+    if (fs::is_directory(path, error) || !fs::remove(path, error)) {
+        reportFailure(error ? error : std::make_error_code(std::errc::is_a_directory), "remove");
+        return false;
+    }
+    return true;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+    std::error_code error;
+    fs::path source = resolvePath(from);
+    fs::path target = resolvePath(to);
+    if (!fs::exists(source, error)) {
+        reportFailure(std::make_error_code(std::errc::no_such_file_or_directory), "rename");
+        return false;
+    }
+    if (fs::exists(target, error)) {
+        if (!fs::equivalent(source, target, error)) {
+            reportFailure(std::make_error_code(std::errc::file_exists), "rename");
+            return false;
+        }
+        // The same file under another spelling: a change of case.
+        target = target.parent_path() / nativePath(to).filename();
+    }
+    fs::rename(source, target, error);
+    if (error) {
+        reportFailure(error, "rename");
+        return false;
+    }
+    return true;
+}
+
+bool copyFile(std::string_view from, std::string_view to) {
+    std::error_code error;
+    fs::path source = resolvePath(from);
+    fs::path target = resolvePath(to);
+    if (fs::exists(target, error) && fs::equivalent(source, target, error)) return true;
+    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+    if (error) {
+        reportFailure(error, "copy");
+        return false;
+    }
+    return true;
+}
+
+bool createFolder(std::string_view name) {
+    std::error_code error;
+    fs::path path = resolvePath(name);
+    fs::create_directories(path, error);
+    if (fs::is_directory(path, error)) return true;
+    reportFailure(error ? error : std::make_error_code(std::errc::not_a_directory), "create folder");
+    return false;
+}
+
+}  // namespace rt

@@ -1,0 +1,93 @@
+#include "platform/runtime/Path.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime/ErrorClass.h"
+#include "tests/platform/runtime/PathTestFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(JoinPath, OneSeparatorWhateverTheParts) {
+    struct Case {
+        const char* folder;
+        const char* name;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"C:\\Kovantra\\Data", "Tworx.Ini", "C:/Kovantra/Data/Tworx.Ini"},
+        {"/srv/data/", "Tworx.Ini", "/srv/data/Tworx.Ini"},
+        {"/srv/data", "\\ZtC10.Tps", "/srv/data/ZtC10.Tps"},
+        {"", "mavro.INI", "mavro.INI"},
+        {"data", "", "data"},
+        {"..", "zk*.tps", "../zk*.tps"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::joinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
+}
+
+TEST(ResolvePath, RelativeNamesFollowTheCurrentFolderAtEachCall) {
+    PathTestFolder program;
+    fs::create_directories(program.path() / "DataSet1");
+    EXPECT_EQ(rt::resolvePath(".\\mavro.INI"), program.path() / "mavro.INI");
+    rt::setCurrentFolder("DataSet1");
+    EXPECT_EQ(rt::resolvePath(".\\mavro.INI"), program.path() / "DataSet1" / "mavro.INI");
+    EXPECT_EQ(rt::resolvePath("..\\zk01.tps"), program.path() / "zk01.tps");
+}
+
+TEST(ResolvePath, ExistingComponentsAreFoundWithoutRegardToCase) {
+    PathTestFolder folder;
+    folder.write("Data/Tworx.Ini", "x");
+    folder.write("Data/L\xc3\xaa\x65r.txt", "x");  // "Lêer" on disk, UTF-8
+    struct Case {
+        std::string name;
+        fs::path found;
+    };
+    const Case cases[] = {
+        {"data\\tworx.ini", folder.path() / "Data" / "Tworx.Ini"},
+        {"DATA/TWORX.INI", folder.path() / "Data" / "Tworx.Ini"},
+        {"Data\\Tworx.Ini", folder.path() / "Data" / "Tworx.Ini"},
+        {"data\\L\xca\x45R.TXT", folder.path() / "Data" / "L\xc3\xaa\x65r.txt"},  // "LÊER.TXT" in Windows-1252
+        // a new file keeps the code's spelling, in the existing folder
+        {"DATA\\NewFile.Tps", folder.path() / "Data" / "NewFile.Tps"},
+        {"Missing\\Sub\\X.ini", folder.path() / "Missing" / "Sub" / "X.ini"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rt::resolvePath(c.name), c.found) << c.name;
+    EXPECT_TRUE(rt::fileExists("data\\TWORX.ini"));
+    EXPECT_FALSE(rt::fileExists("data\\Tworx2.ini"));
+    EXPECT_FALSE(rt::fileExists(""));
+}
+
+TEST(FileOperations, DeleteRenameCopyAndCreateFolder) {
+    PathTestFolder folder;
+    folder.write("ZtC10.Tps", "animals");
+
+    EXPECT_TRUE(rt::removeFile("never-there.tps"));  // missing is no error
+    EXPECT_TRUE(rt::copyFile("ztc10.tps", "Copy.Tps"));
+    EXPECT_EQ(folder.read("Copy.Tps"), "animals");
+    folder.write("Copy.Tps", "old");
+    EXPECT_TRUE(rt::copyFile("ZTC10.TPS", "copy.tps"));  // replaces, keeps the existing file's name
+    EXPECT_EQ(folder.read("Copy.Tps"), "animals");
+
+    EXPECT_FALSE(rt::renameFile("Copy.Tps", "ZtC10.Tps"));  // never replaces
+    EXPECT_EQ(rt::errorCode(), rt::kAccessDenied);
+    EXPECT_FALSE(rt::renameFile("Gone.Tps", "Other.Tps"));
+    EXPECT_EQ(rt::errorCode(), rt::kFileNotFound);
+    EXPECT_TRUE(rt::renameFile("copy.tps", "ZtC10.His"));
+    EXPECT_EQ(folder.read("ZtC10.His"), "animals");
+    EXPECT_FALSE(fs::exists(folder.path() / "Copy.Tps"));
+    EXPECT_TRUE(rt::renameFile("ZtC10.His", "ZTC10.HIS"));  // a change of case only
+    EXPECT_TRUE(fs::exists(folder.path() / "ZTC10.HIS"));
+
+    EXPECT_TRUE(rt::removeFile("ztc10.his"));
+    EXPECT_FALSE(fs::exists(folder.path() / "ZTC10.HIS"));
+
+    EXPECT_TRUE(rt::createFolder("Sets\\Set 1\\Backup"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "Sets" / "Set 1" / "Backup"));
+    EXPECT_TRUE(rt::createFolder("sets\\SET 1"));  // already there
+    folder.write("Plain", "file");
+    EXPECT_FALSE(rt::createFolder("Plain\\Sub"));
+    EXPECT_NE(rt::errorCode(), 0);
+}
+
+}  // namespace
