@@ -1,0 +1,167 @@
+// The headless host (see HeadlessHost.h).
+#include "platform/classlib/HeadlessHost.h"
+
+#include <stdexcept>
+
+namespace classlib {
+
+HeadlessHost::HeadlessHost() : previous_(windowHost()) {
+    setWindowHost(this);
+    rt::setClock([this] { return now_; });
+}
+
+HeadlessHost::~HeadlessHost() {
+    rt::setClock({});
+    setWindowHost(previous_);
+}
+
+rt::ThreadId HeadlessHost::start(std::function<void()> procedure) {
+    const rt::ThreadId id = rt::start(std::move(procedure));
+    settle();
+    return id;
+}
+
+void HeadlessHost::settle() { rt::runUntilIdle(); }
+
+void HeadlessHost::advance(std::chrono::milliseconds time, std::chrono::milliseconds tick) {
+    const auto end = now_ + time;
+    while (now_ < end) {
+        now_ = std::min(end, now_ + tick);
+        settle();
+    }
+}
+
+Window& HeadlessHost::top() {
+    const auto& open = Window::openWindows();
+    if (open.empty()) throw std::logic_error("no window is open");
+    return *open.back();
+}
+
+Window& HeadlessHost::top(rt::ThreadId thread) {
+    const auto& open = Window::openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->thread() == thread) return **it;
+    throw std::logic_error("thread " + std::to_string(thread) + " has no open window");
+}
+
+Window& HeadlessHost::window(std::string_view title) {
+    const auto& open = Window::openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->title().starts_with(title)) return **it;
+    throw std::logic_error("no open window \"" + std::string(title) + "\"");
+}
+
+bool HeadlessHost::isOpen(std::string_view title) const {
+    for (const Window* w : Window::openWindows())
+        if (w->title().starts_with(title)) return true;
+    return false;
+}
+
+std::size_t HeadlessHost::openCount() const { return Window::openWindows().size(); }
+
+void HeadlessHost::type(Window& w, std::string_view equate, std::string_view text) {
+    w.userType(w.control(equate).id, text);
+    settle();
+}
+
+void HeadlessHost::press(Window& w, std::string_view equate) {
+    w.userPress(w.control(equate).id);
+    settle();
+}
+
+void HeadlessHost::key(Window& w, int key) {
+    w.userKey(key);
+    settle();
+}
+
+void HeadlessHost::keys(Window& w, std::string_view typed) {
+    for (char c : typed) {
+        w.userKey(Key::ofChar(c));
+        settle();
+    }
+}
+
+void HeadlessHost::focus(Window& w, std::string_view equate) {
+    w.userFocus(w.control(equate).id);
+    settle();
+}
+
+void HeadlessHost::pick(Window& w, std::string_view equate, int row, int column) {
+    w.userPick(w.control(equate).id, row, column);
+    settle();
+}
+
+void HeadlessHost::doubleClick(Window& w, std::string_view equate, int row, int column) {
+    w.userDoubleClick(w.control(equate).id, row, column);
+    settle();
+}
+
+void HeadlessHost::tab(Window& w, std::string_view sheet, int tab) {
+    w.userPick(w.control(sheet).id, tab);
+    settle();
+}
+
+void HeadlessHost::header(Window& w, std::string_view list, int column) {
+    w.userHeader(w.control(list).id, column);
+    settle();
+}
+
+void HeadlessHost::scroll(Window& w, std::string_view list, int event) {
+    w.userScroll(w.control(list).id, event);
+    settle();
+}
+
+void HeadlessHost::close(Window& w) {
+    w.userClose();
+    settle();
+}
+
+std::vector<std::string> HeadlessHost::row(Window& w, std::string_view list, int row) {
+    const Control& c = w.control(list);
+    std::vector<std::string> cells;
+    for (int column = 1; column <= static_cast<int>(c.format.columns.size()); ++column)
+        cells.push_back(w.cellText(c.id, row, column));
+    return cells;
+}
+
+std::vector<std::vector<std::string>> HeadlessHost::rows(Window& w, std::string_view list) {
+    std::vector<std::vector<std::string>> all;
+    const int count = static_cast<int>(w.control(list).rows.size());
+    for (int r = 1; r <= count; ++r) all.push_back(row(w, list, r));
+    return all;
+}
+
+int HeadlessHost::selection(Window& w, std::string_view list) { return w.control(list).selection; }
+std::string HeadlessHost::screen(Window& w, std::string_view equate) { return w.control(equate).screen; }
+bool HeadlessHost::enabled(Window& w, std::string_view equate) { return !w.control(equate).disabled; }
+bool HeadlessHost::visible(Window& w, std::string_view equate) { return !w.control(equate).hidden; }
+
+template <class T>
+T HeadlessHost::next(std::deque<T>& script, const std::string& what, T fallback) {
+    asked_.push_back(what);
+    if (script.empty()) return fallback;
+    T answer = std::move(script.front());
+    script.pop_front();
+    return answer;
+}
+
+int HeadlessHost::popup(Window&, const std::string& menu) { return next(popups_, "popup: " + menu, 0); }
+
+std::optional<std::string> HeadlessHost::fileDialog(Window&, const FileDialogRequest& request) {
+    const char* kind = request.kind == FileDialogRequest::Kind::Save ? "save: " : "open: ";
+    return next(files_, kind + request.title, std::optional<std::string>());
+}
+
+std::optional<std::string> HeadlessHost::folderDialog(Window&, const std::string& title, const std::string&) {
+    return next(folders_, "folder: " + title, std::optional<std::string>());
+}
+
+bool HeadlessHost::printerSetup(Window&, const std::string& title) {
+    return next(printers_, "printer: " + title, false);
+}
+
+std::optional<FontSpec> HeadlessHost::fontDialog(Window&, const std::string& title, const FontSpec&) {
+    return next(fonts_, "font: " + title, std::optional<FontSpec>());
+}
+
+}  // namespace classlib

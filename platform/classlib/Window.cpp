@@ -1,0 +1,691 @@
+// The window model and its event loop (see Window.h).
+#include "platform/classlib/Window.h"
+
+#include <algorithm>
+#include <any>
+#include <stdexcept>
+
+#include "platform/classlib/Picture.h"
+#include "platform/classlib/WindowHost.h"
+#include "platform/runtime/Text.h"
+
+namespace classlib {
+
+namespace {
+
+// The runtime event kind that carries window events between fibers and hosts.
+constexpr int kWindowEventKind = 7001;
+
+struct RoutedEvent {
+    std::uint64_t window = 0;
+    WindowEvent event;
+};
+
+rt::ThreadSlot<std::vector<Window*>> threadStack;
+std::vector<Window*> allOpen;
+std::uint64_t nextSerial = 1;
+WindowHost* currentHost = nullptr;
+
+bool takesInput(const Control& c) { return !c.hidden && !c.disabled; }
+
+bool isTypedKey(int key) {
+    const int k = key & ~Key::ShiftOffset;
+    return key < Key::CtrlOffset && ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') || k == Key::Space ||
+                                     k == Key::Backspace || (k >= 186 && k <= 222));
+}
+
+bool sameValue(const UseBinding& use, const std::string& a, const std::string& b) {
+    if (use.numeric()) return rt::Decimal::fromText(a) == rt::Decimal::fromText(b);
+    return rt::clip(a) == rt::clip(b);
+}
+
+}  // namespace
+
+int controlTypeCode(ControlType type) {
+    switch (type) {
+        case ControlType::List: return 14;
+        case ControlType::Combo: return 15;
+        case ControlType::Menu: return 19;
+        case ControlType::Item: return 20;
+        case ControlType::MenuBar: return 22;
+        case ControlType::DropList: return 33;
+        case ControlType::DropCombo: return 34;
+        case ControlType::Toolbar: return 128;
+        case ControlType::Prompt: return 1;
+        case ControlType::String: return 2;
+        case ControlType::Entry: return 3;
+        case ControlType::Text: return 4;
+        case ControlType::Button: return 5;
+        case ControlType::Check: return 6;
+        case ControlType::Option: return 7;
+        case ControlType::Radio: return 8;
+        case ControlType::Spin: return 9;
+        case ControlType::Sheet: return 10;
+        case ControlType::Tab: return 11;
+        case ControlType::Progress: return 12;
+        case ControlType::Group: return 13;
+        case ControlType::Panel: return 16;
+        case ControlType::Region: return 17;
+        case ControlType::Image: return 18;
+        case ControlType::Box: return 21;
+        case ControlType::Line: return 23;
+    }
+    return 0;
+}
+
+Window::Window(std::string title) : title_(std::move(title)) {}
+
+Window::~Window() {
+    if (open_) close();
+}
+
+// ---- building ---------------------------------------------------------------
+
+int Window::add(ControlType type, std::string equate, std::string text, int parent) {
+    return addAt(nextId_, type, std::move(equate), std::move(text), parent);
+}
+
+int Window::addAt(int id, ControlType type, std::string equate, std::string text, int parent) {
+    if (id == 0 || exists(id)) throw std::logic_error("control number " + std::to_string(id) + " is taken");
+    if (!equate.empty() && equate[0] != '?') equate.insert(0, "?");
+    if (!equate.empty() && find(equate)) throw std::logic_error("equate " + equate + " is taken");
+    Control c;
+    c.id = id;
+    c.equate = std::move(equate);
+    c.type = type;
+    c.text = std::move(text);
+    c.parent = parent;
+    if (type == ControlType::Sheet || type == ControlType::List) c.selection = 0;
+    controls_.push_back(std::move(c));
+    if (id >= nextId_) nextId_ = id + 1;
+    if (type == ControlType::Tab && parent) {
+        Control& sheet = (*this)[parent];
+        if (sheet.selection == 0) sheet.selection = 1;
+    }
+    return id;
+}
+
+void Window::destroy(int id) {
+    controls_.erase(std::remove_if(controls_.begin(), controls_.end(), [id](const Control& c) { return c.id == id; }),
+                    controls_.end());
+    if (focus_ == id) focus_ = 0;
+}
+
+bool Window::exists(int id) const {
+    return std::any_of(controls_.begin(), controls_.end(), [id](const Control& c) { return c.id == id; });
+}
+
+int Window::find(std::string_view equate) const {
+    std::string wanted(equate);
+    if (!wanted.empty() && wanted[0] != '?') wanted.insert(0, "?");
+    for (const Control& c : controls_)
+        if (rt::equalNoCase(c.equate, wanted)) return c.id;
+    return 0;
+}
+
+Control* Window::findControl(int id) {
+    for (Control& c : controls_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+Control& Window::operator[](int id) {
+    if (Control* c = findControl(id)) return *c;
+    throw std::out_of_range("no control " + std::to_string(id) + " in window \"" + title_ + "\"");
+}
+
+const Control& Window::operator[](int id) const { return const_cast<Window&>(*this)[id]; }
+
+Control& Window::control(std::string_view equate) {
+    const int id = find(equate);
+    if (!id) throw std::out_of_range("no control " + std::string(equate) + " in window \"" + title_ + "\"");
+    return (*this)[id];
+}
+
+int Window::lastControl() const {
+    int last = 0;
+    for (const Control& c : controls_) last = std::max(last, c.id);
+    return last;
+}
+
+// ---- properties -------------------------------------------------------------
+
+void Window::touch(int id) {
+    if (Control* c = findControl(id)) ++c->version;
+}
+
+void Window::setTitle(std::string title) { title_ = std::move(title); }
+
+void Window::setUse(int id, UseBinding use) {
+    (*this)[id].use = std::move(use);
+    touch(id);
+}
+
+void Window::setFormat(int id, std::string format) {
+    Control& c = (*this)[id];
+    c.format = ListFormat::parse(format);
+    c.formatText = std::move(format);
+    touch(id);
+}
+
+void Window::setText(int id, std::string text) {
+    (*this)[id].text = std::move(text);
+    touch(id);
+}
+
+void Window::hide(int id, bool hidden) {
+    (*this)[id].hidden = hidden;
+    if (hidden && focus_ == id) focus_ = 0;
+    touch(id);
+}
+
+void Window::disable(int id, bool disabled) {
+    (*this)[id].disabled = disabled;
+    touch(id);
+}
+
+void Window::setReadOnly(int id, bool readOnly) {
+    (*this)[id].readOnly = readOnly;
+    touch(id);
+}
+
+void Window::setDefaultButton(int id) { defaultButton_ = id; }
+
+void Window::setItems(int id, std::vector<std::pair<std::string, std::string>> items) {
+    Control& c = (*this)[id];
+    c.items = std::move(items);
+    if (c.selection > static_cast<int>(c.items.size())) c.selection = 0;
+    touch(id);
+}
+
+void Window::setRows(int id, std::vector<ListRow> rows) {
+    Control& c = (*this)[id];
+    c.rows = std::move(rows);
+    const int count = static_cast<int>(c.rows.size());
+    if (c.selection > count) c.selection = count;
+    if (c.selection == 0 && count > 0) c.selection = 1;
+    touch(id);
+}
+
+void Window::setSelection(int id, int selection) {
+    (*this)[id].selection = selection;
+    touch(id);
+}
+
+void Window::setProgress(int id, long value) {
+    Control& c = (*this)[id];
+    c.progress = std::clamp(value, c.rangeLow, c.rangeHigh);
+    touch(id);
+}
+
+std::string Window::cellText(int id, int row, int column) const {
+    const Control& c = (*this)[id];
+    if (row < 1 || row > static_cast<int>(c.rows.size()) || column < 1 ||
+        column > static_cast<int>(c.format.columns.size()))
+        return {};
+    const ListColumn& col = c.format.columns[static_cast<std::size_t>(column - 1)];
+    const auto& fields = c.rows[static_cast<std::size_t>(row - 1)].fields;
+    const auto index = static_cast<std::size_t>(col.valueField - 1);
+    if (index >= fields.size()) return {};
+    return formatPicture(fields[index], col.picture);
+}
+
+int Window::cellIcon(int id, int row, int column) const {
+    const Control& c = (*this)[id];
+    if (row < 1 || row > static_cast<int>(c.rows.size()) || column < 1 ||
+        column > static_cast<int>(c.format.columns.size()))
+        return 0;
+    const ListColumn& col = c.format.columns[static_cast<std::size_t>(column - 1)];
+    const auto& fields = c.rows[static_cast<std::size_t>(row - 1)].fields;
+    if (!col.iconField || static_cast<std::size_t>(col.iconField) > fields.size()) return 0;
+    return static_cast<int>(rt::Decimal::fromText(fields[static_cast<std::size_t>(col.iconField - 1)]).toInt64());
+}
+
+void Window::addAlert(int key) {
+    if (!isAlert(key)) alerts_.push_back(key);
+}
+
+void Window::removeAlert(int key) { alerts_.erase(std::remove(alerts_.begin(), alerts_.end(), key), alerts_.end()); }
+
+bool Window::isAlert(int key) const { return std::find(alerts_.begin(), alerts_.end(), key) != alerts_.end(); }
+
+void Window::setTimer(std::uint32_t hundredths) {
+    timerInterval_ = hundredths;
+    if (!open_) return;
+    if (timerId_) rt::stopTimer(timerId_);
+    timerId_ = hundredths ? rt::startTimer(hundredths, thread_) : 0;
+}
+
+// ---- run-time operations ----------------------------------------------------
+
+void Window::display(int id) {
+    for (Control& c : controls_) {
+        if ((id && c.id != id) || !c.use.bound()) continue;
+        const std::string value = c.use.get();
+        switch (c.type) {
+            case ControlType::Check: c.screen = sameValue(c.use, value, c.trueValue) ? "1" : ""; break;
+            case ControlType::Option: c.screen = value; break;
+            case ControlType::DropList: {
+                c.selection = 0;
+                for (std::size_t i = 0; i < c.items.size(); ++i)
+                    if (sameValue(c.use, c.items[i].second, value)) {
+                        c.selection = static_cast<int>(i) + 1;
+                        break;
+                    }
+                c.screen = c.selection ? c.items[static_cast<std::size_t>(c.selection - 1)].second : std::string();
+                break;
+            }
+            case ControlType::Sheet: c.selection = static_cast<int>(rt::Decimal::fromText(value).toInt64()); break;
+            case ControlType::Progress:
+                c.progress = std::clamp<long>(rt::Decimal::fromText(value).toInt64(), c.rangeLow, c.rangeHigh);
+                break;
+            case ControlType::List: break;
+            default: c.screen = formatPicture(value, c.picture); break;
+        }
+        ++c.version;
+    }
+}
+
+bool Window::update(int id) {
+    bool ok = true;
+    for (Control& c : controls_) {
+        if ((id && c.id != id) || !c.use.bound() || c.readOnly) continue;
+        switch (c.type) {
+            case ControlType::Check: c.use.set(c.screen == "1" ? c.trueValue : c.falseValue); break;
+            case ControlType::Option:
+            case ControlType::DropList: c.use.set(c.screen); break;
+            case ControlType::Sheet: c.use.set(std::to_string(c.selection)); break;
+            case ControlType::Entry:
+            case ControlType::Spin:
+            case ControlType::Combo:
+            case ControlType::DropCombo:
+            case ControlType::Text: {
+                if (c.upper) c.screen = rt::upper(c.screen);
+                std::string value;
+                if (!deformatPicture(c.screen, c.picture, value) || !c.use.set(value)) {
+                    ok = false;
+                    break;
+                }
+                if (c.type == ControlType::Spin && c.use.numeric()) {
+                    const long n = static_cast<long>(rt::Decimal::fromText(c.use.get()).toInt64());
+                    const long clamped = std::clamp(n, c.rangeLow, std::max(c.rangeLow, c.rangeHigh));
+                    if (clamped != n) c.use.set(std::to_string(clamped));
+                    c.screen = formatPicture(c.use.get(), c.picture);
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    return ok;
+}
+
+void Window::select(int id, int row) {
+    Control& c = (*this)[id];
+    focus_ = id;
+    ++selects_;
+    if (row > 0 && c.type == ControlType::List && row <= static_cast<int>(c.rows.size())) c.selection = row;
+    ++c.version;
+    post(Event::Selected, id);
+}
+
+void Window::change(int id, std::string_view value) {
+    Control& c = (*this)[id];
+    if (c.use.bound()) {
+        c.use.set(value);
+        display(id);
+    } else {
+        c.screen = std::string(value);
+        ++c.version;
+    }
+}
+
+void Window::post(int event, int field, int key) {
+    WindowEvent e{event, field, key, 0};
+    if (!open_) {
+        pending_.push_back(e);
+        return;
+    }
+    deliver(e);
+}
+
+void Window::deliver(WindowEvent event) {
+    if (!open_) return;
+    rt::post(thread_, rt::Event{kWindowEventKind, RoutedEvent{serial_, event}});
+}
+
+// ---- the loop -----------------------------------------------------------------
+
+void Window::open() {
+    if (open_) return;
+    open_ = true;
+    thread_ = rt::ThreadContext::current().id();
+    serial_ = nextSerial++;
+    threadStack->push_back(this);
+    allOpen.push_back(this);
+    pending_.push_front(WindowEvent{Event::OpenWindow, 0, 0, 0});
+    if (!focus_) {
+        const std::vector<int> order = tabOrder();
+        if (!order.empty()) focus_ = order.front();
+    }
+    if (timerInterval_) timerId_ = rt::startTimer(timerInterval_, thread_);
+    if (currentHost) currentHost->windowOpened(*this);
+}
+
+void Window::close() {
+    if (!open_) return;
+    if (timerId_) rt::stopTimer(timerId_);
+    timerId_ = 0;
+    open_ = false;
+    pending_.clear();
+    auto& stack = threadStack.in(rt::ThreadContext::current());
+    stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+    allOpen.erase(std::remove(allOpen.begin(), allOpen.end(), this), allOpen.end());
+    if (currentHost) currentHost->windowClosed(*this);
+}
+
+struct WindowRouting {
+    // Files a runtime event with the window of this thread it is for; events
+    // for windows that have closed are dropped.
+    static void route(const rt::Event& e) {
+        if (e.kind == kWindowEventKind) {
+            const auto* routed = std::any_cast<RoutedEvent>(&e.payload);
+            if (!routed) return;
+            for (Window* w : *threadStack)
+                if (w->serial_ == routed->window) w->pending_.push_back(routed->event);
+        } else if (e.kind == rt::kTimerEvent) {
+            const auto* timer = std::any_cast<rt::TimerId>(&e.payload);
+            if (!timer) return;
+            for (Window* w : *threadStack)
+                if (w->timerId_ == *timer && !w->timerPending_) {
+                    w->timerPending_ = true;
+                    w->pending_.push_back(WindowEvent{Event::Timer, 0, 0, 0});
+                }
+        }
+    }
+};
+
+bool Window::accept() {
+    if (!open_) return false;
+    while (pending_.empty()) {
+        WindowRouting::route(rt::waitForEvent());
+        if (!open_) return false;
+    }
+    current_ = pending_.front();
+    pending_.pop_front();
+    if (current_.event == Event::Timer) timerPending_ = false;
+    prepare(current_);
+    return true;
+}
+
+// What the runtime does before the procedure sees an event: a control's new
+// value is taken into its variable when the control is accepted or changes.
+void Window::prepare(WindowEvent& e) {
+    if (!e.field) return;
+    Control* c = findControl(e.field);
+    if (!c) return;
+    const bool takesValue =
+        (e.event == Event::Accepted &&
+         (c->type == ControlType::Entry || c->type == ControlType::Spin || c->type == ControlType::Check ||
+          c->type == ControlType::Option || c->type == ControlType::DropList || c->type == ControlType::DropCombo ||
+          c->type == ControlType::Combo || c->type == ControlType::Text)) ||
+        (e.event == Event::NewSelection && (c->type == ControlType::DropList || c->type == ControlType::Spin ||
+                                            c->type == ControlType::Sheet || c->type == ControlType::Option));
+    if (takesValue && !update(e.field)) e.event = Event::Rejected;
+}
+
+std::vector<Window*> Window::threadWindows() { return *threadStack; }
+
+const std::vector<Window*>& Window::openWindows() { return allOpen; }
+
+// ---- user input ---------------------------------------------------------------
+
+std::vector<int> Window::tabOrder() const {
+    std::vector<int> order;
+    for (const Control& c : controls_) {
+        switch (c.type) {
+            case ControlType::Entry: case ControlType::Button: case ControlType::Check: case ControlType::Option:
+            case ControlType::Spin: case ControlType::DropList: case ControlType::DropCombo:
+            case ControlType::Combo: case ControlType::List: case ControlType::Text:
+                break;
+            default: continue;
+        }
+        if (!takesInput(c) || c.skip) continue;
+        // A control on a tab that is not showing cannot be reached.
+        bool onHiddenTab = false;
+        for (int parent = c.parent; parent;) {
+            const Control& p = (*this)[parent];
+            if (p.hidden) onHiddenTab = true;
+            if (p.type == ControlType::Tab && p.parent) {
+                const Control& sheet = (*this)[p.parent];
+                int index = 0, n = 0;
+                for (const Control& t : controls_)
+                    if (t.type == ControlType::Tab && t.parent == p.parent) {
+                        ++n;
+                        if (t.id == p.id) index = n;
+                    }
+                if (index != sheet.selection) onHiddenTab = true;
+            }
+            parent = p.parent;
+        }
+        if (!onHiddenTab) order.push_back(c.id);
+    }
+    return order;
+}
+
+void Window::moveFocus(int direction) {
+    const std::vector<int> order = tabOrder();
+    if (order.empty()) return;
+    auto at = std::find(order.begin(), order.end(), focus_);
+    std::ptrdiff_t index = at == order.end() ? -1 : at - order.begin();
+    const auto n = static_cast<std::ptrdiff_t>(order.size());
+    index = ((index + direction) % n + n) % n;
+    userFocus(order[static_cast<std::size_t>(index)]);
+}
+
+void Window::userFocus(int id) {
+    Control* c = findControl(id);
+    if (!c || !takesInput(*c) || focus_ == id) return;
+    if (focus_) deliver(WindowEvent{Event::LoseFocus, focus_, 0, 0});
+    focus_ = id;
+    deliver(WindowEvent{Event::Selected, id, 0, 0});
+}
+
+void Window::userType(int id, std::string_view text) {
+    Control& c = (*this)[id];
+    if (!takesInput(c) || c.readOnly) throw std::logic_error("control " + c.equate + " takes no typing");
+    userFocus(id);
+    c.screen = c.upper ? rt::upper(text) : std::string(text);
+    ++c.version;
+    deliver(WindowEvent{Event::Accepted, id, 0, 0});
+}
+
+void Window::userPress(int id) {
+    Control& c = (*this)[id];
+    if (!takesInput(c)) throw std::logic_error("control " + c.equate + " cannot be pressed now");
+    switch (c.type) {
+        case ControlType::Check:
+            userFocus(id);
+            c.screen = c.screen == "1" ? "" : "1";
+            break;
+        case ControlType::Radio: {
+            Control& option = (*this)[c.parent];
+            option.screen = c.value;
+            ++option.version;
+            userFocus(option.id);
+            deliver(WindowEvent{Event::Accepted, option.id, 0, 0});
+            return;
+        }
+        case ControlType::Tab: {
+            int index = 0;
+            for (const Control& t : controls_)
+                if (t.type == ControlType::Tab && t.parent == c.parent) {
+                    ++index;
+                    if (t.id == id) break;
+                }
+            userPick(c.parent, index);
+            return;
+        }
+        case ControlType::Button: userFocus(id); break;
+        default: break;
+    }
+    ++c.version;
+    deliver(WindowEvent{Event::Accepted, id, Key::MouseLeft, 0});
+}
+
+void Window::listMove(Control& list, int key) {
+    const int count = static_cast<int>(list.rows.size());
+    if (count == 0) return;
+    int row = list.selection;
+    const int page = 10;
+    switch (key) {
+        case Key::Up: row -= 1; break;
+        case Key::Down: row += 1; break;
+        case Key::PgUp: row -= page; break;
+        case Key::PgDn: row += page; break;
+        case Key::Home: case Key::CtrlHome: row = 1; break;
+        case Key::End: case Key::CtrlEnd: row = count; break;
+        default: return;
+    }
+    row = std::clamp(row, 1, count);
+    if (row == list.selection) return;
+    list.selection = row;
+    ++list.version;
+    deliver(WindowEvent{Event::NewSelection, list.id, key, 0});
+}
+
+void Window::userKey(int key) {
+    Control* c = focus_ ? findControl(focus_) : nullptr;
+    const bool alert = isAlert(key) ||
+                       (c && (std::find(c->alertKeys.begin(), c->alertKeys.end(), key) != c->alertKeys.end() ||
+                              (c->typedKeysAsAlerts && isTypedKey(key))));
+    if (alert) {
+        deliver(WindowEvent{Event::AlertKey, focus_, key, c ? c->column : 0});
+        return;
+    }
+    switch (key) {
+        case Key::Enter:
+            if (c && (c->type == ControlType::Entry || c->type == ControlType::Spin))
+                deliver(WindowEvent{Event::Accepted, c->id, key, 0});
+            if (defaultButton_ && takesInput((*this)[defaultButton_]))
+                deliver(WindowEvent{Event::Accepted, defaultButton_, key, 0});
+            return;
+        case Key::Tab: moveFocus(1); return;
+        case Key::ShiftTab: moveFocus(-1); return;
+        case Key::Esc:
+            if (cancelButton_ && takesInput((*this)[cancelButton_]))
+                deliver(WindowEvent{Event::Accepted, cancelButton_, key, 0});
+            else
+                deliver(WindowEvent{Event::CloseWindow, 0, key, 0});
+            return;
+        default: break;
+    }
+    if (c && c->type == ControlType::List) {
+        if (c->ownerScrolls) {
+            int event = 0;
+            switch (key) {
+                case Key::Up: event = Event::ScrollUp; break;
+                case Key::Down: event = Event::ScrollDown; break;
+                case Key::PgUp: event = Event::PageUp; break;
+                case Key::PgDn: event = Event::PageDown; break;
+                case Key::Home: case Key::CtrlHome: event = Event::ScrollTop; break;
+                case Key::End: case Key::CtrlEnd: event = Event::ScrollBottom; break;
+                default: break;
+            }
+            if (event) deliver(WindowEvent{event, c->id, key, 0});
+            return;
+        }
+        listMove(*c, key);
+    }
+}
+
+void Window::userTypeChars(std::string_view chars) {
+    for (char ch : chars) userKey(Key::ofChar(ch));
+}
+
+void Window::userPick(int id, int row, int column) {
+    Control& c = (*this)[id];
+    if (!takesInput(c)) throw std::logic_error("control " + c.equate + " cannot be picked now");
+    switch (c.type) {
+        case ControlType::List:
+            if (row < 1 || row > static_cast<int>(c.rows.size())) throw std::out_of_range("no such row");
+            userFocus(id);
+            c.selection = row;
+            c.column = column;
+            ++c.version;
+            deliver(WindowEvent{Event::NewSelection, id, Key::MouseLeft, column});
+            return;
+        case ControlType::DropList:
+        case ControlType::DropCombo:
+        case ControlType::Combo:
+            if (row < 1 || row > static_cast<int>(c.items.size())) throw std::out_of_range("no such item");
+            userFocus(id);
+            c.selection = row;
+            c.screen = c.items[static_cast<std::size_t>(row - 1)].second;
+            ++c.version;
+            deliver(WindowEvent{Event::NewSelection, id, Key::MouseLeft, 0});
+            deliver(WindowEvent{Event::Accepted, id, Key::MouseLeft, 0});
+            return;
+        case ControlType::Sheet:
+            c.selection = row;
+            ++c.version;
+            deliver(WindowEvent{Event::NewSelection, id, Key::MouseLeft, 0});
+            return;
+        default: throw std::logic_error("control " + c.equate + " has nothing to pick");
+    }
+}
+
+void Window::userDoubleClick(int id, int row, int column) {
+    Control& c = (*this)[id];
+    if (c.type != ControlType::List) throw std::logic_error("control " + c.equate + " is no list");
+    userPick(id, row, column);
+    userKey(Key::MouseLeft2);
+    if (!isAlert(Key::MouseLeft2) &&
+        std::find(c.alertKeys.begin(), c.alertKeys.end(), Key::MouseLeft2) == c.alertKeys.end())
+        deliver(WindowEvent{Event::Accepted, id, Key::MouseLeft2, column});
+}
+
+void Window::userHeader(int id, int column) {
+    Control& c = (*this)[id];
+    if (!takesInput(c)) throw std::logic_error("control " + c.equate + " cannot be clicked now");
+    deliver(WindowEvent{Event::HeaderPressed, id, Key::MouseLeft, column});
+}
+
+void Window::userScroll(int id, int event) { deliver(WindowEvent{event, id, 0, 0}); }
+
+void Window::userClose() { deliver(WindowEvent{Event::CloseWindow, 0, 0, 0}); }
+
+// ---- host services --------------------------------------------------------------
+
+void setWindowHost(WindowHost* host) { currentHost = host; }
+WindowHost* windowHost() { return currentHost; }
+
+int popupMenu(Window& window, const std::string& menu) {
+    return currentHost ? currentHost->popup(window, menu) : 0;
+}
+std::optional<std::string> fileDialog(Window& window, const FileDialogRequest& request) {
+    if (!currentHost) return std::nullopt;
+    auto name = currentHost->fileDialog(window, request);
+    // A saved name without an extension gets the default one.
+    if (name && request.kind == FileDialogRequest::Kind::Save && !request.defaultExtension.empty()) {
+        const auto slash = name->find_last_of("/\\");
+        const auto dot = name->find_last_of('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+            std::string ext = request.defaultExtension;
+            if (ext[0] != '.') ext.insert(0, ".");
+            *name += ext;
+        }
+    }
+    return name;
+}
+std::optional<std::string> folderDialog(Window& window, const std::string& title, const std::string& startFolder) {
+    return currentHost ? currentHost->folderDialog(window, title, startFolder) : std::nullopt;
+}
+bool printerSetup(Window& window, const std::string& title) {
+    return currentHost ? currentHost->printerSetup(window, title) : false;
+}
+std::optional<FontSpec> fontDialog(Window& window, const std::string& title, const FontSpec& initial) {
+    return currentHost ? currentHost->fontDialog(window, title, initial) : std::nullopt;
+}
+
+}  // namespace classlib

@@ -1,0 +1,250 @@
+// The window model: a window, its controls and their properties, and the
+// window's event loop, independent of any toolkit.
+//
+// A procedure builds a Window, opens it and takes its events one at a time
+// with accept(). The window belongs to the logical thread that opened it and
+// is modal to that thread only: while a procedure waits in accept() its fiber
+// is suspended and other threads run. Events a procedure posts and events a
+// host delivers (user input) queue in arrival order; events for a window
+// further down its thread's stack wait there until that window runs again.
+//
+// Hosts (headless for tests, Qt on screen) render the model and feed user
+// input through the input operations (userType, userPress, userKey ...). They
+// run outside the window's fiber and only change what the user can change:
+// screen values, the highlight, the focus; the procedure sees the change as
+// an event and takes values into its variables with update().
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/classlib/ListFormat.h"
+#include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowUse.h"
+#include "platform/runtime/LogicalThread.h"
+
+namespace classlib {
+
+enum class ControlType {
+    Prompt, String, Entry, Text, Button, Check, Option, Radio, Spin, DropList, DropCombo, Combo, List,
+    Sheet, Tab, Progress, Group, Panel, Region, Image, Box, Line, Toolbar, MenuBar, Menu, Item
+};
+
+// The control-type code a control reports (the translator and font adapter test these).
+int controlTypeCode(ControlType type);
+
+struct FontSpec {
+    std::string name;
+    int size = 0;
+    long colour = -1;
+    int style = 0;  // weight 100..900, plus italic/underline/strike bits as the platform gives them
+    int charset = 0;
+};
+
+struct ListRow {
+    std::vector<std::string> fields;  // plain value texts, by row field (1-based in the format)
+};
+
+struct Control {
+    int id = 0;
+    std::string equate;  // "?Insert", "?Browse:1"
+    ControlType type = ControlType::Prompt;
+    int parent = 0;  // a tab's sheet, a radio's option group, a menu item's menu
+
+    std::string text;  // caption
+    std::string tip;
+    std::string message;  // status-bar text
+    std::string icon;
+    std::string picture;  // entries, spins, strings
+    bool hidden = false;
+    bool disabled = false;
+    bool readOnly = false;
+    bool required = false;
+    bool upper = false;     // entry turns typed letters into capitals
+    bool password = false;  // entry shows no text
+    bool skip = false;      // not reached by Tab
+    FontSpec font;
+    long textColour = -1;  // -1: the default
+    long backColour = -1;
+
+    UseBinding use;
+    std::string screen;  // what the control holds now: entry text, "1"/"" of a check, an option's value
+    std::string trueValue = "1";  // check box
+    std::string falseValue = "0";
+    std::string value;  // a radio's value in its option group
+
+    // Lists, drop lists, combos.
+    std::string formatText;
+    ListFormat format;
+    std::vector<ListRow> rows;
+    int selection = 0;  // 1-based highlighted row (lists), item (drop lists), tab (sheets); 0 none
+    int column = 0;     // the column last clicked or edited
+    std::vector<std::pair<std::string, std::string>> items;  // drop list: shown text, stored value
+    std::vector<std::string> iconTable;  // icon numbers in rows index this table (1-based)
+    int thumb = 0;  // list scroll position 0..100 as the host reports it
+
+    // Spins and progress bars.
+    long rangeLow = 0;
+    long rangeHigh = 100;
+    long step = 1;
+    long progress = 0;
+
+    // Keys reported as alert keys while this control has the cursor.
+    std::vector<int> alertKeys;
+    // Every typed character is reported as an alert key (lists with locators).
+    bool typedKeysAsAlerts = false;
+    // The list's owner scrolls it (page-loaded browse): navigation keys are
+    // reported as scroll events instead of moving the highlight.
+    bool ownerScrolls = false;
+
+    int version = 0;  // bumped on every change made through the window
+};
+
+// An event as the loop hands it out.
+struct WindowEvent {
+    int event = Event::None;
+    int field = 0;
+    int key = 0;
+    int column = 0;
+};
+
+class WindowHost;
+
+class Window {
+public:
+    explicit Window(std::string title = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // ---- building -------------------------------------------------------------
+    // Adds a control with the next free positive number; returns the number.
+    int add(ControlType type, std::string equate, std::string text = {}, int parent = 0);
+    // Adds a control with a number of its own choosing (frame controls are negative).
+    int addAt(int id, ControlType type, std::string equate, std::string text = {}, int parent = 0);
+    void destroy(int id);
+    bool exists(int id) const;
+    // The control's number by equate (case-insensitive, "?" optional); 0 when none.
+    int find(std::string_view equate) const;
+    Control& operator[](int id);
+    const Control& operator[](int id) const;
+    Control& control(std::string_view equate);
+    std::vector<Control>& controls() { return controls_; }
+    const std::vector<Control>& controls() const { return controls_; }
+    int lastControl() const;
+
+    // ---- properties ----------------------------------------------------------
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+    void setUse(int id, UseBinding use);
+    void setFormat(int id, std::string format);  // parses; throws ListFormatError
+    void setText(int id, std::string text);
+    void hide(int id, bool hidden = true);
+    void unhide(int id) { hide(id, false); }
+    void disable(int id, bool disabled = true);
+    void enable(int id) { disable(id, false); }
+    void setReadOnly(int id, bool readOnly = true);
+    void setDefaultButton(int id);
+    int defaultButton() const { return defaultButton_; }
+    void setCancelButton(int id) { cancelButton_ = id; }
+    int cancelButton() const { return cancelButton_; }
+    void setItems(int id, std::vector<std::pair<std::string, std::string>> items);
+    void setRows(int id, std::vector<ListRow> rows);
+    void setSelection(int id, int selection);
+    void setProgress(int id, long value);
+    void touch(int id);
+    // The text a list shows in a cell (row and column 1-based), picture applied.
+    std::string cellText(int id, int row, int column) const;
+    int cellIcon(int id, int row, int column) const;
+
+    // Keys reported as alert keys whatever control has the cursor.
+    void addAlert(int key);
+    void removeAlert(int key);
+    bool isAlert(int key) const;
+
+    // Timer in hundredths of a second (0 stops it).
+    void setTimer(std::uint32_t hundredths);
+    std::uint32_t timer() const { return timerInterval_; }
+
+    // ---- run-time operations -------------------------------------------------
+    // Shows the bound variables in their controls (0: every control).
+    void display(int id = 0);
+    // Takes control values into their bound variables (0: every control).
+    // False when a screen value is no value of its picture (that control is skipped).
+    bool update(int id = 0);
+    // Gives a control the cursor (a list optionally at a row); the control gets Selected.
+    void select(int id, int row = 0);
+    // Sets a control's variable and shows it.
+    void change(int id, std::string_view value);
+    // Queues an event behind those already waiting (field 0: a window event).
+    void post(int event, int field = 0, int key = 0);
+    // Clears the key code the current event carries.
+    void clearKeyCode() { current_.key = 0; }
+
+    int focus() const { return focus_; }
+    // How often code moved the cursor with select() (a field refusing its value does).
+    int selectCount() const { return selects_; }
+
+    // ---- the loop ----------------------------------------------------------------
+    void open();
+    bool isOpen() const { return open_; }
+    // Waits for the next event (suspending the thread's fiber); false once the window is closed.
+    bool accept();
+    void close();
+    const WindowEvent& current() const { return current_; }
+    int event() const { return current_.event; }
+    int field() const { return current_.field; }
+    int keyCode() const { return current_.key; }
+    rt::ThreadId thread() const { return thread_; }
+    std::uint64_t serial() const { return serial_; }
+
+    // ---- user input (hosts call these from outside the window's thread) -----
+    void userType(int id, std::string_view text);  // types into an entry and accepts it
+    void userPress(int id);                        // presses a button, toggles a check, picks a radio
+    void userKey(int key);                         // a key pressed where the cursor is
+    void userFocus(int id);                        // the user moves the cursor to a control
+    void userPick(int id, int row, int column = 0);          // clicks a list row, drop-list item or tab
+    void userDoubleClick(int id, int row, int column = 0);   // double-clicks a list row
+    void userHeader(int id, int column);                     // clicks a list column heading
+    void userScroll(int id, int event);                      // a scroll-bar movement
+    void userClose();                                        // the window's close box
+    void userTypeChars(std::string_view chars);              // characters typed at the cursor, one key each
+
+    // The windows of the calling thread, newest last.
+    static std::vector<Window*> threadWindows();
+    // Every open window of every thread, oldest first.
+    static const std::vector<Window*>& openWindows();
+
+private:
+    friend struct WindowRouting;
+    void deliver(WindowEvent event);
+    void prepare(WindowEvent& event);
+    void moveFocus(int direction);
+    std::vector<int> tabOrder() const;
+    void listMove(Control& list, int key);
+    Control* findControl(int id);
+
+    std::string title_;
+    std::vector<Control> controls_;
+    int nextId_ = 1;
+    int focus_ = 0;
+    int defaultButton_ = 0;
+    int cancelButton_ = 0;
+    int selects_ = 0;
+    std::vector<int> alerts_;
+    std::uint32_t timerInterval_ = 0;
+    rt::TimerId timerId_ = 0;
+    bool open_ = false;
+    bool timerPending_ = false;
+    rt::ThreadId thread_ = rt::kNoThread;
+    std::uint64_t serial_ = 0;
+    std::deque<WindowEvent> pending_;
+    WindowEvent current_;
+};
+
+}  // namespace classlib

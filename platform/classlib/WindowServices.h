@@ -1,0 +1,56 @@
+// The services every window uses on opening and closing that belong to other
+// parts of the system: the error object's procedure name, the translator,
+// the font adapter, window positions in the settings object, and the
+// styling object. The window manager calls them at the points the opening
+// and closing order fixes; whoever provides one installs it here. Until then
+// each is a no-op.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/classlib/Window.h"
+
+namespace classlib {
+
+// The styling object (`ThisMakeover`): kinds 1 lists and pickers, 2 forms,
+// 4 table browser, 8 reports.
+class Makeover {
+public:
+    virtual ~Makeover() = default;
+    virtual void SetWindow(Window& window, int kind) = 0;
+    // Colours a sheet; returns the tab to select.
+    virtual int SheetColor(Window& window, int kind, int tab, int sheet) = 0;
+    virtual void Refresh(Window& window, int kind) = 0;
+    // Sees every event before the window's own handling.
+    virtual void TakeEvent(Window& window, int kind) = 0;
+};
+
+// The font adapter (`ANYFONT`) as windows call it.
+class FontAdapter {
+public:
+    virtual ~FontAdapter() = default;
+    virtual void SetWindow(Window& window, const FontSpec& font, bool keepPositions) = 0;
+    virtual void SetListStyles(Window& window) = 0;
+    // Returns the window to its designed-font size.
+    virtual void Kill(Window& window) = 0;
+};
+
+struct WindowServices {
+    // Sets the error object's procedure name; returns the previous one.
+    std::function<std::string(const std::string& procedure)> enterProcedure;
+    std::function<void(const std::string& previous)> leaveProcedure;
+    // Translates the window's texts (library, procedure, structure, last control).
+    std::function<void(Window& window, const std::string& procedure)> translate;
+    std::function<void(Window& window, const std::string& section)> restorePosition;
+    std::function<void(Window& window, const std::string& section)> storePosition;
+    Makeover* makeover = nullptr;        // ThisMakeover
+    FontAdapter* fontAdapter = nullptr;  // applied unless a window opts out
+    FontSpec font;                       // the user's font settings
+    bool fontAdapterDisabled = false;    // AnyFont:Disable
+};
+
+// Process-wide (fibers never run at the same time).
+WindowServices& windowServices();
+
+}  // namespace classlib
