@@ -1,0 +1,270 @@
+#include "platform/login/LoginKit.h"
+
+#include "platform/login/UserRules.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <system_error>
+
+namespace login {
+
+LoginKit::LoginKit() : hasher_(setup_.passwordCost) {}
+
+LoginKit::~LoginKit() = default;
+
+void LoginKit::configure(const Setup& setup) {
+    setup_ = setup;
+    hasher_ = PasswordHasher(setup.passwordCost);
+}
+
+void LoginKit::setUi(LoginUi* ui) {
+    ui_ = ui;
+}
+
+void LoginKit::openStore() {
+    if (openCount_ == 0) store_ = std::make_unique<LoginStore>(storeFolder());
+    ++openCount_;
+}
+
+void LoginKit::closeStore() {
+    if (openCount_ == 0) return;
+    if (--openCount_ == 0) store_.reset();
+}
+
+LoginStore& LoginKit::store() {
+    if (!store_) throw std::logic_error("the login store is not open");
+    return *store_;
+}
+
+LoginUi& LoginKit::ui() {
+    if (!ui_) throw std::logic_error("the login kit has no user interface");
+    return *ui_;
+}
+
+std::int64_t LoginKit::now() const {
+    if (setup_.clock) return setup_.clock();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::filesystem::path LoginKit::storeFolder() const {
+    if (!setup_.storeDir.empty()) return setup_.storeDir;
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) throw StoreError("the program's folder cannot be found: " + ec.message());
+    return program.parent_path();
+}
+
+Session LoginKit::login(std::string_view title, LoginOptions options) {
+    if (!store().hasUsers()) return firstUserLogin(title);
+
+    LoginPrompt prompt{std::string(title), {}, language_,
+                       setup_.defaultFont, 1,  std::max(1, options.maxAttempts)};
+    for (; prompt.attempt <= prompt.maxAttempts; ++prompt.attempt) {
+        auto credentials = ui().askCredentials(prompt);
+        if (!credentials) return 0;
+        const auto checked = checkCredentials(credentials->loginName, credentials->password);
+        if (const auto* user = std::get_if<UserId>(&checked)) return startSession(*user);
+        prompt.message = messageText(std::get<MessageId>(checked), language_);
+    }
+    ui().showMessage(messageTitle(language_), prompt.message);
+    return 0;
+}
+
+Session LoginKit::firstUserLogin(std::string_view title) {
+    FirstUserPrompt prompt{std::string(title), {}, language_, setup_.defaultFont};
+    for (;;) {
+        auto user = ui().askFirstUser(prompt);
+        if (!user) return 0;
+        const auto added = addCheckedUser(*user, true);
+        if (const auto* id = std::get_if<UserId>(&added)) return startSession(*id);
+        // Another program created the first user meanwhile: log in as usual.
+        if (store().hasUsers()) return login(title);
+        prompt.message = messageText(std::get<MessageId>(added), language_);
+    }
+}
+
+Session LoginKit::startSession(UserId user) {
+    const Session session = ++lastSession_;
+    sessions_.emplace(session, user);
+    appNumQueue_.push(session);
+    return session;
+}
+
+void LoginKit::logout(Session session) {
+    if (session == 0) return;
+    sessions_.erase(session);
+    appNumQueue_.remove(session);
+}
+
+std::variant<UserId, MessageId> LoginKit::checkCredentials(std::string_view loginName,
+                                                           const Secret& password) {
+    auto& s = store();
+    const auto user = s.findUser(loginName);
+    if (!user || user->disabled) return MessageId::LoginFailed;
+    if (isLocked(*user)) return MessageId::LoginLocked;
+    if (!hasher_.verify(user->passwordHash, password.view())) {
+        s.recordFailedAttempt(user->id, now());
+        return user->failedAttempts + 1 >= kMaxFailedAttempts ? MessageId::LoginLocked
+                                                              : MessageId::LoginFailed;
+    }
+    if (hasher_.needsRehash(user->passwordHash))
+        s.setPasswordHash(user->id, hasher_.hash(password.view()));
+    else if (user->failedAttempts != 0)
+        s.clearFailedAttempts(user->id);
+    return user->id;
+}
+
+bool LoginKit::isLocked(const UserRecord& user) {
+    if (user.failedAttempts < kMaxFailedAttempts) return false;
+    if (!user.supervisor || otherSupervisorCanLogIn(user.id)) return true;
+    return now() - user.lastFailedAt < kLastSupervisorRetrySeconds;
+}
+
+bool LoginKit::otherSupervisorCanLogIn(UserId user) {
+    for (const auto& other : store().users())
+        if (other.id != user && other.supervisor && !other.disabled &&
+            other.failedAttempts < kMaxFailedAttempts)
+            return true;
+    return false;
+}
+
+std::optional<UserRecord> LoginKit::sessionUser(Session session) {
+    const auto it = sessions_.find(session);
+    if (it == sessions_.end()) return std::nullopt;
+    return store().findUser(it->second);
+}
+
+bool LoginKit::isSupervisor(Session session) {
+    const auto user = sessionUser(session);
+    return user && user->supervisor && !user->disabled;
+}
+
+std::string LoginKit::accessString(Session session, std::string_view procedure) {
+    const auto user = sessionUser(session);
+    if (!user) return {};
+    if (user->disabled) return fullWidth({});
+    if (user->supervisor) return allGranted();
+    return fullWidth(store().access(setup_.appName, procedure, user->id).value_or(std::string()));
+}
+
+bool LoginKit::mayRun(Session session, std::string_view procedure) {
+    const auto access = accessString(session, procedure);
+    return !access.empty() && access.front() == '1';
+}
+
+void LoginKit::showMessage(MessageId id) {
+    ui().showMessage(messageTitle(language_), messageText(id, language_));
+}
+
+Refusal LoginKit::editAccess(Session session, std::string_view procedure,
+                             std::span<const std::string> rightNames) {
+    if (rightNames.size() > kAccessPlaces) throw std::invalid_argument("more than 251 right names");
+    auto& s = store();
+    if (!isSupervisor(session)) {
+        showMessage(MessageId::SupervisorOnly);
+        return MessageId::SupervisorOnly;
+    }
+    s.setRightNames(setup_.appName, procedure, rightNamesText(rightNames));
+
+    AccessEditRequest request{
+        std::string(procedure), {rightNames.begin(), rightNames.end()}, {}, language_, setup_.defaultFont};
+    for (const auto& user : s.users())
+        request.users.push_back(
+            {user.id, user.loginName, user.displayName, user.supervisor, user.disabled,
+             fullWidth(s.access(setup_.appName, procedure, user.id).value_or(std::string()))});
+    const auto edited = ui().editAccess(request);
+    if (!edited) return std::nullopt;
+
+    for (const auto& entry : *edited) {
+        Refusal fault;
+        if (!isValidAccessString(entry.access))
+            fault = MessageId::AccessStringInvalid;
+        else if (!s.findUser(entry.user))
+            fault = MessageId::NoSuchUser;
+        if (fault) {
+            showMessage(*fault);
+            return fault;
+        }
+    }
+    LoginStore::Transaction transaction(s);
+    for (const auto& entry : *edited) s.setAccess(setup_.appName, procedure, entry.user, entry.access);
+    transaction.commit();
+    return std::nullopt;
+}
+
+bool LoginKit::needsFirstUser() {
+    return !store().hasUsers();
+}
+
+Refusal LoginKit::checkNewUser(const NewUser& user) const {
+    if (auto fault = checkLoginName(user.loginName)) return fault;
+    if (auto fault = checkDisplayName(user.displayName)) return fault;
+    if (auto fault = checkPassword(user.password.view(), user.loginName)) return fault;
+    if (user.password.view() != user.confirmation.view()) return MessageId::PasswordsDiffer;
+    return std::nullopt;
+}
+
+std::variant<UserId, MessageId> LoginKit::addCheckedUser(const NewUser& user, bool onlyAsFirst) {
+    if (auto fault = checkNewUser(user)) return *fault;
+    auto& s = store();
+    UserRecord record{0,
+                      user.loginName,
+                      user.displayName,
+                      hasher_.hash(user.password.view()),
+                      onlyAsFirst || user.supervisor,
+                      false,
+                      0,
+                      0};
+    LoginStore::Transaction transaction(s);
+    if (onlyAsFirst && s.hasUsers()) return MessageId::SupervisorOnly;
+    const auto id = s.addUser(record);
+    if (!id) return MessageId::LoginNameTaken;
+    transaction.commit();
+    return *id;
+}
+
+Refusal LoginKit::createFirstUser(const NewUser& user) {
+    const auto added = addCheckedUser(user, true);
+    if (const auto* fault = std::get_if<MessageId>(&added)) return *fault;
+    return std::nullopt;
+}
+
+Refusal LoginKit::addUser(Session supervisor, const NewUser& user) {
+    if (!isSupervisor(supervisor)) return MessageId::SupervisorOnly;
+    const auto added = addCheckedUser(user, false);
+    if (const auto* fault = std::get_if<MessageId>(&added)) return *fault;
+    return std::nullopt;
+}
+
+Refusal LoginKit::setDisabled(Session supervisor, std::string_view loginName, bool disabled) {
+    if (!isSupervisor(supervisor)) return MessageId::SupervisorOnly;
+    auto& s = store();
+    LoginStore::Transaction transaction(s);
+    const auto user = s.findUser(loginName);
+    if (!user) return MessageId::NoSuchUser;
+    if (disabled && user->supervisor && !otherSupervisorCanLogIn(user->id)) return MessageId::LastSupervisor;
+    s.setDisabled(user->id, disabled);
+    transaction.commit();
+    return std::nullopt;
+}
+
+Refusal LoginKit::setPassword(Session supervisor, std::string_view loginName, const Secret& password,
+                              const Secret& confirmation) {
+    if (!isSupervisor(supervisor)) return MessageId::SupervisorOnly;
+    auto& s = store();
+    const auto user = s.findUser(loginName);
+    if (!user) return MessageId::NoSuchUser;
+    if (auto fault = checkPassword(password.view(), user->loginName)) return fault;
+    if (password.view() != confirmation.view()) return MessageId::PasswordsDiffer;
+    s.setPasswordHash(user->id, hasher_.hash(password.view()));
+    return std::nullopt;
+}
+
+LoginKit& kit() {
+    static LoginKit instance;
+    return instance;
+}
+
+}  // namespace login

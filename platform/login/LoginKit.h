@@ -1,0 +1,139 @@
+// The login kit: who may use the program, and which procedures each user may
+// run. Users and their access strings live in the kit's store; sessions live
+// in memory only. The program calls:
+//   configure          application name, the store's folder, the windows' font
+//   openStore          open (and on first use create) the store; counted
+//   closeStore         close it; counted, and harmless when already closed
+//   login / logout     a session handle, 0 when the user cancels or fails
+//   accessString       a user's rights for a procedure ('1' first = may run)
+//   showMessage        the kit's own messages ("AccessRestricted" …)
+//   editAccess         the access-rights editor, for supervisors only
+//   setLanguage        English or Afrikaans texts
+//
+// Rules the kit keeps:
+// - Passwords are stored only as salted Argon2id hashes and never logged or shown.
+// - A store without users asks for a first user, who is a supervisor.
+// - Supervisors may run everything; only they edit access rights and users.
+// - After kMaxFailedAttempts failed logins in a row a user is locked until a
+//   supervisor sets a new password. So that the program can never be locked
+//   for good, a supervisor whom no other supervisor could unlock is let try
+//   again kLastSupervisorRetrySeconds after the last failed attempt.
+#pragma once
+
+#include "platform/login/AccessRights.h"
+#include "platform/login/LoginStore.h"
+#include "platform/login/LoginTexts.h"
+#include "platform/login/LoginUi.h"
+#include "platform/login/PasswordHasher.h"
+#include "platform/login/SessionStack.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace login {
+
+inline constexpr int kMaxFailedAttempts = 5;
+inline constexpr std::int64_t kLastSupervisorRetrySeconds = 15 * 60;
+
+struct Setup {
+    std::string appName;
+    std::filesystem::path storeDir;  // empty: the folder of the running program
+    FontSpec defaultFont;
+    PasswordCost passwordCost = PasswordCost::interactive();
+    std::function<std::int64_t()> clock;  // seconds since 1970; empty: the system clock
+};
+
+struct LoginOptions {
+    int maxAttempts = 5;  // tries the login window allows before giving up
+};
+
+// Operations that can be refused return the message that says why, or
+// nothing when done.
+using Refusal = std::optional<MessageId>;
+
+class LoginKit {
+  public:
+    LoginKit();
+    ~LoginKit();
+    LoginKit(const LoginKit&) = delete;
+    LoginKit& operator=(const LoginKit&) = delete;
+
+    // May be called again with the same values; a new store folder takes
+    // effect the next time the store is opened.
+    void configure(const Setup& setup);
+    void setUi(LoginUi* ui);  // not owned; must outlive its use
+
+    // Throws StoreError when the store cannot be opened or created.
+    void openStore();
+    void closeStore();
+    bool storeOpen() const { return store_ != nullptr; }
+
+    Session login(std::string_view title, LoginOptions options = {});
+    void logout(Session session);
+    // AppNumQueue: the sessions of this process, newest first.
+    const SessionStack& appNumQueue() const { return appNumQueue_; }
+
+    // All 251 places; empty for a session that does not exist.
+    std::string accessString(Session session, std::string_view procedure);
+    bool mayRun(Session session, std::string_view procedure);
+
+    void showMessage(MessageId id);
+    // Opens the editor for the procedure's rights; a user who is not a
+    // supervisor is shown SupervisorOnly instead and nothing changes.
+    Refusal editAccess(Session session, std::string_view procedure, std::span<const std::string> rightNames);
+
+    void setLanguage(Language language) { language_ = language; }
+    Language language() const { return language_; }
+    const FontSpec& defaultFont() const { return setup_.defaultFont; }
+    const std::string& appName() const { return setup_.appName; }
+
+    bool needsFirstUser();
+    // Creates the first user, a supervisor; refused once the store has users.
+    Refusal createFirstUser(const NewUser& user);
+
+    // User administration; each refused unless the session's user is a supervisor.
+    Refusal addUser(Session supervisor, const NewUser& user);
+    Refusal setDisabled(Session supervisor, std::string_view loginName, bool disabled);
+    // Also clears the user's failed attempts, which unlocks a locked user.
+    Refusal setPassword(Session supervisor, std::string_view loginName, const Secret& password,
+                        const Secret& confirmation);
+
+  private:
+    LoginStore& store();
+    LoginUi& ui();
+    std::int64_t now() const;
+    std::filesystem::path storeFolder() const;
+
+    Session firstUserLogin(std::string_view title);
+    Session startSession(UserId user);
+    std::variant<UserId, MessageId> checkCredentials(std::string_view loginName, const Secret& password);
+    std::variant<UserId, MessageId> addCheckedUser(const NewUser& user, bool onlyAsFirst);
+    Refusal checkNewUser(const NewUser& user) const;
+    std::optional<UserRecord> sessionUser(Session session);
+    bool isSupervisor(Session session);
+    bool isLocked(const UserRecord& user);
+    bool otherSupervisorCanLogIn(UserId user);
+
+    Setup setup_;
+    PasswordHasher hasher_;
+    LoginUi* ui_ = nullptr;
+    std::unique_ptr<LoginStore> store_;
+    int openCount_ = 0;
+    Language language_ = Language::English;
+    std::map<Session, UserId> sessions_;
+    Session lastSession_ = 0;
+    SessionStack appNumQueue_;
+};
+
+// The process-wide kit that the program and its libraries share.
+LoginKit& kit();
+
+}  // namespace login

@@ -1,0 +1,51 @@
+#include "platform/login/UserRules.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace login {
+
+namespace {
+
+std::size_t characterCount(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool hasControlCharacter(std::string_view text) {
+    return std::ranges::any_of(text, [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+}  // namespace
+
+bool sameLoginName(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::optional<MessageId> checkLoginName(std::string_view loginName) {
+    const std::size_t length = characterCount(loginName);
+    if (length == 0 || length > kLoginNameMax || hasControlCharacter(loginName) || loginName.front() == ' ' ||
+        loginName.back() == ' ')
+        return MessageId::LoginNameInvalid;
+    return std::nullopt;
+}
+
+std::optional<MessageId> checkDisplayName(std::string_view displayName) {
+    if (characterCount(displayName) > kDisplayNameMax || hasControlCharacter(displayName))
+        return MessageId::DisplayNameInvalid;
+    return std::nullopt;
+}
+
+std::optional<MessageId> checkPassword(std::string_view password, std::string_view loginName) {
+    const std::size_t length = characterCount(password);
+    if (length < kPasswordMin || length > kPasswordMax || sameLoginName(password, loginName))
+        return MessageId::PasswordInvalid;
+    return std::nullopt;
+}
+
+}  // namespace login
