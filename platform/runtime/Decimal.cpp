@@ -180,14 +180,22 @@ bool scanNumber(std::string_view text, std::size_t& pos, Decimal& out, bool expo
 
 }  // namespace
 
-Decimal::Decimal(double value) noexcept {
-    if (!std::isfinite(value)) return;
+namespace {
+template <class Float>
+Decimal fromShortest(Float value) {
+    Decimal d;
+    if (!std::isfinite(value)) return d;
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (result.ec != std::errc()) return;
+    if (result.ec != std::errc()) return d;
     std::size_t pos = 0;
-    scanNumber(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), pos, *this, true);
+    scanNumber(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), pos, d, true);
+    return d;
 }
+}  // namespace
+
+Decimal::Decimal(double value) noexcept : Decimal(fromShortest(value)) {}
+Decimal::Decimal(float value) noexcept : Decimal(fromShortest(value)) {}
 
 Decimal Decimal::fromParts(Mantissa mantissa, int scale) noexcept {
     Decimal d;

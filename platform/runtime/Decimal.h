@@ -41,7 +41,8 @@ public:
     constexpr Decimal(T value) noexcept : mantissa_(static_cast<Mantissa>(value)) {}
     // The shortest decimal text that reads back as the same double.
     Decimal(double value) noexcept;
-    Decimal(float value) noexcept : Decimal(static_cast<double>(value)) {}
+    // The shortest decimal text that reads back as the same float (SREAL 3.1 is 3.1).
+    Decimal(float value) noexcept;
 
     // mantissa / 10^scale; scale is held to 0..MaxScale (rounding when above).
     static Decimal fromParts(Mantissa mantissa, int scale) noexcept;
