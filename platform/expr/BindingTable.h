@@ -1,0 +1,52 @@
+// The names known to the expressions of one logical thread, in nested scopes.
+// A name may be bound several times; the most recent binding wins until it is
+// unbound or its scope ends, and the earlier one shows through again.
+// Names are matched without regard to case.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/expr/Binding.h"
+
+namespace expr {
+
+class BindingTable {
+public:
+    BindingTable() : scopeNames_(1) {}
+
+    void bind(std::string_view name, Binding binding);
+    // Removes the most recent binding of the name; false when it had none.
+    bool unbind(std::string_view name);
+    // Removes every binding of fields of that record buffer, in every scope.
+    void unbindOwner(const void* owner);
+
+    // Opens a scope; popScope removes every binding made in it. A pop without
+    // an open scope does nothing (the outermost scope always stays).
+    void pushScope();
+    void popScope();
+    int scopeDepth() const noexcept { return static_cast<int>(scopeNames_.size()) - 1; }
+
+    // The binding in force for a name given in upper case, or null.
+    const Binding* find(const std::string& key) const;
+    // Changes whenever a binding is added or removed; evaluators keep what they
+    // resolved while it stays the same.
+    std::uint64_t generation() const noexcept { return generation_; }
+
+private:
+    struct Entry {
+        Binding binding;
+        int scope;
+    };
+    std::unordered_map<std::string, std::vector<Entry>> names_;
+    std::vector<std::vector<std::string>> scopeNames_;  // names bound in each open scope
+    std::uint64_t generation_ = 0;
+};
+
+// The current logical thread's table.
+BindingTable& threadBindings();
+
+}  // namespace expr
