@@ -1,0 +1,61 @@
+// The rules every procedure that writes an animal record keeps: the split of
+// the animal code into its letters and its number, and the changes of status,
+// class and code fields when an animal leaves the herd, comes back from
+// history or from the non-herd list, or is added as a calf. Each works on a
+// record buffer only; writing it is the caller's business.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dictionary/Records.h"
+
+namespace dict {
+
+struct AnimalCodeParts {
+    std::string letters;  // the leading letters, at most four kept
+    std::uint32_t number = 0;
+};
+
+// Splits an animal code: the letters at its start (scanning at most 14
+// characters, stopping at the first that is not a letter) and the number that
+// the rest of the code starts with (its leading digits; 0 when there are none).
+// "XY123" gives "XY" and 123, "123" gives "" and 123, "XYZWVU12" gives "XYZW"
+// and 12, "XYZ" gives "XYZ" and 0.
+AnimalCodeParts splitAnimalCode(std::string_view code);
+
+// A herd animal being saved: ANIMALCODETEXT and ANIMALCODENUMBER from the
+// code, HISTORYANIMALCODE a copy of the code.
+void applyCodeSplit(ZTC10Record& animal);
+
+// The animal form's save: recipients, non-herd animals and historical heifers,
+// cows, bull calves and breeding bulls lose the split (text and history code
+// blank, number 0); any other animal in history keeps its three fields as they
+// are; every other animal gets the split.
+void applyCodeSplitOnSave(ZTC10Record& animal);
+
+// The class a herd animal takes when it leaves the herd (1 -> 1001, 2 -> 1011,
+// 3 -> 1012, 4 -> 1000, 5 -> 1010; any other class stays).
+std::uint16_t historicalClass(std::uint16_t animalClass);
+// The class an animal takes back when recalled from history (1000 -> 4,
+// 1001 -> 1, 1010 -> 5, 1011 -> 2; any other class, 1012 included, stays).
+std::uint16_t classOnRecall(std::uint16_t animalClass);
+
+// Departure: blanks ANIMALCODETEXT, HISTORYANIMALCODE, BREEDINGGROUP and
+// PADDOCKCODE, zeroes ANIMALCODENUMBER, sets status 9 and the historical class.
+void departAnimal(ZTC10Record& animal);
+// Recall from history: status 1 when an expected calving date is set, else 0;
+// the code split redone; the class taken back.
+void recallFromHistory(ZTC10Record& animal);
+// Recall of a non-herd animal: class 1 for a female, 2 for any other sex,
+// status 0, the code split redone.
+void recallNonHerdAnimal(ZTC10Record& animal);
+// Removing a historical animal keeps its record as a non-herd animal.
+void makeNonHerdAnimal(ZTC10Record& animal);
+
+// The class of a calf added from a calving: under 751 days old a heifer (4)
+// for a female and a bull calf (5) otherwise; older, 1, 2 or 3 by sex.
+std::uint16_t calfClass(std::uint16_t sex, std::int32_t dateOfBirth, std::int32_t today);
+
+}  // namespace dict
