@@ -1,6 +1,10 @@
 // Application and procedure names compare without regard to case, as the
-// system's procedure names do; login names likewise (ASCII case).
+// system's procedure names do; login names likewise (ASCII case). The
+// program's text is Windows-1252; the store holds it as UTF-8, so the file
+// reads correctly in any SQLite tool.
 #include "platform/login/LoginStore.h"
+
+#include "platform/runtime/Text.h"
 
 #include <sqlite3.h>
 
@@ -75,14 +79,15 @@ class Statement {
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
     std::string text(int column) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
-                 : std::string();
+        if (!p) return {};
+        return rt::fromUtf8(
+            std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))));
     }
 
   private:
     void bindOne(int index, std::string_view value) {
-        check(
-            sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT));
+        const std::string utf8 = rt::toUtf8(value);
+        check(sqlite3_bind_text(stmt_, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT));
     }
     void bindOne(int index, std::int64_t value) { check(sqlite3_bind_int64(stmt_, index, value)); }
     void bindOne(int index, bool value) { check(sqlite3_bind_int(stmt_, index, value ? 1 : 0)); }

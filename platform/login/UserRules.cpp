@@ -7,11 +7,6 @@ namespace login {
 
 namespace {
 
-std::size_t characterCount(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(utf8, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 bool hasControlCharacter(std::string_view text) {
     return std::ranges::any_of(text, [](char c) {
         const auto u = static_cast<unsigned char>(c);
@@ -28,7 +23,7 @@ bool sameLoginName(std::string_view a, std::string_view b) {
 }
 
 std::optional<MessageId> checkLoginName(std::string_view loginName) {
-    const std::size_t length = characterCount(loginName);
+    const std::size_t length = loginName.size();
     if (length == 0 || length > kLoginNameMax || hasControlCharacter(loginName) || loginName.front() == ' ' ||
         loginName.back() == ' ')
         return MessageId::LoginNameInvalid;
@@ -36,13 +31,13 @@ std::optional<MessageId> checkLoginName(std::string_view loginName) {
 }
 
 std::optional<MessageId> checkDisplayName(std::string_view displayName) {
-    if (characterCount(displayName) > kDisplayNameMax || hasControlCharacter(displayName))
+    if (displayName.size() > kDisplayNameMax || hasControlCharacter(displayName))
         return MessageId::DisplayNameInvalid;
     return std::nullopt;
 }
 
 std::optional<MessageId> checkPassword(std::string_view password, std::string_view loginName) {
-    const std::size_t length = characterCount(password);
+    const std::size_t length = password.size();
     if (length < kPasswordMin || length > kPasswordMax || sameLoginName(password, loginName))
         return MessageId::PasswordInvalid;
     return std::nullopt;

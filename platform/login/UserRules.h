@@ -17,7 +17,7 @@ inline constexpr std::size_t kPasswordMin = 8;
 inline constexpr std::size_t kPasswordMax = 128;
 
 // Each returns the message that explains the fault, or nothing when the value is fine.
-// Lengths count characters of the UTF-8 text, not bytes.
+// Text is Windows-1252, one byte a character, as everywhere in the program.
 std::optional<MessageId> checkLoginName(std::string_view loginName);
 std::optional<MessageId> checkDisplayName(std::string_view displayName);
 std::optional<MessageId> checkPassword(std::string_view password, std::string_view loginName);

@@ -77,6 +77,17 @@ TEST_F(LoginStoreTest, NamesAreDataNeverSql) {
     EXPECT_EQ(store.rightNames("Kovantra v3", procedure), "Access");
 }
 
+TEST_F(LoginStoreTest, WindowsTextIsKeptAsUtf8) {
+    const Session boss = withUsers();
+    const std::string name = "Andr\xE9";  // Windows-1252, as the windows give it
+    ASSERT_EQ(kit.addUser(boss, newUser(name, "andre-pass-1")), std::nullopt);
+    EXPECT_NE(logIn(name, "andre-pass-1"), 0);
+    kit.closeStore();
+    const auto bytes = fileBytes(folder / LoginStore::fileName);
+    EXPECT_NE(bytes.find("Andr\xC3\xA9"), std::string::npos);
+    EXPECT_EQ(LoginStore(folder).findUser(name)->loginName, name);
+}
+
 TEST_F(LoginStoreTest, AStoreFromANewerProgramIsRefused) {
     kit.closeStore();
     sqlite3* db = nullptr;
