@@ -1,7 +1,8 @@
 #include "platform/report/Report.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/runtime/Picture.h"
 
 namespace report {
 
@@ -160,56 +161,16 @@ Control* Report::control(std::string_view name) noexcept {
 
 // --- pictures -----------------------------------------------------------------
 
-namespace {
-
-// Digits of a whole number laid into the '<' and '#' places of a pattern
-// picture from the right: '#' always shows a digit, '<' is blank where the
-// number has run out. Every other character is printed as it stands.
-std::string formatPattern(std::string_view pattern, const Value& value) {
-    std::string digits = toDecimal(value).abs().truncated(0).toString();
-    std::string out(pattern);
-    std::size_t next = digits.size();
-    for (std::size_t i = out.size(); i-- > 0;) {
-        if (out[i] != '<' && out[i] != '#') continue;
-        if (next > 0)
-            out[i] = digits[--next];
-        else
-            out[i] = out[i] == '#' ? '0' : ' ';
-    }
-    return out;
-}
-
-std::size_t leadingNumber(std::string_view text) {
-    std::size_t n = 0;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) break;
-        n = n * 10 + static_cast<std::size_t>(c - '0');
-    }
-    return n;
-}
-
-}  // namespace
-
 std::string defaultFormat(const Value& value, std::string_view picture) {
-    if (!picture.empty() && picture.front() == '@') picture.remove_prefix(1);
-    if (picture.empty()) return toText(value);
-    const char kind = static_cast<char>(std::tolower(static_cast<unsigned char>(picture.front())));
-    if (kind == 's') {
-        std::string text = toText(value);
-        const std::size_t width = leadingNumber(picture.substr(1));
-        if (width > 0 && text.size() > width) text.resize(width);
-        return text;
-    }
-    if (kind == 'p' && picture.size() >= 2) {
-        const std::size_t end = picture.find_last_of("pP");
-        return formatPattern(picture.substr(1, end == 0 ? picture.size() - 1 : end - 1), value);
-    }
-    if (kind == 'n') {
-        const std::size_t dot = picture.find('.');
-        if (dot != std::string_view::npos && isNumber(value))
-            return toDecimal(value).toString(static_cast<int>(leadingNumber(picture.substr(dot + 1))));
-    }
-    return toText(value);
+    struct {
+        std::string_view picture;
+        std::string operator()(std::monostate) const { return rt::format(std::string_view(), picture); }
+        std::string operator()(const std::string& v) const { return rt::format(v, picture); }
+        std::string operator()(std::int64_t v) const { return rt::format(rt::Decimal(v), picture); }
+        std::string operator()(double v) const { return rt::format(v, picture); }
+        std::string operator()(const rt::Decimal& v) const { return rt::format(v, picture); }
+    } visitor{picture};
+    return std::visit(visitor, value);
 }
 
 }  // namespace report

@@ -150,8 +150,7 @@ public:
     bool governs(const Band& band) const;
 };
 
-// Formats a value with a picture; the default understands the pictures the
-// layouts use for texts, numbers and page numbers.
+// Formats a value with a picture; the default is the runtime's FORMAT.
 using Formatter = std::function<std::string(const Value&, std::string_view picture)>;
 std::string defaultFormat(const Value& value, std::string_view picture);
 

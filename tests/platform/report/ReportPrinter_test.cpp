@@ -6,6 +6,7 @@
 
 #include "HerdReport.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/runtime/Text.h"
 
 namespace report::testing {
 namespace {
@@ -17,15 +18,16 @@ std::vector<const PageItem*> textsOf(const Page& page, BandRole role) {
     return out;
 }
 
+// Numbers are right-aligned in their picture's width: leading blanks do not count.
 const PageItem* findText(const Page& page, std::string_view text) {
     for (const PageItem& item : page.items)
-        if (item.kind == ItemKind::Text && item.text == text) return &item;
+        if (item.kind == ItemKind::Text && rt::trim(item.text) == text) return &item;
     return nullptr;
 }
 
 std::vector<std::string> bodyTexts(const Page& page) {
     std::vector<std::string> out;
-    for (const PageItem* item : textsOf(page, BandRole::Other)) out.push_back(item->text);
+    for (const PageItem* item : textsOf(page, BandRole::Other)) out.push_back(rt::trim(item->text));
     return out;
 }
 
