@@ -201,6 +201,19 @@ TEST_F(ExpressionTest, Functions) {
     });
 }
 
+TEST_F(ExpressionTest, PicturesFormatAndDeformat) {
+    expectValues({
+        {"format(T10:MASS, @n-10.2)", "    451.25"},
+        {"FORMAT(4, @d6)", "01/01/1801"},  // day 4 is the first of January 1801
+        {"deformat('01/01/1801', @d6)", "4"},
+        {"format(3600001, @t1)", "10:00"},
+        {"deformat('12', @s5)", "12"},
+        {"T10:ExpectedCalvingDate = deformat(format(T10:ExpectedCalvingDate, @d6), @d6)", "1"},
+        {"INLIST(left(format(4, @d6)), '01/01/1801','02/01/1801') <> 0", "1"},
+        {"inrange(5, deformat('01/01/1801', @d6), deformat('03/01/1801', @d6))", "1"},
+    });
+}
+
 TEST_F(ExpressionTest, FailuresGiveAnEmptyResultAndAnError) {
     const struct {
         const char* text;
