@@ -17,7 +17,35 @@ T load(const void* address) noexcept {
 
 }  // namespace
 
+bool readWholeNumber(const Binding& binding, std::int64_t& number) noexcept {
+    if (binding.kind != Binding::Kind::Field) return false;
+    using storage::FieldType;
+    switch (binding.type) {
+        case FieldType::Byte:
+            number = load<std::uint8_t>(binding.address);
+            return true;
+        case FieldType::Short:
+            number = load<std::int16_t>(binding.address);
+            return true;
+        case FieldType::UShort:
+            number = load<std::uint16_t>(binding.address);
+            return true;
+        case FieldType::Long:
+        case FieldType::Date:
+        case FieldType::Time:
+            number = load<std::int32_t>(binding.address);
+            return true;
+        case FieldType::ULong:
+            number = load<std::uint32_t>(binding.address);
+            return true;
+        default:
+            return false;
+    }
+}
+
 Value readBinding(const Binding& binding) noexcept {
+    std::int64_t number = 0;
+    if (readWholeNumber(binding, number)) return Value::integer(number);
     const auto* bytes = static_cast<const unsigned char*>(binding.address);
     switch (binding.kind) {
         case Binding::Kind::DecimalObject:
@@ -31,18 +59,6 @@ Value readBinding(const Binding& binding) noexcept {
     }
     using storage::FieldType;
     switch (binding.type) {
-        case FieldType::Byte:
-            return Value::integer(load<std::uint8_t>(bytes));
-        case FieldType::Short:
-            return Value::integer(load<std::int16_t>(bytes));
-        case FieldType::UShort:
-            return Value::integer(load<std::uint16_t>(bytes));
-        case FieldType::Long:
-        case FieldType::Date:
-        case FieldType::Time:
-            return Value::integer(load<std::int32_t>(bytes));
-        case FieldType::ULong:
-            return Value::integer(load<std::uint32_t>(bytes));
         case FieldType::SReal:
             return Value::real(load<float>(bytes));
         case FieldType::Real:
@@ -61,10 +77,7 @@ Value readBinding(const Binding& binding) noexcept {
             const std::size_t length = std::min<std::size_t>(bytes[0], binding.size - 1);
             return Value::borrowedText({reinterpret_cast<const char*>(bytes + 1), length});
         }
-        case FieldType::String:
-        case FieldType::Group:
-        case FieldType::Memo:
-        case FieldType::Blob:
+        default:
             break;
     }
     return Value::borrowedText({reinterpret_cast<const char*>(bytes), binding.size});

@@ -34,5 +34,8 @@ struct Binding {
 // The current value at a binding of a field or variable. Texts are borrowed
 // from the bound storage.
 Value readBinding(const Binding& binding) noexcept;
+// The same for a field of a whole-number type (BYTE to ULONG, DATE, TIME);
+// false for every other binding.
+bool readWholeNumber(const Binding& binding, std::int64_t& number) noexcept;
 
 }  // namespace expr

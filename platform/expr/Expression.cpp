@@ -106,29 +106,17 @@ public:
                 return result;
             }
             case Node::Op::Or:
-                for (std::uint32_t i = 0; i < node.count; ++i)
-                    if (eval(tree_.arguments[node.first + i]).isTrue()) return Value::truth(true);
-                return Value::truth(false);
             case Node::Op::And:
-                for (std::uint32_t i = 0; i < node.count; ++i)
-                    if (!eval(tree_.arguments[node.first + i]).isTrue()) return Value::truth(false);
-                return Value::truth(true);
             case Node::Op::Not:
-                return Value::truth(!eval(node.left).isTrue());
+            case Node::Op::Equal:
+            case Node::Op::NotEqual:
+            case Node::Op::Less:
+            case Node::Op::Greater:
+            case Node::Op::LessEqual:
+            case Node::Op::GreaterEqual:
+                return Value::truth(truth(index));
             case Node::Op::Negate:
                 return negate(eval(node.left));
-            case Node::Op::Equal:
-                return Value::truth(compare(node) == 0);
-            case Node::Op::NotEqual:
-                return Value::truth(compare(node) != 0);
-            case Node::Op::Less:
-                return Value::truth(compare(node) < 0);
-            case Node::Op::Greater:
-                return Value::truth(compare(node) > 0);
-            case Node::Op::LessEqual:
-                return Value::truth(compare(node) <= 0);
-            case Node::Op::GreaterEqual:
-                return Value::truth(compare(node) >= 0);
             case Node::Op::Add:
                 return arithmetic(Arithmetic::Add, eval(node.left), eval(node.right));
             case Node::Op::Subtract:
@@ -145,8 +133,60 @@ public:
         return Value();
     }
 
+    // Truth of a node in a condition, without building values for the
+    // conditions and comparisons on the way.
+    bool truth(std::uint32_t index) const {
+        const Node& node = tree_.nodes[index];
+        switch (node.op) {
+            case Node::Op::Or:
+                for (std::uint32_t i = 0; i < node.count; ++i)
+                    if (truth(tree_.arguments[node.first + i])) return true;
+                return false;
+            case Node::Op::And:
+                for (std::uint32_t i = 0; i < node.count; ++i)
+                    if (!truth(tree_.arguments[node.first + i])) return false;
+                return true;
+            case Node::Op::Not:
+                return !truth(node.left);
+            case Node::Op::Equal:
+                return compare(node) == 0;
+            case Node::Op::NotEqual:
+                return compare(node) != 0;
+            case Node::Op::Less:
+                return compare(node) < 0;
+            case Node::Op::Greater:
+                return compare(node) > 0;
+            case Node::Op::LessEqual:
+                return compare(node) <= 0;
+            case Node::Op::GreaterEqual:
+                return compare(node) >= 0;
+            default:
+                return eval(index).isTrue();
+        }
+    }
+
 private:
-    int compare(const Node& node) const { return compareValues(eval(node.left), eval(node.right)); }
+    int compare(const Node& node) const {
+        std::int64_t left = 0, right = 0;
+        if (wholeNumber(node.left, left) && wholeNumber(node.right, right))
+            return left < right ? -1 : left > right ? 1 : 0;
+        return compareValues(eval(node.left), eval(node.right));
+    }
+
+    // The common filter compares a numeric field with a whole number: that
+    // case is read straight from the buffer, without building values.
+    bool wholeNumber(std::uint32_t index, std::int64_t& number) const {
+        const Node& node = tree_.nodes[index];
+        if (node.op == Node::Op::Literal) {
+            const Value& literal = tree_.literals[node.index];
+            if (literal.kind() != Value::Kind::Integer) return false;
+            number = literal.integerValue();
+            return true;
+        }
+        if (node.op != Node::Op::Name) return false;
+        const Binding& binding = *bindings_[node.index];
+        return binding.kind == Binding::Kind::Field && readWholeNumber(binding, number);
+    }
 
     std::vector<Value> evalArguments(const Node& node) const {
         std::vector<Value> values;
@@ -220,7 +260,7 @@ bool Expression::isTrue(Error* error) const {
         return false;
     }
     if (error) *error = {};
-    return run().isTrue();
+    return Walker(*tree_, resolved_).truth(tree_->root);
 }
 
 bool Filter::passes() {
