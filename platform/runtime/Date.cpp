@@ -29,7 +29,8 @@ LocalNow localNow() {
     const auto hundredths = chr::duration_cast<chr::milliseconds>(now.time_since_epoch()).count() % 1000 / 10;
     LocalNow result;
     result.day = dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    result.time = static_cast<TimeOfDay>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 + hundredths);
+    result.time =
+        static_cast<TimeOfDay>((local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100 + hundredths);
     return result;
 }
 
@@ -44,7 +45,9 @@ long fieldNumber(std::string_view text, std::size_t at, std::size_t length) {
     return value;
 }
 
-bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool blankText(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 std::string twoDigits(unsigned value) {
     char buffer[8];
@@ -56,13 +59,16 @@ std::string twoDigits(unsigned value) {
 
 DayNumber dayNumber(int y, int m, int d) noexcept {
     if (!isValidDate(y, m, d)) return 0;
-    const chr::year_month_day ymd{chr::year(y), chr::month(static_cast<unsigned>(m)), chr::day(static_cast<unsigned>(d))};
+    const chr::year_month_day ymd{chr::year(y), chr::month(static_cast<unsigned>(m)),
+                                  chr::day(static_cast<unsigned>(d))};
     return static_cast<DayNumber>(rt::dayNumber(chr::sys_days(ymd)));
 }
 
 bool isValidDate(int y, int m, int d) noexcept {
     return m >= 1 && m <= 12 && d >= 1 && d <= 31 &&
-           chr::year_month_day{chr::year(y), chr::month(static_cast<unsigned>(m)), chr::day(static_cast<unsigned>(d))}.ok();
+           chr::year_month_day{chr::year(y), chr::month(static_cast<unsigned>(m)),
+                               chr::day(static_cast<unsigned>(d))}
+               .ok();
 }
 
 DayNumber date(long m, long d, long y) noexcept {
@@ -72,18 +78,28 @@ DayNumber date(long m, long d, long y) noexcept {
     const long months = y * 12 + (m - 1);
     const long yearValue = months >= 0 ? months / 12 : (months - 11) / 12;
     const long monthValue = months - yearValue * 12 + 1;
-    const chr::sys_days first = chr::year_month_day{chr::year(static_cast<int>(yearValue)),
-                                                    chr::month(static_cast<unsigned>(monthValue)), chr::day(1)};
+    const chr::sys_days first = chr::year_month_day{
+        chr::year(static_cast<int>(yearValue)), chr::month(static_cast<unsigned>(monthValue)), chr::day(1)};
     const std::int64_t n = rt::dayNumber(first + chr::days(d - 1));
     return n < 1 || n > kLastDay ? 0 : static_cast<DayNumber>(n);
 }
 
-chr::year_month_day calendarDate(std::int64_t n) noexcept { return chr::year_month_day{toSysDays(n)}; }
+chr::year_month_day calendarDate(std::int64_t n) noexcept {
+    return chr::year_month_day{toSysDays(n)};
+}
 
-int day(std::int64_t n) noexcept { return static_cast<int>(static_cast<unsigned>(calendarDate(n).day())); }
-int month(std::int64_t n) noexcept { return static_cast<int>(static_cast<unsigned>(calendarDate(n).month())); }
-int year(std::int64_t n) noexcept { return static_cast<int>(calendarDate(n).year()); }
-int weekday(std::int64_t n) noexcept { return static_cast<int>((n % 7 + 7) % 7); }
+int day(std::int64_t n) noexcept {
+    return static_cast<int>(static_cast<unsigned>(calendarDate(n).day()));
+}
+int month(std::int64_t n) noexcept {
+    return static_cast<int>(static_cast<unsigned>(calendarDate(n).month()));
+}
+int year(std::int64_t n) noexcept {
+    return static_cast<int>(calendarDate(n).year());
+}
+int weekday(std::int64_t n) noexcept {
+    return static_cast<int>((n % 7 + 7) % 7);
+}
 
 DayNumber today() {
     {
@@ -118,18 +134,21 @@ int fullYear(int y, int currentYear) noexcept {
     return full;
 }
 
-int fullYear(int y) { return fullYear(y, year(today())); }
+int fullYear(int y) {
+    return fullYear(y, year(today()));
+}
 
 std::string isoDate(std::int64_t n) {
     if (n == 0) return {};
     const auto ymd = calendarDate(n);
-    return std::to_string(static_cast<int>(ymd.year())) + "-" + twoDigits(static_cast<unsigned>(ymd.month())) + "-" +
-           twoDigits(static_cast<unsigned>(ymd.day()));
+    return std::to_string(static_cast<int>(ymd.year())) + "-" +
+           twoDigits(static_cast<unsigned>(ymd.month())) + "-" + twoDigits(static_cast<unsigned>(ymd.day()));
 }
 
 DayNumber dayFromIsoText(std::string_view text) {
     if (blankText(text)) return 0;
-    return date(fieldNumber(text, 6, 2), fieldNumber(text, 9, 2), fullYear(static_cast<int>(fieldNumber(text, 3, 2))));
+    return date(fieldNumber(text, 6, 2), fieldNumber(text, 9, 2),
+                fullYear(static_cast<int>(fieldNumber(text, 3, 2))));
 }
 
 DayNumber dayFromPositions(std::string_view text, std::size_t dayAt, std::size_t monthAt, std::size_t yearAt,
@@ -154,9 +173,13 @@ std::string yyyymmdd(std::int64_t n) {
            twoDigits(static_cast<unsigned>(ymd.day()));
 }
 
-DayNumber dayFromYyyymmdd(std::string_view text) { return dayFromPositions(text, 7, 5, 1, 4); }
+DayNumber dayFromYyyymmdd(std::string_view text) {
+    return dayFromPositions(text, 7, 5, 1, 4);
+}
 
-DayNumber dayFromDdmmyy(std::string_view text) { return dayFromPositions(text, 1, 3, 5, 2); }
+DayNumber dayFromDdmmyy(std::string_view text) {
+    return dayFromPositions(text, 1, 3, 5, 2);
+}
 
 std::string monthDayKey(std::int64_t n) {
     return (std::to_string(month(n)) + std::to_string(day(n))).substr(0, 4);
@@ -170,7 +193,9 @@ std::string longDateText(std::int64_t n, const DateLocale& locale) {
     return formatDatePattern(n, "mmmm d, yyyy", locale);
 }
 
-std::string time12Text(TimeOfDay time, const DateLocale& locale) { return formatTimePattern(time, "h:mmtt", locale); }
+std::string time12Text(TimeOfDay time, const DateLocale& locale) {
+    return formatTimePattern(time, "h:mmtt", locale);
+}
 
 namespace {
 // Length of the run of c starting at pattern[i].
@@ -179,7 +204,9 @@ std::size_t runLength(std::string_view pattern, std::size_t i) {
     while (i + n < pattern.size() && pattern[i + n] == pattern[i]) ++n;
     return n;
 }
-bool oneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+bool oneOf(char c, std::string_view set) {
+    return set.find(c) != std::string_view::npos;
+}
 }  // namespace
 
 std::string formatDatePattern(std::int64_t n, std::string_view pattern, const DateLocale& locale) {
@@ -214,7 +241,8 @@ std::string formatDatePattern(std::int64_t n, std::string_view pattern, const Da
 
 std::string formatTimePattern(TimeOfDay time, std::string_view pattern, const DateLocale& locale) {
     const long hours = time / 360000, minutes = time / 6000 % 60, seconds = time / 100 % 60;
-    const bool twelveHour = pattern.find("tt") != std::string_view::npos || pattern.find("TT") != std::string_view::npos;
+    const bool twelveHour =
+        pattern.find("tt") != std::string_view::npos || pattern.find("TT") != std::string_view::npos;
     long shownHours = hours;
     if (twelveHour) {
         shownHours = hours % 12;

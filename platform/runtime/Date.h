@@ -57,8 +57,9 @@ void fixNow(std::optional<DayNumber> day, std::optional<TimeOfDay> time = std::n
 
 // Hundredths from start to end, across midnight when end < start.
 constexpr TimeOfDay clockElapsed(TimeOfDay start, TimeOfDay end) noexcept {
-    return static_cast<TimeOfDay>(((static_cast<std::int64_t>(end) - start) % kHundredthsPerDay + kHundredthsPerDay) %
-                                  kHundredthsPerDay);
+    return static_cast<TimeOfDay>(
+        ((static_cast<std::int64_t>(end) - start) % kHundredthsPerDay + kHundredthsPerDay) %
+        kHundredthsPerDay);
 }
 
 // A two-digit year completed: yy up to the current two-digit year + 20 is
@@ -98,6 +99,7 @@ std::string time12Text(TimeOfDay time, const DateLocale& locale = dateLocale());
 // Formats a day number or time with the patterns described in DateLocale.h.
 std::string formatDatePattern(std::int64_t dayNumber, std::string_view pattern,
                               const DateLocale& locale = dateLocale());
-std::string formatTimePattern(TimeOfDay time, std::string_view pattern, const DateLocale& locale = dateLocale());
+std::string formatTimePattern(TimeOfDay time, std::string_view pattern,
+                              const DateLocale& locale = dateLocale());
 
 }  // namespace rt

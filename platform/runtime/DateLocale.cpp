@@ -30,8 +30,12 @@ DateLocale DateLocale::afrikaans() {
     return l;
 }
 
-const DateLocale& dateLocale() { return current(); }
+const DateLocale& dateLocale() {
+    return current();
+}
 
-void setDateLocale(const DateLocale& locale) { current() = locale; }
+void setDateLocale(const DateLocale& locale) {
+    current() = locale;
+}
 
 }  // namespace rt

@@ -26,7 +26,9 @@ constexpr std::array<UInt, kMaxPow + 1> makePowers() {
 }
 constexpr auto kPow10 = makePowers();
 
-UInt magnitude(Int m) { return m < 0 ? static_cast<UInt>(0) - static_cast<UInt>(m) : static_cast<UInt>(m); }
+UInt magnitude(Int m) {
+    return m < 0 ? static_cast<UInt>(0) - static_cast<UInt>(m) : static_cast<UInt>(m);
+}
 
 Int withSign(UInt magnitudeValue, bool negative) {
     if (magnitudeValue > static_cast<UInt>(kMaxMantissa)) magnitudeValue = static_cast<UInt>(kMaxMantissa);
@@ -131,7 +133,8 @@ bool scanNumber(std::string_view text, std::size_t& pos, Decimal& out, bool expo
             continue;
         }
         UInt next;
-        if (__builtin_mul_overflow(m, static_cast<UInt>(10), &next) || next + d > static_cast<UInt>(kMaxMantissa)) {
+        if (__builtin_mul_overflow(m, static_cast<UInt>(10), &next) ||
+            next + d > static_cast<UInt>(kMaxMantissa)) {
             if (!point) {
                 saturated = true;  // more whole digits than a mantissa holds
                 ++shift;
@@ -253,7 +256,9 @@ Decimal Decimal::normalized() const noexcept {
     return d;
 }
 
-Decimal Decimal::abs() const noexcept { return mantissa_ < 0 ? -*this : *this; }
+Decimal Decimal::abs() const noexcept {
+    return mantissa_ < 0 ? -*this : *this;
+}
 
 Decimal::Mantissa Decimal::toMantissaWhole() const noexcept {
     return mantissa_ / static_cast<Int>(kPow10[scale_]);
@@ -287,7 +292,8 @@ std::string digitsOf(UInt v) {
 
 std::string render(Int mantissa, int scale, int places) {
     std::string digits = digitsOf(magnitude(mantissa));
-    if (static_cast<int>(digits.size()) <= scale) digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
+    if (static_cast<int>(digits.size()) <= scale)
+        digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');
     std::string text = mantissa < 0 ? "-" : "";
     text += digits.substr(0, digits.size() - static_cast<std::size_t>(scale));
     std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(scale));
@@ -301,7 +307,9 @@ std::string render(Int mantissa, int scale, int places) {
 }
 }  // namespace
 
-std::string Decimal::toString() const { return render(mantissa_, scale_, -1); }
+std::string Decimal::toString() const {
+    return render(mantissa_, scale_, -1);
+}
 
 std::string Decimal::toString(int places) const {
     places = std::clamp(places, 0, MaxScale);
@@ -339,7 +347,9 @@ Decimal& Decimal::operator+=(const Decimal& other) noexcept {
     }
 }
 
-Decimal& Decimal::operator-=(const Decimal& other) noexcept { return *this += -other; }
+Decimal& Decimal::operator-=(const Decimal& other) noexcept {
+    return *this += -other;
+}
 
 Decimal& Decimal::operator*=(const Decimal& other) noexcept {
     const bool negative = (mantissa_ < 0) != (other.mantissa_ < 0);
@@ -388,11 +398,13 @@ Decimal& Decimal::operator/=(const Decimal& other) noexcept {
         return d;
     };
     bool overflow = false;
-    while (!overflow && resultScale < MaxScale && (resultScale < 0 || digitCount(m) < DivisionDigits || m == 0)) {
+    while (!overflow && resultScale < MaxScale &&
+           (resultScale < 0 || digitCount(m) < DivisionDigits || m == 0)) {
         if (m == 0 && rest == 0) break;
         const int d = nextDigit();
         UInt next;
-        if (__builtin_mul_overflow(m, static_cast<UInt>(10), &next) || next + d > static_cast<UInt>(kMaxMantissa)) {
+        if (__builtin_mul_overflow(m, static_cast<UInt>(10), &next) ||
+            next + d > static_cast<UInt>(kMaxMantissa)) {
             overflow = true;
             break;
         }
@@ -408,7 +420,9 @@ Decimal& Decimal::operator/=(const Decimal& other) noexcept {
     return *this;
 }
 
-bool operator==(const Decimal& a, const Decimal& b) noexcept { return (a <=> b) == 0; }
+bool operator==(const Decimal& a, const Decimal& b) noexcept {
+    return (a <=> b) == 0;
+}
 
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) noexcept {
     if (a.sign() != b.sign()) return a.sign() <=> b.sign();
@@ -421,7 +435,8 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) noexcept {
 
 namespace detail {
 
-void packDecimal(unsigned char* bytes, std::size_t size, int digits, int places, const Decimal& value) noexcept {
+void packDecimal(unsigned char* bytes, std::size_t size, int digits, int places,
+                 const Decimal& value) noexcept {
     const Decimal r = value.rounded(places);
     UInt m = magnitude(r.mantissa());
     const UInt limit = kPow10[digits] - 1;

@@ -4,10 +4,11 @@
 //
 // A Decimal is a signed 128-bit mantissa with a decimal scale (the number of
 // places): value = mantissa / 10^scale. That carries 38 significant digits,
-// more than the 31 the calculations need. Results keep every digit they can:
-// + and - are exact, x is exact while the product fits (otherwise the lowest
-// places are rounded away), / gives at least 31 significant digits (up to
-// MaxScale places), rounding half away from zero. Division by zero gives 0,
+// more than the 31 the calculations need, with up to MaxScale (34) places.
+// Results keep every digit they can: + and - are exact, x is exact while the
+// product fits (otherwise the lowest places are rounded away), / gives 34
+// significant digits (fewer only below 10^-MaxScale), rounding half away from
+// zero. Division by zero gives 0,
 // never an error. A result beyond 38 digits saturates at the largest value.
 //
 // PackedDecimal<Digits, Places> is the stored DECIMAL(Digits, Places) field:
@@ -31,9 +32,9 @@
 namespace rt {
 
 class Decimal {
-public:
+  public:
     using Mantissa = __int128;
-    static constexpr int MaxScale = 30;
+    static constexpr int MaxScale = 34;
     static constexpr int DivisionDigits = 34;  // significant digits a quotient carries
 
     constexpr Decimal() noexcept = default;
@@ -93,7 +94,7 @@ public:
     friend bool operator==(const Decimal& a, const Decimal& b) noexcept;
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) noexcept;
 
-private:
+  private:
     Mantissa mantissa_ = 0;
     std::int8_t scale_ = 0;
 };
@@ -109,7 +110,8 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) noexcept;
 
 namespace detail {
 // Writes value (already rounded to places) into a packed field of size bytes; saturates.
-void packDecimal(unsigned char* bytes, std::size_t size, int digits, int places, const Decimal& value) noexcept;
+void packDecimal(unsigned char* bytes, std::size_t size, int digits, int places,
+                 const Decimal& value) noexcept;
 Decimal unpackDecimal(const unsigned char* bytes, std::size_t size, int places) noexcept;
 }  // namespace detail
 
@@ -130,6 +132,10 @@ struct PackedDecimal {
         assign(Decimal(value));
     }
     PackedDecimal(double value) noexcept { assign(Decimal(value)); }
+    template <int D, int P>
+    PackedDecimal(const PackedDecimal<D, P>& other) noexcept {
+        assign(other.value());
+    }
     PackedDecimal(const PackedDecimal&) noexcept = default;
     PackedDecimal& operator=(const PackedDecimal&) noexcept = default;
 

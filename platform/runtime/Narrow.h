@@ -28,8 +28,8 @@ inline std::uint64_t wrapWhole(double value) noexcept {
 }  // namespace detail
 
 template <class T, class From>
-    requires std::is_arithmetic_v<T> && (std::is_arithmetic_v<From> || std::same_as<From, __int128>)
-constexpr T narrow(From value) noexcept {
+requires std::is_arithmetic_v<T> &&(std::is_arithmetic_v<From> || std::same_as<From, __int128>)constexpr T
+    narrow(From value) noexcept {
     if constexpr (std::is_floating_point_v<T>) {
         return static_cast<T>(value);
     } else if constexpr (std::is_floating_point_v<From>) {
@@ -40,8 +40,8 @@ constexpr T narrow(From value) noexcept {
 }
 
 template <class T>
-    requires std::is_arithmetic_v<T>
-T narrow(const Decimal& value) noexcept {
+requires std::is_arithmetic_v<T> T narrow(const Decimal& value)
+noexcept {
     if constexpr (std::is_floating_point_v<T>)
         return static_cast<T>(value.toDouble());
     else
@@ -49,8 +49,8 @@ T narrow(const Decimal& value) noexcept {
 }
 
 template <class T, int Digits, int Places>
-    requires std::is_arithmetic_v<T>
-T narrow(const PackedDecimal<Digits, Places>& value) noexcept {
+requires std::is_arithmetic_v<T> T narrow(const PackedDecimal<Digits, Places>& value)
+noexcept {
     return narrow<T>(value.value());
 }
 

@@ -1,6 +1,9 @@
 // Text-to-number and number-to-text rules shared by every procedure.
 #include "platform/runtime/Number.h"
 
+#include <random>
+#include <utility>
+
 #include "platform/runtime/Picture.h"
 
 namespace rt {
@@ -27,9 +30,21 @@ std::uint64_t joinedDigits(std::string_view text, std::uint64_t whenNone) noexce
     return any ? value : whenNone;
 }
 
-std::string numberText(const Decimal& value) { return value.toString(); }
-std::string numberText(double value) { return Decimal(value).toString(); }
-std::string numberText(float value) { return Decimal(value).toString(); }
+std::string numberText(const Decimal& value) {
+    return value.toString();
+}
+std::string numberText(double value) {
+    return Decimal(value).toString();
+}
+std::string numberText(float value) {
+    return Decimal(value).toString();
+}
+
+std::int64_t random(std::int64_t low, std::int64_t high) {
+    if (low > high) std::swap(low, high);
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    return std::uniform_int_distribution<std::int64_t>(low, high)(generator);
+}
 
 std::string zeroPadded(std::int64_t value, int width, bool blankWhenZero) {
     return format(value, "@n0" + std::to_string(width) + (blankWhenZero ? "b" : ""));

@@ -25,11 +25,13 @@
 
 namespace rt {
 
-inline Decimal takenAsNumber(std::string_view text) noexcept { return Decimal::fromText(text); }
+inline Decimal takenAsNumber(std::string_view text) noexcept {
+    return Decimal::fromText(text);
+}
 
 template <class T>
-    requires std::is_arithmetic_v<T>
-T takenAsNumber(std::string_view text) noexcept {
+requires std::is_arithmetic_v<T> T takenAsNumber(std::string_view text)
+noexcept {
     const Decimal value = Decimal::fromText(text);
     if constexpr (std::is_integral_v<T>) {
         if (value > Decimal(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
@@ -53,6 +55,9 @@ std::string numberText(T value) {
     else
         return std::to_string(value);
 }
+
+// A random whole number from low to high, both included (either order).
+std::int64_t random(std::int64_t low, std::int64_t high);
 
 // The value in width digits with leading zeros (picture @n0<width>); "#"
 // marks when it does not fit. With blankWhenZero, 0 gives width blanks.

@@ -13,8 +13,12 @@ namespace rt {
 
 namespace {
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
+bool isDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads a run of digits at pos (capped so a long run cannot overflow).
 int readNumber(std::string_view text, std::size_t& pos) {
@@ -158,7 +162,9 @@ PictureAlignment pictureAlignment(std::string_view picture) {
 
 namespace {
 
-std::string overflow(int width) { return std::string(static_cast<std::size_t>(std::max(width, 1)), '#'); }
+std::string overflow(int width) {
+    return std::string(static_cast<std::size_t>(std::max(width, 1)), '#');
+}
 
 std::string formatNumber(const Decimal& value, const Picture& p) {
     const Decimal v = value.rounded(p.decimals);
@@ -198,37 +204,34 @@ std::string formatText(std::string_view text, const Picture& p) {
     return pad(text, static_cast<std::size_t>(p.width));
 }
 
-std::string datePatternFor(const Picture& p, const DateLocale& locale) {
-    static constexpr const char* forms[] = {"",           "mm/dd/yy",   "mm/dd/yyyy", "mmm d, yyyy", "mmmm d, yyyy",
-                                            "dd/mm/yy",   "dd/mm/yyyy", "dd mmm yy",  "dd mmm yyyy", "yy/mm/dd",
-                                            "yyyy/mm/dd", "yymmdd",     "yyyymmdd",   "mm/yy",       "mm/yyyy",
-                                            "yy/mm",      "yyyy/mm"};
-    std::string pattern;
-    if (p.form >= 1 && p.form <= 16)
-        pattern = forms[p.form];
-    else if (p.form == 17)
-        pattern = locale.shortDate;
-    else if (p.form == 18)
-        pattern = locale.longDate;
-    if (p.separator && p.form <= 16)
+// The pattern of a picture's form: one of the fixed forms, with its separator
+// replaced when the picture names one, or the program's short or long form
+// that follows them; "" for a form that does not exist.
+template <std::size_t N>
+std::string formPattern(const Picture& p, const char* const (&fixed)[N], char fixedSeparator,
+                        const std::string& shortForm, const std::string& longForm) {
+    constexpr int lastFixed = static_cast<int>(N) - 1;
+    if (p.form == lastFixed + 1) return shortForm;
+    if (p.form == lastFixed + 2) return longForm;
+    if (p.form < 1 || p.form > lastFixed) return {};
+    std::string pattern = fixed[p.form];
+    if (p.separator)
         for (char& c : pattern)
-            if (c == '/') c = p.separator;
+            if (c == fixedSeparator) c = p.separator;
     return pattern;
+}
+
+std::string datePatternFor(const Picture& p, const DateLocale& locale) {
+    static constexpr const char* forms[] = {
+        "",           "mm/dd/yy",  "mm/dd/yyyy",  "mmm d, yyyy", "mmmm d, yyyy", "dd/mm/yy",
+        "dd/mm/yyyy", "dd mmm yy", "dd mmm yyyy", "yy/mm/dd",    "yyyy/mm/dd",   "yymmdd",
+        "yyyymmdd",   "mm/yy",     "mm/yyyy",     "yy/mm",       "yyyy/mm"};
+    return formPattern(p, forms, '/', locale.shortDate, locale.longDate);
 }
 
 std::string timePatternFor(const Picture& p, const DateLocale& locale) {
     static constexpr const char* forms[] = {"", "hh:mm", "hhmm", "h:mmtt", "hh:mm:ss", "hhmmss", "h:mm:sstt"};
-    std::string pattern;
-    if (p.form >= 1 && p.form <= 6)
-        pattern = forms[p.form];
-    else if (p.form == 7)
-        pattern = locale.shortTime;
-    else if (p.form == 8)
-        pattern = locale.longTime;
-    if (p.separator && p.form <= 6)
-        for (char& c : pattern)
-            if (c == ':') c = p.separator;
-    return pattern;
+    return formPattern(p, forms, ':', locale.shortTime, locale.longTime);
 }
 
 std::string formatDate(const Decimal& value, const Picture& p, const DateLocale& locale) {
@@ -271,7 +274,9 @@ std::string formatPattern(const Decimal& value, const Picture& p) {
     return out;
 }
 
-bool keyInSlot(char c) { return c == '#' || c == '<' || c == '@' || c == '^' || c == '?' || c == 'x' || c == 'X'; }
+bool keyInSlot(char c) {
+    return c == '#' || c == '<' || c == '@' || c == '^' || c == '?' || c == 'x' || c == 'X';
+}
 
 std::string formatKeyIn(std::string_view text, const Picture& p) {
     std::string out;
@@ -400,7 +405,8 @@ int monthOfWord(std::string_view word, const DateLocale& locale) {
         for (int m = 0; m < 12; ++m) {
             const auto& full = names->monthNames[static_cast<std::size_t>(m)];
             if (equalNoCase(word, names->shortMonthNames[static_cast<std::size_t>(m)]) ||
-                (word.size() <= full.size() && equalNoCase(word, std::string_view(full).substr(0, word.size()))))
+                (word.size() <= full.size() &&
+                 equalNoCase(word, std::string_view(full).substr(0, word.size()))))
                 return m + 1;
         }
     return 0;
@@ -479,8 +485,10 @@ TimeOfDay deformatTime(std::string_view text, const DateLocale& locale) {
     bool pm = false, am = false;
     for (const auto& t : tokens) {
         if (!t.number) {
-            pm = pm || equalNoCase(t.word, locale.pm) || equalNoCase(t.word, "PM") || equalNoCase(t.word, "P");
-            am = am || equalNoCase(t.word, locale.am) || equalNoCase(t.word, "AM") || equalNoCase(t.word, "A");
+            pm =
+                pm || equalNoCase(t.word, locale.pm) || equalNoCase(t.word, "PM") || equalNoCase(t.word, "P");
+            am =
+                am || equalNoCase(t.word, locale.am) || equalNoCase(t.word, "AM") || equalNoCase(t.word, "A");
             continue;
         }
         if (tokens.size() <= 2 && t.digits >= 3) {

@@ -38,8 +38,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/Decimal.h"
 #include "platform/runtime/DateLocale.h"
+#include "platform/runtime/Decimal.h"
 
 namespace rt {
 
@@ -52,7 +52,7 @@ struct Picture {
     int decimals = 0;         // @n @e
     int form = 0;             // @d @t form number
     bool blankWhenZero = false;
-    char fill = ' ';       // @n: ' ', '0' or '*'
+    char fill = ' ';        // @n: ' ', '0' or '*'
     bool grouping = false;  // @n: thousands separated by ','
     Sign sign = Sign::Leading;
     char decimalPoint = '.';
@@ -78,7 +78,8 @@ std::string format(T value, std::string_view picture, const DateLocale& locale =
 // Text through @s (and @k) stays text; through a numeric, date or time
 // picture it is taken as a number first.
 std::string format(std::string_view text, std::string_view picture, const DateLocale& locale = dateLocale());
-inline std::string format(const char* text, std::string_view picture, const DateLocale& locale = dateLocale()) {
+inline std::string format(const char* text, std::string_view picture,
+                          const DateLocale& locale = dateLocale()) {
     return format(std::string_view(text), picture, locale);
 }
 inline std::string format(const std::string& text, std::string_view picture,
@@ -90,8 +91,10 @@ inline std::string format(const std::string& text, std::string_view picture,
 // itself; for @k the characters at the pattern's places; for numbers, dates
 // and times the value as plain number text (a date as its day number, a time
 // as hundredths, "0" when nothing valid was typed).
-std::string deformat(std::string_view text, std::string_view picture, const DateLocale& locale = dateLocale());
+std::string deformat(std::string_view text, std::string_view picture,
+                     const DateLocale& locale = dateLocale());
 // The same as a number (text pictures give the text taken as a number).
-Decimal deformatNumber(std::string_view text, std::string_view picture, const DateLocale& locale = dateLocale());
+Decimal deformatNumber(std::string_view text, std::string_view picture,
+                       const DateLocale& locale = dateLocale());
 
 }  // namespace rt

@@ -10,10 +10,10 @@ namespace rt {
 namespace {
 
 // Unicode code points of 0x80..0x9F; 0 marks the five unassigned codes.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 struct CaseTables {
     std::array<unsigned char, 256> upper{};
@@ -38,10 +38,14 @@ constexpr CaseTables makeCaseTables() {
 }
 constexpr CaseTables kCase = makeCaseTables();
 
-unsigned char byte(char c) { return static_cast<unsigned char>(c); }
+unsigned char byte(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 // A 1-based start as a 0-based offset; a start before 1 is taken as 1.
-std::size_t startOffset(long start) { return start < 1 ? 0 : static_cast<std::size_t>(start - 1); }
+std::size_t startOffset(long start) {
+    return start < 1 ? 0 : static_cast<std::size_t>(start - 1);
+}
 
 }  // namespace
 
@@ -57,8 +61,12 @@ int compareNoCase(std::string_view a, std::string_view b) noexcept {
     return 0;
 }
 
-char upperChar(char c) noexcept { return static_cast<char>(kCase.upper[byte(c)]); }
-char lowerChar(char c) noexcept { return static_cast<char>(kCase.lower[byte(c)]); }
+char upperChar(char c) noexcept {
+    return static_cast<char>(kCase.upper[byte(c)]);
+}
+char lowerChar(char c) noexcept {
+    return static_cast<char>(kCase.lower[byte(c)]);
+}
 
 std::string upper(std::string_view text) {
     std::string out(text);
@@ -72,8 +80,12 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-bool isAsciiLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
 
 bool isLetter(char c) noexcept {
     const unsigned char b = byte(c);
@@ -94,14 +106,18 @@ std::string capitalizeWords(std::string_view text, bool lowerRest) {
     return out;
 }
 
-std::string clip(std::string_view text) { return std::string(clipView(text)); }
+std::string clip(std::string_view text) {
+    return std::string(clipView(text));
+}
 
 std::string left(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
 }
 
-std::string left(std::string_view text, std::size_t width) { return pad(left(text), width); }
+std::string left(std::string_view text, std::size_t width) {
+    return pad(left(text), width);
+}
 
 std::string right(std::string_view text, std::size_t width) {
     const std::string body = pad(text, width);
@@ -109,7 +125,9 @@ std::string right(std::string_view text, std::size_t width) {
     return std::string(width - clipped.size(), ' ') + std::string(clipped);
 }
 
-std::string trim(std::string_view text) { return clip(left(text)); }
+std::string trim(std::string_view text) {
+    return clip(left(text));
+}
 
 std::string pad(std::string_view text, std::size_t width) {
     std::string out(text.substr(0, std::min(width, text.size())));
@@ -167,7 +185,9 @@ std::string all(std::string_view pattern, std::size_t length) {
     return out;
 }
 
-std::string all(char c, std::size_t length) { return std::string(length, c); }
+std::string all(char c, std::size_t length) {
+    return std::string(length, c);
+}
 
 bool isNumeric(std::string_view text) noexcept {
     std::size_t i = 0;
@@ -227,7 +247,11 @@ std::string fromUtf8(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const unsigned char lead = byte(utf8[i]);
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = lead < 0x80             ? 0
+                    : (lead & 0xE0) == 0xC0 ? 1
+                    : (lead & 0xF0) == 0xE0 ? 2
+                    : (lead & 0xF8) == 0xF0 ? 3
+                                            : -1;
         if (extra < 0) {
             out += '?';
             ++i;
@@ -245,7 +269,8 @@ std::string fromUtf8(std::string_view utf8) {
             continue;
         }
         // Overlong forms are malformed too.
-        const bool overlong = (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+        const bool overlong =
+            (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
         out += overlong ? '?' : fromUnicode(cp);
         i += j;
     }

@@ -44,11 +44,15 @@ constexpr int compareText(std::string_view a, std::string_view b) noexcept {
     }
     return 0;
 }
-constexpr bool equalText(std::string_view a, std::string_view b) noexcept { return compareText(a, b) == 0; }
+constexpr bool equalText(std::string_view a, std::string_view b) noexcept {
+    return compareText(a, b) == 0;
+}
 
 // The same over Windows-1252 upper-case forms.
 int compareNoCase(std::string_view a, std::string_view b) noexcept;
-inline bool equalNoCase(std::string_view a, std::string_view b) noexcept { return compareNoCase(a, b) == 0; }
+inline bool equalNoCase(std::string_view a, std::string_view b) noexcept {
+    return compareNoCase(a, b) == 0;
+}
 
 // --- case -------------------------------------------------------------------
 
@@ -95,7 +99,9 @@ std::size_t instring(std::string_view needle, std::string_view text, long step =
 // The first position (1-based) from start of needle, comparing without regard to case; 0 when absent.
 std::size_t instringNoCase(std::string_view needle, std::string_view text, long start = 1);
 
-inline std::size_t len(std::string_view text) noexcept { return text.size(); }
+inline std::size_t len(std::string_view text) noexcept {
+    return text.size();
+}
 
 // The pattern repeated to exactly length characters (ALL).
 std::string all(std::string_view pattern, std::size_t length);

@@ -16,7 +16,7 @@ TEST(Date, DayNumberAnchors) {
         int weekday;
     };
     const Case cases[] = {
-        {0, 1800, 12, 28, 0},  {1, 1800, 12, 29, 1},  {4, 1801, 1, 1, 4},      {54425, 1950, 1, 1, 0},
+        {0, 1800, 12, 28, 0},   {1, 1800, 12, 29, 1},    {4, 1801, 1, 1, 4},       {54425, 1950, 1, 1, 0},
         {61730, 1970, 1, 1, 4}, {73000, 2000, 11, 9, 4}, {90949, 2049, 12, 31, 5},
     };
     for (const auto& c : cases) {
@@ -46,9 +46,10 @@ TEST(Date, TwoDigitYears) {
     struct Case {
         int yy, current, full;
     };
-    const Case cases[] = {{5, 2026, 2005}, {26, 2026, 2026}, {46, 2026, 2046}, {47, 2026, 1947},
-                          {99, 2026, 1999}, {0, 2026, 2000}, {85, 2090, 2085}, {11, 2095, 2111}};
-    for (const auto& c : cases) EXPECT_EQ(rt::fullYear(c.yy, c.current), c.full) << c.yy << " in " << c.current;
+    const Case cases[] = {{5, 2026, 2005},  {26, 2026, 2026}, {46, 2026, 2046}, {47, 2026, 1947},
+                          {99, 2026, 1999}, {0, 2026, 2000},  {85, 2090, 2085}, {11, 2095, 2111}};
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::fullYear(c.yy, c.current), c.full) << c.yy << " in " << c.current;
     EXPECT_EQ(rt::fullYear(1998, 2026), 1998);
     FixedNow now(rt::dayNumber(2026, 6, 1));
     EXPECT_EQ(rt::date(3, 2, 9), rt::dayNumber(2009, 3, 2));

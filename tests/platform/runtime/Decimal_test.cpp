@@ -23,7 +23,8 @@ TEST(Decimal, ExactArithmetic) {
     EXPECT_EQ((dec("1.25") - dec("3")).toString(), "-1.75");
     EXPECT_EQ((dec("12.5") * dec("-0.04")).toString(), "-0.5");
     EXPECT_EQ((Decimal(10) / Decimal(4)).toString(), "2.5");
-    EXPECT_EQ((Decimal(1) / Decimal(3)).toString(), "0.333333333333333333333333333333");
+    EXPECT_EQ((Decimal(1) / Decimal(3)).toString(), "0." + std::string(34, '3'));
+    EXPECT_EQ((Decimal(200) / Decimal(3)).toString(), "66.66666666666666666666666666666667");
     EXPECT_EQ((Decimal(2) / Decimal(3)).toString(4), "0.6667");
     EXPECT_EQ((Decimal(-2) / Decimal(3)).toString(4), "-0.6667");
     // Many repeated additions of a fraction land exactly on the whole number.
@@ -76,8 +77,8 @@ TEST(Decimal, RoundingHalfAwayFromZero) {
         const char* truncated;
     };
     const Case cases[] = {
-        {"2.345", 2, "2.35", "2.34"},   {"-2.345", 2, "-2.35", "-2.34"}, {"2.3449", 2, "2.34", "2.34"},
-        {"0.5", 0, "1", "0"},           {"-0.5", 0, "-1", "0"},          {"99.9995", 3, "100", "99.999"},
+        {"2.345", 2, "2.35", "2.34"}, {"-2.345", 2, "-2.35", "-2.34"}, {"2.3449", 2, "2.34", "2.34"},
+        {"0.5", 0, "1", "0"},         {"-0.5", 0, "-1", "0"},          {"99.9995", 3, "100", "99.999"},
         {"1.2", 3, "1.2", "1.2"},
     };
     for (const auto& c : cases) {
@@ -109,9 +110,14 @@ TEST(PackedDecimal, StoringRoundsToItsPlaces) {
         const char* stored;  // DECIMAL(7,2)
     };
     const Case cases[] = {
-        {"1.005", "1.01"},     {"-1.005", "-1.01"},   {"1.004999", "1"},   {"12345.678", "12345.68"},
-        {"99999.995", "99999.99"},  // beyond the field: held at its largest value
-        {"-123456789", "-99999.99"}, {"-0.001", "0"},
+        {"1.005", "1.01"},
+        {"-1.005", "-1.01"},
+        {"1.004999", "1"},
+        {"12345.678", "12345.68"},
+        {"99999.995", "99999.99"},  // beyond the field: held at its largest
+                                    // value
+        {"-123456789", "-99999.99"},
+        {"-0.001", "0"},
     };
     for (const auto& c : cases) {
         rt::PackedDecimal<7, 2> field = dec(c.value);
@@ -121,6 +127,8 @@ TEST(PackedDecimal, StoringRoundsToItsPlaces) {
     for (int i = 0; i < 3; ++i) total += dec("0.3335");
     EXPECT_EQ(total.toString(), "1.002");  // each store rounds: 0.334, 0.668, 1.002
     rt::PackedDecimal<5, 1> ratio = Decimal(2) / Decimal(3);
+    rt::PackedDecimal<7, 3> wider = ratio;
+    EXPECT_EQ(wider.toString(), "0.7");
     EXPECT_EQ(ratio.toString(), "0.7");
     EXPECT_TRUE(ratio < 1);
     EXPECT_EQ((ratio * 3).toString(), "2.1");

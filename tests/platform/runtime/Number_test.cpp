@@ -12,9 +12,9 @@ TEST(Number, TakenAsNumber) {
         const char* value;
     };
     const Case cases[] = {
-        {"123", "123"},   {"  42", "42"},  {"-7.5x", "-7.5"}, {"XY123", "0"},      {"KR204A", "0"},
-        {"204A", "204"},  {"", "0"},       {"   ", "0"},      {"0123456", "123456"}, {"123456.0", "123456"},
-        {"1.2.3", "1.2"}, {"+5", "5"},
+        {"123", "123"},        {"  42", "42"},         {"-7.5x", "-7.5"}, {"XY123", "0"},
+        {"KR204A", "0"},       {"204A", "204"},        {"", "0"},         {"   ", "0"},
+        {"0123456", "123456"}, {"123456.0", "123456"}, {"1.2.3", "1.2"},  {"+5", "5"},
     };
     for (const auto& c : cases) EXPECT_EQ(rt::takenAsNumber(c.text).toString(), c.value) << c.text;
     // Access codes typed in different ways compare equal as numbers.
@@ -49,6 +49,18 @@ TEST(Number, NumberText) {
     EXPECT_EQ(rt::numberText(std::uint16_t{59536}), "59536");
     EXPECT_EQ(rt::numberText(-12), "-12");
     EXPECT_EQ(rt::numberText(rt::Decimal::fromText("12.500")), "12.5");
+}
+
+TEST(Number, RandomIncludesBothEnds) {
+    bool low = false, high = false;
+    for (int i = 0; i < 2000 && !(low && high); ++i) {
+        const auto r = rt::random(3, 1);
+        ASSERT_GE(r, 1);
+        ASSERT_LE(r, 3);
+        low = low || r == 1;
+        high = high || r == 3;
+    }
+    EXPECT_TRUE(low && high);
 }
 
 TEST(Number, ZeroPadded) {

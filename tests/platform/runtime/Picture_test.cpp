@@ -8,7 +8,9 @@ namespace {
 
 using rt::Decimal;
 
-Decimal dec(const char* text) { return Decimal::fromText(text); }
+Decimal dec(const char* text) {
+    return Decimal::fromText(text);
+}
 
 struct NumberCase {
     const char* value;
@@ -54,7 +56,8 @@ TEST(Picture, Numbers) {
         {"3.5", "@n", "3.5"},
         {"123", "@n-17.4", "         123.0000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rt::format(dec(c.value), c.picture), c.text) << c.value << " " << c.picture;
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::format(dec(c.value), c.picture), c.text) << c.value << " " << c.picture;
     EXPECT_EQ(rt::format(7, "@n04"), "0007");
     EXPECT_EQ(rt::format(3.5, "@n5.1"), "  3.5");
     EXPECT_EQ(rt::format(2.675, "@n4.2"), "2.68");  // the decimal value of the double, not its binary one
@@ -80,12 +83,12 @@ TEST(Picture, Dates) {
         const char* text;
     };
     const Case cases[] = {
-        {"@d1", "10/04/22"},    {"@d2", "10/04/2022"},  {"@d3", "Oct 4, 2022"},     {"@D4", "October 4, 2022"},
-        {"@d5", "04/10/22"},    {"@d6", "04/10/2022"},  {"@d06", "04/10/2022"},     {"@d7", "04 Oct 22"},
-        {"@d8", "04 Oct 2022"}, {"@d9", "22/10/04"},    {"@d10", "2022/10/04"},     {"@d10b", "2022/10/04"},
-        {"@d11", "221004"},     {"@d12", "20221004"},   {"@d13", "10/22"},          {"@d14", "10/2022"},
-        {"@d15", "22/10"},      {"@d16", "2022/10"},    {"@d17", "04/10/2022"},     {"@D17B", "04/10/2022"},
-        {"@d18", "4 October 2022"}, {"d6", "04/10/2022"}, {"@d6.", "04.10.2022"}, {"@d6-", "04-10-2022"},
+        {"@d1", "10/04/22"},        {"@d2", "10/04/2022"}, {"@d3", "Oct 4, 2022"}, {"@D4", "October 4, 2022"},
+        {"@d5", "04/10/22"},        {"@d6", "04/10/2022"}, {"@d06", "04/10/2022"}, {"@d7", "04 Oct 22"},
+        {"@d8", "04 Oct 2022"},     {"@d9", "22/10/04"},   {"@d10", "2022/10/04"}, {"@d10b", "2022/10/04"},
+        {"@d11", "221004"},         {"@d12", "20221004"},  {"@d13", "10/22"},      {"@d14", "10/2022"},
+        {"@d15", "22/10"},          {"@d16", "2022/10"},   {"@d17", "04/10/2022"}, {"@D17B", "04/10/2022"},
+        {"@d18", "4 October 2022"}, {"d6", "04/10/2022"},  {"@d6.", "04.10.2022"}, {"@d6-", "04-10-2022"},
     };
     for (const auto& c : cases) EXPECT_EQ(rt::format(day, c.picture, english), c.text) << c.picture;
     for (const char* picture : {"@d6", "@d17", "@d12", "@d17b", "@d4"}) {
@@ -114,9 +117,9 @@ TEST(Picture, Times) {
         const char* picture;
         const char* text;
     };
-    const Case cases[] = {{"@t1", "17:30"},      {"@T1b", "17:30"},   {"@t2", "1730"},    {"@T3", "5:30PM"},
-                          {"@t04", "17:30:05"},  {"@t4", "17:30:05"}, {"@t5", "173005"},  {"@t6", "5:30:05PM"},
-                          {"@T7", "17:30"},      {"@t8", "17:30:05"}, {"@t1.", "17.30"}};
+    const Case cases[] = {{"@t1", "17:30"},     {"@T1b", "17:30"},   {"@t2", "1730"},   {"@T3", "5:30PM"},
+                          {"@t04", "17:30:05"}, {"@t4", "17:30:05"}, {"@t5", "173005"}, {"@t6", "5:30:05PM"},
+                          {"@T7", "17:30"},     {"@t8", "17:30:05"}, {"@t1.", "17.30"}};
     for (const auto& c : cases) EXPECT_EQ(rt::format(t, c.picture), c.text) << c.picture;
     EXPECT_EQ(rt::format(0, "@T1b"), "");
     EXPECT_EQ(rt::format(0, "@t1"), "00:00");
@@ -146,7 +149,8 @@ TEST(Picture, KeyInAndScientific) {
 }
 
 TEST(Picture, AnyTextFailsSoft) {
-    for (const char* picture : {"", "@", "@x12", "@n", "@d", "@d99", "@t", "@t42", "@p", "@k", "@n99999999999", "#"}) {
+    for (const char* picture :
+         {"", "@", "@x12", "@n", "@d", "@d99", "@t", "@t42", "@p", "@k", "@n99999999999", "#"}) {
         EXPECT_NO_THROW(rt::format(12, picture)) << picture;
         EXPECT_NO_THROW(rt::format("12", picture)) << picture;
         EXPECT_NO_THROW(rt::deformat("12/12/2012", picture)) << picture;
@@ -190,7 +194,8 @@ TEST(Picture, Deformat) {
         {"1730", "@t2", "6300000"},
         {"Bonsmara ", "@s20", "Bonsmara "},
     };
-    for (const auto& c : cases) EXPECT_EQ(rt::deformat(c.text, c.picture, english), c.value) << c.text << " " << c.picture;
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::deformat(c.text, c.picture, english), c.value) << c.text << " " << c.picture;
     rt::fixNow(std::nullopt);
     EXPECT_EQ(rt::deformatNumber("  -12.50", "@n-8.2"), dec("-12.5"));
     // FORMAT then DEFORMAT gives the value back.
