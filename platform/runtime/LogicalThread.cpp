@@ -114,7 +114,9 @@ public:
     // Runs on the thread's fiber. Nothing may escape it but Boost's own unwind.
     void body(Thread& thread) {
         try {
-            for (auto& entry : hooks)
+            // Copies: a hook may add or remove hooks.
+            auto entries = hooks;
+            for (auto& entry : entries)
                 if (entry.hooks.threadStart) entry.hooks.threadStart();
             thread.procedure();
         } catch (const ctx::detail::forced_unwind&) {
@@ -123,7 +125,6 @@ public:
             thread.failure = std::current_exception();
         }
         try {
-            // Copy: an end hook may remove hooks.
             auto entries = hooks;
             for (auto it = entries.rbegin(); it != entries.rend(); ++it)
                 if (it->hooks.threadEnd) it->hooks.threadEnd();

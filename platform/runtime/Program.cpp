@@ -2,6 +2,7 @@
 #include "platform/runtime/Program.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/LogicalThread.h"
@@ -142,5 +144,23 @@ ShellService& shellService() {
 void setShellService(ShellService* service) { installedShell = service; }
 
 int openDocument(std::string_view name) { return shellService().openDocument(resolvePath(name)); }
+
+std::string computerName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return {};
+    return fromUtf8(name);
+}
+
+std::optional<std::string> userName() {
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name[0])
+        return fromUtf8(found->pw_name);
+    if (const char* user = std::getenv("USER"); user && *user) return fromUtf8(user);
+    return std::nullopt;
+}
+
+void trace(std::string_view text) { std::cerr << toUtf8(text) << std::endl; }
 
 }  // namespace rt

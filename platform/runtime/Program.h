@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,5 +44,15 @@ public:
 ShellService& shellService();
 void setShellService(ShellService* service);
 int openDocument(std::string_view name);
+
+// ---- the machine and the user ------------------------------------------------
+
+// The computer's name (Windows-1252), empty when the system cannot say.
+std::string computerName();
+// The logged-on user's name (Windows-1252); nothing when the system cannot say.
+std::optional<std::string> userName();
+
+// A line for whoever watches the program's debug output (stderr here).
+void trace(std::string_view text);
 
 }  // namespace rt

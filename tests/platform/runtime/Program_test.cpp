@@ -86,4 +86,13 @@ TEST(EndProgram, TheHandlerReplacesTheExit) {
     EXPECT_EQ(ended, 4);
 }
 
+TEST(Machine, ComputerAndUserNamesComeFromTheSystem) {
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(rt::computerName(), host);
+    auto user = rt::userName();
+    ASSERT_TRUE(user.has_value());
+    EXPECT_FALSE(user->empty());
+}
+
 }  // namespace
