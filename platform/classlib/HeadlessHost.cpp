@@ -11,6 +11,11 @@ HeadlessHost::HeadlessHost() : previous_(windowHost()) {
 }
 
 HeadlessHost::~HeadlessHost() {
+    // Windows a test left open are closed, so their procedures end with it.
+    for (int round = 0; round < 20 && !Window::openWindows().empty(); ++round) {
+        for (Window* w : std::vector<Window*>(Window::openWindows())) w->userClose();
+        settle();
+    }
     rt::setClock({});
     setWindowHost(previous_);
 }

@@ -24,7 +24,8 @@ namespace classlib {
 class HeadlessHost : public WindowHost {
 public:
     // Installs itself as the window host (and a clock the test moves); the
-    // previous host and the steady clock come back on destruction.
+    // previous host and the steady clock come back on destruction, after every
+    // window still open has been closed.
     HeadlessHost();
     ~HeadlessHost() override;
 

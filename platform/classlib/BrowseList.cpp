@@ -1,0 +1,603 @@
+// The browse list (see BrowseList.h).
+#include "platform/classlib/BrowseList.h"
+
+#include <algorithm>
+
+#include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/Text.h"
+
+namespace classlib {
+
+namespace {
+rt::ErrorClass& defaultErrors() {
+    static rt::ErrorClass errors;
+    return errors;
+}
+bool isLocatorChar(int key) {
+    const int k = key & ~Key::ShiftOffset;
+    return key < Key::CtrlOffset && ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') || k == Key::Space);
+}
+char locatorChar(int key) {
+    const int k = key & ~Key::ShiftOffset;
+    return static_cast<char>(k);
+}
+}  // namespace
+
+BrowseList::BrowseList(WindowManager& manager, int list, ViewSource& source)
+    : manager_(manager), window_(manager.window), list_(list), source_(source) {
+    manager.AddItem(*this);
+}
+
+void BrowseList::AddColumn(BrowseColumn column) { columns_.push_back(column); }
+
+void BrowseList::AddSortOrder(SortOrder order, LocatorKind locator) { orders_.emplace_back(std::move(order), locator); }
+
+void BrowseList::SetButtons(int insert, int change, int remove, int select) {
+    insert_ = insert;
+    change_ = change;
+    delete_ = remove;
+    select_ = select;
+}
+
+int BrowseList::Highlight() const { return window_[list_].selection; }
+
+int BrowseList::SetSort() {
+    if (!sheet_) return 1;
+    const int tab = window_[sheet_].selection;
+    return tab >= 1 && tab <= static_cast<int>(orders_.size()) ? tab : 1;
+}
+
+// ---- life cycle ------------------------------------------------------------------
+
+void BrowseList::Init(WindowManager& wm) {
+    mode_ = wm.Request == SelectRecord ? Mode::Select : wm.Request == ViewRecord ? Mode::View : Mode::Maintain;
+    Control& list = window_[list_];
+    list.ownerScrolls = true;
+    for (int key : {Key::Insert, Key::Delete, Key::CtrlEnter, Key::MouseLeft2}) list.alertKeys.push_back(key);
+    if (mode_ == Mode::Select) {
+        savedBuffer_ = source_.current();
+        if (select_) {
+            window_.unhide(select_);
+            wm.window.setDefaultButton(select_);
+        }
+    } else if (select_) {
+        window_.hide(select_);
+        window_.disable(select_);
+    }
+    if (mode_ == Mode::View)
+        for (int button : {insert_, change_, delete_})
+            if (button) {
+                window_.hide(button);
+                window_.disable(button);
+            }
+    applySort();
+    ResetFromStart();
+    if (!window_.focus() || window_[window_.focus()].type == ControlType::Button) window_.select(list_);
+}
+
+void BrowseList::Kill(WindowManager& wm) {
+    if (editing_) saveEdit();
+    if (mode_ == Mode::Select && savedBuffer_ && wm.Response != RequestCompleted) source_.load(*savedBuffer_);
+}
+
+void BrowseList::Reset(WindowManager&, bool force) {
+    if (force || SetSort() != currentOrder_) applySort();
+    ResetFromBuffer();
+}
+
+void BrowseList::Update(WindowManager&) { loadHighlighted(); }
+
+// ---- reading -----------------------------------------------------------------------
+
+void BrowseList::applySort() {
+    currentOrder_ = SetSort();
+    headerColumn_ = 0;
+    locatorText_.clear();
+    if (currentOrder_ >= 1 && currentOrder_ <= static_cast<int>(orders_.size()))
+        source_.setOrder(orders_[static_cast<std::size_t>(currentOrder_ - 1)].first);
+    Control& list = window_[list_];
+    const LocatorKind kind =
+        orders_.empty() ? LocatorKind::None : orders_[static_cast<std::size_t>(currentOrder_ - 1)].second;
+    list.typedKeysAsAlerts = kind == LocatorKind::Incremental || kind == LocatorKind::Step;
+}
+
+void BrowseList::showPage(int highlight) {
+    Control& list = window_[list_];
+    const int fields = std::max(list.format.fieldCount(), static_cast<int>(columns_.size()));
+    std::vector<ListRow> rows;
+    rows.reserve(page_.size());
+    for (const ViewRow& row : page_) {
+        ListRow r;
+        r.fields.resize(static_cast<std::size_t>(fields));
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const int target = c < list.format.columns.size() ? list.format.columns[c].valueField : static_cast<int>(c) + 1;
+            const auto source = static_cast<std::size_t>(columns_[c].field);
+            if (source < row.fields.size()) r.fields[static_cast<std::size_t>(target - 1)] = row.fields[source];
+        }
+        rows.push_back(std::move(r));
+    }
+    window_.setRows(list_, std::move(rows));
+    const int count = static_cast<int>(page_.size());
+    window_.setSelection(list_, count ? std::clamp(highlight, 1, count) : 0);
+    updateButtons();
+}
+
+void BrowseList::loadHighlighted() {
+    const int h = Highlight();
+    if (h >= 1 && h <= static_cast<int>(page_.size())) source_.load(page_[static_cast<std::size_t>(h - 1)]);
+}
+
+void BrowseList::ResetFromStart() {
+    page_ = source_.read(nullptr, PageSize, true);
+    showPage(1);
+    loadHighlighted();
+}
+
+void BrowseList::fillAround(const ViewRow& anchor, int above) {
+    std::vector<ViewRow> before = source_.read(&anchor, above, false);
+    std::vector<ViewRow> after = source_.read(&anchor, PageSize - static_cast<int>(before.size()), true, true);
+    if (after.empty()) {  // the anchor and everything after it are gone: show the end
+        before = source_.read(nullptr, PageSize, false);
+        std::reverse(before.begin(), before.end());
+        page_ = std::move(before);
+        showPage(static_cast<int>(page_.size()));
+        return;
+    }
+    std::reverse(before.begin(), before.end());
+    if (static_cast<int>(before.size() + after.size()) < PageSize && !before.empty()) {
+        auto more = source_.read(&before.front(), PageSize - static_cast<int>(before.size() + after.size()), false);
+        before.insert(before.begin(), more.rbegin(), more.rend());
+    }
+    const int highlight = static_cast<int>(before.size()) + 1;
+    page_ = std::move(before);
+    page_.insert(page_.end(), after.begin(), after.end());
+    showPage(highlight);
+}
+
+void BrowseList::ResetFromBuffer() {
+    const ViewRow anchor = source_.current();
+    fillAround(anchor, std::max(0, Highlight() - 1));
+    loadHighlighted();
+}
+
+void BrowseList::moveBy(int event) {
+    const int count = static_cast<int>(page_.size());
+    int h = Highlight();
+    switch (event) {
+        case Event::ScrollDown:
+            if (h < count) {
+                ++h;
+            } else if (count) {
+                auto next = source_.read(&page_.back(), 1, true);
+                if (!next.empty()) {
+                    page_.erase(page_.begin());
+                    page_.push_back(std::move(next.front()));
+                }
+            }
+            break;
+        case Event::ScrollUp:
+            if (h > 1) {
+                --h;
+            } else if (count) {
+                auto prev = source_.read(&page_.front(), 1, false);
+                if (!prev.empty()) {
+                    if (count >= PageSize) page_.pop_back();
+                    page_.insert(page_.begin(), std::move(prev.front()));
+                }
+            }
+            break;
+        case Event::PageDown:
+            if (count) {
+                auto next = source_.read(&page_.back(), PageSize, true);
+                if (next.empty()) {
+                    h = count;
+                } else if (static_cast<int>(next.size()) < PageSize) {
+                    page_ = source_.read(nullptr, PageSize, false);
+                    std::reverse(page_.begin(), page_.end());
+                    h = static_cast<int>(page_.size());
+                } else {
+                    page_ = std::move(next);
+                }
+            }
+            break;
+        case Event::PageUp:
+            if (count) {
+                auto prev = source_.read(&page_.front(), PageSize, false);
+                if (prev.empty()) {
+                    h = 1;
+                } else if (static_cast<int>(prev.size()) < PageSize) {
+                    page_ = source_.read(nullptr, PageSize, true);
+                    h = 1;
+                } else {
+                    std::reverse(prev.begin(), prev.end());
+                    page_ = std::move(prev);
+                }
+            }
+            break;
+        case Event::ScrollTop:
+            page_ = source_.read(nullptr, PageSize, true);
+            h = 1;
+            break;
+        case Event::ScrollBottom:
+            page_ = source_.read(nullptr, PageSize, false);
+            std::reverse(page_.begin(), page_.end());
+            h = static_cast<int>(page_.size());
+            break;
+        default: return;
+    }
+    showPage(h);
+    loadHighlighted();
+}
+
+void BrowseList::locate(const std::string& text) {
+    auto found = source_.locate(text, PageSize);
+    if (found.empty()) {  // past the last row: show the end
+        moveBy(Event::ScrollBottom);
+        return;
+    }
+    fillAround(found.front(), 0);
+    loadHighlighted();
+}
+
+bool BrowseList::takeLocatorKey(int key) {
+    if (orders_.empty()) return false;
+    const LocatorKind kind = orders_[static_cast<std::size_t>(currentOrder_ - 1)].second;
+    if (kind != LocatorKind::Incremental && kind != LocatorKind::Step) return false;
+    if (key == Key::Backspace && kind == LocatorKind::Incremental) {
+        if (!locatorText_.empty()) locatorText_.pop_back();
+    } else if (isLocatorChar(key)) {
+        if (kind == LocatorKind::Step) locatorText_.clear();
+        locatorText_ += locatorChar(key);
+    } else {
+        return false;
+    }
+    locate(locatorText_);
+    return true;
+}
+
+void BrowseList::headerPressed(int column) {
+    if (!HeaderSort || column < 1 || column > static_cast<int>(columns_.size())) return;
+    if (Sortable && !Sortable(column)) return;
+    const bool descending = headerColumn_ == column;  // a second click turns the order round
+    headerColumn_ = descending ? -column : column;
+    SortOrder order{{columns_[static_cast<std::size_t>(column - 1)].field, descending}};
+    source_.setOrder(order);
+    locatorText_.clear();
+    Control& list = window_[list_];
+    list.typedKeysAsAlerts = true;
+    const int h = Highlight();
+    if (h >= 1 && h <= static_cast<int>(page_.size())) fillAround(page_[static_cast<std::size_t>(h - 1)], 0);
+    else ResetFromStart();
+    loadHighlighted();
+}
+
+void BrowseList::ClearHeaderSort() {
+    if (!headerColumn_) return;
+    const int h = Highlight();
+    const std::optional<ViewRow> anchor =
+        h >= 1 && h <= static_cast<int>(page_.size()) ? std::optional(page_[static_cast<std::size_t>(h - 1)]) : std::nullopt;
+    applySort();
+    if (anchor) fillAround(*anchor, 0);
+    else ResetFromStart();
+    loadHighlighted();
+}
+
+void BrowseList::updateButtons() {
+    const bool rows = !page_.empty();
+    if (mode_ != Mode::View) {
+        if (change_) window_.disable(change_, !rows);
+        if (delete_) window_.disable(delete_, !rows);
+    }
+    if (select_ && mode_ == Mode::Select) window_.disable(select_, !rows);
+}
+
+// ---- events ------------------------------------------------------------------------
+
+Level BrowseList::TakeEvent(WindowManager& wm) {
+    Window& w = window_;
+    const int event = w.event(), field = w.field();
+    if (editing_) {
+        if (field == editControl_ && event == Event::AlertKey) return takeEditKey(w.keyCode());
+        if (field == editControl_ && event == Event::Accepted) {
+            takeEditText();
+            return Level::Notify;
+        }
+        if (field == list_ && event == Event::NewSelection) {
+            // Clicking another row saves the row being edited.
+            const int target = Highlight();
+            const ViewRow* clicked =
+                target >= 1 && target <= static_cast<int>(page_.size()) ? &page_[static_cast<std::size_t>(target - 1)] : nullptr;
+            const std::optional<ViewRow> anchor = clicked ? std::optional(*clicked) : std::nullopt;
+            takeEditText();
+            if (!saveEdit()) return Level::Notify;
+            if (anchor && anchor->position) fillAround(*anchor, std::max(0, target - 1));
+            loadHighlighted();
+            return Level::Notify;
+        }
+        if (event == Event::CloseWindow) {
+            takeEditText();
+            return saveEdit() ? Level::Benign : Level::Notify;
+        }
+        if (field && field != editControl_ && field != list_ && (event == Event::Accepted || event == Event::Selected)) {
+            // Leaving the list saves the row.
+            takeEditText();
+            if (!saveEdit()) return Level::Notify;
+        }
+    }
+    if (field == sheet_ && sheet_ && event == Event::NewSelection) {
+        const std::optional<ViewRow> anchor =
+            Highlight() >= 1 ? std::optional(page_[static_cast<std::size_t>(Highlight() - 1)]) : std::nullopt;
+        applySort();
+        if (anchor) fillAround(*anchor, 0);
+        else ResetFromStart();
+        loadHighlighted();
+        return Level::Benign;
+    }
+    if (field == list_) {
+        switch (event) {
+            case Event::NewSelection: loadHighlighted(); return Level::Benign;
+            case Event::ScrollUp: case Event::ScrollDown: case Event::PageUp: case Event::PageDown:
+            case Event::ScrollTop: case Event::ScrollBottom:
+                moveBy(event);
+                return Level::Notify;
+            case Event::HeaderPressed: headerPressed(w.current().column); return Level::Notify;
+            case Event::AlertKey: {
+                const int key = w.keyCode();
+                if (key == Key::Insert) AskInsert();
+                else if (key == Key::Delete) AskDelete();
+                else if (key == Key::CtrlEnter) AskChange(1);
+                else if (key == Key::MouseLeft2) {
+                    if (mode_ == Mode::Select) AskSelect();
+                    else AskChange(std::max(1, w.current().column));
+                } else if (!takeLocatorKey(key)) return Level::Benign;
+                return Level::Notify;
+            }
+            default: return Level::Benign;
+        }
+    }
+    if (locatorEntry_ && field == locatorEntry_ && event == Event::Accepted) {
+        locate(w[locatorEntry_].screen);
+        return Level::Notify;
+    }
+    if (event == Event::Accepted && field) {
+        if (field == insert_) AskInsert();
+        else if (field == change_) AskChange(1);
+        else if (field == delete_) AskDelete();
+        else if (field == select_) AskSelect();
+        else return Level::Benign;
+        return Level::Notify;
+    }
+    (void)wm;
+    return Level::Benign;
+}
+
+// ---- actions -----------------------------------------------------------------------
+
+int BrowseList::runForm(int request) {
+    int response = manager_.Run(UpdateProcedure, request);
+    // The form asks for the next or previous record: open it again there.
+    while (request == ChangeRecord && VCRRequest() != Vcr::None) {
+        const long vcr = VCRRequest();
+        VCRRequest() = Vcr::None;
+        ResetFromBuffer();
+        const int before = Highlight();
+        const std::uint64_t was = before >= 1 ? page_[static_cast<std::size_t>(before - 1)].position : 0;
+        moveBy(vcr == Vcr::Forward ? Event::ScrollDown : vcr == Vcr::Backward ? Event::ScrollUp
+               : vcr == Vcr::First ? Event::ScrollTop : vcr == Vcr::Last ? Event::ScrollBottom
+               : vcr == Vcr::PageForward ? Event::PageDown : Event::PageUp);
+        const int after = Highlight();
+        if (after < 1 || page_[static_cast<std::size_t>(after - 1)].position == was) break;
+        response = manager_.Run(UpdateProcedure, request);
+    }
+    VCRRequest() = Vcr::None;
+    ResetFromBuffer();
+    return response;
+}
+
+void BrowseList::AskInsert() {
+    if (mode_ == Mode::View || (insert_ && window_[insert_].disabled)) return;
+    if (UpdateProcedure) {
+        source_.clearBuffer();
+        if (PrimeRecord) PrimeRecord();
+        runForm(InsertRecord);
+        return;
+    }
+    // A blank row directly below the highlight (the first row of an empty list).
+    const int at = page_.empty() ? 0 : Highlight();
+    source_.clearBuffer();
+    if (PrimeRecord) PrimeRecord();
+    ViewRow blank = source_.current();
+    blank.position = 0;
+    page_.insert(page_.begin() + at, blank);
+    showPage(at + 1);
+    startEdit(at, firstEditable(), true);
+}
+
+void BrowseList::AskChange(int column) {
+    if (mode_ == Mode::View || page_.empty() || (change_ && window_[change_].disabled)) return;
+    loadHighlighted();
+    if (UpdateProcedure) {
+        runForm(ChangeRecord);
+        return;
+    }
+    const int c = std::clamp(column, 1, static_cast<int>(columns_.size()));
+    startEdit(Highlight() - 1, columns_[static_cast<std::size_t>(c - 1)].editable ? c : firstEditable(), false);
+}
+
+void BrowseList::AskDelete() {
+    if (mode_ == Mode::View || page_.empty() || (delete_ && window_[delete_].disabled)) return;
+    loadHighlighted();
+    if (Deleting == DeleteMode::ByForm) {
+        runForm(DeleteRecord);
+        return;
+    }
+    rt::ErrorClass& errors = Errors ? *Errors : defaultErrors();
+    bool go = true;
+    if (Deleting == DeleteMode::Confirmed) {
+        if (ConfirmDelete && !ConfirmDelete()) go = false;
+        if (go && errors.report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes) go = false;
+    }
+    if (go && source_.remove() != 0) errors.report(rt::Msg::DeleteError);
+    // Re-read around the buffer's place, whether or not a record went.
+    fillAround(source_.current(), std::max(0, Highlight() - 1));
+    loadHighlighted();
+}
+
+void BrowseList::AskSelect() {
+    if (mode_ != Mode::Select || page_.empty()) return;
+    loadHighlighted();
+    manager_.CloseWith(RequestCompleted);
+}
+
+// ---- edit in place -------------------------------------------------------------------
+
+int BrowseList::firstEditable() const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].editable) return static_cast<int>(i) + 1;
+    return 1;
+}
+
+int BrowseList::lastEditable() const {
+    for (std::size_t i = columns_.size(); i > 0; --i)
+        if (columns_[i - 1].editable) return static_cast<int>(i);
+    return 1;
+}
+
+void BrowseList::startEdit(int row, int column, bool isNew) {
+    if (!editControl_) {
+        editControl_ = window_.add(ControlType::Entry, "?EditInPlace");
+        Control& e = window_[editControl_];
+        e.hidden = true;
+        e.skip = true;
+        e.alertKeys = {Key::Enter, Key::Tab, Key::ShiftTab, Key::Up, Key::Down, Key::Esc};
+    }
+    Edit edit;
+    edit.row = row;
+    edit.column = column;
+    edit.isNew = isNew;
+    edit.original = page_[static_cast<std::size_t>(row)];
+    edit.working = edit.original;
+    editing_ = std::move(edit);
+    window_.setSelection(list_, row + 1);
+    window_.unhide(editControl_);
+    showEditCell();
+}
+
+void BrowseList::showEditCell() {
+    const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
+    Control& e = window_[editControl_];
+    e.screen = rt::clip(editing_->working.fields[static_cast<std::size_t>(col.field)]);
+    e.upper = col.upper;
+    e.column = editing_->column;
+    window_[list_].column = editing_->column;
+    window_.select(editControl_);
+}
+
+void BrowseList::takeEditText() {
+    if (!editing_) return;
+    const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
+    std::string text = window_[editControl_].screen;
+    if (col.upper) text = rt::upper(text);
+    if (col.words) text = rt::capitalizeWords(text);
+    window_[editControl_].screen = text;
+    editing_->working.fields[static_cast<std::size_t>(col.field)] = text;
+    page_[static_cast<std::size_t>(editing_->row)] = editing_->working;
+    showPage(editing_->row + 1);
+}
+
+bool BrowseList::saveEdit() {
+    if (!editing_) return true;
+    Edit& edit = *editing_;
+    auto blank = [](const std::string& v) { return rt::clip(v).empty() || v == "0"; };
+    bool changed = false, anyValue = false;
+    for (std::size_t i = 0; i < edit.working.fields.size(); ++i) {
+        if (edit.working.fields[i] != edit.original.fields[i]) changed = true;
+    }
+    for (const BrowseColumn& c : columns_)
+        if (!blank(edit.working.fields[static_cast<std::size_t>(c.field)])) anyValue = true;
+    if ((edit.isNew && !anyValue) || (!edit.isNew && !changed)) {
+        abandonEdit();
+        return true;
+    }
+    source_.load(edit.working);
+    const int result = edit.isNew ? source_.add() : source_.put();
+    if (result != 0) {
+        rt::ErrorClass& errors = Errors ? *Errors : defaultErrors();
+        if (result == 40) errors.reportMessage(rt::Msg::DuplicateKey, rt::errorText());
+        else errors.report(edit.isNew ? rt::Msg::InsertError : rt::Msg::UpdateError);
+        showEditCell();  // the row stays in editing for correction
+        return false;
+    }
+    const ViewRow saved = source_.current();
+    const int row = edit.row;
+    endEdit(true);
+    fillAround(saved, row);
+    loadHighlighted();
+    return true;
+}
+
+void BrowseList::abandonEdit() {
+    if (!editing_) return;
+    const Edit edit = *editing_;
+    if (edit.isNew) {
+        page_.erase(page_.begin() + edit.row);
+        endEdit(false);
+        showPage(std::max(1, edit.row));
+    } else {
+        page_[static_cast<std::size_t>(edit.row)] = edit.original;
+        endEdit(false);
+        showPage(edit.row + 1);
+    }
+    loadHighlighted();
+}
+
+void BrowseList::endEdit(bool) {
+    editing_.reset();
+    window_.hide(editControl_);
+    window_.select(list_);
+}
+
+Level BrowseList::takeEditKey(int key) {
+    Edit& edit = *editing_;
+    if (key == Key::Esc) {
+        abandonEdit();
+        return Level::Notify;
+    }
+    takeEditText();
+    switch (key) {
+        case Key::Tab:
+            for (int c = edit.column + 1; c <= static_cast<int>(columns_.size()); ++c)
+                if (columns_[static_cast<std::size_t>(c - 1)].editable) {
+                    edit.column = c;
+                    showEditCell();
+                    return Level::Notify;
+                }
+            saveEdit();
+            return Level::Notify;
+        case Key::ShiftTab:
+            for (int c = edit.column - 1; c >= 1; --c)
+                if (columns_[static_cast<std::size_t>(c - 1)].editable) {
+                    edit.column = c;
+                    break;
+                }
+            showEditCell();
+            return Level::Notify;
+        case Key::Enter: saveEdit(); return Level::Notify;
+        case Key::Up:
+        case Key::Down: {
+            const int column = edit.column;
+            if (!saveEdit()) return Level::Notify;
+            const int before = Highlight();
+            moveBy(key == Key::Down ? Event::ScrollDown : Event::ScrollUp);
+            const int after = Highlight();
+            const bool moved = after != before || (after >= 1 && page_.size() > 0 &&
+                                                   (key == Key::Down ? after == static_cast<int>(page_.size()) : after == 1));
+            if (moved && after >= 1 && !page_.empty()) startEdit(after - 1, column, false);
+            return Level::Notify;
+        }
+        default: return Level::Notify;
+    }
+}
+
+}  // namespace classlib

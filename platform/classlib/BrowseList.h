@@ -1,0 +1,155 @@
+// A browse list: a list control over a view, read a page at a time.
+//
+// The list shows the view's rows in the order its SetSort chooses (by
+// default the sort order of the selected tab), keeps the highlighted row in
+// the record buffer, moves by keys and scroll bar a page at a time, finds
+// rows by locator (incremental, step or entry), sorts by a clicked column
+// heading, and edits rows through update forms or in place. Its buttons
+// follow the list: Change, Delete and Select only work while there are rows.
+//
+// Modes by the window's request: select (4): Select is visible, the default
+// button, and a double-click selects; the record buffer is given back exactly
+// as it was unless the window completes. View (6): Insert, Change and Delete
+// are hidden and do nothing. Otherwise the list maintains its file.
+//
+// Edit in place (no update procedure): Insert opens a blank row below the
+// highlight, Change (Ctrl+Enter, double-click at a column) edits the
+// highlighted row. Enter saves and ends; Tab goes to the next column and past
+// the last saves; Shift+Tab goes back and stays in the first; Up and Down
+// save and go on in the same column of the row above or below; clicking
+// another row or closing the window saves; Esc abandons (a new row vanishes,
+// a changed one gets its values back). Saving never asks; an unchanged row is
+// not written; a new row with no value vanishes; a failed write shows the
+// error and keeps the row in editing.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/ViewSource.h"
+#include "platform/classlib/WindowManager.h"
+
+namespace rt {
+class ErrorClass;
+}
+
+namespace classlib {
+
+enum class LocatorKind { None, Incremental, Step, Entry };
+enum class DeleteMode { Confirmed, Immediate, ByForm };
+
+struct BrowseColumn {
+    int field = 0;          // 0-based view field shown in this list column
+    bool editable = true;   // in place
+    bool upper = false;     // typed letters become capitals
+    bool words = false;     // each word capitalised
+};
+
+class BrowseList : public WindowComponent {
+public:
+    BrowseList(WindowManager& manager, int list, ViewSource& source);
+
+    // One entry per list column, in format order.
+    void AddColumn(BrowseColumn column);
+    // A sort order (1-based in the order added; tab n uses order n).
+    void AddSortOrder(SortOrder order, LocatorKind locator = LocatorKind::Incremental);
+    void SetSheet(int sheet) { sheet_ = sheet; }
+    void SetButtons(int insert, int change, int remove, int select = 0);
+    void SetLocatorEntry(int entry) { locatorEntry_ = entry; }
+    // Update procedure number of the window's dispatcher; 0 edits in place.
+    int UpdateProcedure = 0;
+    DeleteMode Deleting = DeleteMode::Confirmed;
+    // Asked before a confirmed delete (the bilingual question); false ends it.
+    std::function<bool()> ConfirmDelete;
+    // Primes a new record in the buffer (after it was cleared).
+    std::function<void()> PrimeRecord;
+    bool HeaderSort = false;
+    std::function<bool(int column)> Sortable;
+    int PageSize = 12;
+    rt::ErrorClass* Errors = nullptr;  // reports write failures and asks the delete confirmation
+
+    // The order number for the current state (tab); override to choose otherwise.
+    virtual int SetSort();
+    // Re-reads the page around the record in the buffer.
+    void ResetFromBuffer();
+    void ResetFromStart();
+    void ClearHeaderSort();
+    void ClearLocator() { locatorText_.clear(); }
+
+    // State for tests and procedures.
+    const std::vector<ViewRow>& Page() const { return page_; }
+    int Highlight() const;
+    bool Editing() const { return editing_.has_value(); }
+    int EditColumn() const { return editing_ ? editing_->column : 0; }
+    int EditControl() const { return editControl_; }
+    const std::string& LocatorText() const { return locatorText_; }
+    int HeaderColumn() const { return headerColumn_; }
+    bool SelectMode() const { return mode_ == Mode::Select; }
+
+    // WindowComponent
+    void Init(WindowManager&) override;
+    Level TakeEvent(WindowManager&) override;
+    void Reset(WindowManager&, bool force) override;
+    void Update(WindowManager&) override;
+    void Kill(WindowManager&) override;
+
+    // Actions (what the buttons and keys do).
+    void AskInsert();
+    void AskChange(int column = 1);
+    void AskDelete();
+    void AskSelect();
+
+private:
+    enum class Mode { Maintain, Select, View };
+    struct Edit {
+        int row = 0;  // index in the page, 0-based
+        int column = 1;
+        bool isNew = false;
+        ViewRow original;
+        ViewRow working;
+    };
+
+    void applySort();
+    void showPage(int highlight);
+    void loadHighlighted();
+    void updateButtons();
+    void fillAround(const ViewRow& anchor, int above);
+    void moveBy(int event);
+    void locate(const std::string& text);
+    bool takeLocatorKey(int key);
+    void headerPressed(int column);
+    int runForm(int request);
+
+    // Edit in place.
+    void startEdit(int row, int column, bool isNew);
+    void showEditCell();
+    void takeEditText();
+    bool saveEdit();
+    void endEdit(bool keepPage);
+    void abandonEdit();
+    Level takeEditKey(int key);
+    int firstEditable() const;
+    int lastEditable() const;
+
+    WindowManager& manager_;
+    Window& window_;
+    int list_;
+    ViewSource& source_;
+    std::vector<BrowseColumn> columns_;
+    std::vector<std::pair<SortOrder, LocatorKind>> orders_;
+    int sheet_ = 0;
+    int insert_ = 0, change_ = 0, delete_ = 0, select_ = 0;
+    int locatorEntry_ = 0;
+    int editControl_ = 0;
+    int currentOrder_ = 0;
+    int headerColumn_ = 0;  // 0 none; negative: descending
+    std::string locatorText_;
+    std::vector<ViewRow> page_;
+    std::optional<Edit> editing_;
+    Mode mode_ = Mode::Maintain;
+    std::optional<ViewRow> savedBuffer_;
+};
+
+}  // namespace classlib

@@ -1,0 +1,64 @@
+// What a list reads its rows from: a view over a data file (or an in-memory
+// table) in an order, within a range, through a filter, and the record
+// buffer the rows are loaded into.
+//
+// Rows are read a page at a time relative to another row, so a list never
+// reads more than it shows: a list over a hundred thousand records opens as
+// fast as one over ten. Ties in an order are broken by the record's position,
+// so paging never skips or repeats a row.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace classlib {
+
+// A record as a list sees it: the view's fields as plain value texts, and
+// where the record sits (0 for a record not yet written).
+struct ViewRow {
+    std::vector<std::string> fields;
+    std::uint64_t position = 0;
+};
+
+struct SortComponent {
+    int field = 0;  // 0-based view field
+    bool descending = false;
+};
+using SortOrder = std::vector<SortComponent>;
+
+class ViewSource {
+public:
+    virtual ~ViewSource() = default;
+
+    virtual int fieldCount() const = 0;
+    virtual void setOrder(SortOrder order) = 0;
+    virtual const SortOrder& order() const = 0;
+    // Only rows whose leading order components equal these values (none: every row).
+    virtual void setRange(std::vector<std::string> prefix) = 0;
+    // Only rows the filter accepts (empty: every row).
+    virtual void setFilter(std::function<bool(const ViewRow&)> filter) = 0;
+
+    // Up to `count` rows after (forward) or before (backward) `from`, nearest
+    // first, `from` itself included when it still exists and `inclusive` is
+    // set; from the start or the end when `from` is null.
+    virtual std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) = 0;
+    // Up to `count` rows from the first whose leading order field is at or
+    // after `value` (text without regard to case, numbers as numbers).
+    virtual std::vector<ViewRow> locate(std::string_view value, int count) = 0;
+
+    // The record buffer.
+    virtual void load(const ViewRow& row) = 0;
+    virtual ViewRow current() const = 0;
+    virtual void clearBuffer() = 0;
+    // Writes of the record in the buffer; 0 or the error code (40 duplicate
+    // key), the thread's error status set as the drivers set it.
+    virtual int add() = 0;
+    virtual int put() = 0;
+    virtual int remove() = 0;
+};
+
+}  // namespace classlib
