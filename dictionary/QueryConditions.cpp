@@ -1,0 +1,96 @@
+#include "dictionary/QueryConditions.h"
+
+#include "platform/runtime/Text.h"
+
+namespace dict {
+
+namespace {
+
+bool isFieldName(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name)
+        if (!rt::isAsciiLetter(c) && !(c >= '0' && c <= '9') && c != ':' && c != '_') return false;
+    return true;
+}
+
+bool isPlainNumber(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            digits = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// A quoted literal of the expression language: a quote inside is doubled.
+std::string quoted(std::string_view text) {
+    std::string literal = "'";
+    for (char c : text) {
+        literal += c;
+        if (c == '\'') literal += '\'';
+    }
+    return literal + "'";
+}
+
+bool isComparison(std::string_view op) {
+    return op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+}
+
+}  // namespace
+
+namespace {
+
+std::optional<std::string> buildSyntax(std::string_view field, char type, std::string_view op,
+                                       std::string_view value) {
+    const std::string name = rt::clip(field);
+    const std::string operation = rt::clip(op);
+    const std::string upperValue = rt::upper(rt::clipView(value));
+    if (!isFieldName(name)) return std::nullopt;
+    if (rt::equalNoCase(operation, "Contains") || rt::equalNoCase(operation, "Bevat"))
+        return "(Instring(" + quoted(upperValue) + ",Upper(" + name + "),1,1) <> 0 )";
+    if (rt::equalNoCase(operation, "Begins") || rt::equalNoCase(operation, "Begin met"))
+        return "Sub(" + name + ",1," + std::to_string(upperValue.size()) + ") = " + quoted(upperValue);
+    if (!isComparison(operation)) return std::nullopt;
+    if (type == 'C') return "Upper(" + name + ") " + operation + " " + quoted(upperValue);
+    if ((type == 'N' || type == 'D') && isPlainNumber(upperValue)) return name + operation + " " + upperValue;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> conditionSyntax(std::string_view field, char type, std::string_view op,
+                                           std::string_view value) {
+    // An expression cut to fit Q16:QUERYSYNTAX would no longer be the condition.
+    auto syntax = buildSyntax(field, type, op, value);
+    if (syntax && syntax->size() > sizeof(ZTQ16Record::QUERYSYNTAX)) return std::nullopt;
+    return syntax;
+}
+
+std::string lineQualifier(std::string_view qualifier, int languageNo) {
+    const std::string word = rt::upper(rt::trim(qualifier));
+    for (std::string_view known : {"AND", "EN", "OR", "OF", "FINISHED", "KLAAR"})
+        if (word == known) return word;
+    return languageNo == 2 ? "EN" : "AND";
+}
+
+std::string selectionFilter(std::span<const ZTQ16Record> lines) {
+    std::string filter;
+    std::string joiner;
+    for (const ZTQ16Record& line : lines) {
+        if (!filter.empty()) filter += " " + joiner + " ";
+        filter += line.QUERYSYNTAX.clipped();
+        const std::string word = rt::upper(rt::trim(line.FIELDQUALIFIER.view()));
+        if (word == "FINISHED" || word == "KLAAR") break;
+        joiner = word == "OR" || word == "OF" ? "OR" : "AND";
+    }
+    return filter;
+}
+
+}  // namespace dict
