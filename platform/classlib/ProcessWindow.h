@@ -1,0 +1,53 @@
+// The process window ("ProgressWindow"): works through the rows of a view in
+// portions on the window's timer, showing a thermometer and "n% Complete".
+//
+// Each timer event takes one portion of rows (TakeRecord per row) and then
+// gives the thread back, so other procedures stay usable while a long process
+// runs. The portion adapts to the time it takes: it grows while a portion
+// takes less than half the timer interval and shrinks when it takes longer
+// than the interval. Cancel is seen between portions and gives
+// RequestCancelled; working through every row gives RequestCompleted.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "platform/classlib/ViewSource.h"
+#include "platform/classlib/WindowManager.h"
+
+namespace classlib {
+
+class ProcessWindow : public WindowManager {
+public:
+    // `total`: rows expected (for the thermometer); 0 when unknown.
+    ProcessWindow(std::string procedureName, ViewSource& source, std::uint64_t total);
+
+    // Called with each row loaded into the record buffer; Notify skips the
+    // row, Fatal ends the process (as cancelled).
+    virtual Level TakeRecord() { return Level::Benign; }
+
+    Level Init() override;
+    Level TakeEvent() override;
+    Level TakeAccepted() override;
+
+    std::uint64_t RecordsProcessed() const { return processed_; }
+    int RecordsPerCycle = 25;   // the first portion
+    int MaxRecordsPerCycle = 5000;
+    int Percent() const { return percent_; }
+
+    int Thermometer = 0, UserString = 0, PercentText = 0, CancelButton = 0;
+
+private:
+    void takePortion();
+    void showProgress();
+
+    ViewSource& source_;
+    std::uint64_t total_;
+    std::uint64_t processed_ = 0;
+    std::optional<ViewRow> last_;
+    bool done_ = false;
+    int percent_ = 0;
+};
+
+}  // namespace classlib
