@@ -433,10 +433,11 @@ std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) noexcept {
     return a.sign() < 0 ? 0 <=> order : order;
 }
 
-namespace detail {
-
 void packDecimal(unsigned char* bytes, std::size_t size, int digits, int places,
                  const Decimal& value) noexcept {
+    if (size == 0 || size > 16) return;
+    digits = std::clamp(digits, 1, std::min(static_cast<int>(2 * size) - 1, 31));
+    places = std::clamp(places, 0, digits);
     const Decimal r = value.rounded(places);
     UInt m = magnitude(r.mantissa());
     const UInt limit = kPow10[digits] - 1;
@@ -455,6 +456,7 @@ void packDecimal(unsigned char* bytes, std::size_t size, int digits, int places,
 }
 
 Decimal unpackDecimal(const unsigned char* bytes, std::size_t size, int places) noexcept {
+    if (size == 0 || size > 16) return Decimal();
     UInt m = 0;
     for (std::size_t nibble = 0; nibble + 1 < 2 * size; ++nibble) {
         const unsigned b = bytes[nibble / 2];
@@ -466,7 +468,5 @@ Decimal unpackDecimal(const unsigned char* bytes, std::size_t size, int places) 
     const bool negative = sign == 0x0B || sign == 0x0D;
     return Decimal::fromParts(withSign(m, negative), places);
 }
-
-}  // namespace detail
 
 }  // namespace rt

@@ -108,12 +108,13 @@ Decimal operator/(Decimal a, const Decimal& b) noexcept;
 bool operator==(const Decimal& a, const Decimal& b) noexcept;
 std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) noexcept;
 
-namespace detail {
-// Writes value (already rounded to places) into a packed field of size bytes; saturates.
+// The packed DECIMAL image of a field known only at run time: size bytes
+// (1 to 16) holding digits (at most 2 x size - 1) with places decimals, in the
+// layout described above. Packing rounds to places and saturates; unpacking
+// reads any image (a nibble that is no digit reads as 0).
 void packDecimal(unsigned char* bytes, std::size_t size, int digits, int places,
                  const Decimal& value) noexcept;
 Decimal unpackDecimal(const unsigned char* bytes, std::size_t size, int places) noexcept;
-}  // namespace detail
 
 template <int Digits, int Places>
 struct PackedDecimal {
@@ -153,10 +154,10 @@ struct PackedDecimal {
         return *this;
     }
 
-    void assign(const Decimal& value) noexcept { detail::packDecimal(bytes, width, Digits, Places, value); }
-    void clear() noexcept { detail::packDecimal(bytes, width, Digits, Places, Decimal()); }
+    void assign(const Decimal& value) noexcept { packDecimal(bytes, width, Digits, Places, value); }
+    void clear() noexcept { packDecimal(bytes, width, Digits, Places, Decimal()); }
 
-    Decimal value() const noexcept { return detail::unpackDecimal(bytes, width, Places); }
+    Decimal value() const noexcept { return unpackDecimal(bytes, width, Places); }
     operator Decimal() const noexcept { return value(); }
     double toDouble() const noexcept { return value().toDouble(); }
     std::string toString() const { return value().toString(); }

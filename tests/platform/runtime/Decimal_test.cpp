@@ -104,6 +104,16 @@ TEST(PackedDecimal, LayoutIsByteExact) {
     EXPECT_EQ(mass.value(), Decimal(0));
 }
 
+TEST(PackedDecimal, RunTimeFieldsMatchTheTemplate) {
+    rt::PackedDecimal<13, 4> typed = dec("-123456.78915");
+    unsigned char image[7];
+    rt::packDecimal(image, sizeof image, 13, 4, dec("-123456.78915"));
+    EXPECT_EQ(0, std::memcmp(image, typed.bytes, sizeof image));
+    EXPECT_EQ(rt::unpackDecimal(image, sizeof image, 4).toString(), "-123456.7892");
+    rt::packDecimal(image, sizeof image, 99, 4, dec("1"));  // digits held to what the bytes hold
+    EXPECT_EQ(rt::unpackDecimal(image, sizeof image, 4), Decimal(1));
+}
+
 TEST(PackedDecimal, StoringRoundsToItsPlaces) {
     struct Case {
         const char* value;

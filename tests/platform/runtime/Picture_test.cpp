@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Date.h"
+#include "platform/runtime/FixedString.h"
+#include "platform/runtime/Number.h"
 
 namespace {
 
@@ -203,6 +205,19 @@ TEST(Picture, Deformat) {
         const rt::DayNumber day = rt::dayNumber(1999, 12, 31);
         EXPECT_EQ(rt::deformatNumber(rt::format(day, picture), picture), Decimal(day)) << picture;
     }
+}
+
+TEST(Picture, FieldsFormatDirectly) {
+    const rt::FixedString<8> code = "AB12";
+    const rt::CString<6> name = "Ox";
+    const rt::PackedDecimal<7, 2> mass = Decimal::fromText("12.5");
+    const std::uint16_t days = 59536;
+    EXPECT_EQ(rt::format(code, "@s6"), "AB12  ");
+    EXPECT_EQ(rt::format(name, "@s3"), "Ox ");
+    EXPECT_EQ(rt::format(mass, "@n7.2"), "  12.50");
+    EXPECT_EQ(rt::numberText(mass), "12.5");
+    EXPECT_EQ(rt::format(days, "@n5"), "59536");
+    EXPECT_EQ(rt::format(days, "@n4"), "####");
 }
 
 TEST(Picture, Alignment) {
