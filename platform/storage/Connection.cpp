@@ -1,0 +1,171 @@
+#include "platform/storage/Connection.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/Cp1252.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/LockWait.h"
+
+namespace storage {
+namespace {
+
+// Decodes the next UTF-8 character of s at i as a Windows-1252 byte (for
+// comparison only; an unmapped character sorts after every mapped one).
+inline unsigned nextByte(const unsigned char* s, int n, int& i) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    if (i + length > n) length = n - i;
+    const std::string cp = utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(s + i), length));
+    i += length;
+    return cp.size() == 1 && cp[0] != '?' ? static_cast<unsigned char>(cp[0]) : 0x100u;
+}
+
+// Byte order of the Windows-1252 texts with trailing blanks not significant,
+// optionally over their upper-case forms.
+template <bool NoCase>
+int compareStored(void*, int na, const void* a, int nb, const void* b) {
+    const auto* sa = static_cast<const unsigned char*>(a);
+    const auto* sb = static_cast<const unsigned char*>(b);
+    int i = 0, j = 0;
+    while (i < na || j < nb) {
+        unsigned ca = i < na ? nextByte(sa, na, i) : ' ';
+        unsigned cb = j < nb ? nextByte(sb, nb, j) : ' ';
+        if constexpr (NoCase) {
+            if (ca < 0x100) ca = upperCp1252(static_cast<unsigned char>(ca));
+            if (cb < 0x100) cb = upperCp1252(static_cast<unsigned char>(cb));
+        }
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return 0;
+}
+
+struct Registry {
+    std::mutex mutex;
+    std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<Connection>> open;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+int Connection::openInto(Connection& c, const std::string& path, bool create) {
+    c.path_ = path;
+    int rc = sqlite3_open_v2(path.c_str(), &c.db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+    if (!create && (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN)) {
+        if (c.db_) sqlite3_close_v2(c.db_);
+        c.db_ = nullptr;
+        rc = sqlite3_open_v2(path.c_str(), &c.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    }
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(c.db_, 1);
+    sqlite3_create_collation(c.db_, "KVTEXT", SQLITE_UTF8, nullptr, &compareStored<false>);
+    sqlite3_create_collation(c.db_, "KVNOCASE", SQLITE_UTF8, nullptr, &compareStored<true>);
+    sqlite3_busy_handler(c.db_, &Connection::busy, &c);
+    sqlite3_exec(c.db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path, int& sqliteError) {
+    auto& r = registry();
+    const auto key = std::make_pair(rt::ThreadContext::current().id(), path);
+    std::lock_guard lock(r.mutex);
+    if (auto found = r.open[key].lock()) return found;
+    std::shared_ptr<Connection> c(new Connection());
+    sqliteError = openInto(*c, path, false);
+    if (sqliteError != SQLITE_OK) return nullptr;
+    r.open[key] = c;
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::openPrivate(const std::string& path, int& sqliteError, bool create) {
+    std::unique_ptr<Connection> c(new Connection());
+    sqliteError = openInto(*c, path, create);
+    if (sqliteError != SQLITE_OK) return nullptr;
+    return c;
+}
+
+Connection::~Connection() {
+    if (session) sqlite3session_delete(session);
+    for (auto& [sql, s] : statements_) sqlite3_finalize(s);
+    if (dataVersion_) sqlite3_finalize(dataVersion_);
+    if (db_) {
+        if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+    }
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto it = r.open.begin(); it != r.open.end();)
+        it = it->second.expired() ? r.open.erase(it) : std::next(it);
+}
+
+sqlite3_stmt* Connection::statement(const std::string& sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) {
+        sqlite3_reset(it->second);
+        sqlite3_clear_bindings(it->second);
+        return it->second;
+    }
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) return nullptr;
+    statements_.emplace(sql, s);
+    return s;
+}
+
+int Connection::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+std::uint64_t Connection::changeStamp() {
+    if (inTransaction()) return ownWrites_;  // no one else can write while we hold the write lock
+    if (!dataVersion_) sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &dataVersion_, nullptr);
+    std::uint64_t version = 0;
+    if (dataVersion_ && sqlite3_step(dataVersion_) == SQLITE_ROW)
+        version = static_cast<std::uint64_t>(sqlite3_column_int64(dataVersion_, 0));
+    if (dataVersion_) sqlite3_reset(dataVersion_);
+    return (version << 32) ^ ownWrites_;
+}
+
+int Connection::busy(void* self, int count) {
+    auto& c = *static_cast<Connection*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) c.busySince_ = now;
+    if (now - c.busySince_ >= c.lockWait_) return 0;
+    lockWaitPause();
+    return 1;
+}
+
+int driverError(int sqliteCode) {
+    switch (sqliteCode & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_DONE:
+    case SQLITE_ROW: return NoError;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return AccessDenied;
+    case SQLITE_CONSTRAINT: return DuplicateKey;
+    case SQLITE_NOTADB: return InvalidStructure;
+    case SQLITE_CORRUPT: return InvalidDataFile;
+    case SQLITE_CANTOPEN: return FileNotFound;
+    case SQLITE_NOMEM: return TooManyOpenFiles;
+    default: return SystemError;
+    }
+}
+
+std::string sqlName(std::string_view name) {
+    std::string out = "\"";
+    out += name;
+    out += '"';
+    return out;
+}
+
+}  // namespace storage

@@ -1,0 +1,83 @@
+// One SQLite connection to one data file, shared by every open of that file
+// on the same logical thread (a file and its aliases see each other's
+// uncommitted writes and commit together). Connections are never shared
+// between logical threads: a logical thread may be suspended in the middle of
+// a lock wait, and another must not step into the same connection meanwhile.
+//
+// Files use SQLite's rollback journal (never WAL), so everything committed is
+// in the ".tps" file itself and a copy of that one file is a complete backup.
+#pragma once
+
+#define SQLITE_ENABLE_SESSION 1
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace storage {
+
+class Connection {
+public:
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    // The connection of the current logical thread to the database at
+    // `path` (an absolute path), opened when needed. Returns null and sets
+    // `sqliteError` when SQLite cannot open it.
+    static std::shared_ptr<Connection> forCurrentThread(const std::string& path, int& sqliteError);
+    // A private connection (recovery, create), not shared with anyone.
+    static std::unique_ptr<Connection> openPrivate(const std::string& path, int& sqliteError, bool create = false);
+
+    sqlite3* db() const { return db_; }
+    const std::string& path() const { return path_; }
+
+    // A prepared statement for `sql`, kept for reuse; reset and unbound.
+    sqlite3_stmt* statement(const std::string& sql);
+    int exec(const char* sql);
+
+    // How long a statement waits for another connection's lock.
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    std::chrono::milliseconds lockWait() const { return lockWait_; }
+
+    // Changes whenever this connection or any other wrote the file; cached
+    // reads compare it to know whether they are still current.
+    std::uint64_t changeStamp();
+    void noteWrite() { ++ownWrites_; }
+
+    // Explicit SQLite transaction of this connection: the multi-file
+    // transaction or a stream of writes.
+    bool inTransaction() const { return !sqlite3_get_autocommit(db_); }
+    int streamDepth = 0;
+    bool enlisted = false;            // part of the current multi-file transaction
+    sqlite3_session* session = nullptr;
+
+private:
+    Connection() = default;
+    static int openInto(Connection& c, const std::string& path, bool create);
+    static int busy(void* self, int count);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::chrono::milliseconds lockWait_{1000};
+    std::chrono::steady_clock::time_point busySince_{};
+    std::uint64_t ownWrites_ = 0;
+    sqlite3_stmt* dataVersion_ = nullptr;
+};
+
+// Binds/reads helpers.
+inline void bindText(sqlite3_stmt* s, int i, const std::string& text) {
+    sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+// SQLite result code to the driver's error code.
+int driverError(int sqliteCode);
+// An identifier quoted for SQL. Names come only from declarations, which are
+// checked to hold no quote; the quoting keeps keywords ("Desc") usable.
+std::string sqlName(std::string_view name);
+
+}  // namespace storage

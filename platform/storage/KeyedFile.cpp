@@ -1,0 +1,727 @@
+// The keyed-file driver over SQLite. Every SQL text here is built from the
+// declaration's names (checked by RecordLayout) and fixed words; every value
+// goes in as a bound parameter.
+#include "platform/storage/KeyedFile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/storage/Connection.h"
+#include "platform/storage/Cp1252.h"
+#include "platform/storage/Journal.h"
+#include "platform/storage/LockWait.h"
+#include "platform/storage/PathLookup.h"
+
+namespace storage {
+namespace {
+
+constexpr const char* metaSchema =
+    "CREATE TABLE IF NOT EXISTS kovantra_tables (name TEXT PRIMARY KEY, layout TEXT NOT NULL, keys TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS kovantra_txn (one INTEGER PRIMARY KEY CHECK (one = 1), txn TEXT NOT NULL, "
+    "journal TEXT NOT NULL);";
+constexpr std::string_view tableSeparator = "\\!";
+constexpr const char* singleTable = "records";
+constexpr std::chrono::milliseconds statementWait{5000};
+
+// The OR-expansion of "after (v1..vn, rid)" for keys whose components do not
+// all run the same way; parameters ?1..?n are the values, ?n+1 the row id.
+std::string expandedAfter(const std::vector<std::string>& terms, const std::vector<bool>& greater, bool withRid,
+                          bool inclusive) {
+    std::string sql = "(";
+    const std::size_t n = terms.size() + (withRid ? 1 : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) sql += " OR ";
+        sql += "(";
+        for (std::size_t j = 0; j < i; ++j) sql += (j < terms.size() ? terms[j] : "rid") + " = ?" + std::to_string(j + 1) + " AND ";
+        const std::string term = i < terms.size() ? terms[i] : "rid";
+        sql += term + (greater[i] ? " > ?" : " < ?") + std::to_string(i + 1) + ")";
+    }
+    if (inclusive) {
+        sql += " OR (";
+        for (std::size_t j = 0; j < n; ++j) sql += (j ? " AND " : "") + (j < terms.size() ? terms[j] : "rid") + " = ?" + std::to_string(j + 1);
+        sql += ")";
+    }
+    return sql + ")";
+}
+
+}  // namespace
+
+KeyedFile::KeyedFile(const FileDeclaration& declaration) : declaration_(declaration) {
+    layoutProblem_ = checkDeclaration(declaration_);
+    std::string table = singleTable;
+    const std::string declared(declaration_.physicalName);
+    if (const auto cut = declared.find(tableSeparator); cut != std::string::npos)
+        table = declared.substr(cut + tableSeparator.size());
+    if (layoutProblem_.empty()) layout_.build(declaration_, table, layoutProblem_);
+    buffer_.assign(declaration_.recordLength, 0);
+    blobs_.resize(declaration_.fields.size());
+    clearRecord();
+}
+
+KeyedFile::~KeyedFile() { close(); }
+
+void KeyedFile::clearRecord() {
+    std::fill(buffer_.begin(), buffer_.end(), 0);
+    for (const FieldDeclaration& f : declaration_.fields) {
+        if (!inRecord(f) || f.type == FieldType::Group || f.over >= 0) continue;
+        unsigned char* p = buffer_.data() + f.offset;
+        const std::uint32_t elements = elementCount(f), width = f.size / elements;
+        for (std::uint32_t e = 0; e < elements; ++e, p += width) {
+            if (f.type == FieldType::String) std::memset(p, ' ', width);
+            if (f.type == FieldType::Decimal || f.type == FieldType::PDecimal) packScaled(p, width, 0);
+        }
+    }
+    for (auto& b : blobs_) b.clear();
+}
+
+std::string& KeyedFile::blob(int field) { return blobs_.at(field); }
+
+std::string KeyedFile::name() const {
+    std::string n;
+    if (!declaration_.physicalName.empty()) {
+        n = std::string(declaration_.physicalName);
+    } else if (declaration_.nameVariable.bytes) {
+        n.assign(declaration_.nameVariable.bytes, declaration_.nameVariable.width);
+        n = n.substr(0, std::min(n.find('\0'), n.size()));
+        while (!n.empty() && n.back() == ' ') n.pop_back();
+    }
+    return n;
+}
+
+int KeyedFile::resolve(bool forCreate) {
+    std::string n = name();
+    if (const auto cut = n.find(tableSeparator); cut != std::string::npos) {
+        tableName_ = n.substr(cut + tableSeparator.size());
+        n = n.substr(0, cut);
+    }
+    if (n.empty()) return InvalidFileName;
+    std::filesystem::path path = lookUpPath(n);
+    if (!path.has_extension()) {
+        std::filesystem::path withTps = path;
+        withTps += ".tps";
+        std::error_code e;
+        if (!std::filesystem::exists(withTps, e)) {
+            // an existing ".TPS" / ".Tps" spelling wins over the code's
+            const std::filesystem::path found = lookUpPath(n + ".tps");
+            withTps = found;
+        }
+        path = withTps;
+    }
+    std::error_code e;
+    if (!std::filesystem::is_directory(path.parent_path(), e)) return forCreate ? PathNotFound : FileNotFound;
+    databasePath_ = path.string();
+    return NoError;
+}
+
+int KeyedFile::open(std::uint8_t mode) {
+    if (isOpen()) return fail(FileAlreadyOpen);
+    if (!layoutProblem_.empty()) return fail(InvalidStructure);
+    if (int rc = resolve(false)) return fail(rc);
+    std::error_code e;
+    if (!std::filesystem::is_regular_file(databasePath_, e)) return fail(FileNotFound);
+    int shared = NoError;
+    waitFor(recoverWait_, [&] {
+        shared = shareLock_.acquire(databasePath_ + "-lock", mode);
+        return shared != AccessDenied;
+    });
+    if (shared) return fail(shared);
+    int sqliteError = SQLITE_OK;
+    connection_ = Connection::forCurrentThread(databasePath_, sqliteError);
+    if (!connection_) {
+        shareLock_.release();
+        return fail(driverError(sqliteError));
+    }
+    if (!connection_->inTransaction()) connection_->setLockWait(statementWait);
+    mode_ = mode;
+    if (int rc = validate()) {
+        connection_.reset();
+        shareLock_.release();
+        return fail(rc);
+    }
+    order_ = -1;
+    anchor_ = Anchor::Start;
+    cache_.clear();
+    cacheNext_ = 0;
+    currentRid_ = 0;
+    return ok();
+}
+
+int KeyedFile::validate() {
+    Connection& c = *connection_;
+    if (!c.inTransaction()) recoverDatabase(c);
+    sqlite3_stmt* s = c.statement("SELECT layout, keys FROM kovantra_tables WHERE name = ?1");
+    if (!s) {
+        const int code = sqlite3_errcode(c.db());
+        return code == SQLITE_ERROR ? InvalidStructure : driverError(code);  // no meta table: not our file
+    }
+    bindText(s, 1, tableName_.empty() ? singleTable : tableName_);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(s);
+        return rc == SQLITE_DONE ? (tableName_.empty() ? InvalidStructure : FileNotFound) : driverError(rc);
+    }
+    const std::string layout = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const std::string keys = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_reset(s);
+    if (layout != layout_.layoutSignature()) return InvalidStructure;
+    if (keys != layout_.keySignature()) return KeysNeedRebuild;
+    return NoError;
+}
+
+int KeyedFile::create() {
+    if (isOpen()) return fail(FileAlreadyOpen);
+    if (!layoutProblem_.empty()) return fail(InvalidStructure);
+    if (int rc = resolve(true)) return fail(rc);
+    ShareLock guard;
+    if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
+    std::error_code e;
+    if (tableName_.empty()) {
+        // A file of one table is replaced as a whole, whatever it held.
+        std::filesystem::remove(databasePath_, e);
+        std::filesystem::remove(databasePath_ + "-journal", e);
+    }
+    int sqliteError = SQLITE_OK;
+    auto c = Connection::openPrivate(databasePath_, sqliteError, true);
+    if (!c) return fail(driverError(sqliteError));
+    const std::string table = tableName_.empty() ? singleTable : tableName_;
+    std::string sql = std::string("BEGIN IMMEDIATE;") + metaSchema + "DROP TABLE IF EXISTS " + sqlName(table) + ";" +
+                      layout_.createTableSql() + ";";
+    for (const std::string& index : layout_.createIndexSql()) sql += index + ";";
+    if (int rc = c->exec(sql.c_str())) {
+        c->exec("ROLLBACK");
+        return fail(rc == SQLITE_ERROR ? InvalidStructure : driverError(rc));
+    }
+    sqlite3_stmt* s = c->statement("INSERT OR REPLACE INTO kovantra_tables (name, layout, keys) VALUES (?1, ?2, ?3)");
+    bindText(s, 1, table);
+    bindText(s, 2, layout_.layoutSignature());
+    bindText(s, 3, layout_.keySignature());
+    int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE || (rc = c->exec("COMMIT")) != SQLITE_OK) {
+        c->exec("ROLLBACK");
+        return fail(driverError(rc));
+    }
+    return ok();
+}
+
+int KeyedFile::close() {
+    if (!isOpen()) return fail(FileNotOpen);
+    while (connection_->streamDepth > 0) flush();
+    connection_.reset();
+    shareLock_.release();
+    cache_.clear();
+    moved_.clear();
+    currentRid_ = 0;
+    return ok();
+}
+
+int KeyedFile::remove() {
+    if (isOpen()) return fail(AccessDenied);
+    if (int rc = resolve(false)) return fail(rc);
+    ShareLock guard;
+    if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
+    std::error_code e;
+    if (!std::filesystem::exists(databasePath_, e)) return fail(FileNotFound);
+    if (tableName_.empty()) {
+        if (!std::filesystem::remove(databasePath_, e)) return fail(SystemError);
+        std::filesystem::remove(databasePath_ + "-journal", e);
+        return ok();
+    }
+    int sqliteError = SQLITE_OK;
+    auto c = Connection::openPrivate(databasePath_, sqliteError);
+    if (!c) return fail(driverError(sqliteError));
+    sqlite3_stmt* s = c->statement("DELETE FROM kovantra_tables WHERE name = ?1");
+    if (!s) return fail(InvalidStructure);
+    bindText(s, 1, tableName_);
+    c->exec("BEGIN IMMEDIATE");
+    sqlite3_step(s);
+    sqlite3_reset(s);
+    const std::string drop = "DROP TABLE IF EXISTS " + sqlName(tableName_);
+    if (c->exec(drop.c_str()) != SQLITE_OK || c->exec("COMMIT") != SQLITE_OK) {
+        c->exec("ROLLBACK");
+        return fail(SystemError);
+    }
+    return ok();
+}
+
+int KeyedFile::rename(const std::string& newName) {
+    if (isOpen()) return fail(AccessDenied);
+    if (int rc = resolve(false)) return fail(rc);
+    if (!tableName_.empty()) return fail(NotSupported);
+    ShareLock guard;
+    if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
+    std::filesystem::path target = lookUpPath(newName);
+    if (!target.has_extension()) target += ".tps";
+    std::error_code e;
+    if (!std::filesystem::exists(databasePath_, e)) return fail(FileNotFound);
+    std::filesystem::rename(databasePath_, target, e);
+    return e ? fail(AccessDenied) : ok();
+}
+
+int KeyedFile::send(std::string_view command) {
+    const auto eq = command.find('=');
+    std::string key(command.substr(0, eq));
+    for (char& ch : key) ch = static_cast<char>(upperCp1252(static_cast<unsigned char>(ch)));
+    const std::string value = eq == std::string_view::npos ? "" : std::string(command.substr(eq + 1));
+    if (key == "RECOVER") {
+        recoverWait_ = std::chrono::seconds(std::atol(value.c_str()));
+        return ok();
+    }
+    // Quick scans and full builds need nothing different of an SQLite file.
+    if (key == "QUICKSCAN" || key == "FULLBUILD") return ok();
+    return fail(NotSupported);
+}
+
+long KeyedFile::records() {
+    if (!isOpen()) return fail(FileNotOpen), -1;
+    sqlite3_stmt* s = connection_->statement("SELECT count(*) FROM " + layout_.table());
+    if (!s) return fail(InvalidStructure), -1;
+    const int rc = sqlite3_step(s);
+    const long n = rc == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
+    sqlite3_reset(s);
+    if (rc != SQLITE_ROW) return fail(driverError(rc)), -1;
+    ok();
+    return n;
+}
+
+int KeyedFile::writeAllowed() {
+    if (!isOpen()) return fail(FileNotOpen);
+    if ((mode_ & 0x0F) == open_mode::readOnly) return fail(AccessDenied);
+    return NoError;
+}
+
+int KeyedFile::stepWrite(sqlite3_stmt* s) {
+    if (!s) return fail(driverError(sqlite3_errcode(connection_->db())));
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) return fail(driverError(rc));
+    connection_->noteWrite();
+    return NoError;
+}
+
+int KeyedFile::empty() {
+    if (int rc = writeAllowed()) return rc;
+    if (!shareLock_.exclusive()) return fail(AccessDenied);
+    if (int rc = stepWrite(connection_->statement("DELETE FROM " + layout_.table()))) return rc;
+    currentRid_ = 0;
+    return ok();
+}
+
+int KeyedFile::build() { return build(-1); }
+
+int KeyedFile::build(int key) {
+    if (!layoutProblem_.empty()) return fail(InvalidStructure);
+    std::unique_ptr<Connection> own;
+    ShareLock guard;
+    Connection* c = connection_.get();
+    if (!c) {
+        if (int rc = resolve(false)) return fail(rc);
+        if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
+        int sqliteError = SQLITE_OK;
+        own = Connection::openPrivate(databasePath_, sqliteError);
+        if (!own) return fail(driverError(sqliteError));
+        c = own.get();
+    }
+    if (key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
+    const bool begun = !c->inTransaction();
+    if (begun && c->exec("BEGIN IMMEDIATE") != SQLITE_OK) return fail(AccessDenied);
+    // Indexes of this table not declared (or declared differently) go; the
+    // declared ones are made anew, so the stored definition always matches.
+    std::string sql;
+    sqlite3_stmt* s = c->statement("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
+    if (!s) {
+        if (begun) c->exec("ROLLBACK");
+        return fail(InvalidStructure);
+    }
+    bindText(s, 1, tableName_.empty() ? singleTable : tableName_);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const std::string index = sqlName(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        if (key < 0 || index == layout_.keys()[key].index) sql += "DROP INDEX " + index + ";";
+    }
+    sqlite3_reset(s);
+    const auto creates = layout_.createIndexSql();
+    for (std::size_t k = 0; k < creates.size(); ++k)
+        if (key < 0 || static_cast<int>(k) == key) sql += creates[k] + ";";
+    int rc = c->exec(sql.c_str());
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* u = c->statement("UPDATE kovantra_tables SET keys = ?1 WHERE name = ?2");
+        bindText(u, 1, layout_.keySignature());
+        bindText(u, 2, tableName_.empty() ? singleTable : tableName_);
+        rc = sqlite3_step(u) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c->db());
+        sqlite3_reset(u);
+    }
+    if (rc != SQLITE_OK) {
+        if (begun) c->exec("ROLLBACK");
+        return fail(driverError(rc));
+    }
+    if (begun && (rc = c->exec("COMMIT")) != SQLITE_OK) return fail(driverError(rc));
+    c->noteWrite();
+    return ok();
+}
+
+// ---- reading -----------------------------------------------------------------
+
+std::string KeyedFile::selectList() const {
+    std::string list = "rid, ver, " + layout_.columnList();
+    for (const std::string& b : layout_.blobColumns()) list += ", " + b;
+    return list;
+}
+
+std::string KeyedFile::orderSql(bool forward) const {
+    const char* up = forward ? " ASC" : " DESC";
+    const char* down = forward ? " DESC" : " ASC";
+    if (order_ < 0) return std::string("rid") + up;
+    const KeyPlan& k = layout_.keys()[order_];
+    std::string sql;
+    for (std::size_t j = 0; j < k.terms.size(); ++j) sql += k.terms[j] + (k.descending[j] ? down : up) + ", ";
+    return sql + "rid" + up;
+}
+
+std::string KeyedFile::seekSql(bool forward) const {
+    std::vector<std::string> where;
+    std::vector<std::string> terms;
+    std::vector<bool> greater;
+    bool uniform = true;
+    if (order_ >= 0) {
+        const KeyPlan& k = layout_.keys()[order_];
+        if (!k.emptyFilter.empty()) where.push_back(k.emptyFilter);
+        terms = k.terms;
+        for (bool d : k.descending) greater.push_back(forward != d);
+        uniform = k.uniformDirection && !k.descending[0];
+    }
+    if (anchor_ != Anchor::Start) {
+        const bool withRid = anchor_ == Anchor::Record || anchor_ == Anchor::RecordInclusive;
+        const bool inclusive = anchor_ != Anchor::Record;
+        greater.push_back(forward);
+        if (uniform) {
+            std::string lhs = "(", rhs = "(";
+            const std::size_t n = terms.size() + (withRid ? 1 : 0);
+            for (std::size_t j = 0; j < n; ++j) {
+                lhs += (j ? ", " : "") + (j < terms.size() ? terms[j] : std::string("rid"));
+                rhs += (j ? ", " : "") + std::string("?") + std::to_string(j + 1);
+            }
+            const std::string op = forward ? (inclusive ? " >= " : " > ") : (inclusive ? " <= " : " < ");
+            where.push_back(lhs + ")" + op + rhs + ")");
+        } else {
+            where.push_back(expandedAfter(terms, greater, withRid, inclusive));
+        }
+    }
+    std::string sql = "SELECT " + selectList() + " FROM " + layout_.table();
+    for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
+    return sql + " ORDER BY " + orderSql(forward) + " LIMIT ?" + std::to_string(terms.size() + 2);
+}
+
+void KeyedFile::bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image) {
+    for (int col : key.columns) layout_.bind(s, index++, layout_.columns()[col], image);
+}
+
+int KeyedFile::loadRow(sqlite3_stmt* s, Row& row) {
+    row.rid = sqlite3_column_int64(s, 0);
+    row.ver = sqlite3_column_int64(s, 1);
+    row.image.assign(buffer_.begin(), buffer_.end());  // OVER and unmapped bytes keep the buffer's
+    const auto& columns = layout_.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) layout_.read(s, static_cast<int>(i) + 2, columns[i], row.image.data());
+    row.blobs.clear();
+    for (std::size_t b = 0; b < layout_.blobColumns().size(); ++b) {
+        const int col = static_cast<int>(columns.size() + 2 + b);
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(s, col));
+        row.blobs.emplace_back(data ? data : "", sqlite3_column_bytes(s, col));
+    }
+    return NoError;
+}
+
+void KeyedFile::takeRow(Row& row) {
+    std::memcpy(buffer_.data(), row.image.data(), buffer_.size());
+    for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) blobs_[layout_.blobFields()[b]] = row.blobs[b];
+    currentRid_ = row.rid;
+    currentVer_ = row.ver;
+    watched_ = watchNext_;
+    watchNext_ = false;
+}
+
+int KeyedFile::fetchBatch(bool forward) {
+    sqlite3_stmt* s = connection_->statement(seekSql(forward));
+    if (!s) return driverError(sqlite3_errcode(connection_->db())) == SystemError ? InvalidStructure
+                                                                                    : driverError(sqlite3_errcode(connection_->db()));
+    int index = 1;
+    std::size_t keyParams = 0;
+    if (anchor_ != Anchor::Start) {
+        if (order_ >= 0) {
+            bindKey(s, index, layout_.keys()[order_], anchorImage_.data());
+            keyParams = layout_.keys()[order_].columns.size();
+        }
+        if (anchor_ != Anchor::Values) sqlite3_bind_int64(s, static_cast<int>(keyParams) + 1, anchorRid_);
+    }
+    const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
+    sqlite3_bind_int(s, static_cast<int>(terms) + 2, batch_);
+    cache_.clear();
+    cacheNext_ = 0;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        cache_.emplace_back();
+        loadRow(s, cache_.back());
+    }
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        cache_.clear();
+        return driverError(rc);
+    }
+    cacheDone_ = static_cast<int>(cache_.size()) < batch_;
+    batch_ = std::min(batch_ * 4, 256);
+    return NoError;
+}
+
+int KeyedFile::read(bool forward) {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (forward != lastForward_) {
+        cache_.clear();
+        cacheNext_ = 0;
+        cacheDone_ = false;
+        lastForward_ = forward;
+    }
+    for (;;) {
+        const std::uint64_t stamp = connection_->changeStamp();
+        const bool current = stamp == cacheStamp_ && (cacheNext_ < cache_.size() || cacheDone_);
+        if (!current || cacheNext_ >= cache_.size()) {
+            if (current && cacheDone_ && !cache_.empty()) return fail(NoRecord);
+            if (int rc = fetchBatch(forward)) return fail(rc);
+            cacheStamp_ = stamp;
+            if (cache_.empty()) return fail(NoRecord);
+        }
+        Row& row = cache_[cacheNext_++];
+        anchor_ = Anchor::Record;
+        anchorImage_ = row.image;
+        anchorRid_ = row.rid;
+        if (moved_.count(row.rid)) continue;
+        takeRow(row);
+        return ok();
+    }
+}
+
+int KeyedFile::set(int key) {
+    if (key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
+    order_ = key < 0 ? -1 : key;
+    anchor_ = Anchor::Start;
+    cache_.clear();
+    cacheNext_ = 0;
+    cacheDone_ = false;
+    batch_ = 4;
+    moved_.clear();
+    return ok();
+}
+
+int KeyedFile::setFromRecord(int key) {
+    if (key < 0) return set(key);
+    if (int rc = set(key)) return rc;
+    anchor_ = Anchor::Values;
+    anchorImage_.assign(buffer_.begin(), buffer_.end());
+    return ok();
+}
+
+int KeyedFile::next() { return read(true); }
+int KeyedFile::previous() { return read(false); }
+
+int KeyedFile::get(int key) {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (key < 0 || key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
+    const KeyPlan& k = layout_.keys()[key];
+    std::string sql = "SELECT " + selectList() + " FROM " + layout_.table() + " WHERE ";
+    for (std::size_t j = 0; j < k.terms.size(); ++j) sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
+    if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
+    sql += " ORDER BY rid LIMIT 1";
+    sqlite3_stmt* s = connection_->statement(sql);
+    if (!s) return fail(InvalidStructure);
+    int index = 1;
+    bindKey(s, index, k, buffer_.data());
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(s);
+        return fail(rc == SQLITE_DONE ? RecordNotFound : driverError(rc));
+    }
+    Row row;
+    loadRow(s, row);
+    sqlite3_reset(s);
+    takeRow(row);
+    return ok();
+}
+
+// ---- writing -----------------------------------------------------------------
+
+int KeyedFile::add() {
+    if (int rc = writeAllowed()) return rc;
+    std::string sql = "INSERT INTO " + layout_.table() + " (" + layout_.columnList();
+    for (const std::string& b : layout_.blobColumns()) sql += ", " + b;
+    sql += ") VALUES (" + layout_.placeholders();
+    for (std::size_t b = 0; b < layout_.blobColumns().size(); ++b) sql += ", ?";
+    sql += ")";
+    sqlite3_stmt* s = connection_->statement(sql);
+    if (!s) return fail(InvalidStructure);
+    const auto& columns = layout_.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
+    for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
+        const std::string& data = blobs_[layout_.blobFields()[b]];
+        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    }
+    if (int rc = stepWrite(s)) return rc;
+    currentRid_ = sqlite3_last_insert_rowid(connection_->db());
+    currentVer_ = 1;
+    return ok();
+}
+
+bool KeyedFile::orderKeyChanged(const unsigned char* before) const {
+    if (order_ < 0) return false;
+    for (const KeyComponent& kc : declaration_.keys[order_].components) {
+        const FieldDeclaration& f = declaration_.fields[kc.field];
+        if (std::memcmp(before + f.offset, buffer_.data() + f.offset, f.size) != 0) return true;
+    }
+    return false;
+}
+
+int KeyedFile::put() {
+    if (int rc = writeAllowed()) return rc;
+    if (currentRid_ == 0) return fail(NoRecord);
+    std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1, " + layout_.assignments();
+    const auto& columns = layout_.columns();
+    int param = static_cast<int>(columns.size());
+    for (const std::string& b : layout_.blobColumns()) sql += ", " + b + " = ?" + std::to_string(++param);
+    sql += " WHERE rid = ?" + std::to_string(param + 1);
+    if (watched_) sql += " AND ver = ?" + std::to_string(param + 2);
+    sqlite3_stmt* s = connection_->statement(sql);
+    if (!s) return fail(InvalidStructure);
+    for (std::size_t i = 0; i < columns.size(); ++i) layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
+    for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
+        const std::string& data = blobs_[layout_.blobFields()[b]];
+        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_bind_int64(s, param + 1, currentRid_);
+    if (watched_) sqlite3_bind_int64(s, param + 2, currentVer_);
+    if (int rc = stepWrite(s)) return rc;
+    if (sqlite3_changes(connection_->db()) == 0) {
+        if (!watched_) return fail(NoRecord);
+        sqlite3_stmt* e = connection_->statement("SELECT 1 FROM " + layout_.table() + " WHERE rid = ?1");
+        sqlite3_bind_int64(e, 1, currentRid_);
+        const bool exists = sqlite3_step(e) == SQLITE_ROW;
+        sqlite3_reset(e);
+        return fail(exists ? ChangedByOther : NoRecord);
+    }
+    ++currentVer_;
+    if (anchor_ == Anchor::Record && anchorRid_ == currentRid_ && orderKeyChanged(anchorImage_.data()))
+        moved_.insert(currentRid_);
+    return ok();
+}
+
+int KeyedFile::erase() {
+    if (int rc = writeAllowed()) return rc;
+    if (currentRid_ == 0) return fail(NoRecord);
+    sqlite3_stmt* s = connection_->statement("DELETE FROM " + layout_.table() + " WHERE rid = ?1");
+    if (!s) return fail(InvalidStructure);
+    sqlite3_bind_int64(s, 1, currentRid_);
+    if (int rc = stepWrite(s)) return rc;
+    const bool gone = sqlite3_changes(connection_->db()) > 0;
+    currentRid_ = 0;
+    return gone ? ok() : fail(NoRecord);
+}
+
+bool KeyedFile::duplicate(int key) {
+    if (!isOpen()) return fail(FileNotOpen), false;
+    ok();
+    for (std::size_t kIndex = 0; kIndex < layout_.keys().size(); ++kIndex) {
+        const KeyPlan& k = layout_.keys()[kIndex];
+        if ((key >= 0 && static_cast<int>(kIndex) != key) || !k.unique) continue;
+        if (!k.emptyFilter.empty() &&
+            std::all_of(k.columns.begin(), k.columns.end(),
+                        [&](int c) { return layout_.empty(layout_.columns()[c], buffer_.data()); }))
+            continue;
+        std::string sql = "SELECT 1 FROM " + layout_.table() + " WHERE ";
+        for (std::size_t j = 0; j < k.terms.size(); ++j) sql += k.terms[j] + " = ?" + std::to_string(j + 1) + " AND ";
+        sql += "rid <> ?" + std::to_string(k.terms.size() + 1) + " LIMIT 1";
+        sqlite3_stmt* s = connection_->statement(sql);
+        if (!s) return fail(InvalidStructure), false;
+        int index = 1;
+        bindKey(s, index, k, buffer_.data());
+        sqlite3_bind_int64(s, index, currentRid_);
+        const bool found = sqlite3_step(s) == SQLITE_ROW;
+        sqlite3_reset(s);
+        if (found) return true;
+    }
+    return false;
+}
+
+int KeyedFile::stream() {
+    if (int rc = writeAllowed()) return rc;
+    // Inside a transaction the stream only counts: the transaction commits.
+    if (connection_->streamDepth++ == 0 && !connection_->inTransaction() &&
+        connection_->exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+        connection_->streamDepth = 0;
+        return fail(AccessDenied);
+    }
+    return ok();
+}
+
+int KeyedFile::flush() {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (connection_->streamDepth <= 0) return ok();
+    if (--connection_->streamDepth == 0 && connection_->inTransaction() && !connection_->enlisted) {
+        const int rc = connection_->exec("COMMIT");
+        if (rc != SQLITE_OK) return fail(driverError(rc));
+    }
+    return ok();
+}
+
+// ---- positions ---------------------------------------------------------------
+
+std::string KeyedFile::position() const {
+    std::string out(1, static_cast<char>(order_ + 1));
+    out.append(reinterpret_cast<const char*>(&anchorRid_), sizeof anchorRid_);
+    if (order_ >= 0 && anchorImage_.size() == buffer_.size())
+        for (const KeyComponent& kc : declaration_.keys[order_].components) {
+            const FieldDeclaration& f = declaration_.fields[kc.field];
+            out.append(reinterpret_cast<const char*>(anchorImage_.data() + f.offset), f.size);
+        }
+    return out;
+}
+
+int KeyedFile::reset(const std::string& position) {
+    if (position.size() < 1 + sizeof(std::int64_t)) return fail(RecordNotFound);
+    const int order = static_cast<unsigned char>(position[0]) - 1;
+    if (order >= static_cast<int>(layout_.keys().size())) return fail(RecordNotFound);
+    set(order);
+    std::memcpy(&anchorRid_, position.data() + 1, sizeof anchorRid_);
+    anchorImage_.assign(buffer_.begin(), buffer_.end());
+    std::size_t at = 1 + sizeof anchorRid_;
+    if (order >= 0)
+        for (const KeyComponent& kc : declaration_.keys[order].components) {
+            const FieldDeclaration& f = declaration_.fields[kc.field];
+            if (at + f.size > position.size()) return fail(RecordNotFound);
+            std::memcpy(anchorImage_.data() + f.offset, position.data() + at, f.size);
+            at += f.size;
+        }
+    anchor_ = Anchor::RecordInclusive;
+    return ok();
+}
+
+int KeyedFile::getByPosition(const std::string& position) {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (position.size() < 1 + sizeof(std::int64_t)) return fail(RecordNotFound);
+    std::int64_t rid;
+    std::memcpy(&rid, position.data() + 1, sizeof rid);
+    sqlite3_stmt* s = connection_->statement("SELECT " + selectList() + " FROM " + layout_.table() + " WHERE rid = ?1");
+    if (!s) return fail(InvalidStructure);
+    sqlite3_bind_int64(s, 1, rid);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(s);
+        return fail(rc == SQLITE_DONE ? RecordNotFound : driverError(rc));
+    }
+    Row row;
+    loadRow(s, row);
+    sqlite3_reset(s);
+    takeRow(row);
+    return ok();
+}
+
+}  // namespace storage

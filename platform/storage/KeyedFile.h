@@ -1,0 +1,155 @@
+// A keyed data file as one logical thread sees it: its record buffer, current
+// order and position, open state and last error. Each declared file and each
+// alias has its own KeyedFile per logical thread; the physical file is one
+// SQLite database "<name>.tps" (or a table inside one, for "file\!table").
+//
+// Every operation sets error() (0 = success) and returns it. What the
+// operations promise:
+// - Reads in key order come back in the key's order with equal keys in the
+//   order the records were added; optional keys never return records whose
+//   components are all empty; no-case text compares Windows-1252 upper-cased.
+// - A position is the key values and row id of the record last read, so
+//   reading on is correct after that record was rewritten (its key too),
+//   deleted, or after anyone else wrote the file. A record this open rewrote
+//   with a new key further along the order is not returned a second time.
+// - A failed get leaves the buffer untouched.
+// - Writes are durable when the call returns, except inside a stream or a
+//   transaction, which commit together.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/storage/Declaration.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/RecordLayout.h"
+#include "platform/storage/ShareLock.h"
+
+namespace storage {
+
+class Connection;
+
+class KeyedFile {
+public:
+    explicit KeyedFile(const FileDeclaration& declaration);
+    KeyedFile(const KeyedFile&) = delete;
+    KeyedFile& operator=(const KeyedFile&) = delete;
+    ~KeyedFile();
+
+    const FileDeclaration& declaration() const { return declaration_; }
+    unsigned char* record() { return buffer_.data(); }
+    const unsigned char* record() const { return buffer_.data(); }
+    std::uint32_t recordLength() const { return declaration_.recordLength; }
+    // Blank text, zero numbers (what CLEAR gives).
+    void clearRecord();
+    // The content of a MEMO or BLOB field (index into the declared fields).
+    std::string& blob(int field);
+
+    int error() const { return error_; }
+    std::string_view errorText() const { return storage::errorText(error_); }
+    bool isOpen() const { return connection_ != nullptr; }
+    std::uint8_t openMode() const { return mode_; }
+    // The database file and table this open uses (resolved at open or create).
+    const std::string& databasePath() const { return databasePath_; }
+    std::string name() const;  // the physical name as declared or as the NAME variable now holds it
+
+    int open(std::uint8_t mode = open_mode::standard);
+    int create();
+    int close();
+    int remove();
+    int rename(const std::string& newName);
+    // "Recover=<seconds>", "QUICKSCAN=on|off", "FULLBUILD=on|off".
+    int send(std::string_view command);
+
+    long records();
+    int empty();
+    int build();
+    int build(int key);
+
+    // -1 = file order; 0.. = key index in declaration order.
+    int set(int key = -1);
+    int setFromRecord(int key);  // first record >= the key values in the buffer
+    int next();
+    int previous();
+    int get(int key);            // exact match on all components
+    int add();
+    int append() { return add(); }
+    int put();
+    int erase();                 // delete the record last read
+    bool duplicate(int key = -1);  // whether the buffer duplicates a unique key (-1: any)
+    void watch() { watchNext_ = true; }
+    int stream();
+    int flush();
+
+    // Opaque position of the record last read (in the current order), and
+    // back to it: the next read in that order returns that record (or the one
+    // after it, should it be gone).
+    std::string position() const;
+    int reset(const std::string& position);
+    // Reads the record at a position (any order) into the buffer.
+    int getByPosition(const std::string& position);
+
+    // Internals the transaction needs.
+    Connection* connection() const { return connection_.get(); }
+    std::shared_ptr<Connection> sharedConnection() const { return connection_; }
+    std::chrono::milliseconds lockWait() const { return recoverWait_; }
+
+private:
+    enum class Anchor { Start, Record, RecordInclusive, Values };
+    struct Row {
+        std::int64_t rid, ver;
+        std::vector<unsigned char> image;
+        std::vector<std::string> blobs;
+    };
+
+    int fail(int code) { return error_ = code; }
+    int ok() { return error_ = NoError; }
+    int resolve(bool forCreate);
+    int validate();
+    int read(bool forward);
+    int fetchBatch(bool forward);
+    int loadRow(sqlite3_stmt* s, Row& row);
+    void takeRow(Row& row);
+    void bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image);
+    std::string orderSql(bool forward) const;
+    std::string seekSql(bool forward) const;
+    int writeAllowed();
+    int stepWrite(sqlite3_stmt* s);
+    std::string selectList() const;
+    bool orderKeyChanged(const unsigned char* before) const;
+
+    const FileDeclaration& declaration_;
+    RecordLayout layout_;
+    std::string layoutProblem_;
+    std::vector<unsigned char> buffer_;
+    std::vector<std::string> blobs_;
+    int error_ = NoError;
+
+    std::shared_ptr<Connection> connection_;
+    ShareLock shareLock_;
+    std::uint8_t mode_ = open_mode::standard;
+    std::string databasePath_, tableName_;
+    std::chrono::milliseconds recoverWait_{0};
+
+    int order_ = -1;
+    Anchor anchor_ = Anchor::Start;
+    std::vector<unsigned char> anchorImage_;
+    std::int64_t anchorRid_ = 0;
+    bool lastForward_ = true;
+    std::vector<Row> cache_;
+    std::size_t cacheNext_ = 0;
+    std::uint64_t cacheStamp_ = 0;
+    bool cacheDone_ = false;
+    int batch_ = 4;
+    std::unordered_set<std::int64_t> moved_;
+
+    std::int64_t currentRid_ = 0;   // the record last read or added, 0 = none
+    std::int64_t currentVer_ = 0;
+    bool watchNext_ = false, watched_ = false;
+};
+
+}  // namespace storage

@@ -1,0 +1,49 @@
+#include "platform/storage/PathLookup.h"
+
+#include <system_error>
+
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/Cp1252.h"
+
+namespace storage {
+namespace {
+
+bool sameNoCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upperCp1252(static_cast<unsigned char>(a[i])) != upperCp1252(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path lookUpPath(const std::string& name) {
+    std::string text = name;
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    std::filesystem::path given(cp1252ToUtf8(text));
+    std::filesystem::path base = given.is_absolute() ? std::filesystem::path("/") : rt::currentFolder();
+    std::filesystem::path result = base;
+    std::error_code error;
+    for (const auto& part : given.relative_path()) {
+        const std::string wanted = part.string();
+        if (wanted.empty() || wanted == ".") continue;
+        std::filesystem::path exact = result / part;
+        if (wanted == ".." || std::filesystem::exists(exact, error)) {
+            result = exact;
+            continue;
+        }
+        std::filesystem::path found;
+        const std::string wanted1252 = utf8ToCp1252(wanted);
+        for (const auto& entry : std::filesystem::directory_iterator(result, error)) {
+            if (sameNoCase(utf8ToCp1252(entry.path().filename().string()), wanted1252)) {
+                found = entry.path();
+                break;
+            }
+        }
+        result = found.empty() ? exact : found;
+    }
+    return result.lexically_normal();
+}
+
+}  // namespace storage

@@ -1,0 +1,84 @@
+#include "platform/storage/ShareLock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/storage/Declaration.h"
+#include "platform/storage/Errors.h"
+
+namespace storage {
+namespace {
+
+enum : off_t { Gate = 0, Reads = 1, Writes = 2, DeniesRead = 3, DeniesWrite = 4 };
+
+bool lockByte(int fd, off_t byte, short type, bool wait) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    for (;;) {
+        if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
+// Whether any other open holds the byte (an exclusive lock would conflict).
+bool heldByOther(int fd, off_t byte) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return true;
+    return lock.l_type != F_UNLCK;
+}
+
+}  // namespace
+
+ShareLock::~ShareLock() { release(); }
+
+int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
+    release();
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == EACCES || errno == EROFS ? NoError : SystemError;  // read-only media: no sharing to keep
+    const std::uint8_t access = mode & 0x0F;
+    const std::uint8_t sharing = mode & 0xF0;
+    const bool reads = access != open_mode::writeOnly;
+    const bool writes = access != open_mode::readOnly;
+    const bool denyRead = sharing == open_mode::denyAll || sharing == open_mode::denyRead;
+    // The old platform's compatibility mode (0) behaves as deny write.
+    const bool denyWrite = sharing == open_mode::denyAll || sharing == open_mode::denyWrite || sharing == 0;
+
+    // The gate is held only for the few calls below, so a blocking wait is short.
+    if (!lockByte(fd, Gate, F_WRLCK, true)) {
+        ::close(fd);
+        return SystemError;
+    }
+    bool refused = (reads && heldByOther(fd, DeniesRead)) || (writes && heldByOther(fd, DeniesWrite)) ||
+                   (denyRead && heldByOther(fd, Reads)) || (denyWrite && heldByOther(fd, Writes));
+    if (!refused) {
+        refused = (reads && !lockByte(fd, Reads, F_RDLCK, false)) ||
+                  (writes && !lockByte(fd, Writes, F_RDLCK, false)) ||
+                  (denyRead && !lockByte(fd, DeniesRead, F_RDLCK, false)) ||
+                  (denyWrite && !lockByte(fd, DeniesWrite, F_RDLCK, false));
+    }
+    lockByte(fd, Gate, F_UNLCK, false);
+    if (refused) {
+        ::close(fd);  // closing the description drops whatever it took
+        return AccessDenied;
+    }
+    fd_ = fd;
+    exclusive_ = denyRead && denyWrite;
+    return NoError;
+}
+
+void ShareLock::release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    exclusive_ = false;
+}
+
+}  // namespace storage

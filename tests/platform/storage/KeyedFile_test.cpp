@@ -1,0 +1,311 @@
+#include "platform/storage/KeyedFile.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "tests/platform/storage/Fixture.h"
+
+namespace {
+
+using namespace fixture;
+using storage::KeyedFile;
+
+class KeyedFileTest : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        KeyedFile maker(animals);
+        ASSERT_EQ(maker.create(), 0);
+        ASSERT_EQ(file.open(), 0);
+    }
+    void fill() {
+        ASSERT_EQ(addAnimal(file, 1, "AB12", "Bella", 100, "R1"), 0);
+        ASSERT_EQ(addAnimal(file, 2, "cd34", "anna", 300), 0);
+        ASSERT_EQ(addAnimal(file, 3, "EF56", "Bella", 200, "R3"), 0);
+        ASSERT_EQ(addAnimal(file, 4, "gh78", "Carla", 300), 0);
+        ASSERT_EQ(addAnimal(file, 5, "IJ90", "bella", 300, "r2"), 0);
+    }
+    KeyedFile file{animals};
+};
+
+TEST_F(KeyedFileTest, FileIsOneSqliteDatabaseNamedWithTps) {
+    EXPECT_TRUE(std::filesystem::exists(folder() / "ZtAnimal.tps"));
+    // Found again whatever the case of the name on disk.
+    file.close();
+    std::filesystem::rename(folder() / "ZtAnimal.tps", folder() / "ZTANIMAL.TPS");
+    EXPECT_EQ(file.open(), 0);
+    EXPECT_EQ(file.databasePath(), (folder() / "ZTANIMAL.TPS").string());
+}
+
+TEST_F(KeyedFileTest, KeyOrderWithEqualKeysInInsertionOrder) {
+    fill();
+    EXPECT_EQ(file.records(), 5);
+    struct Case {
+        int key;
+        bool forward;
+        std::vector<std::uint32_t> expected;
+    } cases[] = {
+        {-1, true, {1, 2, 3, 4, 5}},
+        {NumberKey, false, {5, 4, 3, 2, 1}},
+        {NameKey, true, {2, 1, 3, 5, 4}},   // no case: anna, Bella, Bella, bella (as added), Carla
+        {NameKey, false, {4, 5, 3, 1, 2}},
+        {RegKey, true, {1, 5, 3}},          // optional: blank registrations left out; r2 between R1 and R3
+        {BirthKey, true, {2, 5, 4, 3, 1}},  // birth descending, then name: 300 anna, bella, Carla; 200; 100
+        {BirthKey, false, {1, 3, 4, 5, 2}},
+    };
+    for (const Case& c : cases) {
+        file.set(c.key);
+        EXPECT_EQ(readAll(file, c.forward), c.expected) << "key " << c.key << (c.forward ? " next" : " previous");
+    }
+}
+
+TEST_F(KeyedFileTest, SetFromBufferAndExactGet) {
+    fill();
+    // First record >= "BELLA" by name, reading on.
+    file.clearRecord();
+    SET_TEXT(animal(file).name, "BELLA");
+    file.setFromRecord(NameKey);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{1, 3, 5, 4}));
+    // Descending component: birth <= 200 first.
+    file.clearRecord();
+    animal(file).birth = 250;
+    file.setFromRecord(BirthKey);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{3, 1}));
+
+    file.clearRecord();
+    SET_TEXT(animal(file).code, "ef56");
+    ASSERT_EQ(file.get(CodeKey), 0);
+    EXPECT_EQ(animal(file).number, 3u);
+    EXPECT_EQ(TEXT(animal(file).code), "EF56");  // the stored spelling replaces the typed one
+
+    file.clearRecord();
+    SET_TEXT(animal(file).code, "none");
+    animal(file).number = 77;
+    EXPECT_EQ(file.get(CodeKey), storage::RecordNotFound);
+    EXPECT_EQ(animal(file).number, 77u);  // a failed get leaves the buffer alone
+    EXPECT_EQ(file.errorText(), "Record not found");
+}
+
+TEST_F(KeyedFileTest, UniqueKeysRefuseDuplicatesWithoutRegardToCase) {
+    fill();
+    EXPECT_EQ(addAnimal(file, 6, "ab12", "Dup"), storage::DuplicateKey);
+    EXPECT_EQ(addAnimal(file, 6, "ZZ", "Dup", 0, "R1 "), storage::DuplicateKey);
+    EXPECT_EQ(addAnimal(file, 1, "ZZ", "Dup"), storage::DuplicateKey);
+    // Optional unique key: any number of records with it blank.
+    EXPECT_EQ(addAnimal(file, 7, "YY", "Blank"), 0);
+    EXPECT_EQ(file.records(), 6);
+
+    file.clearRecord();
+    SET_TEXT(animal(file).code, "Cd34");
+    EXPECT_TRUE(file.duplicate());
+    SET_TEXT(animal(file).code, "new");
+    animal(file).number = 99;
+    EXPECT_FALSE(file.duplicate());
+}
+
+TEST_F(KeyedFileTest, PutAndDeleteOfTheCurrentRecordKeepReadingCorrect) {
+    fill();
+    // Delete while reading by name.
+    file.set(NameKey);
+    std::vector<std::uint32_t> seen;
+    while (file.next() == 0) {
+        seen.push_back(animal(file).number);
+        if (animal(file).number == 1) {
+            ASSERT_EQ(file.erase(), 0);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{2, 1, 3, 5, 4}));
+    EXPECT_EQ(file.records(), 4);
+
+    // Rename every animal to a name further along: each is visited once.
+    file.set(NameKey);
+    seen.clear();
+    while (file.next() == 0) {
+        seen.push_back(animal(file).number);
+        SET_TEXT(animal(file).name, numbered("Zulu ", animal(file).number));
+        ASSERT_EQ(file.put(), 0);
+    }
+    EXPECT_EQ(seen, (std::vector<std::uint32_t>{2, 3, 5, 4}));
+
+    // Another open of the file (an alias) adds a record ahead of the reader.
+    KeyedFile alias(animals);
+    ASSERT_EQ(alias.open(), 0);
+    file.set(NumberKey);
+    ASSERT_EQ(file.next(), 0);
+    ASSERT_EQ(addAnimal(alias, 9, "NEW", "New"), 0);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{3, 4, 5, 9}));
+    EXPECT_EQ(animal(file).number, 9u);  // the alias never touched this buffer
+}
+
+TEST_F(KeyedFileTest, PositionAndReset) {
+    fill();
+    file.set(NameKey);
+    file.next();
+    file.next();  // record 1
+    const std::string position = file.position();
+    file.next();
+    ASSERT_EQ(file.reset(position), 0);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{1, 3, 5, 4}));
+    ASSERT_EQ(file.getByPosition(position), 0);
+    EXPECT_EQ(animal(file).number, 1u);
+}
+
+TEST_F(KeyedFileTest, FieldValuesRoundTripAndTextIsUtf8OnDisk) {
+    file.clearRecord();
+    Animal& a = animal(file);
+    a.number = 4000000000u;
+    SET_TEXT(a.code, "\xC9T\xC9");  // ÉTÉ in Windows-1252
+    SET_TEXT(a.name, "M\xFCller \x80");
+    a.birth = -5;
+    const unsigned char mass[4] = {0x12, 0x34, 0x56, 0x7D};  // -123456.7 -> DECIMAL(7,2) -12345.67
+    std::memcpy(a.mass, mass, 4);
+    a.score = 1.5f;
+    ASSERT_EQ(file.add(), 0);
+    const Animal written = a;
+    file.clearRecord();
+    SET_TEXT(animal(file).code, "\xE9t\xE9");  // no-case match on accented letters
+    ASSERT_EQ(file.get(CodeKey), 0);
+    EXPECT_EQ(std::memcmp(&animal(file), &written, sizeof written), 0);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT NAME, MASS FROM records", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "M\xC3\xBCller \xE2\x82\xAC");
+    EXPECT_EQ(sqlite3_column_int64(s, 1), -1234567);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+TEST_F(KeyedFileTest, ErrorsOfOpen) {
+    EXPECT_EQ(file.open(), storage::FileAlreadyOpen);
+    file.close();
+
+    constexpr storage::FileDeclaration missing = {.label = "M", .prefix = "AN", .physicalName = "Nowhere",
+                                                  .recordLength = 54, .fields = animalFields};
+    KeyedFile none(missing);
+    EXPECT_EQ(none.open(), storage::FileNotFound);
+
+    // A declaration whose layout differs from the stored one.
+    FieldDeclaration wider[std::size(animalFields)];
+    std::copy(std::begin(animalFields), std::end(animalFields), wider);
+    wider[6] = {.label = "AN:SCORE", .type = FieldType::Real, .offset = 50, .size = 8};
+    storage::FileDeclaration changed = animals;
+    changed.fields = wider;
+    changed.recordLength = 58;
+    KeyedFile other(changed);
+    EXPECT_EQ(other.open(), storage::InvalidStructure);
+
+    // Keys that differ: 46 until the keys are built.
+    storage::FileDeclaration fewerKeys = animals;
+    fewerKeys.keys = std::span(animalKeys).first(3);
+    KeyedFile rekeyed(fewerKeys);
+    EXPECT_EQ(rekeyed.open(), storage::KeysNeedRebuild);
+    EXPECT_EQ(rekeyed.build(), 0);
+    EXPECT_EQ(rekeyed.open(), 0);
+    rekeyed.close();
+    EXPECT_EQ(file.open(), storage::KeysNeedRebuild);
+    EXPECT_EQ(file.build(), 0);
+    EXPECT_EQ(file.open(), 0);
+}
+
+TEST_F(KeyedFileTest, DamagedOrForeignFilesGiveErrorsNotCrashes) {
+    fill();
+    file.close();
+    const std::filesystem::path path = folder() / "ZtAnimal.tps";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"text file", [&] { std::ofstream(path, std::ios::trunc) << "this is not a data file\n"; }},
+        {"empty file", [&] { std::ofstream(path, std::ios::trunc); }},
+        {"foreign database",
+         [&] {
+             std::filesystem::remove(path);
+             sqlite3* db;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        c.damage();
+        KeyedFile f(animals);
+        const int rc = f.open();
+        EXPECT_EQ(rc, storage::InvalidStructure) << c.what;
+    }
+    // Pages overwritten in the middle of a real file.
+    KeyedFile maker(animals);
+    ASSERT_EQ(maker.create(), 0);
+    ASSERT_EQ(maker.open(), 0);
+    maker.stream();
+    for (std::uint32_t i = 0; i < 500; ++i) addAnimal(maker, i + 1, numbered("C", i), numbered("Name ", i));
+    maker.flush();
+    maker.close();
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096 * 3);
+        const std::string junk(8192, '\x5A');
+        f.write(junk.data(), junk.size());
+    }
+    KeyedFile damaged(animals);
+    int rc = damaged.open();
+    if (rc == 0) {
+        damaged.set(NameKey);
+        while ((rc = damaged.next()) == 0) {
+        }
+    }
+    EXPECT_NE(rc, 0);
+    EXPECT_NE(rc, storage::NoRecord);
+}
+
+TEST_F(KeyedFileTest, WatchDetectsChangeByAnotherOpen) {
+    fill();
+    KeyedFile other(animals);
+    ASSERT_EQ(other.open(), 0);
+    file.clearRecord();
+    animal(file).number = 2;
+    file.watch();
+    ASSERT_EQ(file.get(NumberKey), 0);
+    other.clearRecord();
+    animal(other).number = 2;
+    ASSERT_EQ(other.get(NumberKey), 0);
+    SET_TEXT(animal(other).name, "Changed");
+    ASSERT_EQ(other.put(), 0);
+    SET_TEXT(animal(file).name, "Mine");
+    EXPECT_EQ(file.put(), storage::ChangedByOther);
+    file.watch();
+    ASSERT_EQ(file.get(NumberKey), 0);
+    EXPECT_EQ(TEXT(animal(file).name), "Changed");
+    SET_TEXT(animal(file).name, "Mine");
+    EXPECT_EQ(file.put(), 0);
+}
+
+TEST_F(KeyedFileTest, ModesAndEmpty) {
+    fill();
+    EXPECT_EQ(file.empty(), storage::AccessDenied);  // needs an exclusive open
+    file.close();
+    ASSERT_EQ(file.open(storage::open_mode::readOnly | storage::open_mode::denyNone), 0);
+    EXPECT_EQ(addAnimal(file, 8, "RO", "Read only"), storage::AccessDenied);
+    file.close();
+    ASSERT_EQ(file.open(storage::open_mode::readWrite | storage::open_mode::denyAll), 0);
+    KeyedFile second(animals);
+    EXPECT_EQ(second.open(), storage::AccessDenied);
+    EXPECT_EQ(file.empty(), 0);
+    EXPECT_EQ(file.records(), 0);
+    file.close();
+    EXPECT_EQ(second.open(), 0);
+}
+
+TEST_F(KeyedFileTest, StreamCommitsOnFlush) {
+    ASSERT_EQ(file.stream(), 0);
+    for (std::uint32_t i = 1; i <= 100; ++i) ASSERT_EQ(addAnimal(file, i, numbered("S", i), "Streamed"), 0);
+    ASSERT_EQ(file.flush(), 0);
+    KeyedFile other(animals);
+    ASSERT_EQ(other.open(), 0);
+    EXPECT_EQ(other.records(), 100);
+}
+
+}  // namespace
