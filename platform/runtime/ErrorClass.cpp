@@ -21,12 +21,15 @@ ThreadSlot<ErrorStatus> status;
 const ErrorMessage kStandardMessages[] = {
     {Msg::RetrieveError, Severity::Notice, "Record Retrieval Error",
      "Error: (%ErrorText) attempting to access a record from the %File file.  Returning to previous window."},
-    {Msg::AccessDenied, Severity::Notice, "Access Denied", "Could not get write access to %File so trying read-only."},
+    {Msg::AccessDenied, Severity::Notice, "Access Denied",
+     "Could not get write access to %File so trying read-only."},
     {Msg::InsertError, Severity::Notice, "Record Insert Error",
      "An error was experienced during the creation of a record.|File: %File|Error: %ErrorText."},
-    {Msg::RecordChanged, Severity::Notice, "Record Was Not Updated", "This record was changed by another station."},
+    {Msg::RecordChanged, Severity::Notice, "Record Was Not Updated",
+     "This record was changed by another station."},
     {Msg::RecordChangedShown, Severity::Notice, "Record Was Not Updated",
-     "This record was changed by another station. Those changes will now be displayed. Use the Ditto Button or "
+     "This record was changed by another station. Those changes will now be displayed. Use the Ditto Button "
+     "or "
      "Ctrl+H to recall your changes."},
     {Msg::ConfirmDelete, Severity::Question, "Confirm Delete",
      "Are you sure you want to delete the highlighted record?"},
@@ -37,23 +40,28 @@ const ErrorMessage kStandardMessages[] = {
      "Adding this record creates a duplicate entry for the key: %Message"},
     {Msg::ValueError, Severity::Notice, "Value Error", "The value of %Field must be in the list : %Message."},
     {Msg::InvalidFile, Severity::Fatal, "Invalid File",
-     "%File has an invalid File structure.|Error: %ErrorCode - %Error|FileError: %FileErrorCode - %FileError|"},
+     "%File has an invalid File structure.|Error: %ErrorCode - %Error|FileError: %FileErrorCode - "
+     "%FileError|"},
     {Msg::TransactionCancelled, Severity::Notice, "Transaction cancelled",
      "Error: (%ErrorText) attempting to frame the transaction on %File."},
     {Msg::NoRecords, Severity::Notice, "No Records", "There are no records available to process."},
-    {Msg::OpenError, Severity::Fatal, "File Access Error", "File %File could not be opened.  Error: %ErrorText."},
+    {Msg::OpenError, Severity::Fatal, "File Access Error",
+     "File %File could not be opened.  Error: %ErrorText."},
     {Msg::ProcedureNotDefined, Severity::Notice, "Procedure not defined",
      "The Procedure %Message has not been defined."},
     {Msg::UpdateError, Severity::Notice, "Record was not updated",
      "An error (%ErrorText) was experienced when making changes to the %File file."},
-    {Msg::BuildKeyError, Severity::Fatal, "Key was not built", "Error: (%ErrorText) repairing key for %File."},
+    {Msg::BuildKeyError, Severity::Fatal, "Key was not built",
+     "Error: (%ErrorText) repairing key for %File."},
     {Msg::InvalidKey, Severity::Notice, "Invalid Key", "%File key file is invalid. Key must be rebuilt."},
     {Msg::RecordHeld, Severity::Notice, "Record not read",
      "A record held by another station was encountered reading from the %File file."},
     {Msg::RestrictDelete, Severity::Notice, "Referential Integrity Delete Error",
-     "This record is referenced from the file %File. This record cannot be deleted while these references exist."},
+     "This record is referenced from the file %File. This record cannot be deleted while these references "
+     "exist."},
     {Msg::RestrictUpdate, Severity::Notice, "Referential Integrity Update Error",
-     "This record is referenced from the file %File. Linking field(s) have been restricted from change and have "
+     "This record is referenced from the file %File. Linking field(s) have been restricted from change and "
+     "have "
      "been reset to original values."},
     {Msg::AutoIncrementError, Severity::Question, "Auto Increment Error",
      "Attempts to automatically number this record have failed.|File: %File|Key: %Key|Error: %ErrorText.|Try "
@@ -75,17 +83,29 @@ void setError(int code, std::string text, std::string fileErrorCode, std::string
     s.fileError = std::move(fileError);
 }
 
-void clearError() { status.get() = ErrorStatus{}; }
-int errorCode() { return status->code; }
-const std::string& errorText() { return status->text; }
-const std::string& fileErrorCode() { return status->fileErrorCode; }
-const std::string& fileErrorText() { return status->fileError; }
+void clearError() {
+    status.get() = ErrorStatus{};
+}
+int errorCode() {
+    return status->code;
+}
+const std::string& errorText() {
+    return status->text;
+}
+const std::string& fileErrorCode() {
+    return status->fileErrorCode;
+}
+const std::string& fileErrorText() {
+    return status->fileError;
+}
 
 ErrorClass::ErrorClass() {
     for (const auto& message : kStandardMessages) addMessage(message);
 }
 
-void ErrorClass::addMessage(ErrorMessage message) { messages_[message.id] = std::move(message); }
+void ErrorClass::addMessage(ErrorMessage message) {
+    messages_[message.id] = std::move(message);
+}
 
 const ErrorMessage* ErrorClass::find(int id) const {
     auto it = messages_.find(id);

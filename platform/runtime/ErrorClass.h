@@ -32,10 +32,10 @@ inline constexpr int kFileSystemError = 90;
 
 void setError(int code, std::string text, std::string fileErrorCode = {}, std::string fileError = {});
 void clearError();
-int errorCode();                      // ERRORCODE()
-const std::string& errorText();       // ERROR()
-const std::string& fileErrorCode();   // FILEERRORCODE()
-const std::string& fileErrorText();   // FILEERROR()
+int errorCode();                     // ERRORCODE()
+const std::string& errorText();      // ERROR()
+const std::string& fileErrorCode();  // FILEERRORCODE()
+const std::string& fileErrorText();  // FILEERROR()
 
 // ---- the message table ---------------------------------------------------------
 
@@ -83,7 +83,7 @@ enum class ErrorResponse { Ok, Yes, No, Ended };
 inline constexpr std::string_view kFatalSuffix = "  Press OK to end this application";
 
 class ErrorClass {
-public:
+  public:
     ErrorClass();  // with the standard table
 
     // Adds a message, or replaces the one with the same number.
@@ -91,9 +91,9 @@ public:
     const ErrorMessage* find(int id) const;
 
     // Values for the placeholders.
-    void setFile(std::string file) { file_ = std::move(file); }           // %File
-    void setKey(std::string key) { key_ = std::move(key); }               // %Key
-    void setField(std::string field) { field_ = std::move(field); }       // %Field
+    void setFile(std::string file) { file_ = std::move(file); }              // %File
+    void setKey(std::string key) { key_ = std::move(key); }                  // %Key
+    void setField(std::string field) { field_ = std::move(field); }          // %Field
     void setMessage(std::string message) { message_ = std::move(message); }  // %Message
 
     // The message's text with its placeholders filled from the values above
@@ -118,7 +118,7 @@ public:
     void setProcedureName();
     std::string procedureName() const;
 
-private:
+  private:
     std::map<int, ErrorMessage> messages_;
     std::string file_, key_, field_, message_;
     std::map<ThreadId, std::vector<std::string>> procedureNames_;

@@ -6,7 +6,7 @@
 namespace rt {
 
 class FuzzyMatcher {
-public:
+  public:
     static constexpr int kIgnoreCase = 1;
     static constexpr int kWholeWords = 2;
 
@@ -29,7 +29,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     bool active_ = false;
     bool ignoreCase_ = false;
     bool wholeWords_ = false;

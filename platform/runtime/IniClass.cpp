@@ -26,7 +26,8 @@ std::optional<int> asInt(const std::string& text) {
 
 }  // namespace
 
-std::string IniClass::fetch(std::string_view section, std::string_view key, std::string_view defaultValue) const {
+std::string IniClass::fetch(std::string_view section, std::string_view key,
+                            std::string_view defaultValue) const {
     return getIni(section, key, defaultValue, fileName_);
 }
 

@@ -22,7 +22,7 @@ struct WindowPlacement {
 };
 
 class IniClass {
-public:
+  public:
     IniClass() = default;
     explicit IniClass(std::string fileName) : fileName_(std::move(fileName)) {}
 
@@ -31,7 +31,8 @@ public:
     const std::string& fileName() const { return fileName_; }
 
     // The stored value, or defaultValue when there is none.
-    std::string fetch(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
+    std::string fetch(std::string_view section, std::string_view key,
+                      std::string_view defaultValue = {}) const;
     // The stored value; an absent entry gives an empty text.
     std::string tryFetch(std::string_view section, std::string_view key) const { return fetch(section, key); }
     // False when the file could not be written (the thread's error status says why).
@@ -42,7 +43,7 @@ public:
     bool fetchWindow(std::string_view procedureName, WindowPlacement& placement) const;
     bool updateWindow(std::string_view procedureName, const WindowPlacement& placement);
 
-private:
+  private:
     std::string fileName_;
 };
 

@@ -119,8 +119,9 @@ bool replaceFile(const fs::path& path, const std::string& bytes) {
     fs::path temporary = path;
     temporary += ".new";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(errno == ENOENT ? kPathNotFound : kAccessDenied, "Cannot write settings file",
-                            std::strerror(errno));
+    if (fd < 0)
+        return fail(errno == ENOENT ? kPathNotFound : kAccessDenied, "Cannot write settings file",
+                    std::strerror(errno));
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

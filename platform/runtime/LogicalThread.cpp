@@ -21,7 +21,7 @@ namespace rt {
 namespace ctx = boost::context;
 
 class Scheduler {
-public:
+  public:
     enum class State { Ready, Running, Waiting, Finished };
 
     struct Thread {
@@ -217,8 +217,9 @@ public:
 
     // Takes the first queued event of `kind` (the first of any kind without one).
     static std::optional<Event> takeFirst(std::deque<Event>& events, const std::optional<int>& kind) {
-        auto it = kind ? std::find_if(events.begin(), events.end(), [&](const Event& e) { return e.kind == *kind; })
-                       : events.begin();
+        auto it =
+            kind ? std::find_if(events.begin(), events.end(), [&](const Event& e) { return e.kind == *kind; })
+                 : events.begin();
         if (it == events.end()) return std::nullopt;
         Event event = std::move(*it);
         events.erase(it);
@@ -298,7 +299,9 @@ void* slotValue(ThreadContext& context, std::size_t index, SlotCreate create, Sl
 
 }  // namespace detail
 
-ThreadContext::~ThreadContext() { destroySlots(); }
+ThreadContext::~ThreadContext() {
+    destroySlots();
+}
 
 void ThreadContext::destroySlots() {
     // A destructor may touch another slot and re-create it; go on until none is left.
@@ -311,7 +314,9 @@ void ThreadContext::destroySlots() {
     }
 }
 
-ThreadContext& ThreadContext::current() { return Scheduler::instance().currentContext(); }
+ThreadContext& ThreadContext::current() {
+    return Scheduler::instance().currentContext();
+}
 
 // ---- free functions ---------------------------------------------------------
 
@@ -319,7 +324,9 @@ ThreadId start(std::function<void()> procedure, std::size_t stackSize) {
     return Scheduler::instance().start(std::move(procedure), stackSize);
 }
 
-std::size_t runReady() { return Scheduler::instance().runReady(); }
+std::size_t runReady() {
+    return Scheduler::instance().runReady();
+}
 
 void runUntilIdle() {
     auto& scheduler = Scheduler::instance();
@@ -327,9 +334,13 @@ void runUntilIdle() {
     }
 }
 
-Event waitForEvent() { return Scheduler::instance().waitFor(std::nullopt); }
+Event waitForEvent() {
+    return Scheduler::instance().waitFor(std::nullopt);
+}
 
-Event waitForEventOfKind(int kind) { return Scheduler::instance().waitFor(kind); }
+Event waitForEventOfKind(int kind) {
+    return Scheduler::instance().waitFor(kind);
+}
 
 std::optional<Event> takeEvent() {
     auto& scheduler = Scheduler::instance();
@@ -337,9 +348,13 @@ std::optional<Event> takeEvent() {
                                 std::nullopt);
 }
 
-bool post(ThreadId thread, Event event) { return Scheduler::instance().post(thread, std::move(event)); }
+bool post(ThreadId thread, Event event) {
+    return Scheduler::instance().post(thread, std::move(event));
+}
 
-void yield() { Scheduler::instance().yield(); }
+void yield() {
+    Scheduler::instance().yield();
+}
 
 bool isAlive(ThreadId thread) {
     if (thread == kMainThread) return true;
@@ -347,13 +362,17 @@ bool isAlive(ThreadId thread) {
     return found && found->state != Scheduler::State::Finished;
 }
 
-std::size_t startedThreadCount() { return Scheduler::instance().threads.size(); }
+std::size_t startedThreadCount() {
+    return Scheduler::instance().threads.size();
+}
 
 void setReadyNotifier(std::function<void()> notifier) {
     Scheduler::instance().readyNotifier = std::move(notifier);
 }
 
-void setIdleHandler(std::function<bool()> handler) { Scheduler::instance().idleHandler = std::move(handler); }
+void setIdleHandler(std::function<bool()> handler) {
+    Scheduler::instance().idleHandler = std::move(handler);
+}
 
 TimerId startTimer(std::uint32_t intervalHundredths, ThreadId thread) {
     auto& scheduler = Scheduler::instance();
@@ -364,7 +383,9 @@ TimerId startTimer(std::uint32_t intervalHundredths, ThreadId thread) {
     return id;
 }
 
-void stopTimer(TimerId timer) { Scheduler::instance().timers.erase(timer); }
+void stopTimer(TimerId timer) {
+    Scheduler::instance().timers.erase(timer);
+}
 
 void setClock(std::function<std::chrono::milliseconds()> clock) {
     auto& scheduler = Scheduler::instance();
@@ -451,6 +472,8 @@ void setThreadFolder(const std::filesystem::path& folder) {
     ThreadContext::current().ownFolder_ = target;
 }
 
-void clearThreadFolder() { ThreadContext::current().ownFolder_.reset(); }
+void clearThreadFolder() {
+    ThreadContext::current().ownFolder_.reset();
+}
 
 }  // namespace rt

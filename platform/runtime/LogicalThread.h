@@ -53,7 +53,7 @@ void* slotValue(ThreadContext& context, std::size_t index, SlotCreate create, Sl
 // The per-thread context. One exists for the main thread (for the life of the
 // process) and one for each started thread (for the life of that thread).
 class ThreadContext {
-public:
+  public:
     ThreadContext(const ThreadContext&) = delete;
     ThreadContext& operator=(const ThreadContext&) = delete;
     ~ThreadContext();
@@ -68,7 +68,7 @@ public:
     // This thread's own current folder, if it has one (see currentFolder()).
     const std::optional<std::filesystem::path>& ownFolder() const { return ownFolder_; }
 
-private:
+  private:
     friend class Scheduler;
     friend void* detail::slotValue(ThreadContext&, std::size_t, detail::SlotCreate, detail::SlotDestroy);
     friend void setThreadFolder(const std::filesystem::path&);
@@ -83,8 +83,8 @@ private:
         detail::SlotDestroy destroy = nullptr;
     };
     ThreadId id_;
-    std::vector<Slot> slots_;                   // by slot index
-    std::vector<std::size_t> creationOrder_;    // slot indexes, oldest first
+    std::vector<Slot> slots_;                 // by slot index
+    std::vector<std::size_t> creationOrder_;  // slot indexes, oldest first
     std::optional<std::filesystem::path> ownFolder_;
 };
 
@@ -93,7 +93,7 @@ private:
 // slots as namespace-scope or static objects.
 template <class T>
 class ThreadSlot {
-public:
+  public:
     ThreadSlot() : index_(detail::allocateSlotIndex()) {}
     ThreadSlot(const ThreadSlot&) = delete;
     ThreadSlot& operator=(const ThreadSlot&) = delete;
@@ -105,7 +105,7 @@ public:
     T& operator*() const { return get(); }
     T* operator->() const { return &get(); }
 
-private:
+  private:
     static void* create() { return new T(); }
     static void destroy(void* value) { delete static_cast<T*>(value); }
     std::size_t index_;

@@ -24,8 +24,8 @@ struct StandardButton {
 };
 // In the order they appear on the box.
 constexpr StandardButton kStandardButtons[] = {
-    {ButtonOk, "OK"},         {ButtonYes, "Yes"},       {ButtonNo, "No"},         {ButtonAbort, "Abort"},
-    {ButtonRetry, "Retry"},   {ButtonIgnore, "Ignore"}, {ButtonCancel, "Cancel"}, {ButtonHelp, "Help"},
+    {ButtonOk, "OK"},       {ButtonYes, "Yes"},       {ButtonNo, "No"},         {ButtonAbort, "Abort"},
+    {ButtonRetry, "Retry"}, {ButtonIgnore, "Ignore"}, {ButtonCancel, "Cancel"}, {ButtonHelp, "Help"},
 };
 
 MessageBox makeBox(std::string_view text, std::string_view caption, Icon icon) {
@@ -52,16 +52,21 @@ std::string withoutAmpersands(std::string_view label) {
 
 }  // namespace
 
-MessageHost& messageHost() { return installedHost ? *installedHost : defaultHost(); }
+MessageHost& messageHost() {
+    return installedHost ? *installedHost : defaultHost();
+}
 
-void setMessageHost(MessageHost* host) { installedHost = host; }
+void setMessageHost(MessageHost* host) {
+    installedHost = host;
+}
 
 std::vector<std::string> messageLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
         std::size_t bar = text.find('|', start);
-        lines.emplace_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        lines.emplace_back(
+            text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (bar == std::string_view::npos) return lines;
         start = bar + 1;
     }
@@ -101,7 +106,9 @@ void halt(int exitCode, std::string_view text) {
     endProgram(exitCode);
 }
 
-void beep(unsigned frequency, unsigned duration) { messageHost().beep(frequency, duration); }
+void beep(unsigned frequency, unsigned duration) {
+    messageHost().beep(frequency, duration);
+}
 
 std::size_t waitForMessageAnswer() {
     Event event = waitForEventOfKind(kMessageAnswerEvent);
@@ -151,6 +158,8 @@ StopChoice ScriptedMessageHost::showStop(const std::string& text) {
     return choice;
 }
 
-void ScriptedMessageHost::beep(unsigned, unsigned) { ++beeps_; }
+void ScriptedMessageHost::beep(unsigned, unsigned) {
+    ++beeps_;
+}
 
 }  // namespace rt

@@ -35,8 +35,8 @@ enum Button : unsigned {
 
 // What a host is asked to show.
 struct MessageBox {
-    std::string text;                  // as given, with its "|" marks
-    std::vector<std::string> lines;    // the text split at every "|"
+    std::string text;                // as given, with its "|" marks
+    std::vector<std::string> lines;  // the text split at every "|"
     std::string caption;
     Icon icon = Icon::None;
     std::vector<std::string> buttons;  // labels, left to right
@@ -47,7 +47,7 @@ struct MessageBox {
 enum class StopChoice { CarryOn, EndProgram };
 
 class MessageHost {
-public:
+  public:
     virtual ~MessageHost() = default;
     // Shows the box; returns the index of the button pressed.
     virtual std::size_t showMessage(const MessageBox& box) = 0;
@@ -86,7 +86,7 @@ std::size_t waitForMessageAnswer();
 // A host that answers from a script and records everything shown; for tests
 // and for runs without a screen.
 class ScriptedMessageHost : public MessageHost {
-public:
+  public:
     struct Shown {
         MessageBox box;
         std::size_t answer = 0;  // index of the button pressed
@@ -111,7 +111,7 @@ public:
     StopChoice showStop(const std::string& text) override;
     void beep(unsigned frequency, unsigned duration) override;
 
-private:
+  private:
     std::deque<std::variant<std::string, std::size_t>> answers_;
     std::deque<StopChoice> stopAnswers_;
     std::vector<Shown> shown_;

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isSeparator(char c) { return c == '\\' || c == '/'; }
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Two directory entries (UTF-8) name one file when their Windows-1252 forms
 // match without regard to case. Names with characters outside Windows-1252
@@ -28,7 +30,8 @@ bool sameNameWithoutCase(const std::string& a, const std::string& b) {
     return a1252.size() == b1252.size() && equalNoCase(a1252, b1252);
 }
 
-void reportFailure(const std::error_code& error, std::string_view what) {
+// Leaves the failure in the thread's error status; always false.
+bool failed(const std::error_code& error, std::string_view what) {
     int code = kFileSystemError;
     std::string text = "File System Error";
     if (error == std::errc::no_such_file_or_directory) {
@@ -43,7 +46,9 @@ void reportFailure(const std::error_code& error, std::string_view what) {
         code = kAccessDenied;
         text = "Access Denied";
     }
-    setError(code, text, std::to_string(error.value()), fromUtf8(error.message()) + " (" + std::string(what) + ")");
+    setError(code, text, std::to_string(error.value()),
+             fromUtf8(error.message()) + " (" + std::string(what) + ")");
+    return false;
 }
 
 }  // namespace
@@ -103,7 +108,9 @@ fs::path resolvePath(const fs::path& path) {
     return findWithoutCase(absolute);
 }
 
-fs::path resolvePath(std::string_view name) { return resolvePath(nativePath(name)); }
+fs::path resolvePath(std::string_view name) {
+    return resolvePath(nativePath(name));
+}
 
 bool fileExists(std::string_view name) {
     if (name.empty()) return false;
@@ -115,10 +122,8 @@ bool removeFile(std::string_view name) {
     std::error_code error;
     fs::path path = resolvePath(name);
     if (!fs::exists(fs::symlink_status(path, error))) return true;
-    if (fs::is_directory(path, error) || !fs::remove(path, error)) {
-        reportFailure(error ? error : std::make_error_code(std::errc::is_a_directory), "remove");
-        return false;
-    }
+    if (fs::is_directory(path, error) || !fs::remove(path, error))
+        return failed(error ? error : std::make_error_code(std::errc::is_a_directory), "remove");
     return true;
 }
 
@@ -126,23 +131,16 @@ bool renameFile(std::string_view from, std::string_view to) {
     std::error_code error;
     fs::path source = resolvePath(from);
     fs::path target = resolvePath(to);
-    if (!fs::exists(source, error)) {
-        reportFailure(std::make_error_code(std::errc::no_such_file_or_directory), "rename");
-        return false;
-    }
+    if (!fs::exists(source, error))
+        return failed(std::make_error_code(std::errc::no_such_file_or_directory), "rename");
     if (fs::exists(target, error)) {
-        if (!fs::equivalent(source, target, error)) {
-            reportFailure(std::make_error_code(std::errc::file_exists), "rename");
-            return false;
-        }
+        if (!fs::equivalent(source, target, error))
+            return failed(std::make_error_code(std::errc::file_exists), "rename");
         // The same file under another spelling: a change of case.
         target = target.parent_path() / nativePath(to).filename();
     }
     fs::rename(source, target, error);
-    if (error) {
-        reportFailure(error, "rename");
-        return false;
-    }
+    if (error) return failed(error, "rename");
     return true;
 }
 
@@ -152,10 +150,7 @@ bool copyFile(std::string_view from, std::string_view to) {
     fs::path target = resolvePath(to);
     if (fs::exists(target, error) && fs::equivalent(source, target, error)) return true;
     fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-    if (error) {
-        reportFailure(error, "copy");
-        return false;
-    }
+    if (error) return failed(error, "copy");
     return true;
 }
 
@@ -164,7 +159,7 @@ bool createFolder(std::string_view name) {
     fs::path path = resolvePath(name);
     fs::create_directories(path, error);
     if (fs::is_directory(path, error)) return true;
-    reportFailure(error ? error : std::make_error_code(std::errc::not_a_directory), "create folder");
+    return failed(error ? error : std::make_error_code(std::errc::not_a_directory), "create folder");
     return false;
 }
 

@@ -33,17 +33,22 @@ std::filesystem::path nativePath(std::string_view name);
 // regard to case.
 std::filesystem::path resolvePath(std::string_view name);
 std::filesystem::path resolvePath(const std::filesystem::path& path);
-inline std::filesystem::path resolvePath(const std::string& name) { return resolvePath(std::string_view(name)); }
-inline std::filesystem::path resolvePath(const char* name) { return resolvePath(std::string_view(name)); }
+inline std::filesystem::path resolvePath(const std::string& name) {
+    return resolvePath(std::string_view(name));
+}
+inline std::filesystem::path resolvePath(const char* name) {
+    return resolvePath(std::string_view(name));
+}
 
 // Finds each existing component of an absolute path without regard to case;
 // components from the first missing one on keep their spelling.
 std::filesystem::path findWithoutCase(const std::filesystem::path& absolute);
 
-bool fileExists(std::string_view name);     // a file or a folder
-bool removeFile(std::string_view name);     // true when the file is gone (also when it never existed)
-bool renameFile(std::string_view from, std::string_view to);  // never replaces an existing target (kAccessDenied)
-bool copyFile(std::string_view from, std::string_view to);    // replaces the target
+bool fileExists(std::string_view name);  // a file or a folder
+bool removeFile(std::string_view name);  // true when the file is gone (also when it never existed)
+bool renameFile(std::string_view from,
+                std::string_view to);  // never replaces an existing target (kAccessDenied)
+bool copyFile(std::string_view from, std::string_view to);  // replaces the target
 bool createFolder(std::string_view name);  // with every missing parent; true when it exists afterwards
 
 }  // namespace rt

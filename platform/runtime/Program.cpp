@@ -50,7 +50,7 @@ void reportCannotRun(int error, const std::string& program) {
 }
 
 class DesktopShell : public ShellService {
-public:
+  public:
     // Starts the opener in a grandchild so it never becomes a zombie of ours;
     // an exec failure comes back through a close-on-exec pipe.
     int openDocument(const std::filesystem::path& file) override {
@@ -96,7 +96,9 @@ void endProgram(int exitCode) {
     std::exit(exitCode);
 }
 
-void setProgramEndHandler(std::function<void(int)> handler) { endHandler = std::move(handler); }
+void setProgramEndHandler(std::function<void(int)> handler) {
+    endHandler = std::move(handler);
+}
 
 int run(const std::vector<std::string>& arguments) {
     int& code = lastRunCode.get();
@@ -134,16 +136,22 @@ int run(const std::vector<std::string>& arguments) {
     return code;
 }
 
-int runCode() { return lastRunCode.get(); }
+int runCode() {
+    return lastRunCode.get();
+}
 
 ShellService& shellService() {
     static DesktopShell desktop;
     return installedShell ? *installedShell : desktop;
 }
 
-void setShellService(ShellService* service) { installedShell = service; }
+void setShellService(ShellService* service) {
+    installedShell = service;
+}
 
-int openDocument(std::string_view name) { return shellService().openDocument(resolvePath(name)); }
+int openDocument(std::string_view name) {
+    return shellService().openDocument(resolvePath(name));
+}
 
 std::string computerName() {
     char name[256] = {};
@@ -161,6 +169,8 @@ std::optional<std::string> userName() {
     return std::nullopt;
 }
 
-void trace(std::string_view text) { std::cerr << toUtf8(text) << std::endl; }
+void trace(std::string_view text) {
+    std::cerr << toUtf8(text) << std::endl;
+}
 
 }  // namespace rt

@@ -36,7 +36,7 @@ int runCode();
 // convention callers test: above 32 success, 2 file not found, 0 the program
 // could not be started.
 class ShellService {
-public:
+  public:
     virtual ~ShellService() = default;
     virtual int openDocument(const std::filesystem::path& file) = 0;
 };

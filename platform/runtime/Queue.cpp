@@ -5,7 +5,9 @@
 
 namespace rt::detail {
 
-void queueSucceeded() { clearError(); }
+void queueSucceeded() {
+    clearError();
+}
 
 bool queueFailed() {
     setError(kEntryNotFound, "Entry Not Found");

@@ -49,17 +49,19 @@ int compareValues(const Value& a, const Value& b) {
 // first deciding first. Also serves as the key of a keyed GET.
 template <class Row>
 class QueueOrder {
-public:
+  public:
     using Compare = std::function<int(const Row&, const Row&)>;
 
     template <class Field>
     QueueOrder& ascending(Field Row::*field) {
-        terms_.push_back([field](const Row& a, const Row& b) { return detail::compareValues(a.*field, b.*field); });
+        terms_.push_back(
+            [field](const Row& a, const Row& b) { return detail::compareValues(a.*field, b.*field); });
         return *this;
     }
     template <class Field>
     QueueOrder& descending(Field Row::*field) {
-        terms_.push_back([field](const Row& a, const Row& b) { return -detail::compareValues(a.*field, b.*field); });
+        terms_.push_back(
+            [field](const Row& a, const Row& b) { return -detail::compareValues(a.*field, b.*field); });
         return *this;
     }
     // A term of the caller's own (a computed value, a no-case comparison).
@@ -75,13 +77,13 @@ public:
     }
     bool empty() const { return terms_.empty(); }
 
-private:
+  private:
     std::vector<Compare> terms_;
 };
 
 template <class Row>
 class Queue {
-public:
+  public:
     // The record buffer.
     Row& buffer() { return buffer_; }
     const Row& buffer() const { return buffer_; }
@@ -170,7 +172,8 @@ public:
     std::uint64_t changeHash() const {
         static_assert(std::has_unique_object_representations_v<Row>,
                       "give changeHash a row hash for rows with padding or owned memory");
-        return changeHash([](const Row& row) { return detail::hashBytes(detail::kHashStart, &row, sizeof row); });
+        return changeHash(
+            [](const Row& row) { return detail::hashBytes(detail::kHashStart, &row, sizeof row); });
     }
     template <class RowHash>
     std::uint64_t changeHash(RowHash rowHash) const {
@@ -188,7 +191,7 @@ public:
     const Row& at(std::size_t position) const { return rows_.at(position - 1); }
     const std::vector<Row>& rows() const { return rows_; }
 
-private:
+  private:
     void insertAt(std::size_t index) {
         rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), buffer_);
         pointer_ = index + 1;

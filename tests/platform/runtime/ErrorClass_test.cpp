@@ -4,24 +4,21 @@
 
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
+#include "tests/platform/runtime/MessageTestFixture.h"
 
 namespace {
 
-class ErrorClassTest : public ::testing::Test {
-protected:
+class ErrorClassTest : public ScriptedMessagesTest {
+  protected:
     void SetUp() override {
-        rt::setMessageHost(&host);
-        rt::setProgramEndHandler([this](int code) { endCodes.push_back(code); });
+        ScriptedMessagesTest::SetUp();
         rt::clearError();
     }
     void TearDown() override {
-        rt::setMessageHost(nullptr);
-        rt::setProgramEndHandler({});
+        ScriptedMessagesTest::TearDown();
         rt::clearError();
     }
-    rt::ScriptedMessageHost host;
     rt::ErrorClass errors;
-    std::vector<int> endCodes;
 };
 
 TEST_F(ErrorClassTest, MessagesShowTheirTitleAndFilledText) {
@@ -36,15 +33,21 @@ TEST_F(ErrorClassTest, MessagesShowTheirTitleAndFilledText) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {1, "Record Retrieval Error",
-         {"Error: (Access Denied) attempting to access a record from the ZtC10.Tps file.  Returning to previous "
+        {1,
+         "Record Retrieval Error",
+         {"Error: (Access Denied) attempting to access a record from the ZtC10.Tps file.  Returning to "
+          "previous "
           "window."}},
-        {4, "Record Insert Error",
-         {"An error was experienced during the creation of a record.", "File: ZtC10.Tps", "Error: Access Denied."}},
-        {19, "Value Error",
+        {4,
+         "Record Insert Error",
+         {"An error was experienced during the creation of a record.", "File: ZtC10.Tps",
+          "Error: Access Denied."}},
+        {19,
+         "Value Error",
          {"The value of The animal type 1=Cow 2=Bull 3=Heifers 4=Other must be in the list : "
           "'Cow','Bull','Heifers','Other'."}},
-        {15, "Duplicate Key Error",
+        {15,
+         "Duplicate Key Error",
          {"Adding this record creates a duplicate entry for the key: 'Cow','Bull','Heifers','Other'"}},
         {33, "Invalid Key", {"ZtC10.Tps key file is invalid. Key must be rebuilt."}},
         {rt::Msg::InvalidRequest, "Invalid Request", {"This form cannot be used to insert a record"}},
@@ -67,8 +70,8 @@ TEST_F(ErrorClassTest, QuestionsAskYesOrNo) {
     EXPECT_EQ(errors.report(rt::Msg::AutoIncrementError), rt::ErrorResponse::No);
     EXPECT_EQ(host.shown().back().box.lines,
               (std::vector<std::string>{"Attempts to automatically number this record have failed.",
-                                        "File: ZtA10.Tps", "Key: A10:KeyNumber", "Error: Record Is Already Locked.",
-                                        "Try Again?"}));
+                                        "File: ZtA10.Tps", "Key: A10:KeyNumber",
+                                        "Error: Record Is Already Locked.", "Try Again?"}));
     EXPECT_EQ(host.shown().back().box.buttons, (std::vector<std::string>{"Yes", "No"}));
     EXPECT_EQ(errors.report(rt::Msg::ConfirmDelete), rt::ErrorResponse::Yes);
 }
@@ -77,9 +80,10 @@ TEST_F(ErrorClassTest, FatalAddsThePromptAndEndsTheProgram) {
     rt::setError(47, "Invalid Record Declaration", "12", "Bad header");
     EXPECT_EQ(errors.reportFile(rt::Msg::InvalidFile, "ZtS01.Tps"), rt::ErrorResponse::Ended);
     EXPECT_EQ(endCodes, (std::vector<int>{1}));
-    EXPECT_EQ(host.shown().back().box.text,
-              "ZtS01.Tps has an invalid File structure.|Error: 47 - Invalid Record Declaration|FileError: 12 - Bad "
-              "header|  Press OK to end this application");
+    EXPECT_EQ(
+        host.shown().back().box.text,
+        "ZtS01.Tps has an invalid File structure.|Error: 47 - Invalid Record Declaration|FileError: 12 - Bad "
+        "header|  Press OK to end this application");
     EXPECT_EQ(host.shown().back().box.caption, "Invalid File");
 }
 
@@ -91,7 +95,8 @@ TEST_F(ErrorClassTest, ValuesAreNeverExpandedTwice) {
 }
 
 TEST_F(ErrorClassTest, AddedMessagesReplaceOrExtendTheTable) {
-    errors.addMessage({17, rt::Severity::Notice, "Value Error", "The value of %Field must be in the list : %Message."});
+    errors.addMessage(
+        {17, rt::Severity::Notice, "Value Error", "The value of %Field must be in the list : %Message."});
     ASSERT_NE(errors.find(17), nullptr);
     errors.addMessage({28, rt::Severity::Notice, "Geen rekords", "Daar is geen rekords nie."});
     EXPECT_EQ(errors.find(28)->title, "Geen rekords");
@@ -117,8 +122,9 @@ TEST_F(ErrorClassTest, ErrorStatusAndProcedureNamesBelongToTheirThread) {
     rt::start(procedure("BrowseAnimals"));
     rt::start(procedure("BrowseSires"));
     rt::runUntilIdle();
-    EXPECT_EQ(seen, (std::vector<std::string>{"BrowseAnimals starts with code 0", "BrowseSires starts with code 0",
-                                              "BrowseAnimals", "BrowseSires"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"BrowseAnimals starts with code 0", "BrowseSires starts with code 0",
+                                        "BrowseAnimals", "BrowseSires"}));
     EXPECT_EQ(errors.procedureName(), "Main");
     EXPECT_EQ(rt::errorCode(), 33);
     errors.setProcedureName();

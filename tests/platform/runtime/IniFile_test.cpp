@@ -23,8 +23,10 @@ TEST(GetIni, SectionsAndKeysIgnoreCaseAndValuesAreTrimmed) {
                  "[specs]\r\n"
                  "Add1=second section is never read\r\n"
                  "Version=3\r\n"
-                 "[L\xea" "er]\r\n"  // Windows-1252 "Lêer"
-                 "Naam=Tatoe\xeb" "er\r\n");
+                 "[L\xea"
+                 "er]\r\n"  // Windows-1252 "Lêer"
+                 "Naam=Tatoe\xeb"
+                 "er\r\n");
     struct Case {
         const char* section;
         const char* key;
@@ -35,15 +37,20 @@ TEST(GetIni, SectionsAndKeysIgnoreCaseAndValuesAreTrimmed) {
         {"LANGUAGE", "no_pc1_ANNA", "2"},
         {"language", "Mode", "ask"},
         {"Specs", "ADD1", "12 Main Road"},
-        {"SPECS", "Empty", ""},                        // present but empty: not the default
-        {"SPECS", "Path", "C:\\Kovantra\\Data=1"},     // only the first "=" divides
-        {"SPECS", "Version", "default"},               // commented out; later duplicate section unseen
-        {"Language", "Add1", "default"},               // keys belong to their own section
+        {"SPECS", "Empty", ""},                     // present but empty: not the default
+        {"SPECS", "Path", "C:\\Kovantra\\Data=1"},  // only the first "=" divides
+        {"SPECS", "Version", "default"},            // commented out; later duplicate section unseen
+        {"Language", "Add1", "default"},            // keys belong to their own section
         {"Missing", "Mode", "default"},
-        {"L\xca" "ER", "NAAM", "Tatoe\xeb" "er"},           // "LÊER": Windows-1252 case rules
+        {"L\xca"
+         "ER",
+         "NAAM",
+         "Tatoe\xeb"
+         "er"},  // "LÊER": Windows-1252 case rules
     };
     for (const auto& c : cases)
-        EXPECT_EQ(rt::getIni(c.section, c.key, "default", "tworx.ini"), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(rt::getIni(c.section, c.key, "default", "tworx.ini"), c.expected)
+            << c.section << "/" << c.key;
     EXPECT_EQ(rt::getIni("Language", "Mode", "none", "Missing.ini"), "none");
     EXPECT_EQ(rt::getIni("Language", "Mode", "none", ""), "none");
 }
@@ -88,9 +95,11 @@ TEST(PutIni, AValueStaysOnItsLineAndUnusableNamesAreRefused) {
     EXPECT_EQ(rt::getIni("Evil", "Key", "absent", "x.ini"), "absent");
     EXPECT_EQ(rt::getIni("USER", "Name", "", "x.ini"), "Anna  [Evil]  Key=1");
     const std::pair<const char*, const char*> refused[] = {
-        {"", "Key"}, {"Bad]Section", "Key"}, {"USER", ""}, {"USER", "A=B"}, {"USER", "Line\nBreak"}, {"USER", ";x"},
+        {"", "Key"},     {"Bad]Section", "Key"},  {"USER", ""},
+        {"USER", "A=B"}, {"USER", "Line\nBreak"}, {"USER", ";x"},
     };
-    for (auto [section, key] : refused) EXPECT_FALSE(rt::putIni(section, key, "v", "x.ini")) << section << key;
+    for (auto [section, key] : refused)
+        EXPECT_FALSE(rt::putIni(section, key, "v", "x.ini")) << section << key;
     EXPECT_FALSE(rt::putIni("USER", "Name", "v", "NoSuchFolder\\x.ini"));
 }
 

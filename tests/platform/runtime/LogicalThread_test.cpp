@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 // Removes the hooks and the fake clock a test installed, whatever happens.
 class LogicalThreadTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         for (auto id : hookIds) rt::removeThreadHooks(id);
         rt::setClock({});
@@ -88,8 +88,10 @@ TEST_F(LogicalThreadTest, HooksRunInOrderAroundTheProcedureAndSlotsDieAfterEndHo
     std::vector<std::string> log;
     Tracked::log = &log;
     addHooks({.threadStart = [&] { log.push_back("start 1"); },
-              .threadEnd = [&] { log.push_back("end 1 on " + std::to_string(rt::ThreadContext::current().id())); }});
-    addHooks({.threadStart = [&] { log.push_back("start 2"); }, .threadEnd = [&] { log.push_back("end 2"); }});
+              .threadEnd =
+                  [&] { log.push_back("end 1 on " + std::to_string(rt::ThreadContext::current().id())); }});
+    addHooks(
+        {.threadStart = [&] { log.push_back("start 2"); }, .threadEnd = [&] { log.push_back("end 2"); }});
     rt::ThreadId id = rt::kNoThread;
     id = rt::start([&] {
         tracked.get();

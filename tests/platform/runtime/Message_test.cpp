@@ -6,22 +6,11 @@
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Program.h"
+#include "tests/platform/runtime/MessageTestFixture.h"
 
 namespace {
 
-class MessageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        rt::setMessageHost(&host);
-        rt::setProgramEndHandler([this](int code) { endCodes.push_back(code); });
-    }
-    void TearDown() override {
-        rt::setMessageHost(nullptr);
-        rt::setProgramEndHandler({});
-    }
-    rt::ScriptedMessageHost host;
-    std::vector<int> endCodes;
-};
+using MessageTest = ScriptedMessagesTest;
 
 TEST(MessageLines, BarBreaksALineAndTwoBarsLeaveAnEmptyOne) {
     struct Case {
@@ -39,11 +28,13 @@ TEST(MessageLines, BarBreaksALineAndTwoBarsLeaveAnEmptyOne) {
 }
 
 TEST_F(MessageTest, StandardButtonsInOrderWithTheirDefault) {
-    EXPECT_EQ(rt::message("Delete?", "Confirm", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo, rt::ButtonNo),
-              rt::ButtonNo);
+    EXPECT_EQ(
+        rt::message("Delete?", "Confirm", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo, rt::ButtonNo),
+        rt::ButtonNo);
     host.answer("yes");
-    EXPECT_EQ(rt::message("Delete?", "Confirm", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo, rt::ButtonNo),
-              rt::ButtonYes);
+    EXPECT_EQ(
+        rt::message("Delete?", "Confirm", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo, rt::ButtonNo),
+        rt::ButtonYes);
     host.answer(3);
     EXPECT_EQ(rt::message("Save?", "", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel),
               rt::ButtonCancel);
@@ -68,16 +59,15 @@ TEST_F(MessageTest, ButtonListReturnsTheOneBasedButton) {
         std::size_t expected;
     };
     const Case cases[] = {
-        {"OK|Cancel", 1, std::string(), 1},
-        {"OK|Kansl", 2, std::string(), 2},
-        {"OK|Cancel", 1, std::string("Cancel"), 2},
-        {"Yes|No|All|Cancel", 1, std::string("&All"), 3},
+        {"OK|Cancel", 1, std::string(), 1},          {"OK|Kansl", 2, std::string(), 2},
+        {"OK|Cancel", 1, std::string("Cancel"), 2},  {"Yes|No|All|Cancel", 1, std::string("&All"), 3},
         {"Yes|No|All|Cancel", 9, std::size_t{4}, 4},
     };
     for (const auto& c : cases) {
         if (auto* label = std::get_if<std::string>(&c.answer); label && !label->empty()) host.answer(*label);
         if (auto* number = std::get_if<std::size_t>(&c.answer)) host.answer(*number);
-        EXPECT_EQ(rt::message("Text", "Caption", rt::Icon::None, c.list, c.defaultButton), c.expected) << c.list;
+        EXPECT_EQ(rt::message("Text", "Caption", rt::Icon::None, c.list, c.defaultButton), c.expected)
+            << c.list;
     }
 }
 
@@ -109,7 +99,7 @@ TEST_F(MessageTest, HaltShowsItsTextAndEnds) {
 // A host that shows the box and lets its thread wait for the answer, as the
 // Qt host does, so other threads run while the box is open.
 class NonBlockingHost : public rt::ScriptedMessageHost {
-public:
+  public:
     std::size_t showMessage(const rt::MessageBox& box) override {
         asker = rt::ThreadContext::current().id();
         open = box;

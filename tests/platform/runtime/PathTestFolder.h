@@ -10,7 +10,7 @@
 #include "platform/runtime/LogicalThread.h"
 
 class PathTestFolder {
-public:
+  public:
     PathTestFolder() : previous_(rt::currentFolder()) {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -34,7 +34,7 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

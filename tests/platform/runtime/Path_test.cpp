@@ -23,7 +23,8 @@ TEST(JoinPath, OneSeparatorWhateverTheParts) {
         {"data", "", "data"},
         {"..", "zk*.tps", "../zk*.tps"},
     };
-    for (const auto& c : cases) EXPECT_EQ(rt::joinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::joinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
 }
 
 TEST(ResolvePath, RelativeNamesFollowTheCurrentFolderAtEachCall) {
@@ -47,7 +48,8 @@ TEST(ResolvePath, ExistingComponentsAreFoundWithoutRegardToCase) {
         {"data\\tworx.ini", folder.path() / "Data" / "Tworx.Ini"},
         {"DATA/TWORX.INI", folder.path() / "Data" / "Tworx.Ini"},
         {"Data\\Tworx.Ini", folder.path() / "Data" / "Tworx.Ini"},
-        {"data\\L\xca\x45R.TXT", folder.path() / "Data" / "L\xc3\xaa\x65r.txt"},  // "LÊER.TXT" in Windows-1252
+        {"data\\L\xca\x45R.TXT",
+         folder.path() / "Data" / "L\xc3\xaa\x65r.txt"},  // "LÊER.TXT" in Windows-1252
         // a new file keeps the code's spelling, in the existing folder
         {"DATA\\NewFile.Tps", folder.path() / "Data" / "NewFile.Tps"},
         {"Missing\\Sub\\X.ini", folder.path() / "Missing" / "Sub" / "X.ini"},

@@ -58,7 +58,7 @@ TEST(Run, RunCodeBelongsToTheThread) {
 }
 
 class RecordingShell : public rt::ShellService {
-public:
+  public:
     int openDocument(const std::filesystem::path& file) override {
         opened.push_back(file);
         return 42;

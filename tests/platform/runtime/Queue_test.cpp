@@ -28,7 +28,8 @@ void addRow(rt::Queue<Candidate>& queue, const char* code, int adg, int ada, std
 TEST(Queue, AddInKeyOrderKeepsEqualKeysInTheOrderAdded) {
     rt::Queue<Candidate> queue;
     auto byCode = rt::QueueOrder<Candidate>().ascending(&Candidate::code);
-    const std::pair<const char*, std::uint32_t> rows[] = {{"B", 1}, {"A", 2}, {"B", 3}, {"A  ", 4}, {"C", 5}, {"B", 6}};
+    const std::pair<const char*, std::uint32_t> rows[] = {{"B", 1},   {"A", 2}, {"B", 3},
+                                                          {"A  ", 4}, {"C", 5}, {"B", 6}};
     for (auto [code, number] : rows) {
         queue.buffer() = {code, 0, 0, number};
         queue.add(byCode);
