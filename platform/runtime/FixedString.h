@@ -64,7 +64,7 @@ struct FixedString {
     // Longer text is cut at N, shorter text is padded with blanks.
     void assign(std::string_view text) noexcept {
         const std::size_t n = std::min(N, text.size());
-        std::memmove(bytes, text.data(), n);
+        if (n) std::memmove(bytes, text.data(), n);
         std::memset(bytes + n, ' ', N - n);
     }
     void clear() noexcept { std::memset(bytes, ' ', N); }
@@ -115,9 +115,9 @@ struct CString {
     // Text longer than N-1 is cut; a NUL inside the text ends it.
     void assign(std::string_view text) noexcept {
         std::size_t n = std::min(capacity, text.size());
-        if (const void* nul = std::memchr(text.data(), '\0', n))
+        if (const void* nul = n ? std::memchr(text.data(), '\0', n) : nullptr)
             n = static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
-        std::memmove(bytes, text.data(), n);
+        if (n) std::memmove(bytes, text.data(), n);
         std::memset(bytes + n, 0, N - n);
     }
     void clear() noexcept { std::memset(bytes, 0, N); }
@@ -170,7 +170,7 @@ struct PString {
     void assign(std::string_view text) noexcept {
         const std::size_t n = std::min(capacity, text.size());
         length = static_cast<std::uint8_t>(n);
-        std::memmove(bytes, text.data(), n);
+        if (n) std::memmove(bytes, text.data(), n);
         std::memset(bytes + n, 0, capacity - n);
     }
     void clear() noexcept {
