@@ -27,6 +27,11 @@ enum class MessageId {
 };
 
 std::string_view messageText(MessageId id, Language language);
+// One of a bilingual pair of texts, for the kit's windows.
+inline std::string_view inLanguage(Language language, std::string_view english, std::string_view afrikaans) {
+    return language == Language::Afrikaans ? afrikaans : english;
+}
+
 // The title of the kit's message windows and of its login window's messages.
 std::string_view messageTitle(Language language);
 
