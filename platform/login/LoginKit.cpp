@@ -161,32 +161,32 @@ void LoginKit::showMessage(MessageId id) {
 Refusal LoginKit::editAccess(Session session, std::string_view procedure,
                              std::span<const std::string> rightNames) {
     if (rightNames.size() > kAccessPlaces) throw std::invalid_argument("more than 251 right names");
-    auto& s = store();
-    if (!isSupervisor(session)) {
-        showMessage(MessageId::SupervisorOnly);
-        return MessageId::SupervisorOnly;
-    }
-    s.setRightNames(setup_.appName, procedure, rightNamesText(rightNames));
+    auto refuse = [this](MessageId fault) {
+        showMessage(fault);
+        return fault;
+    };
+    if (!isSupervisor(session)) return refuse(MessageId::SupervisorOnly);
 
     AccessEditRequest request{
         std::string(procedure), {rightNames.begin(), rightNames.end()}, {}, language_, setup_.defaultFont};
-    for (const auto& user : s.users())
-        request.users.push_back(
-            {user.id, user.loginName, user.displayName, user.supervisor, user.disabled,
-             fullWidth(s.access(setup_.appName, procedure, user.id).value_or(std::string()))});
+    {
+        auto& s = store();
+        s.setRightNames(setup_.appName, procedure, rightNamesText(rightNames));
+        for (const auto& user : s.users())
+            request.users.push_back(
+                {user.id, user.loginName, user.displayName, user.supervisor, user.disabled,
+                 fullWidth(s.access(setup_.appName, procedure, user.id).value_or(std::string()))});
+    }
     const auto edited = ui().editAccess(request);
     if (!edited) return std::nullopt;
 
+    // The editor is a window: other threads ran meanwhile, so the store and
+    // the editing user's standing are looked at afresh.
+    auto& s = store();
+    if (!isSupervisor(session)) return refuse(MessageId::SupervisorOnly);
     for (const auto& entry : *edited) {
-        Refusal fault;
-        if (!isValidAccessString(entry.access))
-            fault = MessageId::AccessStringInvalid;
-        else if (!s.findUser(entry.user))
-            fault = MessageId::NoSuchUser;
-        if (fault) {
-            showMessage(*fault);
-            return fault;
-        }
+        if (!isValidAccessString(entry.access)) return refuse(MessageId::AccessStringInvalid);
+        if (!s.findUser(entry.user)) return refuse(MessageId::NoSuchUser);
     }
     LoginStore::Transaction transaction(s);
     for (const auto& entry : *edited) s.setAccess(setup_.appName, procedure, entry.user, entry.access);
