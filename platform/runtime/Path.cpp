@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -161,6 +163,76 @@ bool createFolder(std::string_view name) {
     if (fs::is_directory(path, error)) return true;
     return failed(error ? error : std::make_error_code(std::errc::not_a_directory), "create folder");
     return false;
+}
+
+std::int64_t fileSize(std::string_view name) {
+    std::error_code error;
+    auto size = fs::file_size(resolvePath(name), error);
+    return error ? -1 : static_cast<std::int64_t>(size);
+}
+
+bool matchesMask(std::string_view name, std::string_view mask) {
+    if (mask == "*.*" || mask == "*") return true;
+    // Iterative wildcard match with one backtrack point for the last "*".
+    std::size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || upperChar(mask[m]) == upperChar(name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starName = n;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    // "name.*" also takes a name without any extension, as Windows does.
+    if (m + 2 == mask.size() && mask[m] == '.' && mask[m + 1] == '*') return true;
+    return m == mask.size();
+}
+
+std::vector<DirectoryEntry> listDirectory(std::string_view mask, bool withFolders) {
+    std::string_view folderPart, filePart = mask;
+    if (std::size_t cut = mask.find_last_of("/\\"); cut != std::string_view::npos) {
+        folderPart = mask.substr(0, cut + 1);
+        filePart = mask.substr(cut + 1);
+    }
+    fs::path folder = resolvePath(folderPart.empty() ? std::string_view(".") : folderPart);
+    std::vector<DirectoryEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = fromUtf8(it->path().filename().string());
+        if (!matchesMask(name, filePart)) continue;
+        std::error_code entryError;
+        bool isFolder = it->is_directory(entryError);
+        if (isFolder && !withFolders) continue;
+        DirectoryEntry entry;
+        entry.name = name;
+        entry.shortName = name;
+        if (!isFolder) entry.size = static_cast<std::int64_t>(it->file_size(entryError));
+        auto written = it->last_write_time(entryError);
+        if (!entryError) {
+            std::time_t seconds = std::chrono::system_clock::to_time_t(
+                std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                    std::chrono::file_clock::to_sys(written)));
+            std::tm local{};
+            localtime_r(&seconds, &local);
+            entry.date = dayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+            entry.time = (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * 100;
+        }
+        if (isFolder) entry.attributes |= kDirectoryAttribute;
+        auto permissions = it->status(entryError).permissions();
+        if ((permissions & fs::perms::owner_write) == fs::perms::none) entry.attributes |= kReadOnlyAttribute;
+        entries.push_back(std::move(entry));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+        return compareNoCase(a.name, b.name) < 0;
+    });
+    return entries;
 }
 
 }  // namespace rt

@@ -14,9 +14,13 @@
 //   error status (rt::errorCode()), never by an exception.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/runtime/Date.h"
 
 namespace rt {
 
@@ -50,5 +54,31 @@ bool renameFile(std::string_view from,
                 std::string_view to);  // never replaces an existing target (kAccessDenied)
 bool copyFile(std::string_view from, std::string_view to);  // replaces the target
 bool createFolder(std::string_view name);  // with every missing parent; true when it exists afterwards
+
+// The size of a file in bytes; -1 when there is none.
+std::int64_t fileSize(std::string_view name);
+
+// ---- directory listings -----------------------------------------------------
+
+// Whether a file name fits a mask the Windows way: without regard to case,
+// "*" any run of characters, "?" any one character, "*.*" everything.
+bool matchesMask(std::string_view name, std::string_view mask);
+
+inline constexpr std::uint8_t kReadOnlyAttribute = 0x01;
+inline constexpr std::uint8_t kDirectoryAttribute = 0x10;
+
+struct DirectoryEntry {
+    std::string name;       // Windows-1252
+    std::string shortName;  // the same as name: there are no short names here
+    DayNumber date = 0;     // last change, local time
+    TimeOfDay time = 0;
+    std::int64_t size = 0;
+    std::uint8_t attributes = 0;
+};
+
+// The files of a folder whose names fit the mask ("*.Zip", "Data\\zt*.tps"; a
+// relative folder is taken against the current folder), in name order without
+// regard to case. Folders are listed only when asked for.
+std::vector<DirectoryEntry> listDirectory(std::string_view mask, bool withFolders = false);
 
 }  // namespace rt

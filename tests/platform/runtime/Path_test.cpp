@@ -92,4 +92,59 @@ TEST(FileOperations, DeleteRenameCopyAndCreateFolder) {
     EXPECT_NE(rt::errorCode(), 0);
 }
 
+TEST(MatchesMask, WindowsWildcardsWithoutRegardToCase) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"ZtC10.Tps", "zt*.tps", true},
+        {"ZtC10.Tps", "*.TPS", true},
+        {"ZkS03.tps", "zt*.tps", false},
+        {"Vlk01.Zip", "*.Zip", true},
+        {"Vlk01.Zip.bak", "*.Zip", false},
+        {"upg.tps", "upg.tps", true},
+        {"anything", "*.*", true},
+        {"ZtC10", "ZtC10.*", true},
+        {"ZtC10.Tps", "ZtC1?.Tps", true},
+        {"ZtC1.Tps", "ZtC1?.Tps", false},
+        {"a.b.c", "*.c", true},
+        {"", "*", true},
+        {"abc", "a*b*c", true},
+        {"abcb", "a*b", true},
+        {"acb", "a*bc", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rt::matchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
+}
+
+TEST(ListDirectory, FilesFittingTheMaskInNameOrderWithSizeAndDate) {
+    PathTestFolder folder;
+    folder.write("Vlk02.zip", "22");
+    folder.write("vlk01.ZIP", "1");
+    folder.write("notes.txt", "x");
+    fs::create_directories(folder.path() / "Old.Zip");
+    folder.write("Sub/Vlk03.Zip", "333");
+
+    auto entries = rt::listDirectory("*.Zip");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "vlk01.ZIP");
+    EXPECT_EQ(entries[0].size, 1);
+    EXPECT_EQ(entries[1].name, "Vlk02.zip");
+    EXPECT_EQ(entries[1].shortName, "Vlk02.zip");
+    EXPECT_EQ(entries[1].size, 2);
+    EXPECT_NEAR(entries[1].date, rt::today(), 1);  // written just now (midnight may pass)
+    EXPECT_EQ(entries[1].attributes & rt::kDirectoryAttribute, 0);
+
+    EXPECT_EQ(rt::listDirectory("*.zip", true).size(), 3u);
+    auto sub = rt::listDirectory("SUB\\*.zip");
+    ASSERT_EQ(sub.size(), 1u);
+    EXPECT_EQ(sub[0].name, "Vlk03.Zip");
+    EXPECT_TRUE(rt::listDirectory("Missing\\*.*").empty());
+
+    EXPECT_EQ(rt::fileSize("sub\\VLK03.zip"), 3);
+    EXPECT_EQ(rt::fileSize("nothing.zip"), -1);
+}
+
 }  // namespace
