@@ -259,6 +259,21 @@ TEST_F(LoginKitTest, TheEditorStoresNothingWhenAnEntryIsInvalid) {
     EXPECT_THROW(kit.editAccess(boss, "Main", std::vector<std::string>(252, "x")), std::invalid_argument);
 }
 
+TEST_F(LoginKitTest, AnEditorWhoLosesHisStandingMeanwhileChangesNothing) {
+    const Session boss = withUsers();
+    ASSERT_EQ(kit.addUser(boss, newUser("chief", "chief-pass-1", true)), std::nullopt);
+    const Session chief = logIn("chief", "chief-pass-1");
+    const Session anna = logIn("anna", "anna-pass-1");
+    ui.editor = [&](const AccessEditRequest& request) {
+        EXPECT_EQ(kit.setDisabled(chief, "boss", true), std::nullopt);  // while the editor is open
+        auto entries = request.users;
+        for (auto& entry : entries) entry.access = "1";
+        return entries;
+    };
+    EXPECT_EQ(kit.editAccess(boss, "Main", std::vector<std::string>{"Access"}), MessageId::SupervisorOnly);
+    EXPECT_FALSE(kit.mayRun(anna, "Main"));
+}
+
 TEST_F(LoginKitTest, MessagesFollowTheKitLanguage) {
     kit.setLanguage(languageFromFileName("Afrik.Irf"));
     kit.showMessage(MessageId::AccessRestricted);
