@@ -398,18 +398,35 @@ Decimal& Decimal::operator/=(const Decimal& other) noexcept {
         return d;
     };
     bool overflow = false;
-    while (!overflow && resultScale < MaxScale &&
-           (resultScale < 0 || digitCount(m) < DivisionDigits || m == 0)) {
-        if (m == 0 && rest == 0) break;
-        const int d = nextDigit();
+    while (rest != 0 && resultScale < MaxScale &&
+           (resultScale < 0 || m == 0 || digitCount(m) < DivisionDigits)) {
+        // Take as many digits at once as the stopping rule allows (at most 19,
+        // and only while rest x 10^k fits); one at a time otherwise.
+        int room = MaxScale - resultScale;
+        if (m == 0)
+            room = std::min(room, DivisionDigits);
+        else if (resultScale >= 0)
+            room = std::min(room, DivisionDigits - digitCount(m));
+        else
+            room = std::min(room, std::max(-resultScale, DivisionDigits - digitCount(m)));
+        int k = std::min(room, 19);
+        while (k > 1 && rest > ~static_cast<UInt>(0) / kPow10[k]) --k;
+        UInt chunk;
+        if (rest <= ~static_cast<UInt>(0) / kPow10[k]) {
+            const UInt scaled = rest * kPow10[k];
+            chunk = scaled / divisor;
+            rest = scaled % divisor;
+        } else {
+            k = 1;
+            chunk = static_cast<UInt>(nextDigit());
+        }
         UInt next;
-        if (__builtin_mul_overflow(m, static_cast<UInt>(10), &next) ||
-            next + d > static_cast<UInt>(kMaxMantissa)) {
+        if (__builtin_mul_overflow(m, kPow10[k], &next) || next + chunk > static_cast<UInt>(kMaxMantissa)) {
             overflow = true;
             break;
         }
-        m = next + d;
-        ++resultScale;
+        m = next + chunk;
+        resultScale += k;
     }
     if (overflow && resultScale < 0) {
         *this = fromParts(negative ? -kMaxMantissa : kMaxMantissa, 0);
