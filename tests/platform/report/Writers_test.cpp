@@ -1,0 +1,174 @@
+// PDF, Excel and Word files written from the page files of a real report
+// run, checked with the standard tools (pdftotext, pdfinfo, unzip).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "HerdReport.h"
+#include "platform/report/output/DocxWriter.h"
+#include "platform/report/output/PdfWriter.h"
+#include "platform/report/output/XlsxWriter.h"
+
+namespace report::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Command {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a fixed tool line built from test-made paths only.
+Command runTool(const std::string& line) {
+    Command result;
+    FILE* pipe = ::popen((line + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Runs the herd report over 120 animals (3 pages) and writes the outputs
+// while the preview has the pages, as the preview's save commands do.
+class WritersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kovantra-writers-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    template <typename Write>
+    void withPages(int animals, Write write) {
+        HerdReport herd(generateAnimals(animals, 50));
+        ReportManager manager;
+        HerdProcess process(herd, manager);
+        struct Saving : PrintPreviewClass {
+            Write* write = nullptr;
+            bool Display(const PageQueue& pages) override {
+                (*write)(pages);
+                return false;
+            }
+        } preview;
+        preview.write = &write;
+        manager.Init(process, herd.report, &preview);
+        ASSERT_EQ(manager.Run(), ResponseCompleted);
+    }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(WritersTest, PdfHoldsEveryPageWithHeaderBodyAndFooterText) {
+    WriteResult result;
+    withPages(120, [&](const PageQueue& pages) { result = writePdf(pages, path("Herd.pdf")); });
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_EQ(result.fileName, path("Herd.pdf"));
+    const Command info = runTool("pdfinfo " + path("Herd.pdf"));
+    EXPECT_TRUE(std::regex_search(info.output, std::regex("Pages: +3\n"))) << info.output;
+    EXPECT_NE(info.output.find("595 x 842 pts (A4)"), std::string::npos) << info.output;
+    const Command text = runTool("pdftotext -layout " + path("Herd.pdf") + " -");
+    ASSERT_EQ(text.status, 0);
+    for (const char* expected : {"List of Animals", "Jan Tatoeëer", "Herd H01", "A0001", "5012.75", "Total H03",
+                                 "A0120", "End of Report", "Kovantra page footer"})
+        EXPECT_NE(text.output.find(expected), std::string::npos) << expected;
+    EXPECT_TRUE(std::regex_search(text.output, std::regex("Page +3")));
+}
+
+TEST_F(WritersTest, PdfWithPasswordOpensOnlyWithItAndCarriesThePermissions) {
+    WriteResult result;
+    withPages(10, [&](const PageQueue& pages) {
+        result = writePdf(pages, path("Locked.pdf"), PdfOptions{"geheim", 2 | 8});  // print, copy
+    });
+    ASSERT_TRUE(result.ok()) << result.message;
+    EXPECT_NE(runTool("pdftotext " + path("Locked.pdf") + " -").status, 0);
+    EXPECT_NE(runTool("pdftotext -upw wrong " + path("Locked.pdf") + " -").status, 0);
+    const Command text = runTool("pdftotext -upw geheim " + path("Locked.pdf") + " -");
+    ASSERT_EQ(text.status, 0);
+    EXPECT_NE(text.output.find("A0010"), std::string::npos);
+    const Command info = runTool("pdfinfo -upw geheim " + path("Locked.pdf"));
+    EXPECT_NE(info.output.find("print:yes copy:yes change:no addNotes:no"), std::string::npos) << info.output;
+    EXPECT_EQ(pdfPermissionBits(6), 12);
+    EXPECT_EQ(pdfPermissionBits(30 | 1 | 64), 60);
+}
+
+TEST_F(WritersTest, FailuresAreReportedAsFailuresAndLeaveNoFile) {
+    const WriteResult empty = writePdf({}, path("None.pdf"));
+    EXPECT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error, WriteError::NoPages);
+    EXPECT_EQ(empty.message, "No pages selected.");
+    EXPECT_FALSE(fs::exists(path("None.pdf")));
+    EXPECT_EQ(writeXlsx({}, path("None.xlsx")).error, WriteError::NoPages);
+    EXPECT_EQ(writeDocx({}, path("None.docx")).error, WriteError::NoPages);
+    EXPECT_EQ(writePdf({path("missing.kvp")}, path("Gone.pdf")).error, WriteError::PageUnreadable);
+
+    withPages(3, [&](const PageQueue& pages) {
+        for (const WriteResult& r : {writePdf(pages, path("no/such/folder/Herd.pdf")),
+                                     writeXlsx(pages, path("no/such/folder/Herd.xlsx")),
+                                     writeDocx(pages, path("no/such/folder/Herd.docx"))}) {
+            EXPECT_EQ(r.error, WriteError::CannotWrite) << r.fileName;
+            EXPECT_NE(r.message.find("could not be written"), std::string::npos) << r.message;
+        }
+    });
+}
+
+TEST_F(WritersTest, ExcelCellsFromItemsWithHeaderWithoutFooter) {
+    WriteResult result;
+    withPages(60, [&](const PageQueue& pages) { result = writeXlsx(pages, path("Herd.xlsx"), OfficeOptions{"edit"}); });
+    ASSERT_TRUE(result.ok()) << result.message;
+    const Command strings = runTool("unzip -p " + path("Herd.xlsx") + " xl/sharedStrings.xml");
+    ASSERT_EQ(strings.status, 0);
+    for (const char* expected : {"List of Animals", "Jan Tatoeëer", "Page    2", "Herd H02", "A0060", "End of Report"})
+        EXPECT_NE(strings.output.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(strings.output.find("Kovantra page footer"), std::string::npos);
+    const Command sheet = runTool("unzip -p " + path("Herd.xlsx") + " xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.output.find("<v>100.01</v>"), std::string::npos) << "masses are numbers";
+    EXPECT_NE(sheet.output.find("<v>5012.75</v>"), std::string::npos);
+    EXPECT_NE(sheet.output.find("<sheetProtection password="), std::string::npos);
+    EXPECT_NE(sheet.output.find("<landscape"), 0u);
+
+    struct Case {
+        const char* text;
+        int decimals;
+    };
+    for (const Case& c : {Case{"12", 0}, Case{"-3.50", 2}, Case{"0.5", 1}, Case{"007", -1}, Case{"1,234", -1},
+                          Case{"1.", -1}, Case{"-", -1}, Case{"A12", -1}, Case{"", -1}})
+        EXPECT_EQ(plainNumberDecimals(c.text), c.decimals) << c.text;
+}
+
+TEST_F(WritersTest, WordDocumentWithHeaderWithoutFooterAndEditProtection) {
+    WriteResult result;
+    withPages(60, [&](const PageQueue& pages) { result = writeDocx(pages, path("Herd.docx"), OfficeOptions{"edit"}); });
+    ASSERT_TRUE(result.ok()) << result.message;
+    const Command list = runTool("unzip -l " + path("Herd.docx"));
+    ASSERT_EQ(list.status, 0);
+    const Command document = runTool("unzip -p " + path("Herd.docx") + " word/document.xml");
+    for (const char* expected : {"List of Animals", "Jan Tatoeëer", "Page    2", "Herd H02", "A0060", "5012.75",
+                                 "End of Report", "<w:tbl>", "<w:pageBreakBefore/>"})
+        EXPECT_NE(document.output.find(expected), std::string::npos) << expected;
+    EXPECT_EQ(document.output.find("Kovantra page footer"), std::string::npos);
+    const Command styles = runTool("unzip -p " + path("Herd.docx") + " word/styles.xml");
+    EXPECT_NE(styles.output.find("w:ascii=\"Segoe UI\""), std::string::npos);
+    EXPECT_NE(styles.output.find("<w:sz w:val=\"20\"/>"), std::string::npos);
+    const Command settings = runTool("unzip -p " + path("Herd.docx") + " word/settings.xml");
+    EXPECT_NE(settings.output.find("w:edit=\"readOnly\" w:enforcement=\"1\" w:algorithmName=\"SHA-512\""),
+              std::string::npos);
+    EXPECT_NE(settings.output.find("w:spinCount=\"100000\""), std::string::npos);
+
+    // Without a password the document is not protected.
+    withPages(2, [&](const PageQueue& pages) { result = writeDocx(pages, path("Open.docx")); });
+    EXPECT_EQ(runTool("unzip -p " + path("Open.docx") + " word/settings.xml").output.find("documentProtection"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace report::testing
