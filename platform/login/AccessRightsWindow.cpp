@@ -51,6 +51,7 @@ AccessRightsWindow::AccessRightsWindow(const AccessEditRequest& request)
         rightChecks_.push_back(check);
     }
     windowparts::addButtons(*this, language);
+    windowparts::applyFont(window, request.font);
 }
 
 AccessEntry* AccessRightsWindow::highlighted() {

@@ -26,6 +26,7 @@ FirstUserWindow::FirstUserWindow(const FirstUserPrompt& prompt)
         parts::addEntry(window, "?Confirmation", inLanguage(language, "Password &again:", "Wagwoord &weer:"),
                         confirmation_, true);
     parts::addButtons(*this, language);
+    parts::applyFont(window, prompt.font);
 }
 
 FirstUserWindow::~FirstUserWindow() {

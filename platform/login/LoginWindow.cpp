@@ -15,6 +15,7 @@ LoginWindow::LoginWindow(const LoginPrompt& prompt) : WindowManager("LoginWindow
     passwordEntry_ = parts::addEntry(window, "?Password", inLanguage(language, "&Password:", "&Wagwoord:"),
                                      password_, true);
     parts::addButtons(*this, language);
+    parts::applyFont(window, prompt.font);
 }
 
 LoginWindow::~LoginWindow() {

@@ -52,6 +52,14 @@ void addButtons(classlib::WindowManager& manager, Language language) {
                                                 std::string(inLanguage(language, "&Cancel", "&Kanselleer"))));
 }
 
+void applyFont(classlib::Window& window, const FontSpec& font) {
+    if (font.name.empty()) return;
+    // A colour of 0 is what the set-up passes when it names none.
+    const classlib::FontSpec controlFont{font.name, font.size, font.color ? font.color : -1,
+                                         font.weight + font.style, font.charset};
+    for (auto& control : window.controls()) control.font = controlFont;
+}
+
 void wipe(classlib::Window& window, int entry, std::string& value) {
     zero(value);
     if (entry && window.exists(entry)) zero(window[entry].screen);

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/WindowManager.h"
 #include "platform/login/LoginTexts.h"
+#include "platform/login/LoginUi.h"
 
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ int addEntry(classlib::Window& window, std::string equate, std::string_view labe
 void addMessage(classlib::Window& window, std::string_view message);
 // OK and Cancel, given their roles.
 void addButtons(classlib::WindowManager& manager, Language language);
+// Gives every control the kit's font, when the program set one up.
+void applyFont(classlib::Window& window, const FontSpec& font);
 // Overwrites a password's text in the variable and in its entry.
 void wipe(classlib::Window& window, int entry, std::string& value);
 

@@ -81,6 +81,9 @@ TEST_F(LoginWindowsTest, TheLoginWindowSpeaksTheKitsLanguageAndAsksAgain) {
     EXPECT_EQ(w.control("?Password:Prompt").text, "&Wagwoord:");
     EXPECT_EQ(w.control("?Cancel").text, "&Kanselleer");
     EXPECT_TRUE(w.control("?Password").password);
+    EXPECT_EQ(w.control("?Password").font.name, "Ms Sans Serif");
+    EXPECT_EQ(w.control("?Password").font.size, 8);
+    EXPECT_EQ(w.control("?Password").font.style, 400);
     EXPECT_FALSE(host.visible(w, "?Message"));
 
     typeLogin("anna", "wrong-pass");
