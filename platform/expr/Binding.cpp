@@ -65,7 +65,7 @@ Value readBinding(const Binding& binding) noexcept {
             return Value::real(load<double>(bytes));
         case FieldType::Decimal:
         case FieldType::PDecimal:
-            return Value::decimal(rt::detail::unpackDecimal(bytes, binding.size, binding.places));
+            return Value::decimal(rt::unpackDecimal(bytes, binding.size, binding.places));
         case FieldType::CString: {
             const void* end = std::memchr(bytes, '\0', binding.size);
             const std::size_t length = end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes)

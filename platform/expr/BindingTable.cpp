@@ -2,16 +2,22 @@
 #include "platform/expr/BindingTable.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/expr/NameKey.h"
 
 namespace expr {
 
+std::uint64_t BindingTable::nextGeneration() noexcept {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
 void BindingTable::bind(std::string_view name, Binding binding) {
     std::string key = nameKey(name);
     names_[key].push_back(Entry{std::move(binding), scopeDepth()});
     scopeNames_.back().push_back(std::move(key));
-    ++generation_;
+    changed();
 }
 
 bool BindingTable::unbind(std::string_view name) {
@@ -19,7 +25,7 @@ bool BindingTable::unbind(std::string_view name) {
     if (found == names_.end()) return false;
     found->second.pop_back();
     if (found->second.empty()) names_.erase(found);
-    ++generation_;
+    changed();
     return true;
 }
 
@@ -30,12 +36,12 @@ void BindingTable::unbindOwner(const void* owner) {
         std::erase_if(entries, [owner](const Entry& entry) { return entry.binding.owner == owner; });
         it = entries.empty() ? names_.erase(it) : std::next(it);
     }
-    ++generation_;
+    changed();
 }
 
 void BindingTable::pushScope() {
     scopeNames_.emplace_back();
-    ++generation_;
+    changed();
 }
 
 void BindingTable::popScope() {
@@ -48,7 +54,7 @@ void BindingTable::popScope() {
         if (found->second.empty()) names_.erase(found);
     }
     scopeNames_.pop_back();
-    ++generation_;
+    changed();
 }
 
 const Binding* BindingTable::find(const std::string& key) const {

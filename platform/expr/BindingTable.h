@@ -16,7 +16,7 @@ namespace expr {
 
 class BindingTable {
 public:
-    BindingTable() : scopeNames_(1) {}
+    BindingTable() : scopeNames_(1), generation_(nextGeneration()) {}
 
     void bind(std::string_view name, Binding binding);
     // Removes the most recent binding of the name; false when it had none.
@@ -33,17 +33,22 @@ public:
     // The binding in force for a name given in upper case, or null.
     const Binding* find(const std::string& key) const;
     // Changes whenever a binding is added or removed; evaluators keep what they
-    // resolved while it stays the same.
+    // resolved while it stays the same. Numbers are never reused, not even by
+    // another thread's table, so nothing resolved against an ended thread's
+    // table can be taken for current.
     std::uint64_t generation() const noexcept { return generation_; }
 
 private:
+    static std::uint64_t nextGeneration() noexcept;
+    void changed() noexcept { generation_ = nextGeneration(); }
+
     struct Entry {
         Binding binding;
         int scope;
     };
     std::unordered_map<std::string, std::vector<Entry>> names_;
     std::vector<std::vector<std::string>> scopeNames_;  // names bound in each open scope
-    std::uint64_t generation_ = 0;
+    std::uint64_t generation_;
 };
 
 // The current logical thread's table.
