@@ -72,20 +72,26 @@ const FileInfo* findFile(std::string_view labelOrPrefix) {
     return found == files.end() ? nullptr : &fileAt(found->second);
 }
 
-std::optional<FieldInfo> findField(std::string_view label) {
-    const auto& fields = index().fields;
-    const auto found = fields.find(upper(label));
-    if (found == fields.end()) return std::nullopt;
+namespace {
+
+// A field or key found by its label: the file, the index and the declaration.
+template <class Info, class Member>
+std::optional<Info> findMember(const std::unordered_map<std::string, std::pair<int, int>>& labels,
+                               std::string_view label, Member member) {
+    const auto found = labels.find(upper(label));
+    if (found == labels.end()) return std::nullopt;
     const FileInfo& file = fileAt(found->second.first);
-    return FieldInfo{&file, found->second.second, &file.declaration->fields[found->second.second]};
+    return Info{&file, found->second.second, &(file.declaration->*member)[found->second.second]};
+}
+
+}  // namespace
+
+std::optional<FieldInfo> findField(std::string_view label) {
+    return findMember<FieldInfo>(index().fields, label, &storage::FileDeclaration::fields);
 }
 
 std::optional<KeyInfo> findKey(std::string_view label) {
-    const auto& keys = index().keys;
-    const auto found = keys.find(upper(label));
-    if (found == keys.end()) return std::nullopt;
-    const FileInfo& file = fileAt(found->second.first);
-    return KeyInfo{&file, found->second.second, &file.declaration->keys[found->second.second]};
+    return findMember<KeyInfo>(index().keys, label, &storage::FileDeclaration::keys);
 }
 
 rt::FixedString<128>* findNameVariable(std::string_view label) {

@@ -324,6 +324,23 @@ def ident(name):
     return name.replace(':', '_')
 
 
+def name_variable(label):
+    """The C++ name of a NAME variable: GLO:CS03 is GLO::CS03, W50 is names::W50."""
+    return 'GLO::' + label[4:] if label.startswith('GLO:') else 'names::' + label
+
+
+def name_variables(namevars, storage_class):
+    """Declarations (storage_class 'extern ') or definitions of the NAME variables."""
+    lines = []
+    for namespace, mine in (('GLO', lambda v: v.startswith('GLO:')), ('names', lambda v: not v.startswith('GLO:'))):
+        lines.append('namespace %s {' % namespace)
+        for v in namevars:
+            if mine(v):
+                lines.append('%srt::FixedString<128> %s;' % (storage_class, name_variable(v).split('::')[1]))
+        lines.append('}  // namespace %s' % namespace)
+    return lines
+
+
 def write_file(path, text):
     with open(path, 'w', encoding='utf-8') as out:
         out.write(text)
@@ -374,16 +391,7 @@ def emit(files, by_label, relations, out_dir):
     h.append('}  // namespace file')
     h.append('')
     h.append('// NAME variables: process-wide paths read each time their file opens.')
-    h.append('namespace GLO {')
-    for v in namevars:
-        if v.startswith('GLO:'):
-            h.append('extern rt::FixedString<128> %s;' % v[4:])
-    h.append('}  // namespace GLO')
-    h.append('namespace names {')
-    for v in namevars:
-        if not v.startswith('GLO:'):
-            h.append('extern rt::FixedString<128> %s;' % v)
-    h.append('}  // namespace names')
+    h += name_variables(namevars, 'extern ')
     h.append('')
     h.append('}  // namespace dict')
     write_file(os.path.join(out_dir, 'Records.h'), '\n'.join(h) + '\n')
@@ -394,17 +402,8 @@ def emit(files, by_label, relations, out_dir):
          '#include "dictionary/Dictionary.h"',
          '#include "platform/runtime/LogicalThread.h"',
          '#include "platform/storage/Declaration.h"', '',
-         'namespace dict {', '',
-         'namespace GLO {']
-    for v in namevars:
-        if v.startswith('GLO:'):
-            c.append('rt::FixedString<128> %s;' % v[4:])
-    c.append('}  // namespace GLO')
-    c.append('namespace names {')
-    for v in namevars:
-        if not v.startswith('GLO:'):
-            c.append('rt::FixedString<128> %s;' % v)
-    c.append('}  // namespace names')
+         'namespace dict {', '']
+    c += name_variables(namevars, '')
     c.append('')
     for f in files:
         if f.shared:
@@ -459,9 +458,7 @@ def emit(files, by_label, relations, out_dir):
         if any(x.kind == 'BLOB' for x in f.fields):
             flags.append('storage::file_flags::hasBlob')
         if f.namevar:
-            nv = f.namevar
-            var = 'GLO::' + nv[4:] if nv.startswith('GLO:') else 'names::' + nv
-            name = '.nameVariable = {%s, %s.bytes, 128},' % (cstr(nv), var)
+            name = '.nameVariable = {%s, %s.bytes, 128},' % (cstr(f.namevar), name_variable(f.namevar))
         else:
             name = '.physicalName = %s,' % cstr(f.name)
         c.append('const storage::FileDeclaration %s_declaration = {' % L)
@@ -533,8 +530,7 @@ def emit(files, by_label, relations, out_dir):
     c.append('')
     c.append('const NameVariableInfo name_table[] = {')
     for v in namevars:
-        var = 'GLO::' + v[4:] if v.startswith('GLO:') else 'names::' + v
-        c.append('    {%s, &%s},' % (cstr(v), var))
+        c.append('    {%s, &%s},' % (cstr(v), name_variable(v)))
     c.append('};')
     c.append('')
     c.append('}  // namespace')
