@@ -4,16 +4,13 @@
 #include <algorithm>
 
 #include "platform/classlib/WindowRequests.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/Text.h"
 
 namespace classlib {
 
 namespace {
-rt::ErrorClass& defaultErrors() {
-    static rt::ErrorClass errors;
-    return errors;
-}
 bool isLocatorChar(int key) {
     const int k = key & ~Key::ShiftOffset;
     return key < Key::CtrlOffset && ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') || k == Key::Space);
@@ -432,7 +429,7 @@ void BrowseList::AskDelete() {
         runForm(DeleteRecord);
         return;
     }
-    rt::ErrorClass& errors = Errors ? *Errors : defaultErrors();
+    rt::ErrorClass& errors = Errors ? *Errors : errorObject();
     bool go = true;
     if (Deleting == DeleteMode::Confirmed) {
         if (ConfirmDelete && !ConfirmDelete()) go = false;
@@ -523,8 +520,8 @@ bool BrowseList::saveEdit() {
     source_.load(edit.working);
     const int result = edit.isNew ? source_.add() : source_.put();
     if (result != 0) {
-        rt::ErrorClass& errors = Errors ? *Errors : defaultErrors();
-        if (result == 40) errors.reportMessage(rt::Msg::DuplicateKey, rt::errorText());
+        rt::ErrorClass& errors = Errors ? *Errors : errorObject();
+        if (result == 40) errors.reportMessage(rt::Msg::DuplicateKey, duplicateKeyText(source_));
         else errors.report(edit.isNew ? rt::Msg::InsertError : rt::Msg::UpdateError);
         showEditCell();  // the row stays in editing for correction
         return false;

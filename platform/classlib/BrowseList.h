@@ -68,7 +68,7 @@ public:
     bool HeaderSort = false;
     std::function<bool(int column)> Sortable;
     int PageSize = 12;
-    rt::ErrorClass* Errors = nullptr;  // reports write failures and asks the delete confirmation
+    rt::ErrorClass* Errors = nullptr;  // reports write failures, asks the delete confirmation (default: errorObject())
 
     // The order number for the current state (tab); override to choose otherwise.
     virtual int SetSort();

@@ -59,6 +59,11 @@ public:
     virtual int add() = 0;
     virtual int put() = 0;
     virtual int remove() = 0;
+    // The description of the unique key the last refused write would have duplicated.
+    virtual std::string duplicateKeyName() const { return {}; }
 };
+
+// What a duplicate-key message names: the key's description, else the driver's error text.
+std::string duplicateKeyText(const ViewSource& source);
 
 }  // namespace classlib

@@ -9,6 +9,11 @@
 
 namespace classlib {
 
+std::string duplicateKeyText(const ViewSource& source) {
+    std::string name = source.duplicateKeyName();
+    return name.empty() ? rt::errorText() : name;
+}
+
 ViewTable::ViewTable(std::vector<UseBinding> buffer) : buffer_(std::move(buffer)) {}
 
 void ViewTable::addUniqueKey(std::vector<int> fields, std::string name) {
@@ -128,7 +133,7 @@ void ViewTable::clearBuffer() {
     bufferPosition_ = 0;
 }
 
-bool ViewTable::duplicates(const ViewRow& row) const {
+bool ViewTable::duplicates(const ViewRow& row) {
     for (const auto& [fields, name] : uniqueKeys_) {
         for (const auto& [position, other] : rows_) {
             if (position == row.position) continue;
@@ -139,6 +144,7 @@ bool ViewTable::duplicates(const ViewRow& row) const {
                     break;
                 }
             if (same) {
+                duplicateKey_ = name;
                 rt::setError(40, "Creating Duplicate Key");
                 return true;
             }

@@ -38,6 +38,7 @@ public:
     int add() override;
     int put() override;
     int remove() override;
+    std::string duplicateKeyName() const override { return duplicateKey_; }
 
     // -1, 0, 1 as a is before, with, or after b in the current order (position breaks ties).
     int compare(const ViewRow& a, const ViewRow& b) const;
@@ -46,7 +47,7 @@ private:
     int compareField(int field, const std::string& a, const std::string& b) const;
     bool inView(const ViewRow& row) const;
     const std::vector<const ViewRow*>& sorted();
-    bool duplicates(const ViewRow& row) const;
+    bool duplicates(const ViewRow& row);
 
     std::vector<UseBinding> buffer_;
     std::map<std::uint64_t, ViewRow> rows_;
@@ -58,6 +59,7 @@ private:
     std::vector<std::pair<std::vector<int>, std::string>> uniqueKeys_;
     std::vector<const ViewRow*> sorted_;
     bool sortedValid_ = false;
+    std::string duplicateKey_;
 };
 
 }  // namespace classlib

@@ -5,6 +5,7 @@
 
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
+#include "platform/runtime/ErrorClass.h"
 
 namespace classlib {
 
@@ -17,6 +18,18 @@ RequestGlobals& requestGlobals() { return requestSlot.get(); }
 WindowServices& windowServices() {
     static WindowServices services;
     return services;
+}
+
+rt::ErrorClass& errorObject() {
+    static rt::ErrorClass standard;
+    WindowServices& services = windowServices();
+    return services.errors ? *services.errors : standard;
+}
+
+void procedureNotDefined(const std::string& procedure) {
+    GlobalRequest() = 0;
+    errorObject().reportMessage(rt::Msg::ProcedureNotDefined, procedure);
+    GlobalResponse() = RequestCancelled;
 }
 
 WindowManager::WindowManager(std::string procedureName, std::string title)
@@ -53,6 +66,7 @@ Level WindowManager::Init() {
     GlobalResponse() = 0;
     CloseResponse = Request == SelectRecord ? RequestCancelled : RequestCompleted;
     OpenFiles();
+    if (const Level primed = PrimeUpdate(); primed != Level::Benign) return primed;
     window.open();
     Opened = true;
     if (services.translate) services.translate(window, ProcedureName);

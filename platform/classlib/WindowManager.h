@@ -77,6 +77,9 @@ public:
     // Overrides for the files the procedure uses.
     virtual void OpenFiles() {}
     virtual void CloseFiles() {}
+    // Runs after the files are open and before the window opens; anything but
+    // Benign ends the procedure without showing the window.
+    virtual Level PrimeUpdate() { return Level::Benign; }
 
     void AddItem(WindowComponent& component);
     // Control roles: OK (accepts every field, then Completed), Cancel (response

@@ -11,6 +11,10 @@
 
 #include "platform/classlib/Window.h"
 
+namespace rt {
+class ErrorClass;
+}
+
 namespace classlib {
 
 // The styling object (`ThisMakeover`): kinds 1 lists and pickers, 2 forms,
@@ -48,9 +52,17 @@ struct WindowServices {
     FontAdapter* fontAdapter = nullptr;  // applied unless a window opts out
     FontSpec font;                       // the user's font settings
     bool fontAdapterDisabled = false;    // AnyFont:Disable
+    rt::ErrorClass* errors = nullptr;    // the program's error object
 };
 
 // Process-wide (fibers never run at the same time).
 WindowServices& windowServices();
+
+// The program's error object, or a standard one while none is installed.
+rt::ErrorClass& errorObject();
+
+// What a declared procedure without a window of its own does: message 30
+// ("Procedure not defined") naming it, and GlobalResponse Cancelled.
+void procedureNotDefined(const std::string& procedure);
 
 }  // namespace classlib
