@@ -152,7 +152,10 @@ int KeyedFile::open(std::uint8_t mode) {
 
 int KeyedFile::validate() {
     Connection& c = *connection_;
-    if (!c.inTransaction()) recoverDatabase(c);
+    if (!c.inTransaction()) {
+        recoverFolder(std::filesystem::path(databasePath_).parent_path());
+        recoverDatabase(c);
+    }
     sqlite3_stmt* s = c.statement("SELECT layout, keys FROM kovantra_tables WHERE name = ?1");
     if (!s) {
         const int code = sqlite3_errcode(c.db());

@@ -121,3 +121,34 @@ private:
 };
 
 }  // namespace fixture
+
+namespace fixture {
+
+// A one-record-per-number file: the smallest shape a transaction test needs.
+#pragma pack(push, 1)
+struct Counter {
+    std::uint32_t number;
+    std::int32_t value;
+    char note[12];
+};
+#pragma pack(pop)
+inline constexpr FieldDeclaration counterFields[] = {
+    {.label = "CT:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+    {.label = "CT:VALUE", .type = FieldType::Long, .offset = 4, .size = 4},
+    {.label = "CT:NOTE", .type = FieldType::String, .offset = 8, .size = 12},
+};
+inline constexpr KeyComponent counterNumber[] = {{0, false}};
+inline constexpr KeyDeclaration counterKeys[] = {
+    {.label = "CT:NUMBERKEY", .flags = kf::primary, .components = counterNumber}};
+
+// Declaration of counter file i ("Count0", "Count1" ...).
+inline storage::FileDeclaration counterFile(int i) {
+    static const std::string names[] = {"Count0",  "Count1",  "Count2",  "Count3",  "Count4",  "Count5",  "Count6",
+                                        "Count7",  "Count8",  "Count9",  "Count10", "Count11", "Count12", "Count13",
+                                        "Count14", "Count15", "Count16", "Count17", "Count18", "Count19"};
+    return {.label = "COUNT", .prefix = "CT", .physicalName = names[i], .flags = storage::file_flags::create,
+            .recordLength = sizeof(Counter), .fields = counterFields, .keys = counterKeys};
+}
+inline Counter& counter(storage::KeyedFile& file) { return *reinterpret_cast<Counter*>(file.record()); }
+
+}  // namespace fixture

@@ -1,0 +1,188 @@
+#include "platform/storage/Transaction.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <memory>
+#include <random>
+
+#include "tests/platform/storage/Fixture.h"
+
+namespace {
+
+using namespace fixture;
+using storage::KeyedFile;
+
+constexpr int fileCount = 10;
+
+class TransactionTest : public TempFolder {
+protected:
+    void SetUp() override {
+        TempFolder::SetUp();
+        for (int i = 0; i < fileCount; ++i) {
+            declarations_[i] = counterFile(i);
+            KeyedFile f(declarations_[i]);
+            ASSERT_EQ(f.create(), 0);
+            ASSERT_EQ(f.open(), 0);
+            f.clearRecord();
+            counter(f).number = 1;
+            ASSERT_EQ(f.add(), 0);
+        }
+    }
+    void openAll() {
+        files_.clear();
+        for (int i = 0; i < fileCount; ++i) {
+            files_.push_back(std::make_unique<KeyedFile>(declarations_[i]));
+            ASSERT_EQ(files_.back()->open(), 0);
+        }
+    }
+    std::vector<KeyedFile*> list() {
+        std::vector<KeyedFile*> out;
+        for (auto& f : files_) out.push_back(f.get());
+        return out;
+    }
+    // One transaction's work: counter 1 becomes `value` and a record `value + 1` is added, in every file.
+    int change(std::int32_t value) {
+        for (auto& f : files_) {
+            f->clearRecord();
+            counter(*f).number = 1;
+            if (int rc = f->get(0)) return rc;
+            counter(*f).value = value;
+            if (int rc = f->put()) return rc;
+            counter(*f).number = static_cast<std::uint32_t>(value) + 1;
+            if (int rc = f->add()) return rc;
+        }
+        return 0;
+    }
+    // Every file's counter value and record count; all must agree.
+    std::pair<std::int32_t, long> agreedState() {
+        openAll();
+        std::int32_t value = -1;
+        long records = -1;
+        for (int i = 0; i < fileCount; ++i) {
+            KeyedFile& f = *files_[i];
+            f.clearRecord();
+            counter(f).number = 1;
+            EXPECT_EQ(f.get(0), 0);
+            if (i == 0) {
+                value = counter(f).value;
+                records = f.records();
+            }
+            EXPECT_EQ(counter(f).value, value) << "file " << i;
+            EXPECT_EQ(f.records(), records) << "file " << i;
+        }
+        files_.clear();
+        return {value, records};
+    }
+
+    std::array<storage::FileDeclaration, fileCount> declarations_;
+    std::vector<std::unique_ptr<KeyedFile>> files_;
+};
+
+TEST_F(TransactionTest, CommitChangesEveryFileAndRollbackNone) {
+    openAll();
+    ASSERT_EQ(storage::logout(std::chrono::seconds(1), list()), 0);
+    ASSERT_EQ(change(5), 0);
+    EXPECT_EQ(storage::rollback(), 0);
+    EXPECT_EQ(agreedState(), std::make_pair(0, 1L));
+
+    openAll();
+    ASSERT_EQ(storage::logout(std::chrono::seconds(1), list()), 0);
+    ASSERT_EQ(change(7), 0);
+    EXPECT_EQ(storage::commit(), 0);
+    EXPECT_EQ(agreedState(), std::make_pair(7, 2L));
+    // No journal left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        EXPECT_NE(entry.path().extension(), ".tpj");
+}
+
+TEST_F(TransactionTest, NestedStartJoinsAndStrayCommitsAreHarmless) {
+    EXPECT_EQ(storage::commit(), 0);
+    EXPECT_EQ(storage::rollback(), 0);
+    openAll();
+    auto all = list();
+    ASSERT_EQ(storage::logout(std::chrono::seconds(1), std::span(all).first(5)), 0);
+    ASSERT_EQ(storage::logout(std::chrono::seconds(1), std::span(all).subspan(5)), 0);
+    ASSERT_EQ(change(3), 0);
+    EXPECT_EQ(storage::commit(), 0);  // inner: counts down only
+    EXPECT_TRUE(storage::transactionActive());
+    EXPECT_EQ(storage::commit(), 0);
+    EXPECT_FALSE(storage::transactionActive());
+    EXPECT_EQ(agreedState(), std::make_pair(3, 2L));
+
+    KeyedFile closed(declarations_[0]);
+    KeyedFile* one[] = {&closed};
+    EXPECT_EQ(storage::logout(std::chrono::seconds(1), one), storage::FileNotOpen);
+}
+
+// A child process runs transactions over ten files and is killed at a chosen
+// step of a chosen commit; the next opener must find every file with all of
+// that transaction or none of it.
+TEST_F(TransactionTest, KilledCommitIsAllOrNothingAfterRecovery) {
+    const int steps[] = {1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 90, 91};
+    int killPoints = 0;
+    auto state = agreedState();
+    for (int round = 0; round < 14; ++round) {
+        for (int step : steps) {
+            const int dieInCommit = 1 + (round % 2);
+            const auto [before, recordsBefore] = state;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int commits = 0;
+                storage::testing::setCommitHook([&](int s) {
+                    if (commits == dieInCommit - 1 && s == step) ::kill(::getpid(), SIGKILL);
+                });
+                openAll();
+                for (int t = 1; t <= 2; ++t) {
+                    if (storage::logout(std::chrono::seconds(5), list()) || change(before + t)) _exit(2);
+                    if (storage::commit()) _exit(3);
+                    ++commits;
+                }
+                _exit(1);  // never killed: the step was not reached
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFSIGNALED(status)) << "step " << step << " exit " << WEXITSTATUS(status);
+            ++killPoints;
+            state = agreedState();
+            const auto [after, recordsAfter] = state;
+            const bool whole = step == 91;  // the journal was gone: the commit had finished
+            EXPECT_EQ(after, before + dieInCommit - (whole ? 0 : 1)) << "step " << step;
+            EXPECT_EQ(recordsAfter, recordsBefore + dieInCommit - (whole ? 0 : 1)) << "step " << step;
+        }
+    }
+    // Kills at random moments, inside SQLite's own commits too.
+    std::mt19937 random(42);
+    for (int k = 0; k < 20; ++k) {
+        const auto [before, recordsBefore] = state;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            openAll();
+            for (int t = 1;; ++t) {
+                if (storage::logout(std::chrono::seconds(5), list()) || change(before + t)) _exit(2);
+                if (storage::commit()) _exit(3);
+            }
+        }
+        usleep(10000 + random() % 40000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        ++killPoints;
+        state = agreedState();
+        const auto [after, recordsAfter] = state;
+        EXPECT_GE(after, before);
+        EXPECT_EQ(recordsAfter - recordsBefore, after - before);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        EXPECT_NE(entry.path().extension(), ".tpj");
+    std::printf("[ kill test ] %d kill points over %d files, every file all-or-nothing after recovery\n", killPoints,
+                fileCount);
+    EXPECT_GE(killPoints, 200);
+}
+
+}  // namespace
