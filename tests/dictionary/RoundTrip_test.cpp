@@ -1,0 +1,115 @@
+// Every keyed data file of the dictionary created, written and read back
+// through the driver, with a record in which every field holds a value other
+// than its default: layouts, keys and the driver's declarations agree.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "dictionary/Dictionary.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/KeyedFile.h"
+
+namespace {
+
+// A record image whose every field differs from a cleared record's.
+std::vector<unsigned char> fullRecord(const storage::FileDeclaration& file) {
+    std::vector<unsigned char> record(file.recordLength, 0);
+    for (std::size_t i = 0; i < file.fields.size(); ++i) {
+        const storage::FieldDeclaration& field = file.fields[i];
+        unsigned char* at = record.data() + field.offset;
+        const auto n = static_cast<std::uint32_t>(i + 1);
+        using storage::FieldType;
+        switch (field.type) {
+        case FieldType::Byte: *at = static_cast<unsigned char>(n % 250 + 1); break;
+        case FieldType::Short:
+        case FieldType::UShort: {
+            const auto v = static_cast<std::uint16_t>(n + 300);
+            std::memcpy(at, &v, 2);
+            break;
+        }
+        case FieldType::Long:
+        case FieldType::ULong:
+        case FieldType::Date: {
+            const std::uint32_t v = 70000 + n;
+            std::memcpy(at, &v, 4);
+            break;
+        }
+        case FieldType::SReal: {
+            const float v = static_cast<float>(n) + 0.5f;
+            std::memcpy(at, &v, 4);
+            break;
+        }
+        case FieldType::Real: {
+            const double v = n + 0.25;
+            std::memcpy(at, &v, 8);
+            break;
+        }
+        case FieldType::Decimal:
+            std::memset(at, 0, field.size);
+            at[field.size - 1] = 0x1C;  // the last digit 1, positive
+            if (field.size > 1) at[field.size - 2] = 0x23;
+            break;
+        case FieldType::String:
+            for (std::uint32_t c = 0; c < field.size; ++c) at[c] = static_cast<unsigned char>('A' + (n + c) % 26);
+            break;
+        case FieldType::CString:
+            for (std::uint32_t c = 0; c + 1 < field.size; ++c) at[c] = static_cast<unsigned char>('a' + (n + c) % 26);
+            at[field.size - 1] = 0;
+            break;
+        default: break;
+        }
+    }
+    return record;
+}
+
+TEST(RoundTrip, EveryKeyedFileKeepsARecordWithEveryFieldSet) {
+    const auto root = std::filesystem::temp_directory_path() / "kovantra-dictionary-roundtrip";
+    std::filesystem::remove_all(root);
+    const auto before = rt::currentFolder();
+    int tested = 0;
+    for (const dict::FileInfo& info : dict::files()) {
+        const storage::FileDeclaration& declaration = *info.declaration;
+        if (declaration.driver != storage::Driver::TopSpeed) continue;
+        SCOPED_TRACE(std::string(declaration.label));
+        const auto folder = root / std::string(declaration.label);
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(rt::setCurrentFolder(folder));
+        for (const dict::NameVariableInfo& variable : dict::nameVariables())
+            *variable.value = (folder / std::string(variable.label.substr(variable.label.find(':') + 1))).string();
+
+        storage::KeyedFile file(dict::declarationFor(dict::indexOf(info)));
+        ASSERT_EQ(file.create(), 0) << file.errorText();
+        ASSERT_EQ(file.open(), 0) << file.errorText();
+        const std::vector<unsigned char> expected = fullRecord(declaration);
+        std::memcpy(file.record(), expected.data(), expected.size());
+        for (std::size_t i = 0; i < declaration.fields.size(); ++i)
+            if (!storage::inRecord(declaration.fields[i])) file.blob(static_cast<int>(i)) = "photo bytes";
+        ASSERT_EQ(file.add(), 0) << file.errorText();
+
+        file.clearRecord();
+        ASSERT_EQ(file.set(), 0);
+        ASSERT_EQ(file.next(), 0) << file.errorText();
+        EXPECT_EQ(std::memcmp(file.record(), expected.data(), expected.size()), 0);
+        for (std::size_t i = 0; i < declaration.fields.size(); ++i) {
+            if (!storage::inRecord(declaration.fields[i])) {
+                EXPECT_EQ(file.blob(static_cast<int>(i)), "photo bytes");
+            }
+        }
+        // Read back through every key as well.
+        for (int key = 0; key < static_cast<int>(declaration.keys.size()); ++key) {
+            ASSERT_EQ(file.set(key), 0);
+            ASSERT_EQ(file.next(), 0) << declaration.keys[key].label;
+            EXPECT_EQ(std::memcmp(file.record(), expected.data(), expected.size()), 0) << declaration.keys[key].label;
+        }
+        EXPECT_EQ(file.records(), 1);
+        file.close();
+        ++tested;
+    }
+    rt::setCurrentFolder(before);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(tested, 123);
+}
+
+}  // namespace
