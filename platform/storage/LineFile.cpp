@@ -1,0 +1,166 @@
+#include "platform/storage/LineFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/storage/PathLookup.h"
+
+namespace storage {
+namespace {
+
+int openError(int e) {
+    switch (e) {
+    case ENOENT: return FileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return AccessDenied;
+    case ENOTDIR: return PathNotFound;
+    case EMFILE:
+    case ENFILE: return TooManyOpenFiles;
+    default: return SystemError;
+    }
+}
+
+}  // namespace
+
+LineFile::LineFile(const FileDeclaration& declaration) : declaration_(declaration) {
+    for (const FieldDeclaration& f : declaration_.fields)
+        if (f.type == FieldType::String || f.type == FieldType::CString) {
+            field_ = &f;
+            break;
+        }
+    buffer_.assign(declaration_.recordLength, ' ');
+    clearRecord();
+}
+
+LineFile::~LineFile() {
+    if (file_) std::fclose(file_);
+}
+
+void LineFile::clearRecord() {
+    std::fill(buffer_.begin(), buffer_.end(), ' ');
+    if (field_ && field_->type == FieldType::CString) std::memset(buffer_.data() + field_->offset, 0, field_->size);
+}
+
+std::string LineFile::text() const {
+    if (!field_) return {};
+    const char* p = reinterpret_cast<const char*>(buffer_.data() + field_->offset);
+    std::size_t n = field_->type == FieldType::CString ? strnlen(p, field_->size) : field_->size;
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return std::string(p, n);
+}
+
+void LineFile::setText(std::string_view text) {
+    if (!field_) return;
+    clearRecord();
+    const std::size_t room = field_->type == FieldType::CString ? field_->size - 1 : field_->size;
+    std::memcpy(buffer_.data() + field_->offset, text.data(), std::min(room, text.size()));
+}
+
+int LineFile::resolve() {
+    std::string n(declaration_.physicalName);
+    if (n.empty() && declaration_.nameVariable.bytes) {
+        n.assign(declaration_.nameVariable.bytes, declaration_.nameVariable.width);
+        n = n.substr(0, std::min(n.find('\0'), n.size()));
+        while (!n.empty() && n.back() == ' ') n.pop_back();
+    }
+    if (n.empty() || !field_) return InvalidFileName;
+    path_ = lookUpPath(n).string();
+    return NoError;
+}
+
+int LineFile::open(std::uint8_t mode) {
+    if (isOpen()) return fail(FileAlreadyOpen);
+    if (int rc = resolve()) return fail(rc);
+    const bool writes = (mode & 0x0F) != open_mode::readOnly;
+    file_ = std::fopen(path_.c_str(), writes ? "r+b" : "rb");
+    if (!file_) return fail(openError(errno));
+    mode_ = mode;
+    return ok();
+}
+
+int LineFile::create() {
+    if (isOpen()) return fail(FileAlreadyOpen);
+    if (int rc = resolve()) return fail(rc);
+    std::FILE* f = std::fopen(path_.c_str(), "wb");
+    if (!f) return fail(openError(errno));
+    std::fclose(f);
+    return ok();
+}
+
+int LineFile::close() {
+    if (!isOpen()) return fail(FileNotOpen);
+    const bool flushed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return flushed ? ok() : fail(SystemError);
+}
+
+int LineFile::remove() {
+    if (isOpen()) return fail(AccessDenied);
+    if (int rc = resolve()) return fail(rc);
+    std::error_code e;
+    if (!std::filesystem::remove(path_, e)) return fail(e ? AccessDenied : FileNotFound);
+    return ok();
+}
+
+int LineFile::rename(const std::string& newName) {
+    if (isOpen()) return fail(AccessDenied);
+    if (int rc = resolve()) return fail(rc);
+    std::error_code e;
+    std::filesystem::rename(path_, lookUpPath(newName), e);
+    if (e) return fail(e == std::errc::no_such_file_or_directory ? FileNotFound : AccessDenied);
+    return ok();
+}
+
+int LineFile::set() {
+    if (!isOpen()) return fail(FileNotOpen);
+    std::fseek(file_, 0, SEEK_SET);
+    return ok();
+}
+
+int LineFile::next() {
+    if (!isOpen()) return fail(FileNotOpen);
+    std::string line;
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(file_)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (!any) return fail(NoRecord);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    setText(line);
+    return ok();
+}
+
+int LineFile::add() {
+    if (!isOpen()) return fail(FileNotOpen);
+    if ((mode_ & 0x0F) == open_mode::readOnly) return fail(AccessDenied);
+    const long at = std::ftell(file_);
+    std::string line = text();
+    line += "\r\n";
+    std::fseek(file_, 0, SEEK_END);
+    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
+    std::fseek(file_, at, SEEK_SET);  // reading goes on where it was
+    return written ? ok() : fail(SystemError);
+}
+
+long LineFile::records() {
+    if (!isOpen()) return fail(FileNotOpen), -1;
+    const long at = std::ftell(file_);
+    std::fseek(file_, 0, SEEK_SET);
+    long lines = 0;
+    int c, last = '\n';
+    while ((c = std::fgetc(file_)) != EOF) {
+        if (c == '\n') ++lines;
+        last = c;
+    }
+    if (last != '\n') ++lines;
+    std::fseek(file_, at, SEEK_SET);
+    ok();
+    return lines;
+}
+
+}  // namespace storage

@@ -1,0 +1,70 @@
+#include "platform/storage/LineFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/platform/storage/Fixture.h"
+
+namespace {
+
+using namespace fixture;
+using storage::LineFile;
+
+constexpr FieldDeclaration lineField[] = {{.label = "A90:LINE", .type = FieldType::String, .offset = 0, .size = 12}};
+constexpr storage::FileDeclaration exportLines = {.label = "JWA90", .prefix = "A90", .physicalName = "JWA90",
+                                                  .driver = storage::Driver::Ascii, .flags = storage::file_flags::create,
+                                                  .recordLength = 12, .fields = lineField};
+
+std::string contents(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LineFileTest : public TempFolder {};
+
+TEST_F(LineFileTest, WritesClippedCrlfLinesAndAppends) {
+    LineFile f(exportLines);
+    EXPECT_EQ(f.open(), storage::FileNotFound);
+    ASSERT_EQ(f.create(), 0);
+    ASSERT_EQ(f.open(), 0);
+    for (const char* text : {"first  ", "", "  indented", "\xE9t\xE9"}) {
+        f.setText(text);
+        ASSERT_EQ(f.add(), 0);
+    }
+    EXPECT_EQ(f.records(), 4);
+    f.close();
+    EXPECT_EQ(contents(folder() / "JWA90"), "first\r\n\r\n  indented\r\n\xE9t\xE9\r\n");
+    // Adding to an existing file appends.
+    ASSERT_EQ(f.open(), 0);
+    f.setText("more");
+    f.add();
+    f.close();
+    EXPECT_EQ(contents(folder() / "JWA90").substr(contents(folder() / "JWA90").size() - 6), "more\r\n");
+}
+
+TEST_F(LineFileTest, ReadsLfAndCrlfAndCutsLongLines) {
+    std::ofstream(folder() / "jwa90", std::ios::binary) << "one\r\ntwo\nthis line is too long\nlast";
+    LineFile f(exportLines);
+    ASSERT_EQ(f.open(storage::open_mode::readOnly | storage::open_mode::denyNone), 0);  // found without regard to case
+    EXPECT_EQ(f.records(), 4);
+    std::vector<std::string> lines;
+    while (f.next() == 0) lines.push_back(f.text());
+    EXPECT_EQ(f.error(), storage::NoRecord);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "this line is", "last"}));
+    EXPECT_EQ(f.add(), storage::AccessDenied);
+    f.set();
+    ASSERT_EQ(f.next(), 0);
+    EXPECT_EQ(f.text(), "one");
+}
+
+TEST_F(LineFileTest, RenameAndRemove) {
+    LineFile f(exportLines);
+    ASSERT_EQ(f.create(), 0);
+    ASSERT_EQ(f.rename("Export.txt"), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder() / "Export.txt"));
+    EXPECT_EQ(f.remove(), storage::FileNotFound);
+}
+
+}  // namespace
