@@ -4,6 +4,7 @@
 
 #include "dictionary/Dictionary.h"
 #include "platform/storage/Declaration.h"
+#include "platform/storage/KeyedFile.h"
 
 namespace dict {
 
@@ -189,6 +190,28 @@ std::vector<std::string> seedProgramFolder(const std::filesystem::path& programF
         }
     }
     return written;
+}
+
+bool createCodeFile(const storage::FileDeclaration& declaration, const std::string& path,
+                    std::span<const std::vector<unsigned char>> records) {
+    storage::FileDeclaration target = declaration;
+    target.physicalName = path;
+    target.nameVariable = {};
+    storage::KeyedFile file(target);
+    if (file.create() != storage::NoError) return false;
+    bool written = file.open(storage::open_mode::readWrite | storage::open_mode::denyAll) == storage::NoError;
+    for (const std::vector<unsigned char>& record : records) {
+        if (!written) break;
+        std::memcpy(file.record(), record.data(), std::min<std::size_t>(record.size(), file.recordLength()));
+        written = file.add() == storage::NoError;
+    }
+    if (file.isOpen()) written = file.close() == storage::NoError && written;
+    if (!written) file.remove();
+    return written;
+}
+
+std::vector<std::string> seedProgramFolder(const std::filesystem::path& programFolder) {
+    return seedProgramFolder(programFolder, createCodeFile);
 }
 
 }  // namespace dict

@@ -45,5 +45,12 @@ using CodeFileWriter = std::function<bool(const storage::FileDeclaration& declar
 // Writes every seeded code file that is missing from `programFolder`, each
 // language copy in its language. Returns the names written.
 std::vector<std::string> seedProgramFolder(const std::filesystem::path& programFolder, const CodeFileWriter& write);
+// The same through the keyed-file driver.
+std::vector<std::string> seedProgramFolder(const std::filesystem::path& programFolder);
+
+// The driver's writer: creates the file, adds the records, and removes the
+// file again when any step fails, so that a later run seeds it afresh.
+bool createCodeFile(const storage::FileDeclaration& declaration, const std::string& path,
+                    std::span<const std::vector<unsigned char>> records);
 
 }  // namespace dict

@@ -33,7 +33,7 @@ bool isWorkFile(int file) { return file == file::ZTW50 || file == file::ZTW51; }
 void removeCopies(ThreadWorkFiles& state) {
     for (const std::string& name : state.opened) {
         std::error_code ignored;
-        for (const char* suffix : {".tps", ".tps-journal", ".tps-wal", ".tps-shm"})
+        for (const char* suffix : {".tps", ".tps-lock", ".tps-journal", ".tps-wal", ".tps-shm"})
             std::filesystem::remove(name + suffix, ignored);
     }
     state.opened.clear();

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <map>
 
+#include "dictionary/Codes.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/SharedCodeSeeds.h"
+#include "platform/storage/KeyedFile.h"
 
 namespace {
 
@@ -93,6 +95,32 @@ TEST_F(SharedCodeSeeds, NeverOverwritesAFileThatExists) {
 
     written.clear();
     EXPECT_TRUE(seed().empty());  // a second run finds everything in place
+}
+
+TEST_F(SharedCodeSeeds, ThroughTheDriverTheLanguageCopiesReadBack) {
+    const auto names = dict::seedProgramFolder(folder);
+    EXPECT_EQ(names.size(), 27u);  // 14 files, 13 of them with an Afrikaans copy
+    EXPECT_TRUE(dict::seedProgramFolder(folder).empty());
+
+    dict::GLO::CS03 = (folder / "ZkS03a").string();
+    storage::KeyedFile sexes(*dict::findFile("ZKS03")->declaration);
+    ASSERT_EQ(sexes.open(), 0) << sexes.errorText();
+    EXPECT_EQ(sexes.records(), 3);
+    auto& record = *reinterpret_cast<dict::ZKS03Record*>(sexes.record());
+    record.SEX = dict::sex::male;
+    ASSERT_EQ(sexes.get(0), 0) << sexes.errorText();
+    EXPECT_EQ(record.DESCRIPTION.clipped(), "Manlik");
+    sexes.close();
+
+    // A numbered key keeps the codes given, 0 (heat) included.
+    dict::GLO::CS10 = (folder / "ZkS10").string();
+    storage::KeyedFile cycles(*dict::findFile("ZKS10")->declaration);
+    ASSERT_EQ(cycles.open(), 0) << cycles.errorText();
+    ASSERT_EQ(cycles.set(0), 0);
+    std::vector<std::uint16_t> codes;
+    while (cycles.next() == 0) codes.push_back(reinterpret_cast<dict::ZKS10Record*>(cycles.record())->TYPEOFCYCLE);
+    EXPECT_EQ(codes, (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 99}));
+    cycles.close();
 }
 
 }  // namespace
