@@ -27,10 +27,19 @@ struct Animal {
 
 using storage::FieldType;
 constexpr storage::FieldDeclaration kFields[] = {
-    {.label = "C10:ANIMALNUMBER", .type = FieldType::ULong, .offset = offsetof(Animal, animalNumber), .size = 4},
+    {.label = "C10:ANIMALNUMBER",
+     .type = FieldType::ULong,
+     .offset = offsetof(Animal, animalNumber),
+     .size = 4},
     {.label = "C10:SEX", .type = FieldType::Byte, .offset = offsetof(Animal, sex), .size = 1},
-    {.label = "C10:BREEDINGSTATUS", .type = FieldType::Byte, .offset = offsetof(Animal, breedingStatus), .size = 1},
-    {.label = "C10:ANIMALCLASS", .type = FieldType::UShort, .offset = offsetof(Animal, animalClass), .size = 2},
+    {.label = "C10:BREEDINGSTATUS",
+     .type = FieldType::Byte,
+     .offset = offsetof(Animal, breedingStatus),
+     .size = 1},
+    {.label = "C10:ANIMALCLASS",
+     .type = FieldType::UShort,
+     .offset = offsetof(Animal, animalClass),
+     .size = 2},
     {.label = "C10:NAME", .type = FieldType::String, .offset = offsetof(Animal, name), .size = 20},
 };
 
@@ -56,11 +65,12 @@ const std::vector<Animal>& herd() {
 // The file's buffer, into which each record is read before the filter runs.
 Animal buffer;
 
-void BM_FilterEvaluated(benchmark::State& state) {
+// Reads every record into the bound buffer and counts those the filter passes.
+void evaluateOverHerd(benchmark::State& state, const char* filterText) {
     const auto& animals = herd();
     expr::BindScope scope;
     expr::bindRecord("C10", kFields, &buffer);
-    expr::Filter filter("(~C10:BreedingStatus = 9 AND C10:AnimalClass < 101 AND C10:Sex = 1)");
+    expr::Filter filter(filterText);
     for (auto _ : state) {
         std::size_t passed = 0;
         for (const Animal& animal : animals) {
@@ -71,53 +81,45 @@ void BM_FilterEvaluated(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
 }
-BENCHMARK(BM_FilterEvaluated)->Unit(benchmark::kMillisecond);
 
-void BM_FilterInCpp(benchmark::State& state) {
+// The same walk with the test written in C++.
+template <class Test>
+void testOverHerd(benchmark::State& state, Test test) {
     const auto& animals = herd();
     for (auto _ : state) {
         std::size_t passed = 0;
         for (const Animal& animal : animals) {
             std::memcpy(&buffer, &animal, sizeof buffer);
             benchmark::ClobberMemory();  // the buffer is read as the evaluator reads it, once per record
-            passed += !(buffer.breedingStatus == 9) && buffer.animalClass < 101 && buffer.sex == 1;
+            passed += test(buffer);
         }
         benchmark::DoNotOptimize(passed);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+}
+
+// A typical list filter: three comparisons and a "~".
+void BM_FilterEvaluated(benchmark::State& state) {
+    evaluateOverHerd(state, "(~C10:BreedingStatus = 9 AND C10:AnimalClass < 101 AND C10:Sex = 1)");
+}
+BENCHMARK(BM_FilterEvaluated)->Unit(benchmark::kMillisecond);
+
+void BM_FilterInCpp(benchmark::State& state) {
+    testOverHerd(
+        state, [](const Animal& a) { return !(a.breedingStatus == 9) && a.animalClass < 101 && a.sex == 1; });
 }
 BENCHMARK(BM_FilterInCpp)->Unit(benchmark::kMillisecond);
 
 // A query selection as the selection editor composes it: a text search and a number condition.
 void BM_QuerySelectionEvaluated(benchmark::State& state) {
-    const auto& animals = herd();
-    expr::BindScope scope;
-    expr::bindRecord("C10", kFields, &buffer);
-    expr::Filter filter("(Instring('BULL',Upper(C10:NAME),1,1) <> 0 ) AND C10:SEX>= 1");
-    for (auto _ : state) {
-        std::size_t passed = 0;
-        for (const Animal& animal : animals) {
-            std::memcpy(&buffer, &animal, sizeof buffer);
-            passed += filter.passes();
-        }
-        benchmark::DoNotOptimize(passed);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+    evaluateOverHerd(state, "(Instring('BULL',Upper(C10:NAME),1,1) <> 0 ) AND C10:SEX>= 1");
 }
 BENCHMARK(BM_QuerySelectionEvaluated)->Unit(benchmark::kMillisecond);
 
 void BM_QuerySelectionInCpp(benchmark::State& state) {
-    const auto& animals = herd();
-    for (auto _ : state) {
-        std::size_t passed = 0;
-        for (const Animal& animal : animals) {
-            std::memcpy(&buffer, &animal, sizeof buffer);
-            benchmark::ClobberMemory();
-            passed += rt::instring("BULL", rt::upper(buffer.name.view()), 1, 1) != 0 && buffer.sex >= 1;
-        }
-        benchmark::DoNotOptimize(passed);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+    testOverHerd(state, [](const Animal& a) {
+        return rt::instring("BULL", rt::upper(a.name.view()), 1, 1) != 0 && a.sex >= 1;
+    });
 }
 BENCHMARK(BM_QuerySelectionInCpp)->Unit(benchmark::kMillisecond);
 

@@ -37,13 +37,15 @@ void bindProcedure(std::string_view name, Procedure procedure) {
     threadBindings().bind(name, std::move(binding));
 }
 
-void bindRecord(std::string_view prefix, std::span<const storage::FieldDeclaration> fields, const void* buffer) {
+void bindRecord(std::string_view prefix, std::span<const storage::FieldDeclaration> fields,
+                const void* buffer) {
     auto& table = threadBindings();
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     for (const storage::FieldDeclaration& field : fields) {
         if (!storage::inRecord(field) || storage::elementCount(field) != 1 || field.dims[0] != 0) continue;
         const auto colon = field.label.find(':');
-        const std::string_view name = colon == std::string_view::npos ? field.label : field.label.substr(colon + 1);
+        const std::string_view name =
+            colon == std::string_view::npos ? field.label : field.label.substr(colon + 1);
         Binding binding;
         binding.kind = Binding::Kind::Field;
         binding.type = field.type;
@@ -58,14 +60,24 @@ void bindRecord(std::string_view prefix, std::span<const storage::FieldDeclarati
     }
 }
 
-void bindRecord(const storage::FileDeclaration& file, const void* buffer) { bindRecord(file.prefix, file.fields, buffer); }
+void bindRecord(const storage::FileDeclaration& file, const void* buffer) {
+    bindRecord(file.prefix, file.fields, buffer);
+}
 
-bool unbind(std::string_view name) { return threadBindings().unbind(name); }
+bool unbind(std::string_view name) {
+    return threadBindings().unbind(name);
+}
 
-void unbindRecord(const void* buffer) { threadBindings().unbindOwner(buffer); }
+void unbindRecord(const void* buffer) {
+    threadBindings().unbindOwner(buffer);
+}
 
-void pushBind() { threadBindings().pushScope(); }
+void pushBind() {
+    threadBindings().pushScope();
+}
 
-void popBind() { threadBindings().popScope(); }
+void popBind() {
+    threadBindings().popScope();
+}
 
 }  // namespace expr

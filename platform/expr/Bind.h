@@ -39,7 +39,7 @@ void bind(std::string_view name, const rt::Decimal& variable);
 void bind(std::string_view name, const std::string& variable);
 
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 void bind(std::string_view name, const T& variable) {
     using storage::FieldType;
     if constexpr (std::same_as<T, std::uint8_t>)
@@ -74,7 +74,8 @@ void bind(std::string_view name, const rt::PString<N>& variable) {
 }
 template <int Digits, int Places>
 void bind(std::string_view name, const rt::PackedDecimal<Digits, Places>& variable) {
-    expr::bind(name, storage::FieldType::Decimal, variable.bytes, rt::PackedDecimal<Digits, Places>::width, Places);
+    expr::bind(name, storage::FieldType::Decimal, variable.bytes, rt::PackedDecimal<Digits, Places>::width,
+               Places);
 }
 
 void bindProcedure(std::string_view name, Procedure procedure);
@@ -82,7 +83,8 @@ void bindProcedure(std::string_view name, Procedure procedure);
 // Binds every field of a record buffer under prefix + ":" + the field's name
 // (its label without the label's own prefix). Array fields and fields outside
 // the record image (MEMO, BLOB) are not bound.
-void bindRecord(std::string_view prefix, std::span<const storage::FieldDeclaration> fields, const void* buffer);
+void bindRecord(std::string_view prefix, std::span<const storage::FieldDeclaration> fields,
+                const void* buffer);
 // The same under the file's own prefix.
 void bindRecord(const storage::FileDeclaration& file, const void* buffer);
 
@@ -97,7 +99,7 @@ void pushBind();
 void popBind();
 
 class BindScope {
-public:
+  public:
     BindScope() { pushBind(); }
     ~BindScope() { popBind(); }
     BindScope(const BindScope&) = delete;

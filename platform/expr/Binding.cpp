@@ -68,8 +68,8 @@ Value readBinding(const Binding& binding) noexcept {
             return Value::decimal(rt::unpackDecimal(bytes, binding.size, binding.places));
         case FieldType::CString: {
             const void* end = std::memchr(bytes, '\0', binding.size);
-            const std::size_t length = end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes)
-                                           : binding.size;
+            const std::size_t length =
+                end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - bytes) : binding.size;
             return Value::borrowedText({reinterpret_cast<const char*>(bytes), length});
         }
         case FieldType::PString: {

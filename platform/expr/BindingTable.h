@@ -15,7 +15,7 @@
 namespace expr {
 
 class BindingTable {
-public:
+  public:
     BindingTable() : scopeNames_(1), generation_(nextGeneration()) {}
 
     void bind(std::string_view name, Binding binding);
@@ -38,7 +38,7 @@ public:
     // table can be taken for current.
     std::uint64_t generation() const noexcept { return generation_; }
 
-private:
+  private:
     static std::uint64_t nextGeneration() noexcept;
     void changed() noexcept { generation_ = nextGeneration(); }
 

@@ -21,11 +21,16 @@ Value arithmetic(Arithmetic op, const Value& leftValue, const Value& rightValue)
     if (a.kind() == Kind::Real || b.kind() == Kind::Real) {
         const double x = a.toDouble(), y = b.toDouble();
         switch (op) {
-            case Arithmetic::Add: return Value::real(x + y);
-            case Arithmetic::Subtract: return Value::real(x - y);
-            case Arithmetic::Multiply: return Value::real(x * y);
-            case Arithmetic::Divide: return Value::real(y == 0 ? 0 : x / y);
-            case Arithmetic::Modulo: return Value::real(y == 0 ? 0 : std::fmod(x, y));
+            case Arithmetic::Add:
+                return Value::real(x + y);
+            case Arithmetic::Subtract:
+                return Value::real(x - y);
+            case Arithmetic::Multiply:
+                return Value::real(x * y);
+            case Arithmetic::Divide:
+                return Value::real(y == 0 ? 0 : x / y);
+            case Arithmetic::Modulo:
+                return Value::real(y == 0 ? 0 : std::fmod(x, y));
         }
     }
     if (a.kind() == Kind::Integer && b.kind() == Kind::Integer) {
@@ -52,10 +57,14 @@ Value arithmetic(Arithmetic op, const Value& leftValue, const Value& rightValue)
     }
     const rt::Decimal x = a.toDecimal(), y = b.toDecimal();
     switch (op) {
-        case Arithmetic::Add: return Value::decimal(x + y);
-        case Arithmetic::Subtract: return Value::decimal(x - y);
-        case Arithmetic::Multiply: return Value::decimal(x * y);
-        case Arithmetic::Divide: return Value::decimal(y.isZero() ? rt::Decimal() : x / y);
+        case Arithmetic::Add:
+            return Value::decimal(x + y);
+        case Arithmetic::Subtract:
+            return Value::decimal(x - y);
+        case Arithmetic::Multiply:
+            return Value::decimal(x * y);
+        case Arithmetic::Divide:
+            return Value::decimal(y.isZero() ? rt::Decimal() : x / y);
         case Arithmetic::Modulo:
             if (y.isZero()) return Value::integer(0);
             return Value::decimal(x - (x / y).truncated(0) * y);
@@ -67,7 +76,8 @@ Value negate(const Value& operand) {
     const Value n = operand.toNumber();
     switch (n.kind()) {
         case Value::Kind::Integer:
-            if (n.integerValue() != std::numeric_limits<std::int64_t>::min()) return Value::integer(-n.integerValue());
+            if (n.integerValue() != std::numeric_limits<std::int64_t>::min())
+                return Value::integer(-n.integerValue());
             return Value::decimal(-rt::Decimal(n.integerValue()));
         case Value::Kind::Real:
             return Value::real(-n.realValue());
@@ -86,8 +96,9 @@ Value concatenate(const Value& a, const Value& b) {
 }
 
 class Walker {
-public:
-    Walker(const SyntaxTree& tree, const std::vector<const Binding*>& bindings) : tree_(tree), bindings_(bindings) {}
+  public:
+    Walker(const SyntaxTree& tree, const std::vector<const Binding*>& bindings)
+        : tree_(tree), bindings_(bindings) {}
 
     Value eval(std::uint32_t index) const {
         const Node& node = tree_.nodes[index];
@@ -165,7 +176,7 @@ public:
         }
     }
 
-private:
+  private:
     int compare(const Node& node) const {
         std::int64_t left = 0, right = 0;
         if (wholeNumber(node.left, left) && wholeNumber(node.right, right))
@@ -191,7 +202,8 @@ private:
     std::vector<Value> evalArguments(const Node& node) const {
         std::vector<Value> values;
         values.reserve(node.count);
-        for (std::uint32_t i = 0; i < node.count; ++i) values.push_back(eval(tree_.arguments[node.first + i]));
+        for (std::uint32_t i = 0; i < node.count; ++i)
+            values.push_back(eval(tree_.arguments[node.first + i]));
         return values;
     }
 
@@ -209,7 +221,8 @@ Expression::Expression(std::string_view text) : text_(text) {
 
 bool Expression::resolve(Error& error) const {
     if (!tree_) {
-        error = syntaxError_.code ? syntaxError_ : Error{BadSyntax, "Bad expression syntax: the expression is empty"};
+        error = syntaxError_.code ? syntaxError_
+                                  : Error{BadSyntax, "Bad expression syntax: the expression is empty"};
         return false;
     }
     const BindingTable& table = threadBindings();
@@ -226,9 +239,10 @@ bool Expression::resolve(Error& error) const {
         const bool isProcedure = binding && binding->kind == Binding::Kind::Procedure;
         if (node.op == Node::Op::Name && !isProcedure && binding) continue;
         if (node.op == Node::Op::Procedure && isProcedure) continue;
-        resolveError_ = node.op == Node::Op::Name
-                            ? Error{UnknownName, "Unknown name in expression: " + tree_->names[node.index]}
-                            : Error{UnknownFunction, "Unknown function in expression: " + tree_->names[node.index]};
+        resolveError_ =
+            node.op == Node::Op::Name
+                ? Error{UnknownName, "Unknown name in expression: " + tree_->names[node.index]}
+                : Error{UnknownFunction, "Unknown function in expression: " + tree_->names[node.index]};
         break;
     }
     table_ = &table;
@@ -243,7 +257,9 @@ Error Expression::check() const {
     return error;
 }
 
-Value Expression::run() const { return Walker(*tree_, resolved_).eval(tree_->root); }
+Value Expression::run() const {
+    return Walker(*tree_, resolved_).eval(tree_->root);
+}
 
 Result Expression::evaluate() const {
     Result result;
@@ -282,8 +298,12 @@ Result evaluate(std::string_view text) {
     return result;
 }
 
-std::string evaluateText(std::string_view text) { return evaluate(text).text(); }
+std::string evaluateText(std::string_view text) {
+    return evaluate(text).text();
+}
 
-const Error& lastError() { return threadState().lastError; }
+const Error& lastError() {
+    return threadState().lastError;
+}
 
 }  // namespace expr

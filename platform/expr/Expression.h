@@ -42,7 +42,7 @@ class BindingTable;
 // One expression text, parsed once, for evaluating many times (a filter over
 // every row of a view, a column over every result row).
 class Expression {
-public:
+  public:
     Expression() = default;
     explicit Expression(std::string_view text);
 
@@ -57,7 +57,7 @@ public:
     // Truth of the value; false when evaluation fails (the failure in *error).
     bool isTrue(Error* error = nullptr) const;
 
-private:
+  private:
     bool resolve(Error& error) const;
     Value run() const;
 
@@ -76,7 +76,7 @@ private:
 // fails fails the same way on every row, so the caller asks for the failure
 // to show and gets it the first time only.
 class Filter {
-public:
+  public:
     explicit Filter(std::string_view text) : expression_(text) {}
 
     // True when the row passes; false when it does not or cannot be evaluated.
@@ -86,7 +86,7 @@ public:
     bool failed() const noexcept { return static_cast<bool>(firstError_); }
     const Expression& expression() const noexcept { return expression_; }
 
-private:
+  private:
     Expression expression_;
     Error firstError_;
     bool errorTaken_ = false;

@@ -109,7 +109,8 @@ Value callFunction(Function function, std::span<const Value> arguments) {
             const long step = arguments.size() > 2 ? wholeOf(arguments[2]) : 1;
             const long start = arguments.size() > 3 ? wholeOf(arguments[3]) : 1;
             if (start > static_cast<long>(text.size())) return Value::integer(0);
-            return Value::integer(static_cast<std::int64_t>(rt::instring(needle, text, step, std::max(start, 1L))));
+            return Value::integer(
+                static_cast<std::int64_t>(rt::instring(needle, text, step, std::max(start, 1L))));
         }
         case Function::Upper:
             return Value::text(rt::upper(textOf(arguments[0], scratch)));
@@ -126,7 +127,8 @@ Value callFunction(Function function, std::span<const Value> arguments) {
                                 compareValues(arguments[0], arguments[2]) <= 0);
         case Function::InList:
             for (std::size_t i = 1; i < arguments.size(); ++i)
-                if (compareValues(arguments[0], arguments[i]) == 0) return Value::integer(static_cast<std::int64_t>(i));
+                if (compareValues(arguments[0], arguments[i]) == 0)
+                    return Value::integer(static_cast<std::int64_t>(i));
             return Value::integer(0);
         case Function::Null:
             return Value::integer(0);

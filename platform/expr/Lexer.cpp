@@ -5,30 +5,51 @@ namespace expr {
 
 namespace {
 
-bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool isLabelStart(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isLabelChar(char c) noexcept { return isLabelStart(c) || isDigit(c); }
+bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool isDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+bool isLabelStart(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool isLabelChar(char c) noexcept {
+    return isLabelStart(c) || isDigit(c);
+}
 
 Token::Type operatorType(char c, char following) noexcept {
     switch (c) {
-        case '=': return Token::Type::Equal;
+        case '=':
+            return Token::Type::Equal;
         case '<':
             if (following == '>') return Token::Type::NotEqual;
             if (following == '=') return Token::Type::LessEqual;
             return Token::Type::Less;
-        case '>': return following == '=' ? Token::Type::GreaterEqual : Token::Type::Greater;
-        case '+': return Token::Type::Plus;
-        case '-': return Token::Type::Minus;
-        case '*': return Token::Type::Times;
-        case '/': return Token::Type::Divide;
-        case '%': return Token::Type::Modulo;
-        case '&': return Token::Type::Concatenate;
-        case '~': return Token::Type::Tilde;
-        case '(': return Token::Type::LeftParen;
-        case ')': return Token::Type::RightParen;
-        case ',': return Token::Type::Comma;
-        default: return Token::Type::Invalid;
+        case '>':
+            return following == '=' ? Token::Type::GreaterEqual : Token::Type::Greater;
+        case '+':
+            return Token::Type::Plus;
+        case '-':
+            return Token::Type::Minus;
+        case '*':
+            return Token::Type::Times;
+        case '/':
+            return Token::Type::Divide;
+        case '%':
+            return Token::Type::Modulo;
+        case '&':
+            return Token::Type::Concatenate;
+        case '~':
+            return Token::Type::Tilde;
+        case '(':
+            return Token::Type::LeftParen;
+        case ')':
+            return Token::Type::RightParen;
+        case ',':
+            return Token::Type::Comma;
+        default:
+            return Token::Type::Invalid;
     }
 }
 
@@ -83,7 +104,8 @@ Token Lexer::next() {
         return token;
     }
     if (c == '@') {
-        while (pos_ < source_.size() && source_[pos_] != ',' && source_[pos_] != ')' && !isBlank(source_[pos_]))
+        while (pos_ < source_.size() && source_[pos_] != ',' && source_[pos_] != ')' &&
+               !isBlank(source_[pos_]))
             ++pos_;
         token.type = Token::Type::Picture;
         token.text = std::string(source_.substr(start, pos_ - start));

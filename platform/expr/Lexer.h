@@ -45,11 +45,11 @@ struct Token {
 };
 
 class Lexer {
-public:
+  public:
     explicit Lexer(std::string_view source) noexcept : source_(source) {}
     Token next();
 
-private:
+  private:
     std::string_view source_;
     std::size_t pos_ = 0;
 };

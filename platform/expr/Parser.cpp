@@ -26,7 +26,7 @@ struct SyntaxFailure {
 };
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : lexer_(text) {
         tree_ = std::make_shared<SyntaxTree>();
         tree_->source = std::string(text);
@@ -40,12 +40,12 @@ public:
         return tree_;
     }
 
-private:
+  private:
     void advance() { current_ = lexer_.next(); }
 
     [[noreturn]] void fail(const std::string& what, int code = BadSyntax) {
-        throw SyntaxFailure{Error{code, (code == TooComplex ? "Expression too complex: " : "Bad expression syntax: ") +
-                                            what}};
+        throw SyntaxFailure{Error{
+            code, (code == TooComplex ? "Expression too complex: " : "Bad expression syntax: ") + what}};
     }
     [[noreturn]] void unexpected() {
         if (current_.type == Token::Type::End) fail("unexpected end of the expression");
@@ -134,13 +134,26 @@ private:
         for (;;) {
             Node::Op op;
             switch (current_.type) {
-                case Token::Type::Equal: op = Node::Op::Equal; break;
-                case Token::Type::NotEqual: op = Node::Op::NotEqual; break;
-                case Token::Type::Less: op = Node::Op::Less; break;
-                case Token::Type::Greater: op = Node::Op::Greater; break;
-                case Token::Type::LessEqual: op = Node::Op::LessEqual; break;
-                case Token::Type::GreaterEqual: op = Node::Op::GreaterEqual; break;
-                default: return left;
+                case Token::Type::Equal:
+                    op = Node::Op::Equal;
+                    break;
+                case Token::Type::NotEqual:
+                    op = Node::Op::NotEqual;
+                    break;
+                case Token::Type::Less:
+                    op = Node::Op::Less;
+                    break;
+                case Token::Type::Greater:
+                    op = Node::Op::Greater;
+                    break;
+                case Token::Type::LessEqual:
+                    op = Node::Op::LessEqual;
+                    break;
+                case Token::Type::GreaterEqual:
+                    op = Node::Op::GreaterEqual;
+                    break;
+                default:
+                    return left;
             }
             advance();
             left = binary(op, left, parseConcatenation());
@@ -171,10 +184,17 @@ private:
         for (;;) {
             Node::Op op;
             switch (current_.type) {
-                case Token::Type::Times: op = Node::Op::Multiply; break;
-                case Token::Type::Divide: op = Node::Op::Divide; break;
-                case Token::Type::Modulo: op = Node::Op::Modulo; break;
-                default: return left;
+                case Token::Type::Times:
+                    op = Node::Op::Multiply;
+                    break;
+                case Token::Type::Divide:
+                    op = Node::Op::Divide;
+                    break;
+                case Token::Type::Modulo:
+                    op = Node::Op::Modulo;
+                    break;
+                default:
+                    return left;
             }
             advance();
             left = binary(op, left, parseUnary());
@@ -247,7 +267,8 @@ private:
         expect(Token::Type::RightParen);
         if (const auto info = findFunction(name.text)) {
             if (operands.size() < info->minArguments || operands.size() > info->maxArguments)
-                throw SyntaxFailure{Error{WrongArguments, "Wrong number of arguments for " + nameKey(name.text)}};
+                throw SyntaxFailure{
+                    Error{WrongArguments, "Wrong number of arguments for " + nameKey(name.text)}};
             node.op = Node::Op::Call;
             node.function = info->function;
         } else {

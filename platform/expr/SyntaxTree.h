@@ -49,8 +49,8 @@ struct SyntaxTree {
     std::string source;
     std::vector<Node> nodes;
     std::uint32_t root = 0;
-    std::vector<Value> literals;         // texts owned here
-    std::vector<std::string> names;      // upper case, each once
+    std::vector<Value> literals;           // texts owned here
+    std::vector<std::string> names;        // upper case, each once
     std::vector<std::uint32_t> arguments;  // node indexes of call and AND/OR operands
 };
 

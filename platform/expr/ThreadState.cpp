@@ -16,9 +16,13 @@ rt::ThreadSlot<ThreadState> state;
 
 }  // namespace
 
-ThreadState& threadState() { return state.get(); }
+ThreadState& threadState() {
+    return state.get();
+}
 
-BindingTable& threadBindings() { return state.get().bindings; }
+BindingTable& threadBindings() {
+    return state.get().bindings;
+}
 
 const ParseResult& parseCached(std::string_view text) {
     auto& parsed = threadState().parsed;

@@ -44,33 +44,37 @@ Value Value::borrowedText(std::string_view value) noexcept {
     return v;
 }
 
-void Value::adopt(const Value& other) {
+void Value::copyScalars(const Value& other) noexcept {
     kind_ = other.kind_;
+    owned_ = other.owned_;
     integer_ = other.integer_;
     real_ = other.real_;
     decimal_ = other.decimal_;
-    owned_ = other.owned_;
+    text_ = other.text_;
+}
+
+void Value::adopt(const Value& other) {
+    copyScalars(other);
     if (owned_) {
         storage_ = other.storage_;
         text_ = storage_;
-    } else {
-        text_ = other.text_;
     }
 }
 
-Value::Value(const Value& other) { adopt(other); }
-
-Value::Value(Value&& other) noexcept
-    : kind_(other.kind_),
-      owned_(other.owned_),
-      integer_(other.integer_),
-      real_(other.real_),
-      decimal_(other.decimal_),
-      text_(other.text_) {
+void Value::take(Value&& other) noexcept {
+    copyScalars(other);
     if (owned_) {
         storage_ = std::move(other.storage_);
         text_ = storage_;  // a short string moves by copy: the view must follow it
     }
+}
+
+Value::Value(const Value& other) {
+    adopt(other);
+}
+
+Value::Value(Value&& other) noexcept {
+    take(std::move(other));
 }
 
 Value& Value::operator=(const Value& other) {
@@ -79,18 +83,7 @@ Value& Value::operator=(const Value& other) {
 }
 
 Value& Value::operator=(Value&& other) noexcept {
-    if (this == &other) return *this;
-    kind_ = other.kind_;
-    integer_ = other.integer_;
-    real_ = other.real_;
-    decimal_ = other.decimal_;
-    owned_ = other.owned_;
-    if (owned_) {
-        storage_ = std::move(other.storage_);
-        text_ = storage_;
-    } else {
-        text_ = other.text_;
-    }
+    if (this != &other) take(std::move(other));
     return *this;
 }
 
@@ -147,10 +140,7 @@ double Value::toDouble() const noexcept {
 Value Value::toNumber() const noexcept {
     if (kind_ != Kind::Text) {
         Value v;
-        v.kind_ = kind_;
-        v.integer_ = integer_;
-        v.real_ = real_;
-        v.decimal_ = decimal_;
+        v.copyScalars(*this);
         return v;
     }
     return decimal(rt::Decimal::fromText(text_));
@@ -170,6 +160,8 @@ bool Value::isTrue() const noexcept {
     return !rt::clipView(text_).empty();
 }
 
-bool Value::isNumeric() const noexcept { return kind_ != Kind::Text || rt::isNumeric(text_); }
+bool Value::isNumeric() const noexcept {
+    return kind_ != Kind::Text || rt::isNumeric(text_);
+}
 
 }  // namespace expr

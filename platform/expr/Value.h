@@ -16,7 +16,7 @@
 namespace expr {
 
 class Value {
-public:
+  public:
     enum class Kind : std::uint8_t { Integer, Decimal, Real, Text };
 
     Value() noexcept = default;
@@ -62,8 +62,10 @@ public:
     // Makes a borrowed text owned, so the value outlives its source.
     void own();
 
-private:
+  private:
+    void copyScalars(const Value& other) noexcept;
     void adopt(const Value& other);
+    void take(Value&& other) noexcept;
 
     Kind kind_ = Kind::Integer;
     bool owned_ = false;

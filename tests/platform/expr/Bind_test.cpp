@@ -17,7 +17,7 @@ using test::AnimalRecord;
 
 // Every test leaves the thread's bindings as it found them.
 class BindTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { pushBind(); }
     void TearDown() override { popBind(); }
 };
@@ -36,7 +36,8 @@ TEST_F(BindTest, AFilterReadsEachRecordAsItIsInTheBuffer) {
         record.breedingStatus = row.status;
         record.animalClass = row.animalClass;
         record.sex = row.sex;
-        EXPECT_EQ(filter.passes(), row.passes) << int(row.status) << " " << row.animalClass << " " << int(row.sex);
+        EXPECT_EQ(filter.passes(), row.passes)
+            << int(row.status) << " " << row.animalClass << " " << int(row.sex);
     }
     EXPECT_FALSE(filter.failed());
 }

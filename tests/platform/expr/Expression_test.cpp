@@ -13,7 +13,7 @@ namespace {
 using test::AnimalRecord;
 
 class ExpressionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         record.animalNumber = 1234;
         record.sex = 1;
@@ -76,7 +76,7 @@ TEST_F(ExpressionTest, ComparisonsFollowTheTypesOfTheirSides) {
     expectValues({
         {"T10:SEX = 1", "1"},
         {"T10:SEX=2", "0"},
-        {"T10:SEX>= 1", "1"},          // a label directly followed by an operator
+        {"T10:SEX>= 1", "1"},  // a label directly followed by an operator
         {"T10:ANIMALCLASS<> 100", "0"},
         {"T10:SEX < 2", "1"},
         {"T10:SEX > 1", "0"},
@@ -85,10 +85,10 @@ TEST_F(ExpressionTest, ComparisonsFollowTheTypesOfTheirSides) {
         {"T10:NAME = 'krul bull'", "0"},  // case does
         {"UPPER(T10:NAME) = 'KRUL BULL'", "1"},
         {"'B' > 'A'", "1"},
-        {"'a' > 'B'", "1"},               // byte order
-        {"T10:MARKRECORD = 2", "1"},      // a text field against a number: numeric
+        {"'a' > 'B'", "1"},           // byte order
+        {"T10:MARKRECORD = 2", "1"},  // a text field against a number: numeric
         {"T10:MARKRECORD = '2'", "1"},
-        {"'abc' = 0", "1"},               // text that is not a number counts 0
+        {"'abc' = 0", "1"},  // text that is not a number counts 0
         {"'12' = 12.0", "1"},
         {"T10:MASS > 451.2", "1"},
         {"T10:MASS = 451.25", "1"},

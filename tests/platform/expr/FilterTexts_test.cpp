@@ -54,7 +54,8 @@ const char* const kConstantFilters[] = {
     "C10:MarkRecord = 1 AND B90:Date",
     "C10:MarkRecord = 1 AND B91:AnalysisDate",
     "C10:MarkRecord = 1 AND B92:AnalysisDate",
-    "C10:BreedingStatus < 9 AND (C10:ExpectedCalvingDate >= Loc:FromDate AND C10:ExpectedCalvingDate <= Loc:ToDate)",
+    "C10:BreedingStatus < 9 AND (C10:ExpectedCalvingDate >= Loc:FromDate AND C10:ExpectedCalvingDate <= "
+    "Loc:ToDate)",
     "C10:MarkRecord = 1",
     "C10:MarkRecord = 1 AND (C13:NoteDate >= Loc:FromDate AND C13:NoteDate <= Loc:ToDate)",
     "P61:PaddockCode >= Loc:FromPaddock AND P61:PaddockCode <= Loc:ToPaddock",

@@ -12,7 +12,9 @@
 namespace expr {
 namespace {
 
-void bindFile(const dict::FileInfo& file) { bindRecord(*file.declaration, file.buffer()); }
+void bindFile(const dict::FileInfo& file) {
+    bindRecord(*file.declaration, file.buffer());
+}
 
 TEST(RealFilesTest, EveryFieldOfEveryFileEvaluatesOnceItsFileIsBound) {
     BindScope scope;
@@ -20,7 +22,8 @@ TEST(RealFilesTest, EveryFieldOfEveryFileEvaluatesOnceItsFileIsBound) {
     int evaluated = 0;
     for (const dict::FileInfo& file : dict::files()) {
         for (const storage::FieldDeclaration& field : file.declaration->fields) {
-            if (!storage::inRecord(field) || storage::elementCount(field) != 1 || field.dims[0] != 0) continue;
+            if (!storage::inRecord(field) || storage::elementCount(field) != 1 || field.dims[0] != 0)
+                continue;
             std::string label(file.prefix());
             label += field.label.substr(field.label.find(':'));
             const Result result = evaluate(label);
@@ -32,7 +35,7 @@ TEST(RealFilesTest, EveryFieldOfEveryFileEvaluatesOnceItsFileIsBound) {
 }
 
 class AnimalFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pushBind();
         animals = dict::findFile("ZTC10");
