@@ -68,6 +68,9 @@ int Connection::openInto(Connection& c, const std::string& path, bool create) {
     }
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(c.db_, 1);
+    // A misspelt quoted name must fail, never turn into a text literal.
+    sqlite3_db_config(c.db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c.db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_collation(c.db_, "KVTEXT", SQLITE_UTF8, nullptr, &compareStored<false>);
     sqlite3_create_collation(c.db_, "KVNOCASE", SQLITE_UTF8, nullptr, &compareStored<true>);
     sqlite3_busy_handler(c.db_, &Connection::busy, &c);

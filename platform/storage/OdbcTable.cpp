@@ -1,0 +1,331 @@
+#include "platform/storage/OdbcTable.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/Connection.h"
+#include "platform/storage/Cp1252.h"
+
+namespace storage {
+
+class OdbcConnection {
+public:
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool inTransaction = false;
+    ~OdbcConnection() {
+        if (dbc) {
+            if (inTransaction) SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+            SQLDisconnect(dbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        }
+        if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+};
+
+namespace {
+
+std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<OdbcConnection>>& connections() {
+    static std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<OdbcConnection>> open;
+    return open;
+}
+
+// The driver's error for an SQLSTATE.
+int errorOf(const std::string& state, const std::string& message) {
+    if (state.rfind("23", 0) == 0) return DuplicateKey;
+    if (state == "42S02") return FileNotFound;
+    if (state == "HYT00" || state == "40001" || message.find("locked") != std::string::npos ||
+        message.find("busy") != std::string::npos)
+        return AccessDenied;
+    if (state.rfind("08", 0) == 0 || state == "IM002" || state == "28000") return AccessDenied;
+    if (message.find("UNIQUE") != std::string::npos || message.find("unique") != std::string::npos) return DuplicateKey;
+    return SystemError;
+}
+
+std::string fieldText(const FieldDeclaration& f, const unsigned char* image) {
+    const char* p = reinterpret_cast<const char*>(image + f.offset);
+    std::size_t n = f.type == FieldType::CString ? strnlen(p, f.size) : f.size;
+    if (f.type == FieldType::PString) {
+        n = std::min<std::size_t>(static_cast<unsigned char>(*p), f.size - 1);
+        ++p;
+    }
+    n = std::min<std::size_t>(n, f.size - 1);  // a column holds at most n - 1 characters
+    while (n > 0 && p[n - 1] == ' ') --n;
+    return std::string(p, n);
+}
+
+void storeText(const FieldDeclaration& f, unsigned char* image, const std::string& text) {
+    unsigned char* p = image + f.offset;
+    if (f.type == FieldType::String) {
+        std::memset(p, ' ', f.size);
+        std::memcpy(p, text.data(), std::min<std::size_t>(text.size(), f.size));
+    } else if (f.type == FieldType::PString) {
+        const std::size_t n = std::min<std::size_t>({text.size(), std::size_t{f.size} - 1, std::size_t{255}});
+        std::memset(p, ' ', f.size);
+        *p = static_cast<unsigned char>(n);
+        std::memcpy(p + 1, text.data(), n);
+    } else {
+        std::memset(p, 0, f.size);
+        std::memcpy(p, text.data(), std::min<std::size_t>(text.size(), f.size - 1));
+    }
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return out;
+}
+
+bool textField(const FieldDeclaration& f) {
+    return f.type == FieldType::CString || f.type == FieldType::String || f.type == FieldType::PString;
+}
+
+}  // namespace
+
+OdbcTable::OdbcTable(const FileDeclaration& declaration) : declaration_(declaration) {
+    for (std::size_t i = 0; i < declaration_.fields.size(); ++i) {
+        const FieldDeclaration& f = declaration_.fields[i];
+        if (inRecord(f) && f.type != FieldType::Group && f.over < 0) fields_.push_back(static_cast<int>(i));
+    }
+    buffer_.assign(declaration_.recordLength, 0);
+    clearRecord();
+}
+
+OdbcTable::~OdbcTable() {
+    if (isOpen()) close();
+}
+
+void OdbcTable::clearRecord() {
+    std::fill(buffer_.begin(), buffer_.end(), 0);
+    for (int i : fields_)
+        if (declaration_.fields[i].type == FieldType::String)
+            std::memset(buffer_.data() + declaration_.fields[i].offset, ' ', declaration_.fields[i].size);
+}
+
+int OdbcTable::check(short rc, void* handle, short type) {
+    if (SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA) return NoError;
+    SQLCHAR state[6] = {0}, message[512] = {0};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    SQLGetDiagRec(type, handle, 1, state, &native, message, sizeof message, &length);
+    sourceMessage_ = reinterpret_cast<char*>(message);
+    return errorOf(reinterpret_cast<char*>(state), sourceMessage_);
+}
+
+int OdbcTable::open(std::uint8_t) {
+    if (isOpen()) return fail(FileAlreadyOpen);
+    if (checkDeclaration(declaration_) != "") return fail(InvalidStructure);
+    for (int i : fields_)
+        if (!textField(declaration_.fields[i])) return fail(InvalidStructure);
+    const std::string source(declaration_.owner);
+    auto& open = connections();
+    const auto key = std::make_pair(rt::ThreadContext::current().id(), source);
+    connection_ = open[key].lock();
+    if (!connection_) {
+        auto c = std::make_shared<OdbcConnection>();
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &c->env);
+        SQLSetEnvAttr(c->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, c->env, &c->dbc);
+        const short rc = SQLConnect(c->dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>(source.c_str())), SQL_NTS,
+                                    nullptr, 0, nullptr, 0);
+        if (const int e = check(rc, c->dbc, SQL_HANDLE_DBC)) return fail(e == SystemError ? AccessDenied : e);
+        connection_ = c;
+        open[key] = c;
+    }
+    // The table must be there with every declared column.
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &s);
+    const std::string table(declaration_.physicalName);
+    short rc = SQLTables(s, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>(table.c_str())),
+                         SQL_NTS, nullptr, 0);
+    const bool exists = SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(SQLFetch(s));
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    if (!exists) {
+        connection_.reset();
+        return fail(FileNotFound);
+    }
+    // Asked of the catalogue: some sources take an unknown quoted name in a
+    // query for a text literal instead of failing.
+    std::vector<std::string> present;
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &s);
+    rc = SQLColumns(s, nullptr, 0, nullptr, 0, reinterpret_cast<SQLCHAR*>(const_cast<char*>(table.c_str())), SQL_NTS,
+                    nullptr, 0);
+    while (SQL_SUCCEEDED(rc) && SQL_SUCCEEDED(SQLFetch(s))) {
+        char name[256] = {0};
+        SQLLEN indicator = 0;
+        if (SQL_SUCCEEDED(SQLGetData(s, 4, SQL_C_CHAR, name, sizeof name, &indicator))) present.push_back(upperAscii(name));
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    for (int i : fields_) {
+        if (std::find(present.begin(), present.end(), upperAscii(columnName(declaration_.fields[i]))) == present.end()) {
+            connection_.reset();
+            return fail(InvalidStructure);
+        }
+    }
+    order_ = -1;
+    return ok();
+}
+
+void OdbcTable::closeCursor() {
+    if (cursor_) SQLFreeHandle(SQL_HANDLE_STMT, cursor_);
+    cursor_ = nullptr;
+}
+
+int OdbcTable::close() {
+    if (!isOpen()) return fail(FileNotOpen);
+    closeCursor();
+    connection_.reset();
+    return ok();
+}
+
+long OdbcTable::records() {
+    if (!isOpen()) return fail(FileNotOpen), -1;
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &s);
+    std::string sql = "SELECT count(*) FROM " + sqlName(declaration_.physicalName);
+    long n = -1;
+    int e = check(SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), s, SQL_HANDLE_STMT);
+    if (!e && SQL_SUCCEEDED(SQLFetch(s))) {
+        SQLBIGINT count = 0;
+        SQLLEN indicator = 0;
+        if (SQL_SUCCEEDED(SQLGetData(s, 1, SQL_C_SBIGINT, &count, 0, &indicator))) n = static_cast<long>(count);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    if (n < 0) return fail(e ? e : SystemError), -1;
+    ok();
+    return n;
+}
+
+int OdbcTable::empty() {
+    if (!isOpen()) return fail(FileNotOpen);
+    closeCursor();
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &s);
+    std::string sql = "DELETE FROM " + sqlName(declaration_.physicalName);
+    const int e = check(SQLExecDirect(s, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), s, SQL_HANDLE_STMT);
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    return e ? fail(e) : ok();
+}
+
+int OdbcTable::set(int key) {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (key >= static_cast<int>(declaration_.keys.size())) return fail(NotSupported);
+    closeCursor();
+    order_ = key;
+    return ok();
+}
+
+int OdbcTable::next() {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (!cursor_) {
+        std::string sql = "SELECT ";
+        for (std::size_t j = 0; j < fields_.size(); ++j)
+            sql += (j ? ", " : "") + sqlName(columnName(declaration_.fields[fields_[j]]));
+        sql += " FROM " + sqlName(declaration_.physicalName);
+        if (order_ >= 0) {
+            const KeyDeclaration& k = declaration_.keys[order_];
+            sql += " ORDER BY ";
+            for (std::size_t j = 0; j < k.components.size(); ++j)
+                sql += (j ? ", " : "") + sqlName(columnName(declaration_.fields[k.components[j].field])) +
+                       (k.components[j].descending ? " DESC" : "");
+        }
+        SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &cursor_);
+        if (const int e = check(SQLExecDirect(cursor_, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), cursor_,
+                                SQL_HANDLE_STMT)) {
+            closeCursor();
+            return fail(e);
+        }
+    }
+    const short rc = SQLFetch(cursor_);
+    if (rc == SQL_NO_DATA) {
+        closeCursor();
+        return fail(NoRecord);
+    }
+    if (const int e = check(rc, cursor_, SQL_HANDLE_STMT)) {
+        closeCursor();
+        return fail(e);
+    }
+    for (std::size_t j = 0; j < fields_.size(); ++j) {
+        const FieldDeclaration& f = declaration_.fields[fields_[j]];
+        std::string text;
+        char chunk[1024];
+        SQLLEN indicator = 0;
+        // Read the whole value, whatever its length; the field cuts it.
+        for (;;) {
+            const short got = SQLGetData(cursor_, static_cast<SQLUSMALLINT>(j + 1), SQL_C_CHAR, chunk, sizeof chunk, &indicator);
+            if (got == SQL_NO_DATA || !SQL_SUCCEEDED(got) || indicator == SQL_NULL_DATA) break;
+            const std::size_t n = (indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(sizeof chunk))
+                                      ? sizeof chunk - 1
+                                      : static_cast<std::size_t>(indicator);
+            text.append(chunk, n);
+            if (got == SQL_SUCCESS) break;
+        }
+        storeText(f, buffer_.data(), utf8ToCp1252(text));
+    }
+    return ok();
+}
+
+int OdbcTable::add() {
+    if (!isOpen()) return fail(FileNotOpen);
+    closeCursor();
+    std::string sql = "INSERT INTO " + sqlName(declaration_.physicalName) + " (";
+    std::string values;
+    for (std::size_t j = 0; j < fields_.size(); ++j) {
+        sql += (j ? ", " : "") + sqlName(columnName(declaration_.fields[fields_[j]]));
+        values += j ? ", ?" : "?";
+    }
+    sql += ") VALUES (" + values + ")";
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &s);
+    std::vector<std::string> texts(fields_.size());
+    std::vector<SQLLEN> lengths(fields_.size());
+    int e = check(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), s, SQL_HANDLE_STMT);
+    for (std::size_t j = 0; j < fields_.size() && !e; ++j) {
+        const FieldDeclaration& f = declaration_.fields[fields_[j]];
+        texts[j] = cp1252ToUtf8(fieldText(f, buffer_.data()));
+        lengths[j] = static_cast<SQLLEN>(texts[j].size());
+        e = check(SQLBindParameter(s, static_cast<SQLUSMALLINT>(j + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                   f.size, 0, texts[j].data(), lengths[j], &lengths[j]),
+                  s, SQL_HANDLE_STMT);
+    }
+    if (!e) e = check(SQLExecute(s), s, SQL_HANDLE_STMT);
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    return e ? fail(e) : ok();
+}
+
+int OdbcTable::logout() {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (connection_->inTransaction) return ok();
+    const int e = check(SQLSetConnectAttr(connection_->dbc, SQL_ATTR_AUTOCOMMIT,
+                                          reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0),
+                        connection_->dbc, SQL_HANDLE_DBC);
+    if (e) return fail(NotSupported);
+    connection_->inTransaction = true;
+    return ok();
+}
+
+int OdbcTable::commit() {
+    if (!isOpen() || !connection_->inTransaction) return ok();
+    closeCursor();
+    const int e = check(SQLEndTran(SQL_HANDLE_DBC, connection_->dbc, SQL_COMMIT), connection_->dbc, SQL_HANDLE_DBC);
+    SQLSetConnectAttr(connection_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    connection_->inTransaction = false;
+    return e ? fail(e) : ok();
+}
+
+int OdbcTable::rollback() {
+    if (!isOpen() || !connection_->inTransaction) return ok();
+    closeCursor();
+    SQLEndTran(SQL_HANDLE_DBC, connection_->dbc, SQL_ROLLBACK);
+    SQLSetConnectAttr(connection_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    connection_->inTransaction = false;
+    return ok();
+}
+
+}  // namespace storage

@@ -1,0 +1,72 @@
+// Tables of an ODBC data source (the owner named in the declaration), as the
+// handheld recorder's database is reached: open checks that the table and its
+// columns exist (the system never creates them), then count, empty, add and
+// read in the table's own order or a key's. Every column is text: a field of
+// n bytes holds at most n - 1 characters, longer values are cut when written,
+// NULL reads as "". Column names are the fields' names without prefix, quoted,
+// so names such as "Desc" or "Note" are safe; values are always bound.
+//
+// One connection per data source and logical thread, shared by that thread's
+// tables; a transaction covers them all. Texts are Windows-1252 in records
+// and UTF-8 towards the data source.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/storage/Declaration.h"
+#include "platform/storage/Errors.h"
+
+namespace storage {
+
+class OdbcConnection;
+
+class OdbcTable {
+public:
+    explicit OdbcTable(const FileDeclaration& declaration);
+    OdbcTable(const OdbcTable&) = delete;
+    OdbcTable& operator=(const OdbcTable&) = delete;
+    ~OdbcTable();
+
+    unsigned char* record() { return buffer_.data(); }
+    void clearRecord();
+    int error() const { return error_; }
+    std::string_view errorText() const { return storage::errorText(error_); }
+    // The data source's own message for the last failure (for logs).
+    const std::string& sourceMessage() const { return sourceMessage_; }
+    bool isOpen() const { return connection_ != nullptr; }
+
+    int open(std::uint8_t mode = open_mode::standard);
+    int close();
+    long records();
+    int empty();
+    int set(int key = -1);  // -1: the table's own order
+    int next();
+    int add();
+
+    // Transaction of this thread's connection to the data source (lock wait
+    // as the source's busy timeout allows).
+    int logout();
+    int commit();
+    int rollback();
+
+private:
+    int fail(int code) { return error_ = code; }
+    int ok() { return error_ = NoError; }
+    int check(short rc, void* handle, short type);
+    void closeCursor();
+
+    const FileDeclaration& declaration_;
+    std::vector<int> fields_;        // declared fields with a column
+    std::vector<unsigned char> buffer_;
+    int error_ = NoError;
+    std::string sourceMessage_;
+    std::shared_ptr<OdbcConnection> connection_;
+    void* cursor_ = nullptr;         // the statement being read
+    int order_ = -1;
+};
+
+}  // namespace storage
