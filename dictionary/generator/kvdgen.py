@@ -85,6 +85,8 @@ class File:
         self.shared = False
         self.create = True
         self.exclusive = False
+        self.attribute1 = None  # the two further runtime attributes; None: the driver's default
+        self.attribute2 = None
         self.owner = ''
         self.label_override = None
         self.keyprefix = None
@@ -158,6 +160,8 @@ def parse(folder):
                         cur.create = False; i += 1
                     elif a == 'exclusive':
                         cur.exclusive = True; i += 1
+                    elif a in ('attribute1', 'attribute2', 'noattribute1', 'noattribute2'):
+                        setattr(cur, a.replace('no', ''), not a.startswith('no')); i += 1
                     else:
                         raise SchemaError('%s: unknown attribute %s' % (where, a))
                 if not cur.prefix:
@@ -255,6 +259,7 @@ def resolve(files):
                 raise SchemaError('%s: an alias shares the name of its base' % f.where)
             f.driver, f.name, f.namevar, f.length = base.driver, base.name, base.namevar, base.length
             f.shared, f.create, f.exclusive, f.owner = base.shared, base.create, base.exclusive, base.owner
+            f.attribute1, f.attribute2 = base.attribute1, base.attribute2
             f.fields = base.fields
             f.checks = base.checks
             f.keys = []
@@ -457,6 +462,11 @@ def emit(files, by_label, relations, out_dir):
             flags.append('storage::file_flags::threadedBuffer')
         if any(x.kind == 'BLOB' for x in f.fields):
             flags.append('storage::file_flags::hasBlob')
+        # Keyed data files carry both further attributes unless declared without.
+        if f.attribute1 if f.attribute1 is not None else f.driver == 'keyed':
+            flags.append('storage::file_flags::attribute1')
+        if f.attribute2 if f.attribute2 is not None else f.driver == 'keyed':
+            flags.append('storage::file_flags::attribute2')
         if f.namevar:
             name = '.nameVariable = {%s, %s.bytes, 128},' % (cstr(f.namevar), name_variable(f.namevar))
         else:

@@ -458,6 +458,26 @@ TEST(Declarations, PhysicalNamesDriversAndAttributes) {
     EXPECT_EQ(dict::findFile("DBBIRTH")->declaration->managerLabel, "DbBirth");
     EXPECT_EQ(dict::findFile("JWS90")->declaration->managerLabel, "JwS90");
     EXPECT_EQ(dict::findFile("ZTWEXP")->declaration->driver, storage::Driver::Ascii);
+
+    std::set<std::string> withoutFirst, withoutSecond;
+    int first = 0, second = 0;
+    for (const dict::FileInfo& file : dict::files()) {
+        const bool keyed = file.declaration->driver == storage::Driver::TopSpeed;
+        const bool one = file.declaration->flags & storage::file_flags::attribute1;
+        const bool two = file.declaration->flags & storage::file_flags::attribute2;
+        first += one;
+        second += two;
+        if (keyed && !one) withoutFirst.insert(std::string(file.label()));
+        if (keyed && !two) withoutSecond.insert(std::string(file.label()));
+    }
+    const std::set<std::string> breedingValues = {"ZTB90", "ZTB91", "ZTB92", "ZTB91D", "ZTB91S", "ZTB92D", "ZTB92S"};
+    std::set<std::string> expectedFirst = breedingValues, expectedSecond = breedingValues;
+    expectedFirst.insert("JWS90");
+    expectedSecond.insert({"ZTC60", "CBC61"});
+    EXPECT_EQ(withoutFirst, expectedFirst);
+    EXPECT_EQ(withoutSecond, expectedSecond);
+    EXPECT_EQ(first, 115);
+    EXPECT_EQ(second, 115);  // ZTWEXP, a line file, carries the second
 }
 
 }  // namespace

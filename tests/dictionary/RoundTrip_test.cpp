@@ -112,4 +112,39 @@ TEST(RoundTrip, EveryKeyedFileKeepsARecordWithEveryFieldSet) {
     EXPECT_EQ(tested, 123);
 }
 
+TEST(RoundTrip, TwoThreadsHoldTheWorkFilesExclusivelyAtTheSameTime) {
+    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-workfile-threads";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    dict::names::W50 = (folder / "ZtW50").string();
+
+    int results[2] = {-1, -1};
+    std::string paths[2];
+    auto window = [&](int n) {
+        return [&, n] {
+            storage::KeyedFile work(dict::declarationFor(dict::file::ZTW50));
+            work.create();
+            results[n] = work.open(storage::open_mode::readWrite | storage::open_mode::denyAll);
+            auto& row = *reinterpret_cast<dict::ZTW50Record*>(work.record());
+            row = dict::ZTW50Record{};
+            row.ANIMALNUMBER = static_cast<std::uint32_t>(n + 1);
+            if (results[n] == 0) results[n] = work.add();
+            rt::yield();  // the other window works while this one holds its file
+            if (results[n] == 0) results[n] = work.records() == 1 ? 0 : -2;
+            paths[n] = work.databasePath();
+            work.close();
+        };
+    };
+    rt::start(window(0));
+    rt::start(window(1));
+    rt::runUntilIdle();
+    EXPECT_EQ(results[0], 0);
+    EXPECT_EQ(results[1], 0);
+    EXPECT_NE(paths[0], paths[1]);
+    EXPECT_FALSE(std::filesystem::exists(paths[0]));  // each copy went with its thread
+    EXPECT_FALSE(std::filesystem::exists(paths[1]));
+    for (const auto& left : std::filesystem::directory_iterator(folder)) ADD_FAILURE() << "left behind: " << left.path();
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
