@@ -94,10 +94,16 @@ std::string KeyedFile::name() const {
 
 int KeyedFile::resolve(bool forCreate) {
     std::string n = name();
+    tableName_.clear();
     if (const auto cut = n.find(tableSeparator); cut != std::string::npos) {
         tableName_ = n.substr(cut + tableSeparator.size());
         n = n.substr(0, cut);
+        if (tableName_.empty()) return InvalidFileName;
     }
+    // A NAME variable may name another table than the declaration's literal did.
+    const std::string table = tableName_.empty() ? singleTable : tableName_;
+    if (layoutProblem_.empty() && layout_.table() != sqlName(table) && !layout_.build(declaration_, table, layoutProblem_))
+        return InvalidFileName;
     if (n.empty()) return InvalidFileName;
     std::filesystem::path path = lookUpPath(n);
     if (!path.has_extension()) {

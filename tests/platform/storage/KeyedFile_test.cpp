@@ -309,3 +309,81 @@ TEST_F(KeyedFileTest, StreamCommitsOnFlush) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace fixture;
+using storage::KeyedFile;
+
+class KeyedFileNamesTest : public TempFolder {};
+
+TEST_F(KeyedFileNamesTest, SeveralTablesInOneDatabase) {
+    storage::FileDeclaration forms = animals, menus = animals;
+    forms.physicalName = "Lang\\!FORMS";
+    menus.physicalName = "LANG\\!Menus";
+    KeyedFile a(forms), b(menus);
+    EXPECT_EQ(a.open(), storage::FileNotFound);
+    ASSERT_EQ(a.create(), 0);
+    EXPECT_EQ(b.open(), storage::FileNotFound);  // the database is there, the table not yet
+    ASSERT_EQ(b.create(), 0);
+    ASSERT_EQ(a.open(), 0);
+    ASSERT_EQ(b.open(), 0);
+    ASSERT_EQ(addAnimal(a, 1, "A", "Form"), 0);
+    ASSERT_EQ(addAnimal(b, 1, "A", "Menu"), 0);
+    ASSERT_EQ(addAnimal(b, 2, "B", "Menu"), 0);
+    EXPECT_EQ(a.records(), 1);
+    EXPECT_EQ(b.records(), 2);
+    EXPECT_EQ(a.databasePath(), b.databasePath());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);  // Lang.tps and its lock file
+}
+
+TEST_F(KeyedFileNamesTest, NameVariableIsReadAtEachOpen) {
+    char variable[128];
+    std::filesystem::create_directory(folder() / "English");
+    std::filesystem::create_directory(folder() / "Afrikaans");
+    auto point = [&](const std::string& path) {
+        std::memset(variable, ' ', sizeof variable);
+        std::memcpy(variable, path.data(), path.size());
+    };
+    storage::FileDeclaration codes = animals;
+    codes.physicalName = {};
+    codes.nameVariable = {.label = "GLO:CS03", .bytes = variable, .width = sizeof variable};
+    KeyedFile f(codes);
+    point((folder() / "English" / "ZkS03E").string());
+    ASSERT_EQ(f.create(), 0);
+    ASSERT_EQ(f.open(), 0);
+    point((folder() / "Afrikaans" / "ZkS03A").string());
+    ASSERT_EQ(addAnimal(f, 1, "E", "English"), 0);  // the open file stays where it was
+    f.close();
+    EXPECT_EQ(f.open(), storage::FileNotFound);
+    ASSERT_EQ(f.create(), 0);
+    ASSERT_EQ(f.open(), 0);
+    EXPECT_EQ(f.records(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder() / "English" / "ZkS03E.tps"));
+    EXPECT_TRUE(std::filesystem::exists(folder() / "Afrikaans" / "ZkS03A.tps"));
+}
+
+TEST_F(KeyedFileNamesTest, BlobTravelsWithItsRecord) {
+    static constexpr FieldDeclaration photoFields[] = {
+        {.label = "F55:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+        {.label = "F55:FOTO", .type = FieldType::Blob},
+    };
+    static constexpr KeyComponent photoKey[] = {{0, false}};
+    static constexpr KeyDeclaration photoKeys[] = {{.label = "F55:KEY", .flags = kf::primary, .components = photoKey}};
+    static constexpr storage::FileDeclaration photos = {.label = "ZTF055", .prefix = "F55", .physicalName = "ZTF055",
+                                                        .recordLength = 4, .fields = photoFields, .keys = photoKeys};
+    KeyedFile f(photos);
+    ASSERT_EQ(f.create(), 0);
+    ASSERT_EQ(f.open(), 0);
+    const std::string image("\x89PNG\0\x01\x02", 7);
+    *reinterpret_cast<std::uint32_t*>(f.record()) = 5;
+    f.blob(1) = image;
+    ASSERT_EQ(f.add(), 0);
+    f.clearRecord();
+    EXPECT_TRUE(f.blob(1).empty());
+    *reinterpret_cast<std::uint32_t*>(f.record()) = 5;
+    ASSERT_EQ(f.get(0), 0);
+    EXPECT_EQ(f.blob(1), image);
+}
+
+}  // namespace
