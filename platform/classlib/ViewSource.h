@@ -22,6 +22,10 @@ namespace classlib {
 struct ViewRow {
     std::vector<std::string> fields;
     std::uint64_t position = 0;
+    // Source-specific: where to read on from (a data file's position) and the
+    // whole record as read, so loading the row gives back every field.
+    std::string anchor;
+    std::string image;
 };
 
 struct SortComponent {

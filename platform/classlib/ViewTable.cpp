@@ -23,7 +23,10 @@ void ViewTable::addUniqueKey(std::vector<int> fields, std::string name) {
 std::uint64_t ViewTable::append(std::vector<std::string> fields) {
     fields.resize(buffer_.size());
     const std::uint64_t position = nextPosition_++;
-    rows_[position] = ViewRow{std::move(fields), position};
+    ViewRow row;
+    row.fields = std::move(fields);
+    row.position = position;
+    rows_[position] = std::move(row);
     sortedValid_ = false;
     return position;
 }

@@ -39,7 +39,7 @@ struct ColourFile {
 
 class CodeTable : public WindowManager {
 public:
-    CodeTable(ColourFile& file, DeleteMode deleting, bool headerSort)
+    CodeTable(ViewSource& source, DeleteMode deleting, bool headerSort)
         : WindowManager("Colours", "Animal Colour Files") {
         sheet = window.add(ControlType::Sheet, "?CurrentTab");
         window.add(ControlType::Tab, "?Tab:1", "&Code", sheet);
@@ -52,7 +52,7 @@ public:
         const int remove = window.add(ControlType::Button, "?Delete", "&Delete");
         const int close = window.add(ControlType::Button, "?Close", "&Close");
         SetCloseControl(close);
-        browse = std::make_unique<BrowseList>(*this, list, file.table);
+        browse = std::make_unique<BrowseList>(*this, list, source);
         b().AddColumn({0, true, true, false});
         b().AddColumn({1, true, false, false});
         b().AddSortOrder({{0, false}});
@@ -85,7 +85,7 @@ struct Fixture : ::testing::Test {
     Window& open(int request, DeleteMode deleting = DeleteMode::Confirmed, bool headerSort = true) {
         host.start([this, request, deleting, headerSort] {
             GlobalRequest() = request;
-            CodeTable w(file, deleting, headerSort);
+            CodeTable w(file.table, deleting, headerSort);
             window = &w;
             w.Run();
             response = GlobalResponse();

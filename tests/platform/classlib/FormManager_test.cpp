@@ -33,7 +33,7 @@ struct ListWithForm : colours::Fixture {
     Window& openList(int request = RequestNone) {
         host.start([this, request] {
             GlobalRequest() = request;
-            colours::CodeTable w(file, DeleteMode::ByForm, false);
+            colours::CodeTable w(file.table, DeleteMode::ByForm, false);
             w.b().UpdateProcedure = 1;
             w.AddUpdateProcedure([this] {
                 UpdateColour form(file);

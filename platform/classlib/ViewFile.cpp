@@ -1,0 +1,332 @@
+// The view over a keyed data file (see ViewFile.h).
+#include "platform/classlib/ViewFile.h"
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/Text.h"
+
+namespace classlib {
+
+using storage::FieldDeclaration;
+using storage::FieldType;
+
+namespace {
+
+template <class T>
+T readAs(const unsigned char* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+template <class T>
+void writeAs(unsigned char* p, T value) {
+    std::memcpy(p, &value, sizeof value);
+}
+
+// Restores the record buffer when a read is done with it.
+class KeepBuffer {
+public:
+    explicit KeepBuffer(storage::KeyedFile& file)
+        : file_(file), image_(file.record(), file.record() + file.recordLength()) {}
+    ~KeepBuffer() { std::memcpy(file_.record(), image_.data(), image_.size()); }
+    const std::vector<unsigned char>& image() const { return image_; }
+
+private:
+    storage::KeyedFile& file_;
+    std::vector<unsigned char> image_;
+};
+
+std::uint64_t identity(const std::string& anchor) {
+    return anchor.empty() ? 0 : (std::hash<std::string>{}(anchor) | 1u);
+}
+
+}  // namespace
+
+bool ViewFile::numericField(const FieldDeclaration& field) {
+    return field.type != FieldType::String && field.type != FieldType::CString && field.type != FieldType::PString &&
+           field.type != FieldType::Memo && field.type != FieldType::Blob && field.type != FieldType::Group;
+}
+
+std::string ViewFile::fieldText(const FieldDeclaration& field, const unsigned char* record) {
+    const unsigned char* p = record + field.offset;
+    switch (field.type) {
+        case FieldType::String: return rt::clip(std::string_view(reinterpret_cast<const char*>(p), field.size));
+        case FieldType::CString: return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), field.size));
+        case FieldType::PString: return std::string(reinterpret_cast<const char*>(p) + 1, std::min<std::size_t>(p[0], field.size - 1));
+        case FieldType::Byte: return std::to_string(p[0]);
+        case FieldType::Short: return std::to_string(readAs<std::int16_t>(p));
+        case FieldType::UShort: return std::to_string(readAs<std::uint16_t>(p));
+        case FieldType::Long: case FieldType::Date: case FieldType::Time: return std::to_string(readAs<std::int32_t>(p));
+        case FieldType::ULong: return std::to_string(readAs<std::uint32_t>(p));
+        case FieldType::SReal: return rt::Decimal(readAs<float>(p)).toString();
+        case FieldType::Real: return rt::Decimal(readAs<double>(p)).toString();
+        case FieldType::Decimal: case FieldType::PDecimal: return rt::unpackDecimal(p, field.size, field.places).toString();
+        default: return {};
+    }
+}
+
+void ViewFile::setFieldText(const FieldDeclaration& field, unsigned char* record, std::string_view text) {
+    unsigned char* p = record + field.offset;
+    const rt::Decimal number = numericField(field) ? rt::Decimal::fromText(text) : rt::Decimal();
+    const auto whole = number.toInt64();
+    switch (field.type) {
+        case FieldType::String:
+            std::memset(p, ' ', field.size);
+            std::memcpy(p, text.data(), std::min<std::size_t>(text.size(), field.size));
+            break;
+        case FieldType::CString: {
+            std::memset(p, 0, field.size);
+            std::memcpy(p, text.data(), std::min<std::size_t>(text.size(), field.size - 1));
+            break;
+        }
+        case FieldType::PString: {
+            const std::size_t n = std::min<std::size_t>({text.size(), field.size - 1u, 255u});
+            std::memset(p, 0, field.size);
+            p[0] = static_cast<unsigned char>(n);
+            std::memcpy(p + 1, text.data(), n);
+            break;
+        }
+        case FieldType::Byte: p[0] = static_cast<unsigned char>(whole); break;
+        case FieldType::Short: writeAs(p, static_cast<std::int16_t>(whole)); break;
+        case FieldType::UShort: writeAs(p, static_cast<std::uint16_t>(whole)); break;
+        case FieldType::Long: case FieldType::Date: case FieldType::Time: writeAs(p, static_cast<std::int32_t>(whole)); break;
+        case FieldType::ULong: writeAs(p, static_cast<std::uint32_t>(whole)); break;
+        case FieldType::SReal: writeAs(p, static_cast<float>(number.toDouble())); break;
+        case FieldType::Real: writeAs(p, number.toDouble()); break;
+        case FieldType::Decimal: case FieldType::PDecimal:
+            rt::packDecimal(p, field.size, field.digits, field.places, number);
+            break;
+        default: break;
+    }
+}
+
+ViewFile::ViewFile(storage::KeyedFile& file, std::vector<int> fields) : file_(file), fields_(std::move(fields)) {}
+
+void ViewFile::setOrder(SortOrder order) {
+    order_ = std::move(order);
+    if (order_.empty()) {
+        key_ = -1;
+        reversed_ = false;
+        return;
+    }
+    const auto& keys = file_.declaration().keys;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const auto& components = keys[k].components;
+        if (order_.size() > components.size()) continue;
+        bool same = true, turned = true;
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const int declared = fields_.at(static_cast<std::size_t>(order_[i].field));
+            if (components[i].field != declared) same = turned = false;
+            if (order_[i].descending != components[i].descending) same = false;
+            else turned = false;
+        }
+        if (same || turned) {
+            key_ = static_cast<int>(k);
+            reversed_ = !same;
+            return;
+        }
+    }
+    throw std::invalid_argument("no key of " + std::string(file_.declaration().label) + " gives this order");
+}
+
+ViewRow ViewFile::rowFromBuffer() const {
+    ViewRow row;
+    const auto& declared = file_.declaration().fields;
+    for (int f : fields_) row.fields.push_back(fieldText(declared[static_cast<std::size_t>(f)], file_.record()));
+    row.image.assign(reinterpret_cast<const char*>(file_.record()), file_.recordLength());
+    return row;
+}
+
+bool ViewFile::inRange(const ViewRow& row) const {
+    const auto& declared = file_.declaration().fields;
+    for (std::size_t i = 0; i < range_.size() && i < order_.size(); ++i) {
+        const int f = fields_[static_cast<std::size_t>(order_[i].field)];
+        const std::string& value = row.fields[static_cast<std::size_t>(order_[i].field)];
+        if (numericField(declared[static_cast<std::size_t>(f)])) {
+            if (rt::Decimal::fromText(value) != rt::Decimal::fromText(range_[i])) return false;
+        } else if (rt::compareNoCase(rt::clip(value), rt::clip(range_[i])) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int ViewFile::step(bool forward) { return forward != reversed_ ? file_.next() : file_.previous(); }
+
+bool ViewFile::seek(const ViewRow& from) {
+    if (!from.anchor.empty()) return file_.reset(from.anchor) == 0;
+    // A row never read (a new record): start at its key values.
+    const auto& declared = file_.declaration().fields;
+    for (std::size_t i = 0; i < fields_.size() && i < from.fields.size(); ++i)
+        setFieldText(declared[static_cast<std::size_t>(fields_[i])], file_.record(), from.fields[i]);
+    return file_.setFromRecord(key_) == 0;
+}
+
+std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward, bool inclusive) {
+    std::vector<ViewRow> out;
+    if (count <= 0 || !file_.isOpen()) return out;
+    KeepBuffer keep(file_);
+    bool started = false;
+    if (!from) {
+        if (!range_.empty() && forward && !reversed_ && key_ >= 0) {
+            // Straight to the start of the range.
+            file_.clearRecord();
+            const auto& declared = file_.declaration().fields;
+            for (std::size_t i = 0; i < range_.size() && i < order_.size(); ++i)
+                setFieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])],
+                             file_.record(), range_[i]);
+            file_.setFromRecord(key_);
+        } else {
+            file_.set(key_);
+        }
+    } else if (!seek(*from)) {
+        return out;
+    }
+    bool first = true;
+    while (static_cast<int>(out.size()) < count) {
+        if (step(forward) != 0) break;
+        ViewRow row = rowFromBuffer();
+        row.anchor = file_.position();
+        row.position = identity(row.anchor);
+        const bool isFrom = first && from && !from->anchor.empty() && row.anchor == from->anchor;
+        first = false;
+        if (isFrom && !inclusive) continue;
+        if (!inRange(row)) {
+            if (started) break;  // past the range
+            continue;
+        }
+        started = true;
+        if (!filter_ || filter_(row)) out.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<ViewRow> ViewFile::locate(std::string_view value, int count) {
+    if (key_ < 0 || reversed_) {
+        // No key to seek on: walk the view to the first row at or after the value.
+        std::vector<ViewRow> page = read(nullptr, count, true);
+        const auto& declared = file_.declaration().fields;
+        const int lead = order_.empty() ? 0 : order_[std::min(range_.size(), order_.size() - 1)].field;
+        const bool numeric = numericField(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(lead)])]);
+        while (!page.empty()) {
+            for (std::size_t i = 0; i < page.size(); ++i) {
+                const std::string& v = page[i].fields[static_cast<std::size_t>(lead)];
+                const int c = numeric ? (rt::Decimal::fromText(v) < rt::Decimal::fromText(value) ? -1 : 1)
+                                      : rt::compareNoCase(rt::clip(v), rt::clip(value));
+                if (reversed_ ? c <= 0 : c >= 0) {
+                    std::vector<ViewRow> found = read(&page[i], count, true, true);
+                    return found;
+                }
+            }
+            page = read(&page.back(), count, true);
+        }
+        return {};
+    }
+    KeepBuffer keep(file_);
+    file_.clearRecord();
+    const auto& declared = file_.declaration().fields;
+    const std::size_t leadIndex = std::min(range_.size(), order_.size() - 1);
+    for (std::size_t i = 0; i < leadIndex; ++i)
+        setFieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])],
+                     file_.record(), range_[i]);
+    setFieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[leadIndex].field)])],
+                 file_.record(), value);
+    std::vector<ViewRow> out;
+    if (file_.setFromRecord(key_) != 0) return out;
+    while (static_cast<int>(out.size()) < count && file_.next() == 0) {
+        ViewRow row = rowFromBuffer();
+        row.anchor = file_.position();
+        row.position = identity(row.anchor);
+        if (!inRange(row)) break;
+        if (!filter_ || filter_(row)) out.push_back(std::move(row));
+    }
+    return out;
+}
+
+void ViewFile::load(const ViewRow& row) {
+    if (row.image.size() == file_.recordLength()) std::memcpy(file_.record(), row.image.data(), row.image.size());
+    const auto& declared = file_.declaration().fields;
+    for (std::size_t i = 0; i < fields_.size() && i < row.fields.size(); ++i)
+        setFieldText(declared[static_cast<std::size_t>(fields_[i])], file_.record(), row.fields[i]);
+    anchor_ = row.anchor;
+}
+
+ViewRow ViewFile::current() const {
+    ViewRow row = rowFromBuffer();
+    row.anchor = anchor_;
+    row.position = identity(anchor_);
+    return row;
+}
+
+void ViewFile::clearBuffer() {
+    file_.clearRecord();
+    anchor_.clear();
+}
+
+std::string ViewFile::findBuffer() {
+    if (key_ < 0) return {};
+    KeepBuffer keep(file_);
+    if (file_.setFromRecord(key_) != 0) return {};
+    const auto& components = file_.declaration().keys[static_cast<std::size_t>(key_)].components;
+    const auto& declared = file_.declaration().fields;
+    while (file_.next() == 0) {
+        if (std::memcmp(file_.record(), keep.image().data(), keep.image().size()) == 0) return file_.position();
+        for (const auto& kc : components) {
+            const FieldDeclaration& f = declared[kc.field];
+            if (fieldText(f, file_.record()) != fieldText(f, keep.image().data())) return {};
+        }
+    }
+    return {};
+}
+
+namespace {
+int reported(const storage::KeyedFile& file) {
+    if (file.error()) rt::setError(file.error(), std::string(file.errorText()));
+    else rt::clearError();
+    return file.error();
+}
+}  // namespace
+
+int ViewFile::add() {
+    if (file_.add() == 0) anchor_ = findBuffer();
+    return reported(file_);
+}
+
+int ViewFile::put() {
+    if (anchor_.empty()) {
+        rt::setError(storage::RecordNotFound, "Record Not Found");
+        return storage::RecordNotFound;
+    }
+    {
+        std::vector<unsigned char> image(file_.record(), file_.record() + file_.recordLength());
+        if (file_.getByPosition(anchor_) != 0) return reported(file_);
+        std::memcpy(file_.record(), image.data(), image.size());
+    }
+    if (file_.put() == 0) anchor_ = findBuffer();
+    return reported(file_);
+}
+
+int ViewFile::remove() {
+    if (anchor_.empty()) {
+        rt::setError(storage::RecordNotFound, "Record Not Found");
+        return storage::RecordNotFound;
+    }
+    KeepBuffer keep(file_);
+    if (file_.getByPosition(anchor_) != 0) return reported(file_);
+    file_.erase();
+    return reported(file_);
+}
+
+std::string ViewFile::duplicateKeyName() const {
+    const auto& keys = file_.declaration().keys;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (keys[k].isUnique() && file_.duplicate(static_cast<int>(k)))
+            return std::string(keys[k].description.empty() ? keys[k].label : keys[k].description);
+    return {};
+}
+
+}  // namespace classlib

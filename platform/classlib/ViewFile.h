@@ -1,0 +1,67 @@
+// A view over a keyed data file: the rows a list shows, read a page at a
+// time in the order of one of the file's keys (or that key read backwards),
+// within a range of leading key values, through a filter.
+//
+// Reading never disturbs the file's record buffer: the buffer changes only
+// when a row is loaded, cleared or written. Writes go to the file directly;
+// the relation manager will stand behind the same calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/ViewSource.h"
+#include "platform/storage/KeyedFile.h"
+
+namespace classlib {
+
+class ViewFile : public ViewSource {
+public:
+    // `fields`: the declared fields the view shows, in view-field order.
+    ViewFile(storage::KeyedFile& file, std::vector<int> fields);
+
+    int fieldCount() const override { return static_cast<int>(fields_.size()); }
+    // The order must be a key's components (view fields), or all of them turned round.
+    void setOrder(SortOrder order) override;
+    const SortOrder& order() const override { return order_; }
+    void setRange(std::vector<std::string> prefix) override { range_ = std::move(prefix); }
+    void setFilter(std::function<bool(const ViewRow&)> filter) override { filter_ = std::move(filter); }
+    std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override;
+    std::vector<ViewRow> locate(std::string_view value, int count) override;
+    void load(const ViewRow& row) override;
+    ViewRow current() const override;
+    void clearBuffer() override;
+    int add() override;
+    int put() override;
+    int remove() override;
+    std::string duplicateKeyName() const override;
+
+    int key() const { return key_; }
+
+    // A field of a record image as plain value text, and back.
+    static std::string fieldText(const storage::FieldDeclaration& field, const unsigned char* record);
+    static void setFieldText(const storage::FieldDeclaration& field, unsigned char* record, std::string_view text);
+    static bool numericField(const storage::FieldDeclaration& field);
+
+private:
+    ViewRow rowFromBuffer() const;
+    bool inRange(const ViewRow& row) const;
+    bool wanted(const ViewRow& row) const { return inRange(row) && (!filter_ || filter_(row)); }
+    // Positions the file so the next read in the view's direction starts at the anchor.
+    bool seek(const ViewRow& from);
+    // The view's position of the record now in the buffer, found by its key.
+    std::string findBuffer();
+    int step(bool forward);
+
+    storage::KeyedFile& file_;
+    std::vector<int> fields_;
+    SortOrder order_;
+    int key_ = -1;
+    bool reversed_ = false;
+    std::vector<std::string> range_;
+    std::function<bool(const ViewRow&)> filter_;
+    std::string anchor_;  // the view's position of the record in the buffer, when known
+};
+
+}  // namespace classlib

@@ -1,0 +1,185 @@
+// Views and lists over a real keyed data file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "ColourTable.h"
+#include "platform/classlib/ViewFile.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/KeyedFile.h"
+
+using namespace classlib;
+namespace kf = storage::key_flags;
+
+namespace {
+
+inline constexpr storage::FieldDeclaration colourFields[] = {
+    {.label = "C50:COLOURCODE", .type = storage::FieldType::String, .offset = 0, .size = 3},
+    {.label = "C50:DESCRIPTION", .type = storage::FieldType::String, .offset = 3, .size = 25},
+    {.label = "C50:USES", .type = storage::FieldType::Long, .offset = 28, .size = 4},
+};
+inline constexpr storage::KeyComponent byCode[] = {{0, false}};
+inline constexpr storage::KeyComponent byDescription[] = {{1, false}};
+inline constexpr storage::KeyDeclaration colourKeys[] = {
+    {.label = "C50:COLOURCODEKEY", .description = "Colour Code", .flags = kf::primary | kf::noCase, .components = byCode},
+    {.label = "C50:DESCRIPTIONKEY", .flags = kf::noCase, .components = byDescription},
+};
+inline constexpr storage::FileDeclaration colourFile = {
+    .label = "ZTC50", .prefix = "C50", .physicalName = "ZtC50", .flags = storage::file_flags::create,
+    .recordLength = 32, .fields = colourFields, .keys = colourKeys};
+
+struct RealFile : ::testing::Test {
+    std::filesystem::path folder;
+    std::filesystem::path previous = rt::currentFolder();
+    std::unique_ptr<storage::KeyedFile> file;
+    std::unique_ptr<ViewFile> view;
+
+    RealFile() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("kovantra-view-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        rt::setCurrentFolder(folder);
+        file = std::make_unique<storage::KeyedFile>(colourFile);
+        EXPECT_EQ(file->create(), 0);
+        EXPECT_EQ(file->open(), 0);
+        view = std::make_unique<ViewFile>(*file, std::vector<int>{0, 1, 2});
+    }
+    ~RealFile() override {
+        view.reset();
+        file.reset();
+        rt::setCurrentFolder(previous);
+        std::filesystem::remove_all(folder);
+    }
+    void add(std::string_view code, std::string_view description, int uses = 0) {
+        file->clearRecord();
+        ViewFile::setFieldText(colourFields[0], file->record(), code);
+        ViewFile::setFieldText(colourFields[1], file->record(), description);
+        ViewFile::setFieldText(colourFields[2], file->record(), std::to_string(uses));
+        ASSERT_EQ(file->add(), 0);
+    }
+    std::vector<std::string> codes(const std::vector<ViewRow>& rows) {
+        std::vector<std::string> out;
+        for (const ViewRow& r : rows) out.push_back(r.fields[0]);
+        return out;
+    }
+    std::vector<std::string> stored() {
+        std::vector<std::string> out;
+        file->set(0);
+        while (file->next() == 0)
+            out.push_back(ViewFile::fieldText(colourFields[0], file->record()) + "=" +
+                          ViewFile::fieldText(colourFields[1], file->record()));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(RealFile, PagesCoverEveryRowOnceInBothDirectionsAndBothWaysRound) {
+    for (int i = 0; i < 250; ++i) {
+        const std::string code = std::to_string(100 + i);
+        std::string description = "D";
+        description += std::to_string(999 - i);
+        add(code, description, i);
+    }
+    for (bool descending : {false, true}) {
+        view->setOrder({{0, descending}});
+        std::vector<std::string> forward;
+        for (auto page = view->read(nullptr, 12, true); !page.empty(); page = view->read(&page.back(), 12, true))
+            for (const ViewRow& r : page) forward.push_back(r.fields[0]);
+        ASSERT_EQ(forward.size(), 250u);
+        EXPECT_EQ(forward.front(), descending ? "349" : "100");
+        std::vector<std::string> backward;
+        for (auto page = view->read(nullptr, 12, false); !page.empty(); page = view->read(&page.back(), 12, false))
+            for (const ViewRow& r : page) backward.push_back(r.fields[0]);
+        EXPECT_EQ(std::vector<std::string>(backward.rbegin(), backward.rend()), forward);
+    }
+    view->setOrder({{1, false}});
+    EXPECT_EQ(codes(view->read(nullptr, 2, true)), (std::vector<std::string>{"349", "348"}));
+    EXPECT_EQ(codes(view->locate("d8", 2)), (std::vector<std::string>{"299", "298"}));  // "D800" without case
+    EXPECT_THROW(view->setOrder({{2, false}}), std::invalid_argument);  // no key on the count
+}
+
+TEST_F(RealFile, ReadingLeavesTheBufferAloneAndLoadingGivesTheWholeRecord) {
+    add("BL", "Black", 7);
+    add("RD", "Red", 3);
+    view->setOrder({{0, false}});
+    const auto rows = view->read(nullptr, 10, true);
+    file->clearRecord();
+    ViewFile::setFieldText(colourFields[0], file->record(), "ZZ");
+    view->read(nullptr, 10, true);
+    EXPECT_EQ(ViewFile::fieldText(colourFields[0], file->record()), "ZZ");
+    view->load(rows[0]);
+    EXPECT_EQ(ViewFile::fieldText(colourFields[2], file->record()), "7");
+    // A rewritten key: the list reads on from the record's new place.
+    ViewFile::setFieldText(colourFields[0], file->record(), "WH");
+    ASSERT_EQ(view->put(), 0);
+    const ViewRow moved = view->current();
+    EXPECT_EQ(codes(view->read(&moved, 5, false)), std::vector<std::string>{"RD"});
+    EXPECT_EQ(stored(), (std::vector<std::string>{"RD=Red", "WH=Black"}));
+}
+
+TEST_F(RealFile, CodeTableWindowEditsAndDeletesRowsOfTheFile) {
+    for (auto [code, description] : {std::pair{"BL", "Black"}, {"RD", "Red"}, {"DU", "Dun"}}) add(code, description);
+    HeadlessHost host;
+    rt::ScriptedMessageHost messages;
+    rt::setMessageHost(&messages);
+    colours::CodeTable* window = nullptr;
+    int response = 0;
+    auto open = [&](int request) -> Window& {
+        host.start([&, request] {
+            GlobalRequest() = request;
+            colours::CodeTable w(*view, DeleteMode::Confirmed, true);
+            w.b().ConfirmDelete = nullptr;
+            window = &w;
+            w.Run();
+            response = GlobalResponse();
+            window = nullptr;
+        });
+        return host.window("Animal Colour Files");
+    };
+    Window& w = open(RequestNone);
+    EXPECT_EQ(host.rows(w, "?Browse:1").size(), 3u);
+    host.press(w, "?Insert");
+    host.type(w, "?EditInPlace", "gr");
+    host.key(w, Key::Tab);
+    host.type(w, "?EditInPlace", "Grey");
+    host.key(w, Key::Down);  // saves
+    EXPECT_EQ(stored(), (std::vector<std::string>{"BL=Black", "DU=Dun", "GR=Grey", "RD=Red"}));
+    host.key(w, Key::Esc);
+    host.press(w, "?Insert");
+    host.type(w, "?EditInPlace", "du");  // exists
+    host.key(w, Key::Enter);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].box.text, "Adding this record creates a duplicate entry for the key: Colour Code");
+    EXPECT_TRUE(window->b().Editing());
+    host.key(w, Key::Esc);
+    host.header(w, "?Browse:1", 2);  // description order: the description key
+    host.key(w, Key::CtrlHome);
+    EXPECT_EQ(host.rows(w, "?Browse:1")[1][1], "Dun");
+    host.header(w, "?Browse:1", 2);  // turned round: the key read backwards
+    host.key(w, Key::CtrlHome);
+    EXPECT_EQ(host.rows(w, "?Browse:1")[0][1], "Red");
+    messages.answer("Yes");
+    host.press(w, "?Delete");  // the highlighted Red
+    EXPECT_EQ(stored(), (std::vector<std::string>{"BL=Black", "DU=Dun", "GR=Grey"}));
+    host.close(w);
+
+    // A picker closed without a choice gives the buffer back byte for byte.
+    file->clearRecord();
+    ViewFile::setFieldText(colourFields[0], file->record(), "QQ");
+    ViewFile::setFieldText(colourFields[2], file->record(), "42");
+    const std::vector<unsigned char> before(file->record(), file->record() + 32);
+    Window& picker = open(SelectRecord);
+    host.key(picker, Key::Down);
+    host.press(picker, "?Close");
+    EXPECT_EQ(response, RequestCancelled);
+    EXPECT_EQ(std::memcmp(before.data(), file->record(), 32), 0);
+    Window& picker2 = open(SelectRecord);
+    host.doubleClick(picker2, "?Browse:1", 2);
+    EXPECT_EQ(response, RequestCompleted);
+    EXPECT_EQ(ViewFile::fieldText(colourFields[0], file->record()), "DU");
+    rt::setMessageHost(nullptr);
+}
