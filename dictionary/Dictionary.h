@@ -62,6 +62,7 @@ struct FileInfo {
     std::span<const FieldCheck> checks{};
     void* (*buffer)() = nullptr;             // the calling thread's record buffer (or the shared one)
     bool sharedBuffer = false;               // one buffer for the whole process
+    bool threadCopy = false;                 // a scratch file: one physical copy per logical thread
 
     std::string_view label() const { return declaration->label; }
     std::string_view prefix() const { return declaration->prefix; }
@@ -107,9 +108,11 @@ std::string fieldText(const storage::FieldDeclaration& field, const void* record
 const FieldCheck* failedCheck(const FileInfo& file, const void* record);
 
 // The declaration the calling logical thread opens the file with. For the
-// work files each thread gets its own physical copy: the NAME variable's value
-// followed by "_T" and the thread's number; the copies are removed when their
-// thread ends. Every other file answers its one declaration.
+// scratch files (the work files ZTW50 and ZTW51, the query files ZTQ17 and
+// ZTQMAIN, the export lines JWA90) each thread gets its own physical copy: the
+// declared name (or the NAME variable's value) followed by "_T" and the
+// thread's number; the copies are removed when their thread ends. Every other
+// file answers its one declaration.
 const storage::FileDeclaration& declarationFor(int file);
 
 namespace detail {

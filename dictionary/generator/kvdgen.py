@@ -85,6 +85,7 @@ class File:
         self.shared = False
         self.create = True
         self.exclusive = False
+        self.per_thread_copy = False
         self.attribute1 = None  # the two further runtime attributes; None: the driver's default
         self.attribute2 = None
         self.owner = ''
@@ -160,6 +161,8 @@ def parse(folder):
                         cur.create = False; i += 1
                     elif a == 'exclusive':
                         cur.exclusive = True; i += 1
+                    elif a == 'threadcopy':
+                        cur.per_thread_copy = True; i += 1
                     elif a in ('attribute1', 'attribute2', 'noattribute1', 'noattribute2'):
                         setattr(cur, a.replace('no', ''), not a.startswith('no')); i += 1
                     else:
@@ -260,6 +263,7 @@ def resolve(files):
             f.driver, f.name, f.namevar, f.length = base.driver, base.name, base.namevar, base.length
             f.shared, f.create, f.exclusive, f.owner = base.shared, base.create, base.exclusive, base.owner
             f.attribute1, f.attribute2 = base.attribute1, base.attribute2
+            f.per_thread_copy = base.per_thread_copy
             f.fields = base.fields
             f.checks = base.checks
             f.keys = []
@@ -532,10 +536,11 @@ def emit(files, by_label, relations, out_dir):
     c.append('')
     c.append('const FileInfo file_table[] = {')
     for i, f in enumerate(files):
-        c.append('    {&%s_declaration, %d, %s, {relation_lists + %d, %d}, {relation_lists + %d, %d}, %s, &bufferOf<%sRecord, &%s>, %s},' % (
+        c.append('    {&%s_declaration, %d, %s, {relation_lists + %d, %d}, {relation_lists + %d, %d}, %s, &bufferOf<%sRecord, &%s>, %s, %s},' % (
             f.label, index[f.alias_of] if f.alias_of else -1, cstr(f.role),
             pstart[i], len(parent_lists[i]), cstart[i], len(child_lists[i]),
-            ('%s_checks' % f.label) if f.checks else '{}', f.label, f.prefix, 'true' if f.shared else 'false'))
+            ('%s_checks' % f.label) if f.checks else '{}', f.label, f.prefix, 'true' if f.shared else 'false',
+            'true' if f.per_thread_copy else 'false'))
     c.append('};')
     c.append('')
     c.append('const NameVariableInfo name_table[] = {')

@@ -125,36 +125,51 @@ TEST(RunTimeDictionary, EachThreadHasItsOwnBuffersExceptTheSharedOnes) {
     EXPECT_EQ(dict::C60().MEASURECODE.clipped(), "BB");
 }
 
-TEST(RunTimeDictionary, WorkFilesAreOneCopyPerThreadRemovedWhenTheThreadEnds) {
+TEST(RunTimeDictionary, ScratchFilesAreOneCopyPerThreadRemovedWhenTheThreadEnds) {
     const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-workfiles";
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    const auto before = rt::currentFolder();
+    ASSERT_TRUE(rt::setCurrentFolder(folder));
     dict::names::W50 = (folder / "ZtW50").string();
     dict::names::W51 = (folder / "ZtW51").string();
 
     auto physical = [](int file) {
-        const storage::NameVariable& name = dict::declarationFor(file).nameVariable;
+        const storage::FileDeclaration& declaration = dict::declarationFor(file);
+        if (!declaration.physicalName.empty()) return std::string(declaration.physicalName);
+        const storage::NameVariable& name = declaration.nameVariable;
         return std::string(rt::clipView(std::string_view(name.bytes, name.width)));
     };
     const std::string mine = physical(dict::file::ZTW50);
     EXPECT_NE(mine, (folder / "ZtW50").string());
     EXPECT_EQ(physical(dict::file::ZTW50), mine);  // stable on the same thread
-    EXPECT_EQ(dict::declarationFor(dict::file::ZTC10).label, "ZTC10");
     EXPECT_EQ(&dict::declarationFor(dict::file::ZTC10), dict::findFile("ZTC10")->declaration);
+    for (const dict::FileInfo& file : dict::files()) {
+        const bool scratch = file.label() == "ZTW50" || file.label() == "ZTW51" || file.label() == "ZTQ17" ||
+                             file.label() == "ZTQMAIN" || file.label() == "JWA90";
+        EXPECT_EQ(file.threadCopy, scratch) << file.label();
+    }
 
-    std::string theirs50, theirs51;
+    std::string theirs50, theirs51, theirsQuery;
     rt::start([&] {
         theirs50 = physical(dict::file::ZTW50);
         theirs51 = physical(dict::file::ZTW51);
+        theirsQuery = physical(dict::file::ZTQMAIN);
         std::ofstream(theirs50 + ".tps") << "rows";
+        std::ofstream(folder / (theirsQuery + ".tps")) << "rows";
     });
     rt::runUntilIdle();
     EXPECT_NE(theirs50, mine);
     EXPECT_NE(theirs51, theirs50);
     EXPECT_EQ(theirs50.rfind((folder / "ZtW50").string(), 0), 0u);
+    EXPECT_EQ(theirsQuery.rfind("ZTQMAIN_T", 0), 0u);
+    EXPECT_NE(theirsQuery, physical(dict::file::ZTQMAIN));
     EXPECT_FALSE(std::filesystem::exists(theirs50 + ".tps"));  // removed at the thread's end
+    EXPECT_FALSE(std::filesystem::exists(folder / (theirsQuery + ".tps")));
 
     dict::names::W50.clear();
     EXPECT_EQ(physical(dict::file::ZTW50), "");  // no data set: no path
+    rt::setCurrentFolder(before);
     std::filesystem::remove_all(folder);
 }
 
