@@ -1,0 +1,317 @@
+// The preview window through the headless host: navigation, layouts, zoom,
+// page selection and its popup, search, printing and saving.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "HerdReport.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/report/output/PagePrinter.h"
+#include "platform/report/preview/Premiere.h"
+
+namespace report::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using classlib::HeadlessHost;
+using classlib::Window;
+namespace Key = classlib::Key;
+
+// Records what would go to the printer.
+class RecordingPreview : public PremierePreview {
+public:
+    using PremierePreview::PremierePreview;
+    int PrintReportToPaper(const PageQueue& pages, int copies) override {
+        printed.push_back(pages);
+        printedCopies.push_back(copies);
+        return 0;
+    }
+    std::vector<PageQueue> printed;
+    std::vector<int> printedCopies;
+};
+
+// Runs the herd report (500 animals in herds of 50: ten pages) on a logical
+// thread; its preview is a RecordingPreview the test drives.
+class PremiereTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kovantra-preview-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        if (preview != nullptr) host.close(host.window("Report Preview"));
+        fs::remove_all(folder);
+    }
+    void open(int animals = 500) {
+        host.start([this, animals] {
+            HerdReport herd(generateAnimals(animals, 50));
+            ReportManager manager;
+            HerdProcess process(herd, manager);
+            struct Showing : PrintPreviewClass {
+                PremiereTest* test = nullptr;
+                Report* report = nullptr;
+                bool Display(const PageQueue& queue) override {
+                    test->pages = queue;
+                    PremierePreviewerOptions options;
+                    options.REPORTNAME = "PrintAnimals";
+                    options.PDFFILENAME = "PrintAnimals.pdf";
+                    options.EXCELFILENAME = "PrintAnimals.xlsx";
+                    options.WORDFILENAME = "PrintAnimals.docx";
+                    options.REPORT = report;
+                    RecordingPreview window(queue, report, options);
+                    window.fileNameRules.currentFolder = test->folder;
+                    test->preview = &window;
+                    window.Run();
+                    test->preview = nullptr;
+                    return false;
+                }
+            } showing;
+            showing.test = this;
+            showing.report = &herd.report;
+            manager.Init(process, herd.report, &showing);
+            manager.Run();
+        });
+        ASSERT_NE(preview, nullptr);
+    }
+    Window& w() { return host.window("Report Preview"); }
+    std::string shownFile(int view) { return w()[preview->viewImage(view)].text; }
+    int shownPage(int view) {
+        const std::string file = shownFile(view);
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i] == file) return static_cast<int>(i + 1);
+        return 0;
+    }
+
+    HeadlessHost host;
+    fs::path folder;
+    PageQueue pages;
+    RecordingPreview* preview = nullptr;
+};
+
+TEST_F(PremiereTest, OpensOnPageOneAndMovesThroughThePages) {
+    open();
+    ASSERT_EQ(pages.size(), 10u);
+    EXPECT_EQ(host.screen(w(), "?PR:PAGENUMBER"), "1");
+    EXPECT_EQ(w().control("?PR:OUTOF").text, "/ 10");
+    EXPECT_EQ(shownPage(1), 1);
+    EXPECT_FALSE(host.visible(w(), "?VIEWIMAGE2"));
+    EXPECT_FALSE(host.enabled(w(), "?FIRSTPAGE"));
+    EXPECT_FALSE(host.enabled(w(), "?PREVIOUSPAGE"));
+    EXPECT_TRUE(host.enabled(w(), "?NEXTPAGE"));
+    EXPECT_FALSE(host.enabled(w(), "?EMAILBUTTON"));
+    EXPECT_EQ(w().control("?SAVEASBUTTON").icon, "~pvpdf.ICO");
+
+    host.press(w(), "?NEXTPAGE");
+    EXPECT_EQ(shownPage(1), 2);
+    host.press(w(), "?LASTPAGE");
+    EXPECT_EQ(shownPage(1), 10);
+    EXPECT_FALSE(host.enabled(w(), "?NEXTPAGE"));
+    host.type(w(), "?PR:PAGENUMBER", "0");
+    EXPECT_EQ(preview->pageNumber(), 1);
+    host.type(w(), "?PR:PAGENUMBER", "99");
+    EXPECT_EQ(preview->pageNumber(), 10);
+
+    // On the last page, "4 Pages" fills the screen with pages 7 to 10.
+    host.answerPopup(5);
+    host.press(w(), "?PAGESBUTTON");
+    EXPECT_EQ(host.asked().back(),
+              "popup: +1 Page (page width)|1 Page (full page)|2 Pages|3 Pages|4 Pages|6 Pages");
+    EXPECT_EQ(preview->layout(), 4);
+    EXPECT_EQ((std::vector<int>{shownPage(1), shownPage(2), shownPage(3), shownPage(4)}), (std::vector<int>{7, 8, 9, 10}));
+    EXPECT_TRUE(host.visible(w(), "?VIEWIMAGE4"));
+    EXPECT_FALSE(host.visible(w(), "?VIEWIMAGE5"));
+}
+
+TEST_F(PremiereTest, ZoomStepsAndLimitsAndFullPage) {
+    open();
+    for (int i = 0; i < 3; ++i) host.press(w(), "?ZOOMOUT");
+    EXPECT_DOUBLE_EQ(preview->zoom(), 0.25);
+    EXPECT_FALSE(host.enabled(w(), "?ZOOMOUT"));
+    host.press(w(), "?ZOOMIN");
+    EXPECT_DOUBLE_EQ(preview->zoom(), 0.5);
+    // "2 Pages" at a zoom below 1 raises it to 1.
+    host.answerPopup(3);
+    host.press(w(), "?PAGESBUTTON");
+    EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
+    for (int i = 0; i < 8; ++i) host.press(w(), "?ZOOMIN");
+    EXPECT_DOUBLE_EQ(preview->zoom(), 3.0);
+    EXPECT_FALSE(host.enabled(w(), "?ZOOMIN"));
+    // The whole page: the zoom that fits the page's height, raised to the next quarter.
+    host.answerPopup(2);
+    host.press(w(), "?PAGESBUTTON");
+    EXPECT_TRUE(preview->fullPage());
+    EXPECT_DOUBLE_EQ(preview->zoom(), 0.5);  // A4: 320 x 0.707 / 558 = 0.41
+    host.press(w(), "?ZOOMIN");
+    EXPECT_DOUBLE_EQ(preview->zoom(), 0.75);
+}
+
+TEST_F(PremiereTest, SelectionPopupAndPrintingTheSelectedPages) {
+    open();
+    host.answerPopup(5);  // 4 Pages
+    host.press(w(), "?PAGESBUTTON");
+    host.type(w(), "?PR:PAGENUMBER", "5");
+
+    // Right-click on the second view: its page, 6, is unselected.
+    host.focus(w(), "?VIEWIMAGE2");
+    host.answerPopup(2);
+    host.key(w(), Key::MouseRight);
+    EXPECT_EQ(host.asked().back(), "popup: Zoom to this page|Unselect this page|Select only this page");
+    EXPECT_FALSE(preview->selection().selected(6));
+    EXPECT_EQ(host.screen(w(), "?VIEWCHECK2"), "");
+    EXPECT_EQ(preview->highlightedView(), 2);
+
+    // The check box of view 3 (page 7) off as well; printing leaves both out.
+    host.press(w(), "?VIEWCHECK3");
+    host.press(w(), "?PRINTBUTTON");
+    ASSERT_EQ(preview->printed.size(), 1u);
+    EXPECT_EQ(preview->printed[0].size(), 8u);
+    EXPECT_EQ(std::count(preview->printed[0].begin(), preview->printed[0].end(), pages[5]), 0);
+
+    // "Select only this page", then several copies.
+    host.focus(w(), "?VIEWIMAGE2");
+    host.answerPopup(3);
+    host.key(w(), Key::MouseRight);
+    host.answerPopup(2);
+    host.press(w(), "?PRINTADVANCED");
+    Window& copies = host.window("Get Copies");
+    host.type(copies, "?ANS", "3");
+    host.press(copies, "?OKBUTTON");
+    ASSERT_EQ(preview->printed.size(), 2u);
+    EXPECT_EQ(preview->printed[1], PageQueue{pages[5]});
+    EXPECT_EQ(preview->printedCopies[1], 3);
+    for (const char* answer : {"0", "three"}) {  // nothing printed
+        host.answerPopup(2);
+        host.press(w(), "?PRINTADVANCED");
+        host.type(host.window("Get Copies"), "?ANS", answer);
+        host.press(host.window("Get Copies"), "?OKBUTTON");
+    }
+    EXPECT_EQ(preview->printed.size(), 2u);
+
+    // Zoom to this page: page 6 alone at 1.0. Select none: nothing goes out.
+    host.focus(w(), "?VIEWIMAGE2");
+    host.answerPopup(1);
+    host.key(w(), Key::MouseRight);
+    EXPECT_EQ(preview->layout(), 1);
+    EXPECT_EQ(shownPage(1), 6);
+    host.press(w(), "?SELECTNONE");
+    host.press(w(), "?PRINTBUTTON");
+    EXPECT_TRUE(preview->printed.back().empty());
+}
+
+TEST_F(PremiereTest, SearchFindsLaterPagesAndGoesOn) {
+    open();
+    host.type(w(), "?PR:SEARCH", "total h09");
+    host.press(w(), "?SEARCHBUTTON");
+    EXPECT_EQ(shownPage(1), 9);
+    EXPECT_GT(preview->viewScroll(), 0);
+    host.press(w(), "?SEARCHBUTTON");  // the only page with it: stays
+    EXPECT_EQ(shownPage(1), 9);
+    host.type(w(), "?PR:SEARCH", "List of animals");
+    host.press(w(), "?SEARCHBUTTON");  // new text: the current page first
+    EXPECT_EQ(shownPage(1), 9);
+    host.press(w(), "?SEARCHBUTTON");
+    EXPECT_EQ(shownPage(1), 10);
+    host.press(w(), "?SEARCHBUTTON");
+    EXPECT_EQ(shownPage(1), 1);
+}
+
+TEST_F(PremiereTest, SaveAsPdfWithPromptAndPassword) {
+    open(60);
+    host.press(w(), "?SAVEASPDFBUTTON");
+    Window& get = host.window("Get Filename");
+    EXPECT_EQ(host.screen(get, "?ANS"), (folder / "PrintAnimals.pdf").string());
+    EXPECT_TRUE(host.visible(get, "?ANS2"));
+    host.type(get, "?ANS", "Herd/2024,May");
+    host.type(get, "?ANS2", "geheim");
+    host.press(get, "?OKBUTTON");
+    Window& made = host.window("Save As PDF File");
+    EXPECT_EQ(made.control("?STATE").text, "File Created");
+    const std::string file = (folder / "Herd_2024_May.pdf").string();
+    EXPECT_EQ(host.screen(made, "?ANSWER"), file);
+    host.press(made, "?OKBUTTON");
+    EXPECT_EQ(preview->options().PDFFILENAME, file);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_NE(std::system(("pdftotext " + file + " - >/dev/null 2>&1").c_str()), 0);
+    EXPECT_EQ(std::system(("pdftotext -upw geheim " + file + " - >/dev/null 2>&1").c_str()), 0);
+}
+
+TEST_F(PremiereTest, FormatPopupSavesExcelAndAnEmptySelectionMakesNoFile) {
+    open(60);
+    host.answerPopup(1);  // Excel
+    host.press(w(), "?SAVEASADVANCED");
+    EXPECT_EQ(host.asked().back(), "popup: Excel|Word|PDF");
+    EXPECT_EQ(w().control("?SAVEASBUTTON").icon, "~pvexcel.ICO");
+    Window& get = host.window("Get Filename");
+    EXPECT_FALSE(host.visible(get, "?ANS2"));  // no open password for Excel files
+    host.press(get, "?OKBUTTON");
+    host.press(host.window("Save As Excel File"), "?OKBUTTON");
+    EXPECT_TRUE(fs::exists(folder / "PrintAnimals.xlsx"));
+
+    host.press(w(), "?SELECTNONE");
+    host.press(w(), "?SAVEASBUTTON");  // Excel again
+    host.type(host.window("Get Filename"), "?ANS", "Nothing.xlsx");
+    host.press(host.window("Get Filename"), "?OKBUTTON");
+    EXPECT_FALSE(host.isOpen("Save As Excel File"));  // closed by itself
+    EXPECT_FALSE(fs::exists(folder / "Nothing.xlsx"));
+
+    // Cancel at the prompt: nothing made (the proposed name is now the full one).
+    host.press(w(), "?SAVEASWORDBUTTON");
+    host.press(host.window("Get Filename"), "?CANCELBUTTON");
+    EXPECT_FALSE(host.isOpen("Save As Word File"));
+    EXPECT_EQ(preview->options().WORDFILENAME, (folder / "PrintAnimals.docx").string());
+    EXPECT_FALSE(fs::exists(folder / "PrintAnimals.docx"));
+}
+
+TEST_F(PremiereTest, AReportWithoutPagesShowsNothing) {
+    HerdReport herd(generateAnimals(0, 1));
+    const PageQueue none;
+    host.start([&] {
+        RecordingPreview window(none, &herd.report, PremierePreviewerOptions{});
+        preview = &window;
+        window.Run();
+        preview = nullptr;
+    });
+    EXPECT_FALSE(host.visible(w(), "?VIEWIMAGE1"));
+    EXPECT_FALSE(host.enabled(w(), "?ZOOMIN"));
+    EXPECT_FALSE(host.enabled(w(), "?ZOOMOUT"));
+    EXPECT_FALSE(host.enabled(w(), "?NEXTPAGE"));
+    host.press(w(), "?CLOSEBUTTON");
+    EXPECT_FALSE(host.isOpen("Report Preview"));
+}
+
+TEST(PagePrinter, PrintsToAPdfPrinterOnceForOutOfRangeCopies) {
+    HerdReport herd(generateAnimals(60, 50));
+    ReportManager manager;
+    HerdProcess process(herd, manager);
+    char pattern[] = "/tmp/kovantra-print-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string out = std::string(pattern) + "/printed.pdf";
+    int jobs = 0;
+    struct Printing : PrintPreviewClass {
+        std::function<void(const PageQueue&)> print;
+        bool Display(const PageQueue& queue) override {
+            print(queue);
+            return false;
+        }
+    } printing;
+    printing.print = [&](const PageQueue& queue) {
+        jobs = printPages(queue, PrintJob{"List of Animals", Orientation::Portrait, 5000, {}, out});
+    };
+    manager.Init(process, herd.report, &printing);
+    manager.Run();
+    EXPECT_EQ(jobs, 1);
+    FILE* pipe = ::popen(("pdftotext " + out + " - 2>/dev/null").c_str(), "r");
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    ::pclose(pipe);
+    EXPECT_NE(text.find("A0060"), std::string::npos);
+    fs::remove_all(pattern);
+}
+
+}  // namespace
+}  // namespace report::testing
