@@ -282,6 +282,36 @@ TEST_F(PremiereTest, AReportWithoutPagesShowsNothing) {
     EXPECT_FALSE(host.isOpen("Report Preview"));
 }
 
+TEST_F(PremiereTest, HiddenAutomaticOutputSkipsStepsItCannotTakeAndCloses) {
+    PremierePreviewerOptions options;
+    options.PDFFILENAME = (folder / "Auto.pdf").string();
+    options.WORDFILENAME = (folder / "Auto").string();
+    options.HIDEWINDOW = 1;
+    options.DESTINATION = "EzfD";  // e-mail and an unknown letter start nothing; then PDF, then Word
+    int result = -1;
+    host.start([&] {
+        HerdReport herd(generateAnimals(30, 50));
+        ReportManager manager;
+        HerdProcess process(herd, manager);
+        struct Showing : PrintPreviewClass {
+            std::function<void(const PageQueue&)> show;
+            bool Display(const PageQueue& queue) override {
+                show(queue);
+                return false;
+            }
+        } showing;
+        showing.show = [&](const PageQueue& queue) { result = Premiere(queue, &herd.report, options); };
+        manager.Init(process, herd.report, &showing);
+        manager.Run();
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(host.isOpen("Report Preview"));
+    EXPECT_TRUE(fs::exists(folder / "Auto.pdf"));
+    EXPECT_TRUE(fs::exists(folder / "Auto.docx"));
+    EXPECT_EQ(options.DESTINATION, "EzfD") << "the preview works on its own copy of the options";
+    EXPECT_EQ(options.WORDFILENAME, (folder / "Auto").string());
+}
+
 TEST(PagePrinter, PrintsToAPdfPrinterOnceForOutOfRangeCopies) {
     HerdReport herd(generateAnimals(60, 50));
     ReportManager manager;

@@ -1,6 +1,7 @@
 // PDF, Excel and Word files written from the page files of a real report
 // run, checked with the standard tools (pdftotext, pdfinfo, unzip).
 #include <gtest/gtest.h>
+#include <QFontInfo>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "HerdReport.h"
 #include "platform/report/output/DocxWriter.h"
+#include "platform/report/output/PageRenderer.h"
 #include "platform/report/output/PdfWriter.h"
 #include "platform/report/output/XlsxWriter.h"
 
@@ -168,6 +170,19 @@ TEST_F(WritersTest, WordDocumentWithHeaderWithoutFooterAndEditProtection) {
     withPages(2, [&](const PageQueue& pages) { result = writeDocx(pages, path("Open.docx")); });
     EXPECT_EQ(runTool("unzip -p " + path("Open.docx") + " word/settings.xml").output.find("documentProtection"),
               std::string::npos);
+}
+
+TEST(PageRenderer, ReportFontsMapToInstalledMetricCompatibleFamilies) {
+    ensureGuiApplication();
+    struct Case {
+        const char* named;
+        const char* drawn;
+    };
+    for (const Case& c : {Case{"Arial", "Liberation Sans"}, Case{"MS Sans Serif", "Liberation Sans"},
+                          Case{"Segoe UI", "DejaVu Sans"}}) {
+        EXPECT_EQ(substituteFamily(c.named).toStdString(), c.drawn);
+        EXPECT_EQ(QFontInfo(pageFont(Font{c.named, 10, FontBold, 0})).family().toStdString(), c.drawn) << c.named;
+    }
 }
 
 }  // namespace
