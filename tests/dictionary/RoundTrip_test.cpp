@@ -10,6 +10,12 @@
 #include "dictionary/Dictionary.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/LineFile.h"
+#include "platform/storage/OdbcTable.h"
+
+#include <sqlite3.h>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -144,6 +150,86 @@ TEST(RoundTrip, TwoThreadsHoldTheWorkFilesExclusivelyAtTheSameTime) {
     EXPECT_FALSE(std::filesystem::exists(paths[0]));  // each copy went with its thread
     EXPECT_FALSE(std::filesystem::exists(paths[1]));
     for (const auto& left : std::filesystem::directory_iterator(folder)) ADD_FAILURE() << "left behind: " << left.path();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RoundTrip, LineFilesKeepALineOfTheirFullWidth) {
+    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-linefiles";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto before = rt::currentFolder();
+    ASSERT_TRUE(rt::setCurrentFolder(folder));
+    dict::GLO::EXPORT = (folder / "query.Csv").string();
+    for (const int index : {dict::file::JWA90, dict::file::ZTWEXP}) {
+        const storage::FileDeclaration& declaration = dict::declarationFor(index);
+        SCOPED_TRACE(std::string(declaration.label));
+        storage::LineFile file(declaration);
+        ASSERT_EQ(file.create(), 0) << file.errorText();
+        ASSERT_EQ(file.open(), 0) << file.errorText();
+        const std::string line(declaration.recordLength, 'x');
+        file.setText(line);
+        ASSERT_EQ(file.add(), 0) << file.errorText();
+        file.close();
+        ASSERT_EQ(file.open(), 0) << file.errorText();
+        EXPECT_EQ(file.records(), 1);
+        ASSERT_EQ(file.set(), 0);
+        ASSERT_EQ(file.next(), 0) << file.errorText();
+        EXPECT_EQ(file.text(), line);
+        file.close();
+    }
+    rt::setCurrentFolder(before);
+    std::filesystem::remove_all(folder);
+}
+
+// The recorder's tables as a data source "Tarvello" holds them: every column
+// text, named as the field without its prefix.
+TEST(RoundTrip, EveryRecorderTableKeepsARowWithEveryColumnSet) {
+    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-recorder";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto database = folder / "tarvello.db";
+    std::string schema;
+    for (const dict::FileInfo& info : dict::files()) {
+        const storage::FileDeclaration& declaration = *info.declaration;
+        if (declaration.driver != storage::Driver::Odbc) continue;
+        schema += "CREATE TABLE \"" + std::string(declaration.physicalName) + "\" (";
+        for (std::size_t i = 0; i < declaration.fields.size(); ++i)
+            schema += (i ? ", \"" : "\"") + std::string(storage::columnName(declaration.fields[i])) + "\" VARCHAR(" +
+                      std::to_string(declaration.fields[i].size - 1) + ")";
+        schema += ");";
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+    std::ofstream(folder / "odbc.ini") << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database.string()
+                                       << "\nTimeout=1000\nNoCreat=1\n";
+    setenv("ODBCSYSINI", folder.c_str(), 1);
+    setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+
+    int tested = 0;
+    for (const dict::FileInfo& info : dict::files()) {
+        const storage::FileDeclaration& declaration = *info.declaration;
+        if (declaration.driver != storage::Driver::Odbc) continue;
+        SCOPED_TRACE(std::string(declaration.label));
+        EXPECT_FALSE(declaration.createWhenMissing());
+        storage::OdbcTable table(declaration);
+        ASSERT_EQ(table.open(), 0) << table.errorText();
+        const std::vector<unsigned char> expected = fullRecord(declaration);
+        std::memcpy(table.record(), expected.data(), expected.size());
+        ASSERT_EQ(table.add(), 0) << table.errorText();
+        std::memset(table.record(), 0, expected.size());
+        ASSERT_EQ(table.set(), 0) << table.errorText();
+        ASSERT_EQ(table.next(), 0) << table.errorText();
+        EXPECT_EQ(std::memcmp(table.record(), expected.data(), expected.size()), 0);
+        EXPECT_EQ(table.records(), 1);
+        table.close();
+        ++tested;
+    }
+    EXPECT_EQ(tested, 22);
+    unsetenv("ODBCSYSINI");
+    unsetenv("ODBCINI");
     std::filesystem::remove_all(folder);
 }
 
