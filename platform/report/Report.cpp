@@ -8,20 +8,22 @@ namespace report {
 
 // --- bands ------------------------------------------------------------------
 
-Control& Band::string(std::string text, Rect r, std::string controlName) {
+Control& Band::add(ControlKind kind, std::string controlName, Rect r) {
     Control& c = controls.emplace_back();
     c.name = std::move(controlName);
-    c.kind = ControlKind::String;
+    c.kind = kind;
     c.rect = r;
+    return c;
+}
+
+Control& Band::string(std::string text, Rect r, std::string controlName) {
+    Control& c = add(ControlKind::String, std::move(controlName), r);
     c.text = std::move(text);
     return c;
 }
 
 Control& Band::field(std::string controlName, Rect r, std::string picture, std::function<Value()> source) {
-    Control& c = controls.emplace_back();
-    c.name = std::move(controlName);
-    c.kind = ControlKind::Field;
-    c.rect = r;
+    Control& c = add(ControlKind::Field, std::move(controlName), r);
     c.picture = std::move(picture);
     c.source = std::move(source);
     return c;
@@ -33,27 +35,12 @@ Control& Band::pageNumber(std::string controlName, Rect r, std::string picture) 
                  [owner] { return Value{std::int64_t{owner->page()}}; });
 }
 
-Control& Band::line(Rect r, std::string controlName) {
-    Control& c = controls.emplace_back();
-    c.name = std::move(controlName);
-    c.kind = ControlKind::Line;
-    c.rect = r;
-    return c;
-}
+Control& Band::line(Rect r, std::string controlName) { return add(ControlKind::Line, std::move(controlName), r); }
 
-Control& Band::box(Rect r, std::string controlName) {
-    Control& c = controls.emplace_back();
-    c.name = std::move(controlName);
-    c.kind = ControlKind::Box;
-    c.rect = r;
-    return c;
-}
+Control& Band::box(Rect r, std::string controlName) { return add(ControlKind::Box, std::move(controlName), r); }
 
 Control& Band::image(std::string controlName, Rect r, std::string fileName) {
-    Control& c = controls.emplace_back();
-    c.name = std::move(controlName);
-    c.kind = ControlKind::Image;
-    c.rect = r;
+    Control& c = add(ControlKind::Image, std::move(controlName), r);
     c.text = std::move(fileName);
     return c;
 }

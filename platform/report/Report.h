@@ -83,6 +83,8 @@ public:
     Report& report() const noexcept { return *owner_; }
 
 private:
+    Control& add(ControlKind kind, std::string name, Rect rect);
+
     Report* owner_;
 };
 

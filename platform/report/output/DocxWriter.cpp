@@ -212,8 +212,8 @@ WriteResult writeDocx(const PageQueue& queue, const std::string& fileName, const
     WriteResult result;
     result.fileName = fileName;
     std::vector<Page> pages;
-    if (!loadPages(queue, pages, result)) return result;
-    const PageGrid grid = buildGrid(pages);
+    PageGrid grid;
+    if (!loadPageGrid(queue, pages, grid, result)) return result;
 
     const std::string settings =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

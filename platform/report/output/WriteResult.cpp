@@ -54,4 +54,10 @@ bool loadPages(const PageQueue& queue, std::vector<Page>& pages, WriteResult& re
     return true;
 }
 
+bool loadPageGrid(const PageQueue& queue, std::vector<Page>& pages, PageGrid& grid, WriteResult& result) {
+    if (!loadPages(queue, pages, result)) return false;
+    grid = buildGrid(pages);
+    return true;
+}
+
 }  // namespace report

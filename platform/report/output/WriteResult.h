@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/report/PageFile.h"
+#include "platform/report/PageGrid.h"
 
 namespace report {
 
@@ -29,5 +30,7 @@ WriteResult writeFileBytes(const std::string& fileName, const char* data, std::s
 // Reads every page of the queue; a page that cannot be read fails the
 // output rather than leaving a page out of it without a word.
 bool loadPages(const PageQueue& queue, std::vector<Page>& pages, WriteResult& result);
+// The pages and their cell grid, for the editable outputs.
+bool loadPageGrid(const PageQueue& queue, std::vector<Page>& pages, PageGrid& grid, WriteResult& result);
 
 }  // namespace report

@@ -64,8 +64,8 @@ WriteResult writeXlsx(const PageQueue& queue, const std::string& fileName, const
     WriteResult result;
     result.fileName = fileName;
     std::vector<Page> pages;
-    if (!loadPages(queue, pages, result)) return result;
-    const PageGrid grid = buildGrid(pages);
+    PageGrid grid;
+    if (!loadPageGrid(queue, pages, grid, result)) return result;
 
     lxw_workbook* workbook = workbook_new(fileName.c_str());
     if (workbook == nullptr) return writeFailure(WriteError::CannotWrite, fileName);

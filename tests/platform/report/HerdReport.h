@@ -5,7 +5,12 @@
 // page footer with a rule and a text.
 #pragma once
 
+#include <stdlib.h>
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +120,55 @@ public:
     }
     PageQueue shown;
     std::vector<Page> pages;
+};
+
+// Hands the pages to a function while the report still has them, as the
+// system's preview hand-over does; nothing is printed afterwards.
+class CallbackPreview : public PrintPreviewClass {
+public:
+    explicit CallbackPreview(std::function<void(const PageQueue&)> show) : show_(std::move(show)) {}
+    bool Display(const PageQueue& queue) override {
+        show_(queue);
+        return false;
+    }
+
+private:
+    std::function<void(const PageQueue&)> show_;
+};
+
+struct Command {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a fixed tool line built from test-made paths only.
+inline Command runTool(const std::string& line) {
+    Command result;
+    FILE* pipe = ::popen((line + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// A fresh folder under /tmp, removed with everything in it.
+struct TempFolder {
+    TempFolder() {
+        char pattern[] = "/tmp/kovantra-report-test-XXXXXX";
+        if (::mkdtemp(pattern) != nullptr) path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string file(const std::string& name) const { return (path / name).string(); }
+
+    std::filesystem::path path;
 };
 
 }  // namespace report::testing

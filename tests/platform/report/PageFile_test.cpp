@@ -19,23 +19,16 @@ namespace fs = std::filesystem;
 // Points the page root into a fresh temporary folder for the test.
 class PageFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kovantra-pages-test-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        base_ = pattern;
-        ::setenv("XDG_RUNTIME_DIR", base_.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("XDG_RUNTIME_DIR");
-        fs::remove_all(base_);
-    }
+    void SetUp() override { ::setenv("XDG_RUNTIME_DIR", base_.c_str(), 1); }
+    void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
     std::size_t filesUnderRoot() const {
         std::size_t n = 0;
         for (const auto& entry : fs::recursive_directory_iterator(base_ / "kovantra" / "pages"))
             if (entry.is_regular_file()) ++n;
         return n;
     }
-    fs::path base_;
+    TempFolder folder_;
+    const fs::path& base_ = folder_.path;
 };
 
 Page samplePage() {

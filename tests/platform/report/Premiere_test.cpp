@@ -36,41 +36,28 @@ public:
 // thread; its preview is a RecordingPreview the test drives.
 class PremiereTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kovantra-preview-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
     void TearDown() override {
         if (preview != nullptr) host.close(host.window("Report Preview"));
-        fs::remove_all(folder);
     }
     void open(int animals = 500) {
         host.start([this, animals] {
             HerdReport herd(generateAnimals(animals, 50));
             ReportManager manager;
             HerdProcess process(herd, manager);
-            struct Showing : PrintPreviewClass {
-                PremiereTest* test = nullptr;
-                Report* report = nullptr;
-                bool Display(const PageQueue& queue) override {
-                    test->pages = queue;
-                    PremierePreviewerOptions options;
-                    options.REPORTNAME = "PrintAnimals";
-                    options.PDFFILENAME = "PrintAnimals.pdf";
-                    options.EXCELFILENAME = "PrintAnimals.xlsx";
-                    options.WORDFILENAME = "PrintAnimals.docx";
-                    options.REPORT = report;
-                    RecordingPreview window(queue, report, options);
-                    window.fileNameRules.currentFolder = test->folder;
-                    test->preview = &window;
-                    window.Run();
-                    test->preview = nullptr;
-                    return false;
-                }
-            } showing;
-            showing.test = this;
-            showing.report = &herd.report;
+            CallbackPreview showing([this, &herd](const PageQueue& queue) {
+                pages = queue;
+                PremierePreviewerOptions options;
+                options.REPORTNAME = "PrintAnimals";
+                options.PDFFILENAME = "PrintAnimals.pdf";
+                options.EXCELFILENAME = "PrintAnimals.xlsx";
+                options.WORDFILENAME = "PrintAnimals.docx";
+                options.REPORT = &herd.report;
+                RecordingPreview window(queue, &herd.report, options);
+                window.fileNameRules.currentFolder = folder;
+                preview = &window;
+                window.Run();
+                preview = nullptr;
+            });
             manager.Init(process, herd.report, &showing);
             manager.Run();
         });
@@ -86,7 +73,8 @@ protected:
     }
 
     HeadlessHost host;
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path;
     PageQueue pages;
     RecordingPreview* preview = nullptr;
 };
@@ -234,8 +222,8 @@ TEST_F(PremiereTest, SaveAsPdfWithPromptAndPassword) {
     host.press(made, "?OKBUTTON");
     EXPECT_EQ(preview->options().PDFFILENAME, file);
     ASSERT_TRUE(fs::exists(file));
-    EXPECT_NE(std::system(("pdftotext " + file + " - >/dev/null 2>&1").c_str()), 0);
-    EXPECT_EQ(std::system(("pdftotext -upw geheim " + file + " - >/dev/null 2>&1").c_str()), 0);
+    EXPECT_NE(runTool("pdftotext " + file + " -").status, 0);
+    EXPECT_EQ(runTool("pdftotext -upw geheim " + file + " -").status, 0);
 }
 
 TEST_F(PremiereTest, FormatPopupSavesExcelAndAnEmptySelectionMakesNoFile) {
@@ -293,14 +281,7 @@ TEST_F(PremiereTest, HiddenAutomaticOutputSkipsStepsItCannotTakeAndCloses) {
         HerdReport herd(generateAnimals(30, 50));
         ReportManager manager;
         HerdProcess process(herd, manager);
-        struct Showing : PrintPreviewClass {
-            std::function<void(const PageQueue&)> show;
-            bool Display(const PageQueue& queue) override {
-                show(queue);
-                return false;
-            }
-        } showing;
-        showing.show = [&](const PageQueue& queue) { result = Premiere(queue, &herd.report, options); };
+        CallbackPreview showing([&](const PageQueue& queue) { result = Premiere(queue, &herd.report, options); });
         manager.Init(process, herd.report, &showing);
         manager.Run();
     });
@@ -316,31 +297,16 @@ TEST(PagePrinter, PrintsToAPdfPrinterOnceForOutOfRangeCopies) {
     HerdReport herd(generateAnimals(60, 50));
     ReportManager manager;
     HerdProcess process(herd, manager);
-    char pattern[] = "/tmp/kovantra-print-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string out = std::string(pattern) + "/printed.pdf";
+    TempFolder temp;
+    const std::string out = temp.file("printed.pdf");
     int jobs = 0;
-    struct Printing : PrintPreviewClass {
-        std::function<void(const PageQueue&)> print;
-        bool Display(const PageQueue& queue) override {
-            print(queue);
-            return false;
-        }
-    } printing;
-    printing.print = [&](const PageQueue& queue) {
+    CallbackPreview printing([&](const PageQueue& queue) {
         jobs = printPages(queue, PrintJob{"List of Animals", Orientation::Portrait, 5000, {}, out});
-    };
+    });
     manager.Init(process, herd.report, &printing);
     manager.Run();
     EXPECT_EQ(jobs, 1);
-    FILE* pipe = ::popen(("pdftotext " + out + " - 2>/dev/null").c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    ::pclose(pipe);
-    EXPECT_NE(text.find("A0060"), std::string::npos);
-    fs::remove_all(pattern);
+    EXPECT_NE(runTool("pdftotext " + out + " -").output.find("A0060"), std::string::npos);
 }
 
 }  // namespace

@@ -20,54 +20,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Command {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a fixed tool line built from test-made paths only.
-Command runTool(const std::string& line) {
-    Command result;
-    FILE* pipe = ::popen((line + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
 // Runs the herd report over 120 animals (3 pages) and writes the outputs
 // while the preview has the pages, as the preview's save commands do.
 class WritersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kovantra-writers-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    template <typename Write>
-    void withPages(int animals, Write write) {
+    void withPages(int animals, std::function<void(const PageQueue&)> write) {
         HerdReport herd(generateAnimals(animals, 50));
         ReportManager manager;
         HerdProcess process(herd, manager);
-        struct Saving : PrintPreviewClass {
-            Write* write = nullptr;
-            bool Display(const PageQueue& pages) override {
-                (*write)(pages);
-                return false;
-            }
-        } preview;
-        preview.write = &write;
+        CallbackPreview preview(std::move(write));
         manager.Init(process, herd.report, &preview);
         ASSERT_EQ(manager.Run(), ResponseCompleted);
     }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
+    std::string path(const char* name) const { return folder_.file(name); }
 
-    fs::path dir_;
+    TempFolder folder_;
 };
 
 TEST_F(WritersTest, PdfHoldsEveryPageWithHeaderBodyAndFooterText) {
