@@ -1,8 +1,10 @@
 #include "dictionary/AnimalRules.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "dictionary/Codes.h"
+#include "platform/runtime/Text.h"
 
 namespace dict {
 
@@ -116,6 +118,36 @@ std::uint16_t calfClass(std::uint16_t calfSex, std::int32_t dateOfBirth, std::in
     case sex::male: return animal_class::breedingBull;
     default: return animal_class::ox;
     }
+}
+
+AnimalState animalState(const ZTC10Record& animal) {
+    if (animal.ANIMALCLASS == animal_class::recipient) return AnimalState::Recipient;
+    if (!breeding_status::isInHistory(animal.BREEDINGSTATUS)) return AnimalState::InHerd;
+    return animal.ANIMALCLASS == animal_class::nonHerd ? AnimalState::NonHerd : AnimalState::Historical;
+}
+
+std::string registrationNumber(std::string_view officialBreedCode, std::uint16_t animalSex,
+                               std::string_view herdDesignationMark, std::string_view yearLetter,
+                               std::uint16_t sequenceNumber, bool trimParts) {
+    auto part = [trimParts](std::string_view text) { return std::string(trimParts ? rt::clipView(text) : text); };
+    const std::string_view year = rt::clipView(yearLetter);
+    std::string number = part(officialBreedCode);
+    number += animalSex == sex::female ? "F" : "M";
+    number += part(herdDesignationMark);
+    number += year.size() == 4 ? std::string(year.substr(2)) : std::string(year);
+    if (sequenceNumber != 0) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(sequenceNumber));
+        number += digits;
+    }
+    return number;
+}
+
+std::string parentName(std::string_view prefix, std::string_view name) {
+    const std::string_view clippedPrefix = rt::clipView(prefix);
+    const std::string_view clippedName = rt::clipView(name);
+    if (clippedPrefix.empty()) return std::string(clippedName);
+    return std::string(clippedPrefix) + " " + std::string(clippedName);
 }
 
 }  // namespace dict

@@ -54,6 +54,30 @@ void recallNonHerdAnimal(ZTC10Record& animal);
 // Removing a historical animal keeps its record as a non-herd animal.
 void makeNonHerdAnimal(ZTC10Record& animal);
 
+// The states an animal record moves between, read from its status and class.
+enum class AnimalState {
+    InHerd,      // status 0 or 1
+    Historical,  // left the herd: status 9, a historical class, a departure record
+    NonHerd,     // status 9, class 101
+    Recipient,   // class 100, any status
+};
+AnimalState animalState(const ZTC10Record& animal);
+
+// The registration number an animal gets when it is saved with none and is of
+// registration class 1 or 2: the breed's official code, "F" for a female or
+// "M" for any other sex, the herd designation mark, the year part (the last two
+// characters of a four-character year letter, else the year letter without
+// trailing blanks) and the sequence number as four digits (blank when 0).
+// The animal form keeps the breed code and the mark at their full widths;
+// the calf form trims trailing blanks from every part (`trimParts`).
+std::string registrationNumber(std::string_view officialBreedCode, std::uint16_t sex,
+                               std::string_view herdDesignationMark, std::string_view yearLetter,
+                               std::uint16_t sequenceNumber, bool trimParts);
+
+// A parent's name as stored with its offspring: prefix and name joined by one
+// blank, the name alone when the prefix is blank.
+std::string parentName(std::string_view prefix, std::string_view name);
+
 // The class of a calf added from a calving: under 751 days old a heifer (4)
 // for a female and a bull calf (5) otherwise; older, 1, 2 or 3 by sex.
 std::uint16_t calfClass(std::uint16_t sex, std::int32_t dateOfBirth, std::int32_t today);

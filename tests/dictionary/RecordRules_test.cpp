@@ -110,6 +110,39 @@ TEST(AnimalRules, NonHerdAnimalsAndCalves) {
     EXPECT_EQ(dict::calfClass(dict::sex::ox, today - 751, today), dict::animal_class::ox);
 }
 
+TEST(AnimalRules, StatesRegistrationNumbersAndParentNames) {
+    dict::ZTC10Record animal = herdAnimal("KV12", dict::animal_class::heifer);
+    EXPECT_EQ(dict::animalState(animal), dict::AnimalState::InHerd);
+    dict::departAnimal(animal);
+    EXPECT_EQ(dict::animalState(animal), dict::AnimalState::Historical);
+    dict::makeNonHerdAnimal(animal);
+    EXPECT_EQ(dict::animalState(animal), dict::AnimalState::NonHerd);
+    animal.ANIMALCLASS = dict::animal_class::recipient;
+    animal.BREEDINGSTATUS = dict::breeding_status::open;
+    EXPECT_EQ(dict::animalState(animal), dict::AnimalState::Recipient);
+
+    struct Case {
+        const char* breed;
+        std::uint16_t sex;
+        const char* mark;
+        const char* year;
+        std::uint16_t sequence;
+        bool trim;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"BON", dict::sex::female, "KVAN", "2019", 7, false, "BONFKVAN190007"},
+        {"BO ", dict::sex::male, "KV  ", "Q   ", 123, false, "BO MKV  Q0123"},
+        {"BO ", dict::sex::ox, "KV  ", "Q   ", 0, true, "BOMKVQ"},
+        {"SIM", dict::sex::female, "AB", "", 12, true, "SIMFAB0012"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dict::registrationNumber(c.breed, c.sex, c.mark, c.year, c.sequence, c.trim), c.expected);
+
+    EXPECT_EQ(dict::parentName("KVAN  ", "BELLA  "), "KVAN BELLA");
+    EXPECT_EQ(dict::parentName("   ", "BELLA"), "BELLA");
+}
+
 TEST(DataSetDefaults, SettingsRecordOfEitherCreator) {
     dict::ZTS01Record form{};
     dict::primeSettings(form, dict::SettingsCreator::UserSpecs);
