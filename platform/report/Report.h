@@ -183,6 +183,8 @@ public:
     // The first control of that name in any band.
     Control* control(std::string_view name) noexcept;
 
+    // Every band in the order added (the translator walks their controls).
+    std::deque<Band>& bands() noexcept { return bands_; }
     Band* pageHeaderBand() const noexcept { return pageHeader_; }
     Band* pageFooterBand() const noexcept { return pageFooter_; }
     Band* formBand() const noexcept { return form_; }

@@ -381,6 +381,12 @@ void PremierePreview::pressCloseWhenDone() {
 
 Level PremierePreview::TakeEvent() {
     const Level level = WindowManager::TakeEvent();
+    if (window.field() == thumbList_ && window.event() >= Event::ScrollUp && window.event() <= Event::ScrollDrag &&
+        pageCount() > 0) {
+        // The page scroll list: its thumb position picks the page.
+        showPage(std::min(pageCount(), window[thumbList_].thumb * pageCount() / 100 + 1));
+        return level;
+    }
     if (window.event() != Event::AlertKey) return level;
     const int field = window.field();
     for (int view = 1; view <= Views; ++view)

@@ -97,6 +97,9 @@ TEST_F(PremiereTest, OpensOnPageOneAndMovesThroughThePages) {
     host.press(w(), "?LASTPAGE");
     EXPECT_EQ(shownPage(1), 10);
     EXPECT_FALSE(host.enabled(w(), "?NEXTPAGE"));
+    w()[w().find("?THUMBLIST")].thumb = 50;
+    host.scroll(w(), "?THUMBLIST", classlib::Event::ScrollDrag);
+    EXPECT_EQ(shownPage(1), 6);
     host.type(w(), "?PR:PAGENUMBER", "0");
     EXPECT_EQ(preview->pageNumber(), 1);
     host.type(w(), "?PR:PAGENUMBER", "99");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "HerdReport.h"
 #include "platform/report/ReportPrinter.h"
@@ -236,6 +237,31 @@ TEST(ReportPrinter, HiddenControlsAndMovedControlsApplyToLaterBands) {
     EXPECT_EQ(findText(preview.pages[0], "A0002")->rect.x, 700);
     EXPECT_NE(findText(preview.pages[0], "100.01"), nullptr);
     EXPECT_EQ(findText(preview.pages[0], "100.02"), nullptr);
+}
+
+TEST(ReportPrinter, ImagesCarryTheirFileAndAMissingFilePrintsBlank) {
+    TempFolder temp;
+    const std::string photo = temp.file("cow.png");
+    std::ofstream(photo, std::ios::binary) << "picture bytes";
+    Report report;
+    std::string name;
+    Band& card = report.detail("Card", 7000, 2000);
+    card.image("Photo", {100, 100, 2000, 1500}).source = [&] { return Value{name}; };
+    std::vector<Page> pages;
+    ReportPrinter printer(report, [&](Page&& page) {
+        pages.push_back(std::move(page));
+        return true;
+    });
+    for (const std::string& file : {photo, temp.file("gone.png"), temp.path.string()}) {
+        name = file;
+        printer.print(card);
+    }
+    printer.finish();
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages[0].items.size(), 1u);
+    EXPECT_EQ(pages[0].items[0].kind, ItemKind::Image);
+    EXPECT_EQ(pages[0].items[0].text, "picture bytes");
+    EXPECT_EQ(pages[0].items[0].rect, (Rect{600, 1600, 2000, 1500}));
 }
 
 TEST(ReportPrinter, LandscapeLetterPagesCarryTheirSize) {
