@@ -49,6 +49,8 @@ int compareStored(void*, int na, const void* a, int nb, const void* b) {
 struct Registry {
     std::mutex mutex;
     std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<Connection>> open;
+    std::mutex generationMutex;
+    std::map<std::string, std::shared_ptr<std::atomic<std::uint64_t>>> generations;
 };
 Registry& registry() {
     static Registry r;
@@ -59,6 +61,13 @@ Registry& registry() {
 
 int Connection::openInto(Connection& c, const std::string& path, bool create) {
     c.path_ = path;
+    {
+        auto& r = registry();
+        std::lock_guard lock(r.generationMutex);
+        auto& generation = r.generations[path];
+        if (!generation) generation = std::make_shared<std::atomic<std::uint64_t>>(0);
+        c.generation_ = generation;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &c.db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (!create && (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN)) {
@@ -127,13 +136,19 @@ sqlite3_stmt* Connection::statement(const std::string& sql) {
 int Connection::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
 std::uint64_t Connection::changeStamp() {
-    if (inTransaction()) return ownWrites_;  // no one else can write while we hold the write lock
-    if (!dataVersion_) sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &dataVersion_, nullptr);
-    std::uint64_t version = 0;
-    if (dataVersion_ && sqlite3_step(dataVersion_) == SQLITE_ROW)
-        version = static_cast<std::uint64_t>(sqlite3_column_int64(dataVersion_, 0));
-    if (dataVersion_) sqlite3_reset(dataVersion_);
-    return (version << 32) ^ ownWrites_;
+    const std::uint64_t generation = *generation_;
+    if (inTransaction()) return generation;  // no one else can write while we hold the write lock
+    // Asking SQLite costs a lock and a read of the file header, so other
+    // processes' commits are looked for at most every few milliseconds.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - dataVersionSampled_ >= std::chrono::milliseconds(5)) {
+        if (!dataVersion_) sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &dataVersion_, nullptr);
+        if (dataVersion_ && sqlite3_step(dataVersion_) == SQLITE_ROW)
+            dataVersionValue_ = static_cast<std::uint64_t>(sqlite3_column_int64(dataVersion_, 0));
+        if (dataVersion_) sqlite3_reset(dataVersion_);
+        dataVersionSampled_ = now;
+    }
+    return (dataVersionValue_ << 40) ^ generation;
 }
 
 int Connection::busy(void* self, int count) {

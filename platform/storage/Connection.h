@@ -12,6 +12,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -44,10 +45,11 @@ public:
     void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
     std::chrono::milliseconds lockWait() const { return lockWait_; }
 
-    // Changes whenever this connection or any other wrote the file; cached
+    // Changes whenever a connection of this process wrote the file, and
+    // within a few milliseconds of another process committing to it; cached
     // reads compare it to know whether they are still current.
     std::uint64_t changeStamp();
-    void noteWrite() { ++ownWrites_; }
+    void noteWrite() { ++*generation_; }
 
     // Explicit SQLite transaction of this connection: the multi-file
     // transaction or a stream of writes.
@@ -66,8 +68,10 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::chrono::milliseconds lockWait_{1000};
     std::chrono::steady_clock::time_point busySince_{};
-    std::uint64_t ownWrites_ = 0;
+    std::shared_ptr<std::atomic<std::uint64_t>> generation_;  // shared by the process's connections to the file
     sqlite3_stmt* dataVersion_ = nullptr;
+    std::uint64_t dataVersionValue_ = 0;
+    std::chrono::steady_clock::time_point dataVersionSampled_{};
 };
 
 // Binds/reads helpers.

@@ -301,8 +301,15 @@ void RecordLayout::read(sqlite3_stmt* s, int i, const Column& c, unsigned char* 
         break;
     default: {
         const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        const std::string text =
-            utf8ToCp1252(raw ? std::string_view(raw, sqlite3_column_bytes(s, i)) : std::string_view());
+        const std::size_t length = raw ? static_cast<std::size_t>(sqlite3_column_bytes(s, i)) : 0;
+        bool ascii = true;
+        for (std::size_t k = 0; k < length && ascii; ++k) ascii = static_cast<unsigned char>(raw[k]) < 0x80;
+        std::string converted;
+        std::string_view text(raw ? raw : "", length);
+        if (!ascii) {
+            converted = utf8ToCp1252(text);
+            text = converted;
+        }
         if (c.type == FieldType::String) {
             const std::size_t n = std::min<std::size_t>(text.size(), c.width);
             std::memcpy(p, text.data(), n);

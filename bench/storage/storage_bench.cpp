@@ -1,0 +1,605 @@
+// The keyed-file driver beside plain SQLite doing the same reads and writes
+// (the floor: same table and indexes, values already converted, SQLite's own
+// collations). Each driver benchmark has a twin ".../sqlite"; at the end the
+// ratio driver / floor is printed for each pair.
+//
+// Record: 95 fields and 33 keys shaped like the animal file; the number of
+// records is KOVANTRA_BENCH_RECORDS (default 100000).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/Connection.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/RecordLayout.h"
+#include "platform/storage/Transaction.h"
+
+namespace {
+
+using namespace storage;
+using Clock = std::chrono::steady_clock;
+
+std::size_t recordCount() {
+    const char* text = std::getenv("KOVANTRA_BENCH_RECORDS");
+    return text ? std::strtoul(text, nullptr, 10) : 100000;
+}
+
+std::string numbered(const char* prefix, std::size_t i) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%zu", prefix, i);
+    return text;
+}
+
+// ---- the declaration ------------------------------------------------------------
+
+struct BigFile {
+    std::vector<std::string> labels;
+    std::vector<FieldDeclaration> fields;
+    std::vector<std::vector<KeyComponent>> components;
+    std::vector<std::string> keyLabels;
+    std::vector<KeyDeclaration> keys;
+    FileDeclaration declaration;
+
+    BigFile() {
+        labels.reserve(200);
+        std::uint32_t offset = 0;
+        auto add = [&](FieldType type, std::uint32_t size, std::uint8_t digits = 0, std::uint8_t places = 0) {
+            labels.push_back(numbered("BG:FIELD", fields.size()));
+            fields.push_back({.label = labels.back(), .type = type, .offset = offset, .size = size, .digits = digits,
+                              .places = places});
+            offset += size;
+        };
+        add(FieldType::ULong, 4);  // 0: number
+        for (int i = 0; i < 40; ++i) add(FieldType::String, i < 5 ? 16 : 2 + (i * 7) % 29);
+        for (int i = 0; i < 25; ++i) add(FieldType::UShort, 2);
+        for (int i = 0; i < 10; ++i) add(FieldType::ULong, 4);
+        for (int i = 0; i < 10; ++i) add(FieldType::Long, 4);
+        for (int i = 0; i < 5; ++i) add(FieldType::Byte, 1);
+        for (int i = 0; i < 2; ++i) add(FieldType::SReal, 4);
+        for (int i = 0; i < 2; ++i) add(FieldType::Decimal, 4, 7, 2);
+        // 95 fields
+        components.reserve(33);
+        keyLabels.reserve(33);
+        auto key = [&](std::uint8_t flags, std::vector<KeyComponent> parts) {
+            components.push_back(std::move(parts));
+            keyLabels.push_back(numbered("BG:KEY", keys.size()));
+            keys.push_back({.label = keyLabels.back(), .flags = flags, .components = components.back()});
+        };
+        key(key_flags::primary | key_flags::noCase, {{0, false}});
+        key(key_flags::unique | key_flags::noCase, {{1, false}});  // the code
+        for (int i = 0; i < 4; ++i)
+            key(key_flags::unique | key_flags::optional | key_flags::noCase, {{static_cast<std::uint16_t>(2 + i), false}});
+        for (int i = 0; i < 27; ++i) {
+            const auto a = static_cast<std::uint16_t>(6 + i), b = static_cast<std::uint16_t>(41 + i % 25);
+            std::uint8_t flags = key_flags::noCase | (i % 2 ? key_flags::optional : 0);
+            if (i % 3 == 0)
+                key(flags, {{a, false}});
+            else
+                key(flags, {{b, false}, {a, i == 4}, {0, false}});
+        }
+        declaration = {.label = "ZTBIG", .prefix = "BG", .physicalName = "ZtBig", .flags = file_flags::create,
+                       .recordLength = offset, .fields = fields, .keys = keys};
+    }
+};
+
+BigFile& big() {
+    static BigFile file;
+    return file;
+}
+
+// Deterministic record i: text codes, numbers spread over the keys.
+void makeRecord(std::size_t i, unsigned char* image) {
+    const BigFile& b = big();
+    std::mt19937 random(static_cast<unsigned>(i) * 2654435761u);
+    for (std::size_t f = 0; f < b.fields.size(); ++f) {
+        const FieldDeclaration& d = b.fields[f];
+        unsigned char* p = image + d.offset;
+        switch (d.type) {
+        case FieldType::String: {
+            std::memset(p, ' ', d.size);
+            char text[48];
+            const int n = f == 1 ? std::snprintf(text, sizeof text, "A%07zu", i)
+                          : f < 6 ? (i % 3 ? std::snprintf(text, sizeof text, "U%zu-%zu", f, i) : 0)
+                                  : std::snprintf(text, sizeof text, "v%u", static_cast<unsigned>(random() % 500));
+            std::memcpy(p, text, std::min<std::size_t>(n, d.size));
+            break;
+        }
+        case FieldType::ULong: {
+            const std::uint32_t v = f == 0 ? static_cast<std::uint32_t>(i + 1) : random() % 100000;
+            std::memcpy(p, &v, 4);
+            break;
+        }
+        case FieldType::UShort: {
+            const std::uint16_t v = random() % 1000;
+            std::memcpy(p, &v, 2);
+            break;
+        }
+        case FieldType::Long: {
+            const std::int32_t v = 70000 + random() % 3000;
+            std::memcpy(p, &v, 4);
+            break;
+        }
+        case FieldType::Byte: *p = random() % 10; break;
+        case FieldType::SReal: {
+            const float v = (random() % 10000) / 10.0f;
+            std::memcpy(p, &v, 4);
+            break;
+        }
+        default: packScaled(p, d.size, random() % 100000); break;
+        }
+    }
+}
+
+// ---- the floor: plain SQLite with values ready to bind --------------------------
+
+using Value = std::variant<std::int64_t, double, std::string>;
+
+struct Floor {
+    sqlite3* db = nullptr;
+    RecordLayout layout;
+    std::vector<std::vector<Value>> rows;
+
+    explicit Floor(const std::string& path) {
+        std::string problem;
+        layout.build(big().declaration, "records", problem);
+        std::filesystem::remove(path);
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        std::string sql = layout.createTableSql() + ";";
+        for (std::string index : layout.createIndexSql()) sql += plain(index) + ";";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    ~Floor() { sqlite3_close(db); }
+    static std::string plain(std::string sql) {
+        for (const char* ours : {" COLLATE KVNOCASE", " COLLATE KVTEXT"})
+            for (std::size_t at; (at = sql.find(ours)) != std::string::npos;)
+                sql.replace(at, std::strlen(ours), std::strstr(ours, "NOCASE") ? " COLLATE NOCASE" : "");
+        return sql;
+    }
+    void prepareRows(std::size_t n) {
+        std::vector<unsigned char> image(big().declaration.recordLength);
+        rows.resize(n);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT " + layout.columnList()).c_str(), -1, &s, nullptr);
+        for (std::size_t i = 0; i < n; ++i) {
+            makeRecord(i, image.data());
+            rows[i].clear();
+            for (const Column& c : layout.columns()) {
+                sqlite3_stmt* one = nullptr;
+                (void)one;
+                const unsigned char* p = image.data() + c.offset;
+                if (c.text()) {
+                    std::string t(reinterpret_cast<const char*>(p), c.width);
+                    while (!t.empty() && t.back() == ' ') t.pop_back();
+                    rows[i].emplace_back(std::move(t));
+                } else if (c.type == FieldType::SReal) {
+                    float v;
+                    std::memcpy(&v, p, 4);
+                    rows[i].emplace_back(static_cast<double>(v));
+                } else if (c.scaledDecimal()) {
+                    rows[i].emplace_back(unpackScaled(p, c.width));
+                } else {
+                    std::int64_t v = 0;
+                    if (c.type == FieldType::Byte) v = *p;
+                    if (c.type == FieldType::UShort) v = *reinterpret_cast<const std::uint16_t*>(p);
+                    if (c.type == FieldType::ULong) v = *reinterpret_cast<const std::uint32_t*>(p);
+                    if (c.type == FieldType::Long) v = *reinterpret_cast<const std::int32_t*>(p);
+                    rows[i].emplace_back(v);
+                }
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    // Reads a row's columns as their own types (what a hand-written reader does).
+    void readRow(sqlite3_stmt* s) const {
+        const auto& columns = layout.columns();
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const int i = static_cast<int>(c) + 2;
+            if (columns[c].text())
+                benchmark::DoNotOptimize(sqlite3_column_text(s, i));
+            else if (columns[c].type == FieldType::SReal)
+                benchmark::DoNotOptimize(sqlite3_column_double(s, i));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_int64(s, i));
+        }
+    }
+    static void bind(sqlite3_stmt* s, int index, const Value& v) {
+        if (auto* i = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(s, index, *i);
+        else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(s, index, *d);
+        else {
+            const auto& t = std::get<std::string>(v);
+            sqlite3_bind_text(s, index, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+        }
+    }
+};
+
+// ---- shared set-up -----------------------------------------------------------------
+
+std::map<std::string, double>& nanosPerOperation() {
+    static auto* results = new std::map<std::string, double>();  // outlives the printer below
+    return *results;
+}
+void record(const std::string& name, Clock::duration elapsed, std::size_t operations) {
+    nanosPerOperation()[name] = std::chrono::duration<double, std::nano>(elapsed).count() / operations;
+}
+
+struct Ratios {
+    ~Ratios() {
+        std::printf("\n%-28s %14s %14s %8s\n", "operation", "driver ns/op", "sqlite ns/op", "ratio");
+        for (const auto& [name, nanos] : nanosPerOperation()) {
+            if (name.size() < 7 || name.compare(name.size() - 7, 7, "/driver") != 0) continue;
+            const std::string base = name.substr(0, name.size() - 7);
+            auto floor = nanosPerOperation().find(base + "/sqlite");
+            if (floor == nanosPerOperation().end()) continue;
+            std::printf("%-28s %14.0f %14.0f %8.2f\n", base.c_str(), nanos, floor->second, nanos / floor->second);
+        }
+    }
+} printRatiosAtExit;
+
+std::filesystem::path benchFolder() {
+    static std::filesystem::path folder = [] {
+        char pattern[] = "/tmp/kovantra-bench-XXXXXX";
+        std::filesystem::path p = mkdtemp(pattern);
+        rt::setCurrentFolder(p);
+        return p;
+    }();
+    return folder;
+}
+
+// The big file filled once through the driver (the add benchmark also times that).
+void fillDriver(std::size_t n, Clock::duration* elapsed = nullptr) {
+    benchFolder();
+    KeyedFile f(big().declaration);
+    f.create();
+    f.open();
+    std::vector<std::vector<unsigned char>> images(n, std::vector<unsigned char>(big().declaration.recordLength));
+    for (std::size_t i = 0; i < n; ++i) makeRecord(i, images[i].data());
+    const auto start = Clock::now();
+    f.stream();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::memcpy(f.record(), images[i].data(), images[i].size());
+        if (f.add()) {
+            std::fprintf(stderr, "add: %s\n", f.errorText().data());
+            std::abort();
+        }
+    }
+    f.flush();
+    if (elapsed) *elapsed = Clock::now() - start;
+}
+
+Floor& floorFilled(std::size_t n, Clock::duration* elapsed = nullptr) {
+    static std::unique_ptr<Floor> floor;
+    if (!floor || elapsed) {
+        floor = std::make_unique<Floor>((benchFolder() / "floor.db").string());
+        floor->prepareRows(n);
+        std::string sql = "INSERT INTO " + floor->layout.table() + " (" + floor->layout.columnList() + ") VALUES (" +
+                          floor->layout.placeholders() + ")";
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(floor->db, sql.c_str(), -1, &s, nullptr);
+        const auto start = Clock::now();
+        sqlite3_exec(floor->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const auto& row : floor->rows) {
+            for (std::size_t c = 0; c < row.size(); ++c) Floor::bind(s, static_cast<int>(c) + 1, row[c]);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_exec(floor->db, "COMMIT", nullptr, nullptr, nullptr);
+        if (elapsed) *elapsed = Clock::now() - start;
+        sqlite3_finalize(s);
+    }
+    return *floor;
+}
+
+bool driverFilled = false;
+void ensureDriverFilled() {
+    if (!driverFilled) fillDriver(recordCount());
+    driverFilled = true;
+}
+
+// ---- benchmarks ---------------------------------------------------------------------
+
+void Add(benchmark::State& state) {
+    for (auto _ : state) {
+        Clock::duration elapsed{};
+        fillDriver(recordCount(), &elapsed);
+        driverFilled = true;
+        record("add/driver", elapsed, recordCount());
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+}
+void AddFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        Clock::duration elapsed{};
+        floorFilled(recordCount(), &elapsed);
+        record("add/sqlite", elapsed, recordCount());
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+    }
+}
+
+constexpr int orderKey = 7;  // a three-component key with duplicates
+
+void ReadAll(benchmark::State& state) {
+    ensureDriverFilled();
+    KeyedFile f(big().declaration);
+    f.open();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::size_t n = 0;
+        f.set(orderKey);
+        while (f.next() == 0) ++n;
+        record("read in key order/driver", Clock::now() - start, n);
+        benchmark::DoNotOptimize(n);
+    }
+}
+void ReadAllFloor(benchmark::State& state) {
+    Floor& floor = floorFilled(recordCount());
+    const KeyPlan& k = floor.layout.keys()[orderKey];
+    std::string order;
+    for (std::size_t j = 0; j < k.terms.size(); ++j)
+        order += Floor::plain(k.terms[j]) + (k.descending[j] ? " DESC, " : ", ");
+    std::string sql = "SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
+                      (k.emptyFilter.empty() ? "" : " WHERE " + k.emptyFilter) + " ORDER BY " + order + "rid";
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(floor.db, sql.c_str(), -1, &s, nullptr);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::size_t n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            floor.readRow(s);
+            ++n;
+        }
+        sqlite3_reset(s);
+        record("read in key order/sqlite", Clock::now() - start, n);
+    }
+    sqlite3_finalize(s);
+}
+
+constexpr std::size_t lookups = 20000;
+
+void GetByKey(benchmark::State& state) {
+    ensureDriverFilled();
+    KeyedFile f(big().declaration);
+    f.open();
+    std::mt19937 random(1);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < lookups; ++i) {
+            char code[32];
+            std::snprintf(code, sizeof code, "a%07zu", static_cast<std::size_t>(random() % recordCount()));
+            std::memset(f.record() + big().fields[1].offset, ' ', big().fields[1].size);
+            std::memcpy(f.record() + big().fields[1].offset, code, 8);
+            if (f.get(1)) std::abort();
+        }
+        record("get by key/driver", Clock::now() - start, lookups);
+    }
+}
+void GetByKeyFloor(benchmark::State& state) {
+    Floor& floor = floorFilled(recordCount());
+    sqlite3_stmt* s = nullptr;
+    const std::string sql = "SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
+                            " WHERE " + Floor::plain(floor.layout.keys()[1].terms[0]) + " = ?1 ORDER BY rid LIMIT 1";
+    sqlite3_prepare_v2(floor.db, sql.c_str(), -1, &s, nullptr);
+    std::mt19937 random(1);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < lookups; ++i) {
+            char code[32];
+            std::snprintf(code, sizeof code, "a%07zu", static_cast<std::size_t>(random() % recordCount()));
+            sqlite3_bind_text(s, 1, code, 8, SQLITE_STATIC);
+            if (sqlite3_step(s) != SQLITE_ROW) std::abort();
+            floor.readRow(s);
+            sqlite3_reset(s);
+        }
+        record("get by key/sqlite", Clock::now() - start, lookups);
+    }
+    sqlite3_finalize(s);
+}
+
+const std::size_t writes = std::min<std::size_t>(5000, recordCount());
+
+// Read a record by the primary key, change two fields, put it back (one stream).
+void Put(benchmark::State& state) {
+    ensureDriverFilled();
+    KeyedFile f(big().declaration);
+    f.open();
+    std::mt19937 random(2);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        f.stream();
+        for (std::size_t i = 0; i < writes; ++i) {
+            const std::uint32_t number = 1 + random() % recordCount();
+            std::memcpy(f.record(), &number, 4);
+            if (f.get(0)) std::abort();
+            f.record()[big().fields[6].offset] = 'X';
+            *reinterpret_cast<std::uint16_t*>(f.record() + big().fields[45].offset) += 1;
+            if (f.put()) std::abort();
+        }
+        f.flush();
+        record("put/driver", Clock::now() - start, writes);
+    }
+}
+void PutFloor(benchmark::State& state) {
+    Floor& floor = floorFilled(recordCount());
+    sqlite3_stmt *read = nullptr, *write = nullptr;
+    sqlite3_prepare_v2(floor.db, ("SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
+                                  " WHERE " + floor.layout.columns()[0].name + " = ?1 ORDER BY rid LIMIT 1").c_str(),
+                       -1, &read, nullptr);
+    sqlite3_prepare_v2(floor.db, ("UPDATE " + floor.layout.table() + " SET ver = ver + 1, " + floor.layout.assignments() +
+                                  " WHERE rid = ?" + std::to_string(floor.layout.columns().size() + 1)).c_str(),
+                       -1, &write, nullptr);
+    std::mt19937 random(2);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sqlite3_exec(floor.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (std::size_t i = 0; i < writes; ++i) {
+            const std::uint32_t number = 1 + random() % recordCount();
+            sqlite3_bind_int64(read, 1, number);
+            if (sqlite3_step(read) != SQLITE_ROW) std::abort();
+            const std::int64_t rid = sqlite3_column_int64(read, 0);
+            auto row = floor.rows[number - 1];
+            row[6] = Value(std::in_place_type<std::string>, 1, 'X');
+            sqlite3_reset(read);
+            for (std::size_t c = 0; c < row.size(); ++c) Floor::bind(write, static_cast<int>(c) + 1, row[c]);
+            sqlite3_bind_int64(write, static_cast<int>(row.size()) + 1, rid);
+            sqlite3_step(write);
+            sqlite3_reset(write);
+        }
+        sqlite3_exec(floor.db, "COMMIT", nullptr, nullptr, nullptr);
+        record("put/sqlite", Clock::now() - start, writes);
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+}
+
+// Read by primary key and delete (one stream); the records are added back untimed.
+void Delete(benchmark::State& state) {
+    ensureDriverFilled();
+    KeyedFile f(big().declaration);
+    f.open();
+    for (auto _ : state) {
+        std::vector<std::vector<unsigned char>> gone;
+        const auto start = Clock::now();
+        f.stream();
+        for (std::size_t i = 0; i < writes; ++i) {
+            const std::uint32_t number = static_cast<std::uint32_t>(1 + (i * 7) % recordCount());
+            std::memcpy(f.record(), &number, 4);
+            if (f.get(0)) std::abort();
+            gone.emplace_back(f.record(), f.record() + f.recordLength());
+            if (f.erase()) std::abort();
+        }
+        f.flush();
+        record("delete/driver", Clock::now() - start, writes);
+        state.PauseTiming();
+        f.stream();
+        for (auto& image : gone) {
+            std::memcpy(f.record(), image.data(), image.size());
+            f.add();
+        }
+        f.flush();
+        state.ResumeTiming();
+    }
+}
+void DeleteFloor(benchmark::State& state) {
+    Floor& floor = floorFilled(recordCount());
+    sqlite3_stmt *read = nullptr, *erase = nullptr;
+    sqlite3_prepare_v2(floor.db, ("SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
+                                  " WHERE " + floor.layout.columns()[0].name + " = ?1 ORDER BY rid LIMIT 1").c_str(),
+                       -1, &read, nullptr);
+    sqlite3_prepare_v2(floor.db, ("DELETE FROM " + floor.layout.table() + " WHERE rid = ?1").c_str(), -1, &erase, nullptr);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        sqlite3_exec(floor.db, "SAVEPOINT undo", nullptr, nullptr, nullptr);
+        for (std::size_t i = 0; i < writes; ++i) {
+            sqlite3_bind_int64(read, 1, static_cast<std::int64_t>(1 + (i * 7) % recordCount()));
+            if (sqlite3_step(read) != SQLITE_ROW) std::abort();
+            sqlite3_bind_int64(erase, 1, sqlite3_column_int64(read, 0));
+            sqlite3_reset(read);
+            sqlite3_step(erase);
+            sqlite3_reset(erase);
+        }
+        record("delete/sqlite", Clock::now() - start, writes);
+        state.PauseTiming();
+        sqlite3_exec(floor.db, "ROLLBACK TO undo; RELEASE undo", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(erase);
+}
+
+// One transaction over 20 small files: a rewrite in each, committed together.
+constexpr int transactionFiles = 20;
+
+void Transaction20(benchmark::State& state) {
+    benchFolder();
+    static const FieldDeclaration fields[] = {{.label = "T:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+                                              {.label = "T:VALUE", .type = FieldType::Long, .offset = 4, .size = 4}};
+    static const KeyComponent number[] = {{0, false}};
+    static const KeyDeclaration keys[] = {{.label = "T:KEY", .flags = key_flags::primary, .components = number}};
+    static std::vector<std::string> names;
+    static std::vector<FileDeclaration> declarations;
+    names.clear();
+    declarations.clear();
+    names.reserve(transactionFiles);
+    for (int i = 0; i < transactionFiles; ++i) names.push_back(numbered("Txn", i));
+    for (int i = 0; i < transactionFiles; ++i)
+        declarations.push_back({.label = "T", .prefix = "T", .physicalName = names[i], .recordLength = 8,
+                                .fields = fields, .keys = keys});
+    std::vector<std::unique_ptr<KeyedFile>> files;
+    std::vector<KeyedFile*> list;
+    for (auto& d : declarations) {
+        files.push_back(std::make_unique<KeyedFile>(d));
+        files.back()->create();
+        files.back()->open();
+        std::memset(files.back()->record(), 0, 8);
+        files.back()->record()[0] = 1;
+        files.back()->add();
+        list.push_back(files.back().get());
+    }
+    int value = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (logout(std::chrono::seconds(1), list)) std::abort();
+        ++value;
+        for (KeyedFile* f : list) {
+            f->record()[0] = 1;
+            if (f->get(0)) std::abort();
+            std::memcpy(f->record() + 4, &value, 4);
+            if (f->put()) std::abort();
+        }
+        if (commit()) std::abort();
+        record("20-file transaction/driver", Clock::now() - start, 1);
+    }
+}
+void Transaction20Floor(benchmark::State& state) {
+    std::vector<sqlite3*> dbs(transactionFiles);
+    for (int i = 0; i < transactionFiles; ++i) {
+        const std::string path = (benchFolder() / numbered("floor-txn", i)).string();
+        std::filesystem::remove(path);
+        sqlite3_open(path.c_str(), &dbs[i]);
+        sqlite3_exec(dbs[i],
+                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; CREATE TABLE t (rid INTEGER PRIMARY KEY, ver "
+                     "INTEGER, NUMBER INTEGER, VALUE INTEGER); CREATE UNIQUE INDEX k ON t (NUMBER); INSERT INTO t "
+                     "VALUES (1, 1, 1, 0);",
+                     nullptr, nullptr, nullptr);
+    }
+    int value = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ++value;
+        // Each file committed on its own: no all-or-nothing, which is the point of the difference.
+        for (sqlite3* db : dbs) {
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            const std::string sql = "UPDATE t SET ver = ver + 1, VALUE = " + std::to_string(value) + " WHERE NUMBER = 1";
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        for (sqlite3* db : dbs) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        record("20-file transaction/sqlite", Clock::now() - start, 1);
+    }
+    for (sqlite3* db : dbs) sqlite3_close(db);
+}
+
+BENCHMARK(Add)->Name("add/driver")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AddFloor)->Name("add/sqlite")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAll)->Name("read in key order/driver")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAllFloor)->Name("read in key order/sqlite")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(GetByKey)->Name("get by key/driver")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(GetByKeyFloor)->Name("get by key/sqlite")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Put)->Name("put/driver")->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(PutFloor)->Name("put/sqlite")->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Delete)->Name("delete/driver")->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteFloor)->Name("delete/sqlite")->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(Transaction20)->Name("20-file transaction/driver")->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(Transaction20Floor)->Name("20-file transaction/sqlite")->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
