@@ -19,6 +19,9 @@ inline constexpr std::string_view deletedDataSetMark = "DELE";
 bool isDeletedDataSet(const JWS90Record& dataSet);
 void markDataSetDeleted(JWS90Record& dataSet);
 
+// The calling thread's export line file (its own copy of JWA90) on disk.
+std::filesystem::path exportLinesFile();
+
 // Puts the written export file in place of `target`. An existing target is
 // replaced only once the new file is in place, so a failure leaves either the
 // old file or the new one, never neither. Returns the error, if any.

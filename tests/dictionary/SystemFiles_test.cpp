@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "dictionary/Dictionary.h"
 #include "dictionary/SystemFiles.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/LineFile.h"
 
 namespace {
 
@@ -41,6 +44,32 @@ TEST(SystemFiles, AnExportReplacesTheFileOfItsTargetName) {
     // A missing export leaves the old target as it was.
     EXPECT_TRUE(dict::putExportInPlace(written, target));
     EXPECT_EQ(contentOf(target), "new lines\r\n");
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SystemFiles, ARecordingExportWritesItsLinesThenTakesTheTargetName) {
+    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-recording-export";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto before = rt::currentFolder();
+    ASSERT_TRUE(rt::setCurrentFolder(folder));
+    const auto target = folder / "WEIGHTS.TXT";
+    std::ofstream(target) << "an older export\r\n";
+
+    storage::LineFile lines(dict::declarationFor(dict::file::JWA90));
+    ASSERT_EQ(lines.create(), 0) << lines.errorText();
+    ASSERT_EQ(lines.open(), 0) << lines.errorText();
+    for (const char* text : {"H,KV,2024", "D,KV12,350"}) {
+        lines.setText(text);
+        ASSERT_EQ(lines.add(), 0);
+    }
+    ASSERT_EQ(lines.close(), 0);
+    EXPECT_EQ(std::filesystem::path(lines.path()), dict::exportLinesFile());
+
+    EXPECT_FALSE(dict::putExportInPlace(dict::exportLinesFile(), target));
+    EXPECT_EQ(contentOf(target), "H,KV,2024\r\nD,KV12,350\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dict::exportLinesFile()));
+    rt::setCurrentFolder(before);
     std::filesystem::remove_all(folder);
 }
 
