@@ -183,9 +183,12 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
         } else {
             file_.set(key_);
         }
-    } else if (!seek(*from)) {
-        return out;
+    } else if (inclusive || (forward != reversed_) != lastFileForward_ || from->anchor.empty() ||
+               file_.position() != from->anchor) {
+        if (!seek(*from)) return out;
     }
+    // else: the file's last read was `from`, in this direction: read on from there without seeking again.
+    lastFileForward_ = forward != reversed_;
     bool first = true;
     while (static_cast<int>(out.size()) < count) {
         if (step(forward) != 0) break;

@@ -62,6 +62,7 @@ private:
     std::vector<std::string> range_;
     std::function<bool(const ViewRow&)> filter_;
     std::string anchor_;  // the view's position of the record in the buffer, when known
+    bool lastFileForward_ = true;  // the file's direction in the last read
 };
 
 }  // namespace classlib
