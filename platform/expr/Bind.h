@@ -78,6 +78,8 @@ void bind(std::string_view name, const rt::PackedDecimal<Digits, Places>& variab
                Places);
 }
 
+// The procedure runs inside an evaluation: it may read and evaluate, but must
+// not bind or unbind names while it runs.
 void bindProcedure(std::string_view name, Procedure procedure);
 
 // Binds every field of a record buffer under prefix + ":" + the field's name
