@@ -178,7 +178,14 @@ int KeyedFile::validate() {
     sqlite3_reset(s);
     if (layout != layout_.layoutSignature()) return InvalidStructure;
     if (keys != layout_.keySignature()) return KeysNeedRebuild;
-    return NoError;
+    // An index dropped behind our back also needs the keys built.
+    sqlite3_stmt* count = c.statement(
+        "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
+    bindText(count, 1, tableName_.empty() ? singleTable : tableName_);
+    const bool complete = sqlite3_step(count) == SQLITE_ROW &&
+                          sqlite3_column_int64(count, 0) == static_cast<std::int64_t>(layout_.keys().size());
+    sqlite3_reset(count);
+    return complete ? NoError : KeysNeedRebuild;
 }
 
 int KeyedFile::create() {
@@ -446,7 +453,7 @@ int KeyedFile::loadRow(sqlite3_stmt* s, Row& row) {
 void KeyedFile::takeRow(Row& row) {
     std::memcpy(buffer_.data(), row.image.data(), buffer_.size());
     for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) blobs_[layout_.blobFields()[b]] = row.blobs[b];
-    currentRid_ = row.rid;
+    currentRid_ = notDuplicateOf_ = row.rid;
     currentVer_ = row.ver;
     watched_ = watchNext_;
     watchNext_ = false;
@@ -575,8 +582,11 @@ int KeyedFile::add() {
         const std::string& data = blobs_[layout_.blobFields()[b]];
         sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
     }
-    if (int rc = stepWrite(s)) return rc;
-    currentRid_ = sqlite3_last_insert_rowid(connection_->db());
+    if (int rc = stepWrite(s)) {
+        notDuplicateOf_ = 0;  // the buffer is a new record: every stored one counts as a duplicate
+        return rc;
+    }
+    currentRid_ = notDuplicateOf_ = sqlite3_last_insert_rowid(connection_->db());
     currentVer_ = 1;
     return ok();
 }
@@ -631,7 +641,7 @@ int KeyedFile::erase() {
     sqlite3_bind_int64(s, 1, currentRid_);
     if (int rc = stepWrite(s)) return rc;
     const bool gone = sqlite3_changes(connection_->db()) > 0;
-    currentRid_ = 0;
+    currentRid_ = notDuplicateOf_ = 0;
     return gone ? ok() : fail(NoRecord);
 }
 
@@ -652,7 +662,7 @@ bool KeyedFile::duplicate(int key) {
         if (!s) return fail(InvalidStructure), false;
         int index = 1;
         bindKey(s, index, k, buffer_.data());
-        sqlite3_bind_int64(s, index, currentRid_);
+        sqlite3_bind_int64(s, index, notDuplicateOf_);
         const bool found = sqlite3_step(s) == SQLITE_ROW;
         sqlite3_reset(s);
         if (found) return true;

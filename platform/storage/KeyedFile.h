@@ -148,6 +148,7 @@ private:
     std::unordered_set<std::int64_t> moved_;
 
     std::int64_t currentRid_ = 0;   // the record last read or added, 0 = none
+    std::int64_t notDuplicateOf_ = 0;  // the record the buffer came from (after a failed add: none)
     std::int64_t currentVer_ = 0;
     bool watchNext_ = false, watched_ = false;
 };

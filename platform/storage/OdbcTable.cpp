@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Connection.h"
@@ -30,6 +31,7 @@ public:
 
 namespace {
 
+std::mutex connectionsMutex;
 std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<OdbcConnection>>& connections() {
     static std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<OdbcConnection>> open;
     return open;
@@ -124,6 +126,7 @@ int OdbcTable::open(std::uint8_t) {
     for (int i : fields_)
         if (!textField(declaration_.fields[i])) return fail(InvalidStructure);
     const std::string source(declaration_.owner);
+    std::lock_guard lock(connectionsMutex);
     auto& open = connections();
     const auto key = std::make_pair(rt::ThreadContext::current().id(), source);
     connection_ = open[key].lock();

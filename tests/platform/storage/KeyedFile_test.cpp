@@ -99,6 +99,15 @@ TEST_F(KeyedFileTest, UniqueKeysRefuseDuplicatesWithoutRegardToCase) {
     file.clearRecord();
     SET_TEXT(animal(file).code, "Cd34");
     EXPECT_TRUE(file.duplicate());
+    // After a refused add the duplicated record is named even if it was the one last read.
+    file.clearRecord();
+    SET_TEXT(animal(file).code, "EF56");
+    ASSERT_EQ(file.get(CodeKey), 0);
+    animal(file).number = 50;
+    EXPECT_EQ(file.add(), storage::DuplicateKey);
+    EXPECT_TRUE(file.duplicate(CodeKey));
+    file.clearRecord();
+    SET_TEXT(animal(file).code, "Cd34");
     SET_TEXT(animal(file).code, "new");
     animal(file).number = 99;
     EXPECT_FALSE(file.duplicate());
@@ -206,6 +215,16 @@ TEST_F(KeyedFileTest, ErrorsOfOpen) {
     EXPECT_EQ(rekeyed.build(), 0);
     EXPECT_EQ(rekeyed.open(), 0);
     rekeyed.close();
+    EXPECT_EQ(file.open(), storage::KeysNeedRebuild);
+    EXPECT_EQ(file.build(), 0);
+    EXPECT_EQ(file.open(), 0);
+    file.close();
+
+    // An index dropped by another tool.
+    sqlite3* db = nullptr;
+    sqlite3_open(file.databasePath().c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, "DROP INDEX \"records.NAMEKEY\"", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
     EXPECT_EQ(file.open(), storage::KeysNeedRebuild);
     EXPECT_EQ(file.build(), 0);
     EXPECT_EQ(file.open(), 0);
