@@ -5,6 +5,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/expr/Bind.h"
+#include "platform/expr/Expression.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/Text.h"
@@ -105,6 +107,29 @@ void ViewFile::setFieldText(const FieldDeclaration& field, unsigned char* record
 }
 
 ViewFile::ViewFile(storage::KeyedFile& file, std::vector<int> fields) : file_(file), fields_(std::move(fields)) {}
+
+ViewFile::~ViewFile() {
+    if (recordBound_) expr::unbindRecord(file_.record());
+}
+
+void ViewFile::setFilterText(const std::string& text) {
+    filterError_.clear();
+    if (rt::trim(text).empty()) {
+        filter_ = nullptr;
+        return;
+    }
+    if (!recordBound_) {
+        expr::bindRecord(file_.declaration(), file_.record());
+        recordBound_ = true;
+    }
+    // Rows are tested while their record is in the buffer, where the names are bound.
+    auto filter = std::make_shared<expr::Filter>(text);
+    filter_ = [this, filter](const ViewRow&) {
+        const bool passes = filter->passes();
+        if (auto error = filter->takeError()) filterError_ = error->text;
+        return passes;
+    };
+}
 
 void ViewFile::setOrder(SortOrder order) {
     order_ = std::move(order);

@@ -38,6 +38,12 @@ public:
     std::string duplicateKeyName() const override;
 
     int key() const { return key_; }
+    // A filter in the expression language over the file's fields, named with
+    // the file's prefix ("C50:USES > 2"); empty: none. A text that cannot be
+    // evaluated lets no row through; filterError() then says why.
+    void setFilterText(const std::string& text);
+    std::string filterError() const { return filterError_; }
+    ~ViewFile() override;
 
     // A field of a record image as plain value text, and back.
     static std::string fieldText(const storage::FieldDeclaration& field, const unsigned char* record);
@@ -63,6 +69,8 @@ private:
     std::function<bool(const ViewRow&)> filter_;
     std::string anchor_;  // the view's position of the record in the buffer, when known
     bool lastFileForward_ = true;  // the file's direction in the last read
+    bool recordBound_ = false;
+    std::string filterError_;
 };
 
 }  // namespace classlib

@@ -183,3 +183,28 @@ TEST_F(RealFile, CodeTableWindowEditsAndDeletesRowsOfTheFile) {
     EXPECT_EQ(ViewFile::fieldText(colourFields[0], file->record()), "DU");
     rt::setMessageHost(nullptr);
 }
+
+TEST_F(RealFile, FiltersInTheExpressionLanguageSeeEachRecord) {
+    for (int i = 0; i < 30; ++i) add(std::to_string(100 + i), "Colour", i);
+    view->setOrder({{0, false}});
+    view->setFilterText("C50:USES % 10 = 3 AND C50:USES > 5");
+    EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"113", "123"}));
+    EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"123", "113"}));
+    EXPECT_EQ(codes(view->locate("115", 5)), std::vector<std::string>{"123"});
+    view->setFilterText("C50:NOSUCHFIELD = 1");
+    EXPECT_TRUE(view->read(nullptr, 10, true).empty());
+    EXPECT_FALSE(view->filterError().empty());
+    view->setFilterText("");
+    EXPECT_EQ(view->read(nullptr, 100, true).size(), 30u);
+}
+
+TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {
+    for (auto [code, description] : {std::pair{"A1", "Red"}, {"A2", "Red"}, {"A3", "Dun"}, {"B1", "Red"}, {"B2", "Ash"}})
+        add(code, description);
+    view->setOrder({{1, false}});
+    view->setRange({"red"});
+    EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"A1", "A2", "B1"}));
+    EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"B1", "A2", "A1"}));
+    view->setRange({});
+    EXPECT_EQ(view->read(nullptr, 10, true).size(), 5u);
+}
