@@ -449,16 +449,26 @@ void BrowseList::AskSelect() {
 
 // ---- edit in place -------------------------------------------------------------------
 
+bool BrowseList::editable(int column) const {
+    if (column < 1 || column > static_cast<int>(columns_.size())) return false;
+    if (!columns_[static_cast<std::size_t>(column - 1)].editable) return false;
+    return !CellEditable || !editing_ || CellEditable(column, editing_->working);
+}
+
 int BrowseList::firstEditable() const {
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].editable) return static_cast<int>(i) + 1;
+    for (int c = 1; c <= static_cast<int>(columns_.size()); ++c)
+        if (editable(c)) return c;
     return 1;
 }
 
-int BrowseList::lastEditable() const {
-    for (std::size_t i = columns_.size(); i > 0; --i)
-        if (columns_[i - 1].editable) return static_cast<int>(i);
-    return 1;
+// The cell's text is in the row; the cell hook may still refuse it.
+bool BrowseList::leaveCell() {
+    if (!CellCompleted) return true;
+    const bool ok = CellCompleted(editing_->column, editing_->working);
+    page_[static_cast<std::size_t>(editing_->row)] = editing_->working;
+    showPage(editing_->row + 1);
+    if (!ok) showEditCell();
+    return ok;
 }
 
 void BrowseList::startEdit(int row, int column, bool isNew) {
@@ -476,6 +486,12 @@ void BrowseList::startEdit(int row, int column, bool isNew) {
     edit.original = page_[static_cast<std::size_t>(row)];
     edit.working = edit.original;
     editing_ = std::move(edit);
+    if (RowStarted) {
+        RowStarted(editing_->working, isNew);
+        page_[static_cast<std::size_t>(row)] = editing_->working;
+        showPage(row + 1);
+    }
+    if (!editable(editing_->column)) editing_->column = firstEditable();
     window_.setSelection(list_, row + 1);
     window_.unhide(editControl_);
     showEditCell();
@@ -517,6 +533,12 @@ bool BrowseList::saveEdit() {
         abandonEdit();
         return true;
     }
+    if (RowCompleted && !RowCompleted(edit.working)) {
+        page_[static_cast<std::size_t>(edit.row)] = edit.working;
+        showPage(edit.row + 1);
+        showEditCell();
+        return false;
+    }
     source_.load(edit.working);
     const int result = edit.isNew ? source_.add() : source_.put();
     if (result != 0) {
@@ -528,9 +550,11 @@ bool BrowseList::saveEdit() {
     }
     const ViewRow saved = source_.current();
     const int row = edit.row;
+    const bool wasNew = edit.isNew;
     endEdit(true);
     fillAround(saved, row);
     loadHighlighted();
+    if (wasNew && ContinuousInsert) AskInsert();
     return true;
 }
 
@@ -562,10 +586,11 @@ Level BrowseList::takeEditKey(int key) {
         return Level::Notify;
     }
     takeEditText();
+    if (!leaveCell()) return Level::Notify;
     switch (key) {
         case Key::Tab:
             for (int c = edit.column + 1; c <= static_cast<int>(columns_.size()); ++c)
-                if (columns_[static_cast<std::size_t>(c - 1)].editable) {
+                if (editable(c)) {
                     edit.column = c;
                     showEditCell();
                     return Level::Notify;
@@ -574,7 +599,7 @@ Level BrowseList::takeEditKey(int key) {
             return Level::Notify;
         case Key::ShiftTab:
             for (int c = edit.column - 1; c >= 1; --c)
-                if (columns_[static_cast<std::size_t>(c - 1)].editable) {
+                if (editable(c)) {
                     edit.column = c;
                     break;
                 }
@@ -584,13 +609,15 @@ Level BrowseList::takeEditKey(int key) {
         case Key::Up:
         case Key::Down: {
             const int column = edit.column;
+            const bool forward = key == Key::Down;
             if (!saveEdit()) return Level::Notify;
-            const int before = Highlight();
-            moveBy(key == Key::Down ? Event::ScrollDown : Event::ScrollUp);
+            if (Editing() || Highlight() < 1) return Level::Notify;  // a continuous insert goes on
+            const std::uint64_t saved = page_[static_cast<std::size_t>(Highlight() - 1)].position;
+            moveBy(forward ? Event::ScrollDown : Event::ScrollUp);
             const int after = Highlight();
-            const bool moved = after != before || (after >= 1 && page_.size() > 0 &&
-                                                   (key == Key::Down ? after == static_cast<int>(page_.size()) : after == 1));
-            if (moved && after >= 1 && !page_.empty()) startEdit(after - 1, column, false);
+            // Go on in the row above or below, if there is one.
+            if (after >= 1 && page_[static_cast<std::size_t>(after - 1)].position != saved)
+                startEdit(after - 1, column, false);
             return Level::Notify;
         }
         default: return Level::Notify;

@@ -65,6 +65,17 @@ public:
     std::function<bool()> ConfirmDelete;
     // Primes a new record in the buffer (after it was cleared).
     std::function<void()> PrimeRecord;
+    // Edit-in-place hooks. RowStarted pre-fills a row as editing starts;
+    // CellCompleted runs when a cell is left other than by Esc (it may change
+    // the row: clamp, fill, look up; false keeps the cursor in the cell);
+    // CellEditable greys a cell for a row; RowCompleted runs before a row is
+    // written (false keeps the row in editing).
+    std::function<void(ViewRow& row, bool isNew)> RowStarted;
+    std::function<bool(int column, ViewRow& row)> CellCompleted;
+    std::function<bool(int column, const ViewRow& row)> CellEditable;
+    std::function<bool(ViewRow& row)> RowCompleted;
+    // After a new row is saved, another new row opens at once (until Esc).
+    bool ContinuousInsert = false;
     bool HeaderSort = false;
     std::function<bool(int column)> Sortable;
     int PageSize = 12;
@@ -130,8 +141,9 @@ private:
     void endEdit(bool keepPage);
     void abandonEdit();
     Level takeEditKey(int key);
+    bool editable(int column) const;
     int firstEditable() const;
-    int lastEditable() const;
+    bool leaveCell();
 
     WindowManager& manager_;
     Window& window_;

@@ -184,3 +184,48 @@ TEST_F(CodeTableWindow, ViewModeChangesNothing) {
     host.press(w, "?Close");
     EXPECT_EQ(response, RequestCompleted);
 }
+
+TEST_F(CodeTableWindow, EditHooksCheckCellsAndRowsAndInsertsCanContinue) {
+    host.start([this] {
+        CodeTable w(file.table, DeleteMode::Immediate, false);
+        // The description may not start with a digit; rows get a default description.
+        w.b().CellCompleted = [](int column, ViewRow& row) {
+            if (column == 2 && !row.fields[1].empty() && std::isdigit(static_cast<unsigned char>(row.fields[1][0])))
+                return false;
+            return true;
+        };
+        w.b().RowCompleted = [](ViewRow& row) {
+            if (rt::clip(row.fields[1]).empty()) row.fields[1] = "(none)";
+            return true;
+        };
+        w.b().CellEditable = [](int column, const ViewRow& row) { return column != 1 || row.position == 0; };
+        w.b().ContinuousInsert = true;
+        window = &w;
+        w.Run();
+    });
+    Window& w = host.window("Animal Colour Files");
+    host.press(w, "?Insert");
+    host.type(w, "?EditInPlace", "ta");
+    host.key(w, Key::Tab);
+    host.type(w, "?EditInPlace", "9 Tan");
+    host.key(w, Key::Enter);  // refused by the cell check: still in the description
+    ASSERT_TRUE(window->b().Editing());
+    EXPECT_EQ(window->b().EditColumn(), 2);
+    host.type(w, "?EditInPlace", "Tan");
+    host.key(w, Key::Enter);  // saved, and a new row opens at once
+    EXPECT_EQ(stored().size(), 7u);
+    ASSERT_TRUE(window->b().Editing());
+    host.type(w, "?EditInPlace", "ol");
+    host.key(w, Key::Enter);  // no description: the row check fills one
+    EXPECT_EQ(stored()[3], "OL=(none)");
+    host.key(w, Key::Esc);  // ends the series
+    EXPECT_FALSE(window->b().Editing());
+    // A written row's code is greyed: editing starts in the description.
+    host.key(w, Key::CtrlHome);
+    host.key(w, Key::CtrlEnter);
+    EXPECT_EQ(window->b().EditColumn(), 2);
+    host.key(w, Key::ShiftTab);
+    EXPECT_EQ(window->b().EditColumn(), 2);
+    host.key(w, Key::Esc);
+    host.close(w);
+}
