@@ -367,6 +367,13 @@ void ReadAllFloor(benchmark::State& state) {
 
 constexpr std::size_t lookups = 20000;
 
+// A stored code typed in lower case (found through the no-case key).
+std::string randomCode(std::mt19937& random) {
+    char code[32];
+    std::snprintf(code, sizeof code, "a%07zu", static_cast<std::size_t>(random() % recordCount()));
+    return code;
+}
+
 void GetByKey(benchmark::State& state) {
     ensureDriverFilled();
     KeyedFile f(big().declaration);
@@ -375,10 +382,9 @@ void GetByKey(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         for (std::size_t i = 0; i < lookups; ++i) {
-            char code[32];
-            std::snprintf(code, sizeof code, "a%07zu", static_cast<std::size_t>(random() % recordCount()));
+            const std::string code = randomCode(random);
             std::memset(f.record() + big().fields[1].offset, ' ', big().fields[1].size);
-            std::memcpy(f.record() + big().fields[1].offset, code, 8);
+            std::memcpy(f.record() + big().fields[1].offset, code.data(), code.size());
             if (f.get(1)) std::abort();
         }
         record("get by key/driver", Clock::now() - start, lookups);
@@ -394,9 +400,8 @@ void GetByKeyFloor(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         for (std::size_t i = 0; i < lookups; ++i) {
-            char code[32];
-            std::snprintf(code, sizeof code, "a%07zu", static_cast<std::size_t>(random() % recordCount()));
-            sqlite3_bind_text(s, 1, code, 8, SQLITE_STATIC);
+            const std::string code = randomCode(random);
+            sqlite3_bind_text(s, 1, code.data(), static_cast<int>(code.size()), SQLITE_STATIC);
             if (sqlite3_step(s) != SQLITE_ROW) std::abort();
             floor.readRow(s);
             sqlite3_reset(s);

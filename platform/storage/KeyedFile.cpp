@@ -541,6 +541,19 @@ int KeyedFile::setFromRecord(int key) {
 int KeyedFile::next() { return read(true); }
 int KeyedFile::previous() { return read(false); }
 
+int KeyedFile::takeOne(sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(s);
+        return fail(rc == SQLITE_DONE ? RecordNotFound : driverError(rc));
+    }
+    Row row;
+    loadRow(s, row);
+    sqlite3_reset(s);
+    takeRow(row);
+    return ok();
+}
+
 int KeyedFile::get(int key) {
     if (!isOpen()) return fail(FileNotOpen);
     if (key < 0 || key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
@@ -553,16 +566,7 @@ int KeyedFile::get(int key) {
     if (!s) return fail(InvalidStructure);
     int index = 1;
     bindKey(s, index, k, buffer_.data());
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        sqlite3_reset(s);
-        return fail(rc == SQLITE_DONE ? RecordNotFound : driverError(rc));
-    }
-    Row row;
-    loadRow(s, row);
-    sqlite3_reset(s);
-    takeRow(row);
-    return ok();
+    return takeOne(s);
 }
 
 // ---- writing -----------------------------------------------------------------
@@ -731,16 +735,7 @@ int KeyedFile::getByPosition(const std::string& position) {
     sqlite3_stmt* s = connection_->statement("SELECT " + selectList() + " FROM " + layout_.table() + " WHERE rid = ?1");
     if (!s) return fail(InvalidStructure);
     sqlite3_bind_int64(s, 1, rid);
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        sqlite3_reset(s);
-        return fail(rc == SQLITE_DONE ? RecordNotFound : driverError(rc));
-    }
-    Row row;
-    loadRow(s, row);
-    sqlite3_reset(s);
-    takeRow(row);
-    return ok();
+    return takeOne(s);
 }
 
 }  // namespace storage

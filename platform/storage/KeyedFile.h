@@ -114,6 +114,7 @@ private:
     int fetchBatch(bool forward);
     int loadRow(sqlite3_stmt* s, Row& row);
     void takeRow(Row& row);
+    int takeOne(sqlite3_stmt* s);  // steps a one-row query into the buffer; 35 when it finds none
     void bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image);
     std::string orderSql(bool forward) const;
     std::string seekSql(bool forward) const;
