@@ -1,0 +1,33 @@
+// Start-up and shut-down of VLK02. Each runs its own work once (the flag is
+// set on entry, which also ends the mutual calls between libraries) and
+// then the same step of the libraries VLK02 uses, in their order.
+#include "codetables/Vlk02.h"
+
+namespace vlk02 {
+namespace {
+bool initialised = false;
+bool killed = false;
+rt::ErrorClass* errors_ = nullptr;
+rt::IniClass* settings_ = nullptr;
+StepObserver observer = nullptr;
+}  // namespace
+
+void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
+    if (initialised) return;
+    initialised = true;
+    if (observer) observer("VLK02", "INIT");
+    errors_ = errors;
+    settings_ = settings;
+}
+
+void KILL() {
+    if (killed) return;
+    killed = true;
+    if (observer) observer("VLK02", "KILL");
+}
+
+rt::ErrorClass* errorObject() { return errors_; }
+rt::IniClass* settingsObject() { return settings_; }
+void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+
+}  // namespace vlk02

@@ -1,0 +1,43 @@
+// Start-up and shut-down of VLK07. Each runs its own work once (the flag is
+// set on entry, which also ends the mutual calls between libraries) and
+// then the same step of the libraries VLK07 uses, in their order.
+#include "inspections/Vlk07.h"
+
+#include "lookups/Vlks1.h"
+#include "codetables/Vlk02.h"
+#include "register/Vlk04.h"
+
+namespace vlk07 {
+namespace {
+bool initialised = false;
+bool killed = false;
+rt::ErrorClass* errors_ = nullptr;
+rt::IniClass* settings_ = nullptr;
+StepObserver observer = nullptr;
+}  // namespace
+
+void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
+    if (initialised) return;
+    initialised = true;
+    if (observer) observer("VLK07", "INIT");
+    errors_ = errors;
+    settings_ = settings;
+    vlks1::INIT(errors, settings);
+    vlk02::INIT(errors, settings);
+    vlk04::INIT(errors, settings);
+}
+
+void KILL() {
+    if (killed) return;
+    killed = true;
+    if (observer) observer("VLK07", "KILL");
+    vlks1::KILL();
+    vlk02::KILL();
+    vlk04::KILL();
+}
+
+rt::ErrorClass* errorObject() { return errors_; }
+rt::IniClass* settingsObject() { return settings_; }
+void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+
+}  // namespace vlk07

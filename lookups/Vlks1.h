@@ -1,0 +1,28 @@
+// The library VLKS1 (breed, herd and parent lookups): its start-up and shut-down, which the
+// main program and the libraries that use it call.
+#pragma once
+
+#include <string_view>
+
+namespace rt {
+class ErrorClass;
+class IniClass;
+}  // namespace rt
+
+namespace vlks1 {
+
+// Runs once per process: adopts the program's error and settings objects,
+// then starts the libraries this one uses. Later calls do nothing.
+void INIT(rt::ErrorClass* errors, rt::IniClass* settings);
+// Runs once per process, chaining like INIT.
+void KILL();
+
+// The objects adopted by INIT (null before it ran).
+rt::ErrorClass* errorObject();
+rt::IniClass* settingsObject();
+
+// Told of each INIT and KILL as it does its own work ("VLKS1", "INIT").
+using StepObserver = void (*)(std::string_view library, std::string_view step);
+void setStepObserver(StepObserver observer);
+
+}  // namespace vlks1

@@ -1,0 +1,37 @@
+// Start-up and shut-down of VLKS1. Each runs its own work once (the flag is
+// set on entry, which also ends the mutual calls between libraries) and
+// then the same step of the libraries VLKS1 uses, in their order.
+#include "lookups/Vlks1.h"
+
+#include "codetables/Vlk02.h"
+
+namespace vlks1 {
+namespace {
+bool initialised = false;
+bool killed = false;
+rt::ErrorClass* errors_ = nullptr;
+rt::IniClass* settings_ = nullptr;
+StepObserver observer = nullptr;
+}  // namespace
+
+void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
+    if (initialised) return;
+    initialised = true;
+    if (observer) observer("VLKS1", "INIT");
+    errors_ = errors;
+    settings_ = settings;
+    vlk02::INIT(errors, settings);
+}
+
+void KILL() {
+    if (killed) return;
+    killed = true;
+    if (observer) observer("VLKS1", "KILL");
+    vlk02::KILL();
+}
+
+rt::ErrorClass* errorObject() { return errors_; }
+rt::IniClass* settingsObject() { return settings_; }
+void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+
+}  // namespace vlks1

@@ -1,0 +1,49 @@
+// Start-up and shut-down of VLK05. Each runs its own work once (the flag is
+// set on entry, which also ends the mutual calls between libraries) and
+// then the same step of the libraries VLK05 uses, in their order.
+#include "records/Vlk05.h"
+
+#include "codetables/Vlk02.h"
+#include "register/Vlk04.h"
+#include "lookups/Vlks1.h"
+#include "cards/Vlk3a.h"
+#include "inspections/Vlk07.h"
+
+namespace vlk05 {
+namespace {
+bool initialised = false;
+bool killed = false;
+rt::ErrorClass* errors_ = nullptr;
+rt::IniClass* settings_ = nullptr;
+StepObserver observer = nullptr;
+}  // namespace
+
+void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
+    if (initialised) return;
+    initialised = true;
+    if (observer) observer("VLK05", "INIT");
+    errors_ = errors;
+    settings_ = settings;
+    vlk02::INIT(errors, settings);
+    vlk04::INIT(errors, settings);
+    vlks1::INIT(errors, settings);
+    vlk3a::INIT(errors, settings);
+    vlk07::INIT(errors, settings);
+}
+
+void KILL() {
+    if (killed) return;
+    killed = true;
+    if (observer) observer("VLK05", "KILL");
+    vlk02::KILL();
+    vlk04::KILL();
+    vlks1::KILL();
+    vlk3a::KILL();
+    vlk07::KILL();
+}
+
+rt::ErrorClass* errorObject() { return errors_; }
+rt::IniClass* settingsObject() { return settings_; }
+void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+
+}  // namespace vlk05

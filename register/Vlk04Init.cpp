@@ -1,0 +1,43 @@
+// Start-up and shut-down of VLK04. Each runs its own work once (the flag is
+// set on entry, which also ends the mutual calls between libraries) and
+// then the same step of the libraries VLK04 uses, in their order.
+#include "register/Vlk04.h"
+
+#include "codetables/Vlk02.h"
+#include "lookups/Vlks1.h"
+#include "records/Vlk05.h"
+
+namespace vlk04 {
+namespace {
+bool initialised = false;
+bool killed = false;
+rt::ErrorClass* errors_ = nullptr;
+rt::IniClass* settings_ = nullptr;
+StepObserver observer = nullptr;
+}  // namespace
+
+void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
+    if (initialised) return;
+    initialised = true;
+    if (observer) observer("VLK04", "INIT");
+    errors_ = errors;
+    settings_ = settings;
+    vlk02::INIT(errors, settings);
+    vlks1::INIT(errors, settings);
+    vlk05::INIT(errors, settings);
+}
+
+void KILL() {
+    if (killed) return;
+    killed = true;
+    if (observer) observer("VLK04", "KILL");
+    vlk02::KILL();
+    vlks1::KILL();
+    vlk05::KILL();
+}
+
+rt::ErrorClass* errorObject() { return errors_; }
+rt::IniClass* settingsObject() { return settings_; }
+void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+
+}  // namespace vlk04

@@ -1,0 +1,77 @@
+// The library chain. VLK01 (the data dictionary's library) answers here
+// with its once-flags until its own start-up is part of the build; the
+// other nine are their own shared libraries.
+#include "shell/LibraryChain.h"
+
+#include "cards/Vlk3a.h"
+#include "codetables/Vlk02.h"
+#include "inspections/Vlk07.h"
+#include "lists/Vlk03.h"
+#include "lookups/Vlks1.h"
+#include "official/Vlk3b.h"
+#include "records/Vlk05.h"
+#include "register/Vlk04.h"
+#include "worktools/Vlk06.h"
+
+namespace shell {
+namespace {
+
+LibraryStepObserver observer = nullptr;
+
+namespace vlk01 {
+bool initialised = false;
+bool killed = false;
+void INIT() {
+    if (initialised) return;
+    initialised = true;
+    if (observer) observer("VLK01", "INIT");
+}
+void KILL() {
+    if (killed) return;
+    killed = true;
+    if (observer) observer("VLK01", "KILL");
+}
+}  // namespace vlk01
+
+}  // namespace
+
+void initLibraries(rt::ErrorClass* errors, rt::IniClass* settings) {
+    vlk01::INIT();
+    vlk02::INIT(errors, settings);
+    vlk05::INIT(errors, settings);
+    vlk06::INIT(errors, settings);
+    vlk03::INIT(errors, settings);
+    vlk3a::INIT(errors, settings);
+    vlk3b::INIT(errors, settings);
+    vlk04::INIT(errors, settings);
+    vlks1::INIT(errors, settings);
+    vlk07::INIT(errors, settings);
+}
+
+void killLibraries() {
+    vlk01::KILL();
+    vlk02::KILL();
+    vlk05::KILL();
+    vlk06::KILL();
+    vlk03::KILL();
+    vlk3a::KILL();
+    vlk3b::KILL();
+    vlk04::KILL();
+    vlks1::KILL();
+    vlk07::KILL();
+}
+
+void setLibraryStepObserver(LibraryStepObserver stepObserver) {
+    observer = stepObserver;
+    vlk02::setStepObserver(stepObserver);
+    vlk03::setStepObserver(stepObserver);
+    vlk04::setStepObserver(stepObserver);
+    vlk05::setStepObserver(stepObserver);
+    vlk06::setStepObserver(stepObserver);
+    vlk07::setStepObserver(stepObserver);
+    vlk3a::setStepObserver(stepObserver);
+    vlk3b::setStepObserver(stepObserver);
+    vlks1::setStepObserver(stepObserver);
+}
+
+}  // namespace shell

@@ -1,0 +1,73 @@
+// The frame's command vocabulary: the menu bar and the toolbar with their
+// texts, in design order, what each starts, and the toolbar's popups.
+//
+// Every menu item and toolbar control has a negative control number, counted
+// down in design order from the menu bar (-1) to the last toolbar panel; the
+// frame dispatches by that number. A command whose procedure is not part of
+// the program yet stays disabled, so the menus show what the program can do.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/classlib/Window.h"
+
+namespace shell {
+
+enum class EntryKind { Menu, Item, Separator, Toolbar, ToolButton, ToolPanel };
+
+// What an entry does when accepted.
+enum class Action {
+    None,
+    StartProcedure,  // starts `target` on a new logical thread
+    Backup,          // runs VlkBack from the program folder
+    ConvertTarnHolt, // runs Legconv from the program folder
+    PrintSetup,
+    Fonts,
+    Exit,
+    Standard,        // the host's own action (clipboard, window arrangement, help)
+    Popup,           // a toolbar popup; `popup` says which
+};
+
+struct MenuEntry {
+    int depth;  // 0 the menu bar's own menus and the toolbar; n inside a menu of depth n-1
+    EntryKind kind;
+    std::string_view text;     // menu text, or toolbar tooltip
+    Action action = Action::None;
+    std::string_view target;   // the procedure started
+    std::string_view library;  // where that procedure lives
+    std::string_view message;  // status-bar text
+    std::string_view icon;     // toolbar icon
+    int popup = 0;             // toolbar popup number 1..5
+};
+
+// The menu bar and toolbar in design order; an entry belongs to the newest
+// menu before it whose depth is one less.
+std::span<const MenuEntry> menuEntries();
+
+// Control number of entry `index` of menuEntries() (the menu bar is -1).
+inline int controlOf(std::size_t index) { return -2 - static_cast<int>(index); }
+inline constexpr int kMenuBar = -1;
+// The control of "&Select a Data Set".
+inline constexpr int kSelectDataSet = -3;
+
+// A toolbar popup's text in the language (2 Afrikaans) and the procedures its
+// items start, in item order (separators "-" not counted).
+struct ToolbarPopup {
+    std::string_view english;
+    std::string_view afrikaans;
+    std::span<const std::string_view> targets;
+};
+const ToolbarPopup& toolbarPopup(int number);
+
+// The procedures the program can start, by name. A name without one is a
+// command not built yet.
+using Procedure = std::function<void()>;
+const Procedure* findProcedure(std::string_view name);
+// Adds or replaces a procedure (later libraries, tests).
+void registerProcedure(std::string_view name, Procedure procedure);
+void unregisterProcedure(std::string_view name);
+
+}  // namespace shell

@@ -1,0 +1,136 @@
+// Start-up and shut-down of the main program, in the order the libraries and
+// the settings files rely on.
+#include "shell/Startup.h"
+
+#include <filesystem>
+
+#include "platform/classlib/WindowHost.h"
+#include "platform/classlib/WindowServices.h"
+#include "platform/login/LoginKit.h"
+#include "platform/runtime/FuzzyMatcher.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Path.h"
+#include "platform/runtime/Program.h"
+#include "platform/runtime/Text.h"
+#include "shell/Globals.h"
+#include "shell/LibraryChain.h"
+#include "shell/Main.h"
+#include "shell/SharedServices.h"
+
+namespace shell {
+namespace {
+
+rt::ErrorClass errorObject;
+rt::IniClass settingsObject;
+rt::FuzzyMatcher fuzzyMatcher;
+
+std::string executableFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : rt::fromUtf8(program.parent_path().string());
+}
+
+// The translation mode of [Language] "Mode": the mode, and whether the
+// stored language stays (else language 1, for recording English texts).
+void takeLanguageMode() {
+    const std::string mode = rt::upper(rt::clipView(rt::getIni("Language", "Mode", "1", GLO().INIFILE.clipped())));
+    if (mode == "SAVE" || mode == "2") {
+        GLO().LANGUAGEMODE = 2;
+        GLO().LANGUAGENO = 1;
+    } else if (mode == "TRANSLATE" || mode == "1") {
+        GLO().LANGUAGEMODE = 1;
+        STELTAAL(GLO().LANGUAGENO);
+    } else if (mode == "ASK" || mode == "3") {
+        classlib::Window owner("Kovantra");
+        const int chosen = classlib::popupMenu(owner, "Save Text for translation|Translate Text");
+        if (chosen == 1) {
+            GLO().LANGUAGEMODE = 2;
+            GLO().LANGUAGENO = 1;
+        } else if (chosen == 2) {
+            GLO().LANGUAGEMODE = 1;
+            STELTAAL(GLO().LANGUAGENO);
+        } else {
+            GLO().LANGUAGEMODE = 2;
+        }
+    } else {
+        GLO().LANGUAGEMODE = 1;
+        GLO().LANGUAGENO = 1;
+    }
+}
+
+}  // namespace
+
+rt::ErrorClass& errors() { return errorObject; }
+rt::IniClass& settings() { return settingsObject; }
+
+std::string userLanguageKey() {
+    return "No_" + GLO().COMPUTERNAME.clipped() + "_" + GLO().WINDOWSUSERNAME.clipped();
+}
+
+void mavro() {
+    resetGlobals();
+    errorObject = rt::ErrorClass();
+    fuzzyMatcher.init();
+    fuzzyMatcher.setOption(rt::FuzzyMatcher::kIgnoreCase, 1);
+    fuzzyMatcher.setOption(rt::FuzzyMatcher::kWholeWords, 0);
+    settingsObject.init(".\\mavro.INI");
+
+    classlib::WindowServices& services = classlib::windowServices();
+    const classlib::WindowServices previousServices = services;
+    services.errors = &errorObject;
+    services.enterProcedure = [](const std::string& procedure) {
+        const std::string previous = errorObject.procedureName();
+        errorObject.setProcedureName(procedure);
+        return previous;
+    };
+    services.leaveProcedure = [](const std::string&) { errorObject.setProcedureName(); };
+
+    translatorInit("VLK", executableFolder(), 1, 1);
+    GLO().INIFILE = rt::joinPath(rt::fromUtf8(rt::currentFolder().string()), "Tworx.ini");
+    GLO().LANGUAGEMODE = 1;
+
+    GLO().COMPUTERNAME = rt::computerName();
+    if (const auto user = rt::userName()) GLO().WINDOWSUSERNAME = *user;
+
+    const std::string iniFile = GLO().INIFILE.clipped();
+    GLO().LANGUAGENO = std::atoi(rt::getIni("Language", userLanguageKey(), "0", iniFile).c_str());
+    if (GLO().LANGUAGENO == 0) GLO().LANGUAGENO = std::atoi(rt::getIni("Language", "No", "1", iniFile).c_str());
+    takeLanguageMode();
+    SETTAALMODE(GLO().LANGUAGEMODE);
+
+    // The login kit keeps its store in the program folder.
+    login::Setup setup;
+    setup.appName = "Kovantra v3";
+    setup.storeDir = rt::currentFolder();
+    setup.defaultFont = {"Ms Sans Serif", 8, 400};
+    login::kit().configure(setup);
+    AppNameDesc() = "Kovantra v3";
+    bool storeOpen = false;
+    try {
+        login::kit().openStore();
+        storeOpen = true;
+    } catch (const std::exception& error) {
+        rt::message("The user store cannot be opened:|" + rt::fromUtf8(error.what()), "Kovantra",
+                    rt::Icon::Hand);
+    }
+
+    initLibraries(&errorObject, &settingsObject);
+    if (storeOpen) Main();
+    killLibraries();
+
+    login::kit().closeStore();
+    // A recording session (mode 2) runs in English whatever the user's own
+    // language is; only a language chosen in translate mode is the user's.
+    if (GLO().LANGUAGEMODE == 1 &&
+        !rt::putIni("Language", userLanguageKey(), std::to_string(GLO().LANGUAGENO), iniFile))
+        rt::trace("The language could not be written to " + iniFile);
+
+    translatorKill();
+    settingsObject.kill();
+    fuzzyMatcher.kill();
+    services = previousServices;
+}
+
+}  // namespace shell

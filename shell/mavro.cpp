@@ -1,0 +1,23 @@
+// mavro: the main program. The folder it is started in is its program folder.
+#include <cstdio>
+
+#include "platform/login/LoginKit.h"
+#include "platform/login/LoginWindows.h"
+#include "shell/DataSets.h"
+#include "shell/MenuCommands.h"
+#include "shell/Startup.h"
+
+int main() {
+#ifdef KOVANTRA_QT_HOST
+    shell::registerProcedure("DataSets", shell::DataSets);
+    login::LoginWindows loginWindows;
+    login::kit().setUi(&loginWindows);
+    shell::mavro();
+    return 0;
+#else
+    std::fputs("mavro: this build has no screen host (the Qt host, platform/qt, is not part of it),\n"
+               "so the program cannot show its windows. Nothing was started or changed.\n",
+               stderr);
+    return 1;
+#endif
+}
