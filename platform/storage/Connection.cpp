@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/runtime/LogicalThread.h"
-#include "platform/storage/Cp1252.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/LockWait.h"
 
@@ -13,7 +13,7 @@ namespace storage {
 namespace {
 
 // Decodes the next UTF-8 character of s at i as a Windows-1252 byte (for
-// comparison only; an unmapped character sorts after every mapped one).
+// comparison only; a character the code page lacks sorts after every other).
 inline unsigned nextByte(const unsigned char* s, int n, int& i) {
     const unsigned char c = s[i];
     if (c < 0x80) {
@@ -21,10 +21,16 @@ inline unsigned nextByte(const unsigned char* s, int n, int& i) {
         return c;
     }
     int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (i + length > n) length = n - i;
-    const std::string cp = utf8ToCp1252(std::string_view(reinterpret_cast<const char*>(s + i), length));
-    i += length;
-    return cp.size() == 1 && cp[0] != '?' ? static_cast<unsigned char>(cp[0]) : 0x100u;
+    char32_t cp = length == 4 ? c & 0x07 : length == 3 ? c & 0x0F : c & 0x1F;
+    bool valid = length > 1 && i + length <= n;
+    for (int k = 1; valid && k < length; ++k) {
+        valid = (s[i + k] & 0xC0) == 0x80;
+        cp = (cp << 6) | (s[i + k] & 0x3F);
+    }
+    i += valid ? length : 1;
+    if (!valid) return 0x100u;
+    const char mapped = rt::fromUnicode(cp);
+    return mapped == '?' && cp != U'?' ? 0x100u : static_cast<unsigned char>(mapped);
 }
 
 // Byte order of the Windows-1252 texts with trailing blanks not significant,
@@ -38,8 +44,8 @@ int compareStored(void*, int na, const void* a, int nb, const void* b) {
         unsigned ca = i < na ? nextByte(sa, na, i) : ' ';
         unsigned cb = j < nb ? nextByte(sb, nb, j) : ' ';
         if constexpr (NoCase) {
-            if (ca < 0x100) ca = upperCp1252(static_cast<unsigned char>(ca));
-            if (cb < 0x100) cb = upperCp1252(static_cast<unsigned char>(cb));
+            if (ca < 0x100) ca = static_cast<unsigned char>(rt::upperChar(static_cast<char>(ca)));
+            if (cb < 0x100) cb = static_cast<unsigned char>(rt::upperChar(static_cast<char>(cb)));
         }
         if (ca != cb) return ca < cb ? -1 : 1;
     }

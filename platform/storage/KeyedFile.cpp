@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/storage/Connection.h"
-#include "platform/storage/Cp1252.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Journal.h"
 #include "platform/storage/LockWait.h"
 #include "platform/storage/PathLookup.h"
@@ -281,7 +281,7 @@ int KeyedFile::rename(const std::string& newName) {
 int KeyedFile::send(std::string_view command) {
     const auto eq = command.find('=');
     std::string key(command.substr(0, eq));
-    for (char& ch : key) ch = static_cast<char>(upperCp1252(static_cast<unsigned char>(ch)));
+    for (char& ch : key) ch = rt::upperChar(ch);
     const std::string value = eq == std::string_view::npos ? "" : std::string(command.substr(eq + 1));
     if (key == "RECOVER") {
         recoverWait_ = std::chrono::seconds(std::atol(value.c_str()));

@@ -10,7 +10,7 @@
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Connection.h"
-#include "platform/storage/Cp1252.h"
+#include "platform/runtime/Text.h"
 
 namespace storage {
 
@@ -269,7 +269,7 @@ int OdbcTable::next() {
             text.append(chunk, n);
             if (got == SQL_SUCCESS) break;
         }
-        storeText(f, buffer_.data(), utf8ToCp1252(text));
+        storeText(f, buffer_.data(), rt::fromUtf8(text));
     }
     return ok();
 }
@@ -291,7 +291,7 @@ int OdbcTable::add() {
     int e = check(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), s, SQL_HANDLE_STMT);
     for (std::size_t j = 0; j < fields_.size() && !e; ++j) {
         const FieldDeclaration& f = declaration_.fields[fields_[j]];
-        texts[j] = cp1252ToUtf8(fieldText(f, buffer_.data()));
+        texts[j] = rt::toUtf8(fieldText(f, buffer_.data()));
         lengths[j] = static_cast<SQLLEN>(texts[j].size());
         e = check(SQLBindParameter(s, static_cast<SQLUSMALLINT>(j + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
                                    f.size, 0, texts[j].data(), lengths[j], &lengths[j]),

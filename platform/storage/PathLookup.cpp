@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/runtime/LogicalThread.h"
-#include "platform/storage/Cp1252.h"
+#include "platform/runtime/Text.h"
 
 namespace storage {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 bool sameNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperCp1252(static_cast<unsigned char>(a[i])) != upperCp1252(static_cast<unsigned char>(b[i]))) return false;
+        if (rt::upperChar(a[i]) != rt::upperChar(b[i])) return false;
     return true;
 }
 
@@ -21,7 +21,7 @@ std::filesystem::path lookUpPath(const std::string& name) {
     std::string text = name;
     for (char& c : text)
         if (c == '\\') c = '/';
-    std::filesystem::path given(cp1252ToUtf8(text));
+    std::filesystem::path given(rt::toUtf8(text));
     std::filesystem::path base = given.is_absolute() ? std::filesystem::path("/") : rt::currentFolder();
     std::filesystem::path result = base;
     std::error_code error;
@@ -34,9 +34,9 @@ std::filesystem::path lookUpPath(const std::string& name) {
             continue;
         }
         std::filesystem::path found;
-        const std::string wanted1252 = utf8ToCp1252(wanted);
+        const std::string wanted1252 = rt::fromUtf8(wanted);
         for (const auto& entry : std::filesystem::directory_iterator(result, error)) {
-            if (sameNoCase(utf8ToCp1252(entry.path().filename().string()), wanted1252)) {
+            if (sameNoCase(rt::fromUtf8(entry.path().filename().string()), wanted1252)) {
                 found = entry.path();
                 break;
             }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/storage/Cp1252.h"
+#include "platform/runtime/Text.h"
 
 namespace storage {
 namespace {
@@ -276,7 +276,7 @@ void RecordLayout::bind(sqlite3_stmt* s, int i, const Column& c, const unsigned 
         else
             bindText(s, i, unpackText(p, c.width, c.places));
         break;
-    default: bindText(s, i, cp1252ToUtf8(textOf(c, image))); break;
+    default: bindText(s, i, rt::toUtf8(textOf(c, image))); break;
     }
 }
 
@@ -307,7 +307,7 @@ void RecordLayout::read(sqlite3_stmt* s, int i, const Column& c, unsigned char* 
         std::string converted;
         std::string_view text(raw ? raw : "", length);
         if (!ascii) {
-            converted = utf8ToCp1252(text);
+            converted = rt::fromUtf8(text);
             text = converted;
         }
         if (c.type == FieldType::String) {

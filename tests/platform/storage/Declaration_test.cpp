@@ -68,3 +68,31 @@ TEST(Declaration, FaultsAreNamed) {
 }
 
 }  // namespace
+
+#include "platform/runtime/Decimal.h"
+#include "platform/storage/RecordLayout.h"
+
+namespace {
+
+// The driver's packed-decimal codec and the runtime's field type agree byte for byte.
+template <int Digits, int Places>
+void expectSameImage(double value, std::int64_t scaled, const char* text) {
+    const rt::PackedDecimal<Digits, Places> field(value);
+    EXPECT_EQ(storage::unpackScaled(field.bytes, sizeof field.bytes), scaled) << text;
+    EXPECT_EQ(storage::unpackText(field.bytes, sizeof field.bytes, Places), text);
+    unsigned char mine[sizeof field.bytes];
+    storage::packScaled(mine, sizeof mine, scaled);
+    EXPECT_EQ(std::memcmp(mine, field.bytes, sizeof mine), 0) << text;
+    storage::packText(mine, sizeof mine, Places, text);
+    EXPECT_EQ(std::memcmp(mine, field.bytes, sizeof mine), 0) << text;
+}
+
+TEST(Declaration, DecimalImagesMatchTheRuntime) {
+    expectSameImage<7, 2>(-12345.67, -1234567, "-12345.67");
+    expectSameImage<7, 2>(0, 0, "0.00");
+    expectSameImage<13, 2>(98765432101.25, 9876543210125, "98765432101.25");
+    expectSameImage<5, 0>(-7, -7, "-7");
+    expectSameImage<3, 3>(0.125, 125, "0.125");
+}
+
+}  // namespace
