@@ -456,6 +456,8 @@ TEST(Declarations, PhysicalNamesDriversAndAttributes) {
     }
     EXPECT_EQ(dict::findFile("ZTF055")->declaration->flags & storage::file_flags::hasBlob, storage::file_flags::hasBlob);
     EXPECT_EQ(dict::findFile("DBBIRTH")->declaration->managerLabel, "DbBirth");
+    EXPECT_EQ(dict::findFile("ZTB16A")->declaration->managerLabel, "ZtB16a");
+    EXPECT_EQ(dict::findFile("CBC61")->declaration->managerLabel, "CbC61");
     EXPECT_EQ(dict::findFile("JWS90")->declaration->managerLabel, "JwS90");
     EXPECT_EQ(dict::findFile("ZTWEXP")->declaration->driver, storage::Driver::Ascii);
 
