@@ -68,3 +68,30 @@ TEST_F(LineFileTest, RenameAndRemove) {
 }
 
 }  // namespace
+
+#include "platform/storage/ByteFile.h"
+
+namespace {
+
+TEST_F(LineFileTest, ByteFileReadsBlocksWithAShortLastOne) {
+    static constexpr FieldDeclaration block[] = {{.label = "B:BYTES", .type = FieldType::String, .offset = 0, .size = 4}};
+    static constexpr storage::FileDeclaration bytes = {.label = "BYTES", .prefix = "B", .physicalName = "data.bin",
+                                                       .driver = storage::Driver::Dos, .recordLength = 4,
+                                                       .fields = block};
+    std::ofstream(folder() / "DATA.BIN", std::ios::binary) << std::string("0123456789", 10);
+    storage::ByteFile f(bytes);
+    ASSERT_EQ(f.open(), 0);
+    EXPECT_EQ(f.records(), 3);
+    std::string read;
+    std::vector<std::size_t> sizes;
+    while (f.next() == 0) {
+        read.append(reinterpret_cast<const char*>(f.record()), f.bytesRead());
+        sizes.push_back(f.bytesRead());
+    }
+    EXPECT_EQ(f.error(), storage::NoRecord);
+    EXPECT_EQ(read, "0123456789");
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{4, 4, 2}));
+    EXPECT_EQ(f.add(4), storage::AccessDenied);
+}
+
+}  // namespace
