@@ -1,0 +1,67 @@
+// A list control as a Qt table model (see ListModel.h).
+#include "platform/qt/ListModel.h"
+
+#include "platform/qt/QtText.h"
+
+namespace qthost {
+
+Qt::Alignment alignmentOf(char justify) {
+    switch (justify) {
+        case 'R': case 'D': return Qt::AlignRight | Qt::AlignVCenter;
+        case 'C': return Qt::AlignCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+ListModel::ListModel(classlib::Window& window, int control, QObject* parent)
+    : QAbstractTableModel(parent), window_(window), control_(control) {
+    refresh();
+}
+
+const classlib::Control* ListModel::control() const {
+    return window_.exists(control_) ? &window_[control_] : nullptr;
+}
+
+void ListModel::refresh() {
+    beginResetModel();
+    const classlib::Control* c = control();
+    rows_ = c ? static_cast<int>(c->rows.size()) : 0;
+    columns_ = c ? static_cast<int>(c->format.columns.size()) : 0;
+    // A list without a format shows its first row field.
+    if (c && columns_ == 0 && !c->rows.empty()) columns_ = 1;
+    endResetModel();
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int ListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant ListModel::data(const QModelIndex& index, int role) const {
+    const classlib::Control* c = control();
+    if (!c || !index.isValid() || index.row() >= static_cast<int>(c->rows.size())) return {};
+    const bool formatted = !c->format.columns.empty();
+    switch (role) {
+        case Qt::DisplayRole: {
+            if (formatted) return toQt(window_.cellText(control_, index.row() + 1, index.column() + 1));
+            const auto& fields = c->rows[static_cast<std::size_t>(index.row())].fields;
+            return fields.empty() ? QString() : toQt(fields.front());
+        }
+        case Qt::TextAlignmentRole:
+            if (formatted && index.column() < static_cast<int>(c->format.columns.size()))
+                return QVariant::fromValue(alignmentOf(c->format.columns[static_cast<std::size_t>(index.column())].justify));
+            return {};
+        default: return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const classlib::Control* c = control();
+    if (!c || orientation != Qt::Horizontal || section >= static_cast<int>(c->format.columns.size())) return {};
+    const classlib::ListColumn& column = c->format.columns[static_cast<std::size_t>(section)];
+    if (role == Qt::DisplayRole) return toQt(column.heading);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(alignmentOf(column.headingJustify ? column.headingJustify : column.justify));
+    return {};
+}
+
+}  // namespace qthost

@@ -1,0 +1,446 @@
+// The Qt host (see QtHost.h).
+#include "platform/qt/QtHost.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+#include <thread>
+
+#include "platform/qt/QtLook.h"
+#include "platform/qt/QtText.h"
+#include "platform/runtime/Text.h"
+
+namespace qthost {
+
+namespace {
+
+// The runtime event that carries a dialog's answer to the thread that asked.
+constexpr int kDialogAnswerEvent = 7201;
+
+QMessageBox::Icon iconOf(rt::Icon icon) {
+    switch (icon) {
+        case rt::Icon::Information: return QMessageBox::Information;
+        case rt::Icon::Exclamation: return QMessageBox::Warning;
+        case rt::Icon::Question: return QMessageBox::Question;
+        case rt::Icon::Hand: return QMessageBox::Critical;
+        case rt::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::string withoutAmpersands(std::string text) {
+    std::erase(text, '&');
+    return text;
+}
+
+std::chrono::milliseconds steadyNow() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace
+
+QtHost::QtHost() : previousHost_(classlib::windowHost()), previousServices_(classlib::windowServices()) {
+    classlib::setWindowHost(this);
+    rt::setMessageHost(this);
+    rt::setShellService(this);
+    rt::setClock({});
+    rt::setReadyNotifier([this] { schedule(); });
+    // A procedure on the main thread itself (outside any logical thread)
+    // waits here: Qt's events are handled until one concerns it.
+    rt::setIdleHandler([this] {
+        syncWindows();
+        armTimer();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return true;
+    });
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { pump(); });
+}
+
+QtHost::~QtHost() {
+    // Windows still open are asked to close, so their procedures end with the host.
+    for (int round = 0; round < 20 && !classlib::Window::openWindows().empty(); ++round) {
+        for (classlib::Window* w : std::vector<classlib::Window*>(classlib::Window::openWindows())) w->userClose();
+        pump();
+    }
+    windows_.clear();
+    rt::setReadyNotifier({});
+    rt::setIdleHandler({});
+    rt::setShellService(nullptr);
+    rt::setMessageHost(nullptr);
+    classlib::windowServices().restorePosition = previousServices_.restorePosition;
+    classlib::windowServices().storePosition = previousServices_.storePosition;
+    classlib::setWindowHost(previousHost_);
+}
+
+// ---- running the threads -------------------------------------------------------
+
+rt::ThreadId QtHost::start(std::function<void()> procedure) {
+    const rt::ThreadId id = rt::start(std::move(procedure));
+    schedule();
+    return id;
+}
+
+int QtHost::exec(std::function<void()> procedure) {
+    execThread_ = start(std::move(procedure));
+    const int code = QApplication::exec();
+    execThread_ = rt::kNoThread;
+    rethrowFailure();
+    return code;
+}
+
+void QtHost::schedule() {
+    if (scheduled_) return;
+    scheduled_ = true;
+    QMetaObject::invokeMethod(this, [this] { pump(); }, Qt::QueuedConnection);
+}
+
+void QtHost::pump() {
+    scheduled_ = false;
+    if (pumping_) return;
+    pumping_ = true;
+    try {
+        rt::runUntilIdle();
+    } catch (...) {
+        // The thread whose procedure failed has ended; the others go on.
+        failures_.push_back(std::current_exception());
+        schedule();
+    }
+    pumping_ = false;
+    syncWindows();
+    armTimer();
+    if (execThread_ != rt::kNoThread && !rt::isAlive(execThread_)) QCoreApplication::exit(0);
+}
+
+void QtHost::armTimer() {
+    const auto due = rt::nextTimerDue();
+    if (!due) {
+        timer_.stop();
+        return;
+    }
+    const auto wait = std::max<std::int64_t>(0, (*due - steadyNow()).count());
+    timer_.start(static_cast<int>(std::min<std::int64_t>(wait, 60'000)));
+}
+
+void QtHost::syncWindows() {
+    const auto& open = classlib::Window::openWindows();
+    std::map<rt::ThreadId, const classlib::Window*> newest;
+    for (const classlib::Window* w : open) newest[w->thread()] = w;
+    for (classlib::Window* w : open) {
+        auto it = windows_.find(w);
+        if (it == windows_.end()) continue;
+        it->second->sync();
+        const bool waiting = waitingOn(w->thread()) != nullptr;
+        it->second->setInputEnabled(newest[w->thread()] == w && !waiting);
+    }
+}
+
+void QtHost::settle() {
+    for (int round = 0; round < 200; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const bool pending = scheduled_;
+        pump();
+        if (!pending && !scheduled_) break;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    rethrowFailure();
+}
+
+bool QtHost::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        settle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void QtHost::rethrowFailure() {
+    if (failures_.empty()) return;
+    std::exception_ptr failure = failures_.front();
+    failures_.erase(failures_.begin());
+    std::rethrow_exception(failure);
+}
+
+// ---- windows ------------------------------------------------------------------------
+
+void QtHost::windowOpened(classlib::Window& window) {
+    bool hasMenuBar = false;
+    for (const classlib::Control& c : window.controls())
+        if (c.type == classlib::ControlType::MenuBar) hasMenuBar = true;
+    WindowKind kind = WindowKind::TopLevel;
+    if (hasMenuBar && !frameWindow_)
+        kind = WindowKind::Frame;
+    else if (classlib::Window::threadWindows().size() > 1)
+        kind = WindowKind::Dialog;
+    else if (frameWindow_)
+        kind = WindowKind::Child;
+    if (kind == WindowKind::Frame) frameWindow_ = &window;
+    windows_[&window] = std::make_unique<QtWindow>(*this, window, kind);
+    schedule();
+}
+
+void QtHost::windowClosed(classlib::Window& window) {
+    if (frameWindow_ == &window) frameWindow_ = nullptr;
+    auto it = windows_.find(&window);
+    if (it == windows_.end()) return;
+    std::unique_ptr<QtWindow> gone = std::move(it->second);
+    windows_.erase(it);
+    gone.reset();
+    schedule();
+}
+
+QtWindow* QtHost::find(const classlib::Window& window) const {
+    auto it = windows_.find(&window);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtHost::widget(const classlib::Window& window, std::string_view equate) const {
+    QtWindow* w = find(window);
+    const int id = window.find(equate);
+    return w && id ? w->controlWidget(id) : nullptr;
+}
+
+QMainWindow* QtHost::frame() const {
+    if (!frameWindow_) return nullptr;
+    QtWindow* w = find(*frameWindow_);
+    return w ? w->mainWindow() : nullptr;
+}
+
+QMdiArea* QtHost::mdiArea() const {
+    if (!frameWindow_) return nullptr;
+    QtWindow* w = find(*frameWindow_);
+    if (w && !w->built()) w->sync();
+    return w ? w->mdiArea() : nullptr;
+}
+
+QWidget* QtHost::dialogParent(rt::ThreadId thread) const {
+    if (QMainWindow* main = frame()) return main;
+    const auto& open = classlib::Window::openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->thread() == thread)
+            if (QtWindow* w = find(**it); w && w->topWidget()) return w->topWidget()->window();
+    return nullptr;
+}
+
+QWidget* QtHost::dialogParent(const classlib::Window& window) const {
+    if (QMainWindow* main = frame()) return main;
+    // The window below this one in its thread.
+    const auto& open = classlib::Window::openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if (*it != &window && (*it)->thread() == window.thread())
+            if (QtWindow* w = find(**it); w && w->topWidget()) return w->topWidget()->window();
+    return nullptr;
+}
+
+QWidget* QtHost::waitingOn(rt::ThreadId thread) const {
+    auto it = waiting_.find(thread);
+    return it == waiting_.end() ? nullptr : it->second.data();
+}
+
+QMessageBox* QtHost::messageBox(rt::ThreadId thread) const { return qobject_cast<QMessageBox*>(waitingOn(thread)); }
+
+void QtHost::useSettings(rt::IniClass& settings) {
+    classlib::WindowServices& services = classlib::windowServices();
+    services.restorePosition = [this, &settings](classlib::Window& window, const std::string& section) {
+        rt::WindowPlacement placement;
+        if (!settings.fetchWindow(section, placement)) return;
+        if (QtWindow* w = find(window)) w->setPlacement(placement);
+    };
+    services.storePosition = [this, &settings](classlib::Window& window, const std::string& section) {
+        QtWindow* w = find(window);
+        if (w && w->built()) settings.updateWindow(section, w->placement());
+    };
+}
+
+// ---- dialogs --------------------------------------------------------------------------
+
+std::any QtHost::waitForAnswer(QWidget* dialog) {
+    const rt::ThreadId thread = rt::ThreadContext::current().id();
+    waiting_[thread] = dialog;
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    schedule();
+    rt::Event event = rt::waitForEventOfKind(kDialogAnswerEvent);
+    waiting_.erase(thread);
+    dialog->hide();
+    dialog->deleteLater();
+    schedule();
+    return std::move(event.payload);
+}
+
+void QtHost::answer(rt::ThreadId thread, std::any value) { rt::post(thread, rt::Event{kDialogAnswerEvent, std::move(value)}); }
+
+std::size_t QtHost::showMessage(const rt::MessageBox& box) {
+    const rt::ThreadId thread = rt::ThreadContext::current().id();
+    QStringList lines;
+    for (const std::string& line : box.lines) lines << toQt(line);
+    auto* mb = new QMessageBox(iconOf(box.icon), toQt(box.caption), lines.join('\n'), QMessageBox::NoButton,
+                               dialogParent(thread));
+    mb->setWindowModality(Qt::NonModal);
+    std::vector<QAbstractButton*> buttons;
+    for (const std::string& label : box.buttons) buttons.push_back(mb->addButton(toQt(label), QMessageBox::ActionRole));
+    if (buttons.empty()) buttons.push_back(mb->addButton(QMessageBox::Ok));
+    if (box.defaultButton < buttons.size()) mb->setDefaultButton(qobject_cast<QPushButton*>(buttons[box.defaultButton]));
+    for (std::size_t i = 0; i < box.buttons.size(); ++i) {
+        const std::string plain = withoutAmpersands(box.buttons[i]);
+        if (rt::equalNoCase(plain, "Cancel") || rt::equalNoCase(plain, "No") ||
+            (box.buttons.size() == 1 && rt::equalNoCase(plain, "OK")))
+            mb->setEscapeButton(buttons[i]);
+    }
+    connect(mb, &QMessageBox::buttonClicked, this, [this, thread, buttons](QAbstractButton* pressed) {
+        const auto at = std::find(buttons.begin(), buttons.end(), pressed);
+        answer(thread, static_cast<std::size_t>(at == buttons.end() ? 0 : at - buttons.begin()));
+    });
+    const auto answered = std::any_cast<std::size_t>(waitForAnswer(mb));
+    shown_.push_back({box, answered});
+    return answered;
+}
+
+rt::StopChoice QtHost::showStop(const std::string& text) {
+    rt::MessageBox box;
+    box.text = text;
+    box.lines = rt::messageLines(text);
+    box.caption = "Stop";
+    box.icon = rt::Icon::Hand;
+    box.buttons = {"&End Program", "&Continue"};
+    box.defaultButton = 1;
+    return showMessage(box) == 0 ? rt::StopChoice::EndProgram : rt::StopChoice::CarryOn;
+}
+
+void QtHost::beep(unsigned, unsigned) { QApplication::beep(); }
+
+int QtHost::openDocument(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return 2;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string()))) ? 33 : 0;
+}
+
+int QtHost::popup(classlib::Window& window, const std::string& menu) {
+    const rt::ThreadId thread = rt::ThreadContext::current().id();
+    auto* m = new QMenu(dialogParent(window));
+    int number = 0;
+    for (std::string item : rt::messageLines(menu)) {
+        if (item == "-") {
+            m->addSeparator();
+            continue;
+        }
+        ++number;
+        bool checked = false;
+        if (!item.empty() && item[0] == '+') {
+            checked = true;
+            item.erase(0, 1);
+        }
+        if (!item.empty() && item[0] == '[') item.erase(0, std::min(item.size(), item.find(']') + 1));
+        QAction* action = m->addAction(toQt(item));
+        action->setCheckable(checked);
+        action->setChecked(checked);
+        action->setData(number);
+    }
+    auto answered = std::make_shared<bool>(false);
+    connect(m, &QMenu::triggered, this, [this, thread, answered](QAction* action) {
+        *answered = true;
+        answer(thread, action->data().toInt());
+    });
+    // Hiding comes before the chosen item's signal: wait a turn before taking it as "nothing".
+    connect(m, &QMenu::aboutToHide, this, [this, thread, answered] {
+        QTimer::singleShot(0, this, [this, thread, answered] {
+            if (!*answered) {
+                *answered = true;
+                answer(thread, 0);
+            }
+        });
+    });
+    m->move(QCursor::pos());
+    return std::any_cast<int>(waitForAnswer(m));
+}
+
+std::optional<std::string> QtHost::fileDialog(classlib::Window& window, const classlib::FileDialogRequest& request) {
+    const rt::ThreadId thread = rt::ThreadContext::current().id();
+    auto* d = new QFileDialog(dialogParent(window), toQt(request.title), toQt(request.startFolder));
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    const bool save = request.kind == classlib::FileDialogRequest::Kind::Save;
+    d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const classlib::FileFilter& f : request.filters) {
+        QString pattern = toQt(f.pattern);
+        pattern.replace(';', ' ');
+        filters << toQt(f.description) + " (" + pattern + ")";
+    }
+    if (!filters.isEmpty()) d->setNameFilters(filters);
+    if (!request.fileName.empty()) d->selectFile(toQt(request.fileName));
+    connect(d, &QFileDialog::finished, this, [this, thread, d](int result) {
+        const QStringList chosen = d->selectedFiles();
+        answer(thread, result == QDialog::Accepted && !chosen.isEmpty() ? std::optional<std::string>(fromQt(chosen.front()))
+                                                                        : std::optional<std::string>());
+    });
+    return std::any_cast<std::optional<std::string>>(waitForAnswer(d));
+}
+
+std::optional<std::string> QtHost::folderDialog(classlib::Window& window, const std::string& title,
+                                                const std::string& startFolder) {
+    const rt::ThreadId thread = rt::ThreadContext::current().id();
+    auto* d = new QFileDialog(dialogParent(window), toQt(title), toQt(startFolder));
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    d->setFileMode(QFileDialog::Directory);
+    d->setOption(QFileDialog::ShowDirsOnly);
+    connect(d, &QFileDialog::finished, this, [this, thread, d](int result) {
+        const QStringList chosen = d->selectedFiles();
+        answer(thread, result == QDialog::Accepted && !chosen.isEmpty() ? std::optional<std::string>(fromQt(chosen.front()))
+                                                                        : std::optional<std::string>());
+    });
+    return std::any_cast<std::optional<std::string>>(waitForAnswer(d));
+}
+
+QPrinter& QtHost::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool QtHost::printerSetup(classlib::Window& window, const std::string& title) {
+    const rt::ThreadId thread = rt::ThreadContext::current().id();
+    auto* d = new QPrintDialog(&printer(), dialogParent(window));
+    if (!title.empty()) d->setWindowTitle(toQt(withoutAmpersands(title)));
+    connect(d, &QDialog::finished, this, [this, thread](int result) { answer(thread, result == QDialog::Accepted); });
+    return std::any_cast<bool>(waitForAnswer(d));
+}
+
+bool QtHost::pageSetup(classlib::Window& window, const std::string& title) {
+    const rt::ThreadId thread = rt::ThreadContext::current().id();
+    auto* d = new QPageSetupDialog(&printer(), dialogParent(window));
+    if (!title.empty()) d->setWindowTitle(toQt(withoutAmpersands(title)));
+    connect(d, &QDialog::finished, this, [this, thread](int result) { answer(thread, result == QDialog::Accepted); });
+    return std::any_cast<bool>(waitForAnswer(d));
+}
+
+std::optional<classlib::FontSpec> QtHost::fontDialog(classlib::Window& window, const std::string& title,
+                                                     const classlib::FontSpec& initial) {
+    const rt::ThreadId thread = rt::ThreadContext::current().id();
+    auto* d = new QFontDialog(toQFont(initial, QApplication::font()), dialogParent(window));
+    d->setOption(QFontDialog::DontUseNativeDialog);
+    if (!title.empty()) d->setWindowTitle(toQt(title));
+    const long colour = initial.colour;
+    connect(d, &QDialog::finished, this, [this, thread, d, colour](int result) {
+        answer(thread, result == QDialog::Accepted ? std::optional<classlib::FontSpec>(fromQFont(d->selectedFont(), colour))
+                                                   : std::optional<classlib::FontSpec>());
+    });
+    return std::any_cast<std::optional<classlib::FontSpec>>(waitForAnswer(d));
+}
+
+}  // namespace qthost

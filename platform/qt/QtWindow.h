@@ -1,0 +1,149 @@
+// The widgets of one model window, kept in step with the model both ways.
+//
+// From the model: the widgets are built from the window's controls the first
+// time the host syncs after the window opened, laid out automatically
+// (prompt/entry grids, a row of buttons, lists and tab pages that stretch),
+// and brought up to date on every sync from each control's change counter.
+// To the model: what the user does becomes the window's input operations
+// (userType, userPress, userKey ...), never a change of a bound variable; the
+// procedure sees it as an event on its own logical thread.
+//
+// Keys the model handles (Tab, Enter, Esc, alert keys, list movement, typed
+// keys of lists with locators) go to the model as platform key codes; every
+// other key is Qt's (typing in an entry). An entry's changed text reaches the
+// model as typed when the cursor leaves it or before a key the model handles.
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "platform/classlib/Window.h"
+#include "platform/runtime/IniClass.h"
+
+class QAction;
+class QKeyEvent;
+class QMainWindow;
+class QScrollBar;
+class QTableView;
+class QTabWidget;
+class QTabBar;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QGridLayout;
+
+namespace qthost {
+
+class QtHost;
+class ListModel;
+
+// How a model window is shown: the application frame (a window with a menu
+// bar: menus, toolbar, status bar around the MDI area), a child window in the
+// frame (the first window of a logical thread), a dialog (a window opened
+// while its thread already shows one: modal to that thread only), or a window
+// of its own when there is no frame.
+enum class WindowKind { Frame, Child, Dialog, TopLevel };
+
+class QtWindow : public QObject {
+    Q_OBJECT
+public:
+    QtWindow(QtHost& host, classlib::Window& window, WindowKind kind);
+    ~QtWindow() override;
+
+    classlib::Window& model() { return window_; }
+    WindowKind kind() const { return kind_; }
+    bool built() const { return top_ != nullptr; }
+    // The window as the desktop sees it (frame, MDI subwindow, dialog).
+    QWidget* topWidget() const;
+    // The widget that holds the controls.
+    QWidget* content() const { return content_; }
+    QWidget* controlWidget(int id) const;
+    QMainWindow* mainWindow() const;
+    QMdiArea* mdiArea() const { return mdi_; }
+
+    // Builds the widgets the first time, then brings them up to date.
+    void sync();
+    // A window lower in its thread's stack, or one whose thread waits for a
+    // message box, takes no input.
+    void setInputEnabled(bool enabled);
+
+    void setPlacement(const rt::WindowPlacement& placement);
+    rt::WindowPlacement placement() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct View {
+        QWidget* widget = nullptr;     // what takes focus and input
+        QWidget* shown = nullptr;      // what is hidden/shown (widget or its frame)
+        QAction* action = nullptr;     // menu items, toolbar buttons
+        QMenu* menu = nullptr;         // menus
+        ListModel* list = nullptr;     // lists
+        QTableView* table = nullptr;
+        QScrollBar* scroll = nullptr;  // a list's own scroll bar when its owner scrolls it
+        QTabWidget* tabs = nullptr;    // sheets with pages
+        QTabBar* tabBar = nullptr;     // sheets whose tabs hold nothing
+        int version = -1;
+        std::string formatText;
+    };
+
+    void build();
+    void buildFrame();
+    void buildMenus(QMenuBar* bar, int menuBar);
+    void buildMenu(QMenu* menu, int parent);
+    QToolBar* buildToolbar(int toolbar);
+    void buildContainer(QWidget* container, int parent);
+    QWidget* makeControl(const classlib::Control& c, QWidget* parent);
+    QWidget* makeList(const classlib::Control& c, QWidget* parent);
+    QWidget* makeSheet(const classlib::Control& c, QWidget* parent);
+    QWidget* makeOption(const classlib::Control& c, QWidget* parent);
+    void makeEditInPlace(const classlib::Control& c);
+    void watch(QWidget* widget, int id);
+    void show();
+
+    void syncControl(classlib::Control& c, View& v);
+    void syncList(classlib::Control& c, View& v);
+    void syncSheet(const classlib::Control& c, View& v);
+    void syncEditInPlace(classlib::Control& c, View& v);
+    void syncFocus();
+    void applyPlacement();
+    std::vector<std::tuple<int, int, int>> structure() const;
+    int listOfEditInPlace() const;
+    int tabIndex(const classlib::Control& tab) const;
+
+    // Input.
+    bool takeKey(int id, QKeyEvent& event);
+    void commitEntry(int id);
+    QString widgetText(int id) const;
+    template <class F>
+    void act(F&& input);
+    void scrollList(int id, int action);
+
+    QtHost& host_;
+    classlib::Window& window_;
+    WindowKind kind_;
+    QPointer<QWidget> top_;
+    QPointer<QWidget> content_;
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QMdiArea> mdi_;
+    std::map<int, View> views_;
+    std::map<int, QLabel*> statusZones_;
+    std::vector<std::tuple<int, int, int>> structure_;
+    std::string title_;
+    int appliedFocus_ = -1;
+    bool inputEnabled_ = true;
+    bool syncing_ = false;
+    std::optional<rt::WindowPlacement> placement_;
+};
+
+}  // namespace qthost
