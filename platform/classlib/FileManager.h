@@ -89,6 +89,9 @@ public:
     int TryInsert();
     int Update();
     int TryUpdate();
+    // Update reporting a record changed by another station with this message (7, or 8 from a form).
+    int UpdateReporting(int changedMessage);
+    void ClearBuffer();
     int DeleteRecord(bool ask = false);
     int TryDeleteRecord();
     // Removes the record reserved by numbering, through the relation manager
@@ -157,7 +160,8 @@ private:
     int read(int (storage::KeyedFile::*step)(), bool report);
     int fetch(int key, bool report);
     int insert(bool report);
-    int update(bool report);
+    int update(bool report, int changedMessage);
+    void refetchCurrent();
     int numberRecord();
     int nextNumber(int key, std::int64_t& number);
     int regetReserved();

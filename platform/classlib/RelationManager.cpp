@@ -1,0 +1,376 @@
+// The relation manager: opening a file with its related files, and the
+// update and delete rules, applied inside one transaction.
+#include "platform/classlib/RelationManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/Transaction.h"
+
+namespace classlib {
+
+namespace {
+
+struct ThreadRelationState {
+    unsigned long traversal = 0;
+    bool noTransactions = false;  // the driver said it has none: off for good on this thread
+};
+
+ThreadRelationState& threadState() {
+    static rt::ThreadSlot<ThreadRelationState> slot;
+    return slot.get();
+}
+
+// Ends the thread's transaction: commit, or roll back after a failure.
+class TransactionFrame {
+public:
+    bool active = false;
+    int commit() {
+        if (!active) return storage::NoError;
+        active = false;
+        const int rc = storage::commit();
+        if (rc != storage::NoError && storage::transactionActive()) storage::rollback();
+        return rc;
+    }
+    void rollback() {
+        if (active) storage::rollback();
+        active = false;
+    }
+    ~TransactionFrame() { rollback(); }
+};
+
+}  // namespace
+
+void RelationManager::Init(FileManager& access, bool useTransactions) {
+    me_ = &access;
+    useTransactions_ = useTransactions;
+}
+
+void RelationManager::Kill() {
+    list_.clear();
+    listBuilt_ = false;
+    saved_ = false;
+}
+
+bool RelationManager::UseTransactions() const { return useTransactions_ && !threadState().noTransactions; }
+
+void RelationManager::AddRelation(RelationManager& child, Rule onUpdate, Rule onDelete, int childKey,
+                                  std::vector<LinkFields> links) {
+    Entry e;
+    e.other = &child;
+    e.parentSide = true;
+    e.onUpdate = onUpdate;
+    e.onDelete = onDelete;
+    e.childKey = childKey;
+    e.links = std::move(links);
+    list_.push_back(std::move(e));
+}
+
+void RelationManager::AddRelation(RelationManager& parent) {
+    Entry e;
+    e.other = &parent;
+    list_.push_back(std::move(e));
+}
+
+void RelationManager::ensureList() {
+    if (listBuilt_) return;
+    listBuilt_ = true;
+    DeferedAddRelations();
+}
+
+// ---- open and close ---------------------------------------------------------------
+
+int RelationManager::Open() {
+    const unsigned long traversal = ++threadState().traversal;
+    const bool related = openRelated_;
+    openRelated_ = false;
+    mark_ = traversal;
+    me_->Open();
+    const int rc = me_->UseFile(use_type::Corrupts);
+    ensureList();
+    for (Entry& e : list_) {
+        if (e.other->mark_ == traversal) continue;
+        const int before = e.other->me_->OpenCount();
+        e.other->openIn(traversal, related);
+        if (e.other->me_->OpenCount() > before) ++e.opensCounted;
+    }
+    return rc;
+}
+
+void RelationManager::openIn(unsigned long traversal, bool related) {
+    mark_ = traversal;
+    me_->Open();
+    if (!listBuilt_ && !related) return;
+    ensureList();
+    for (Entry& e : list_) {
+        if (e.other->mark_ == traversal) continue;
+        const int before = e.other->me_->OpenCount();
+        e.other->openIn(traversal, related);
+        if (e.other->me_->OpenCount() > before) ++e.opensCounted;
+    }
+}
+
+int RelationManager::Close() {
+    closeIn(++threadState().traversal);
+    return level::Benign;
+}
+
+void RelationManager::closeIn(unsigned long traversal) {
+    mark_ = traversal;
+    me_->Close();
+    for (Entry& e : list_) {
+        if (e.opensCounted <= 0 || e.other->mark_ == traversal) continue;
+        --e.opensCounted;
+        e.other->closeIn(traversal);
+    }
+}
+
+// ---- transactions ---------------------------------------------------------------------
+
+// The files a write may change: this one and, recursively, the children its
+// rules rewrite (update: clear and cascade; delete: cascade with their delete
+// set, clear with their update set).
+void RelationManager::enlist(std::vector<RelationManager*>& set, std::vector<Visit>& visited, bool forDelete) {
+    if (std::find(visited.begin(), visited.end(), Visit{this, forDelete}) != visited.end()) return;
+    visited.emplace_back(this, forDelete);
+    if (std::find(set.begin(), set.end(), this) == set.end()) set.push_back(this);
+    ensureList();
+    for (Entry& e : list_) {
+        if (!e.parentSide) continue;
+        const Rule rule = forDelete ? e.onDelete : e.onUpdate;
+        if (rule == Rule::Clear || rule == Rule::Cascade) e.other->enlist(set, visited, forDelete && rule == Rule::Cascade);
+    }
+}
+
+int RelationManager::begin(std::vector<RelationManager*>& enlisted) {
+    if (!UseTransactions()) return level::Benign;
+    std::vector<storage::KeyedFile*> files;
+    for (RelationManager* r : enlisted) {
+        if (int rc = r->me_->UseFile(use_type::Benign)) return rc;
+        if (r->me_->File()) files.push_back(r->me_->File());
+    }
+    const int rc = storage::logout(lockWait, files);
+    if (rc == storage::NotSupported) {
+        threadState().noTransactions = true;
+        return level::Benign;
+    }
+    if (rc != storage::NoError) {
+        rt::setError(rc, std::string(storage::errorText(rc)));
+        if (me_->Errors()) {
+            me_->Errors()->setFile(me_->FileName());
+            me_->Errors()->report(rt::Msg::TransactionCancelled);
+        }
+        return level::Notify;
+    }
+    return -1;  // begun
+}
+
+// ---- the rules ---------------------------------------------------------------------------
+
+void RelationManager::Save() {
+    savedImage_.assign(me_->Buffer(), me_->Buffer() + me_->RecordLength());
+    saved_ = true;
+}
+
+bool RelationManager::linksChanged(const Entry& e, const unsigned char* before) const {
+    const auto& fields = me_->Declaration().fields;
+    for (const LinkFields& l : e.links)
+        if (!sameFieldValue(fields[l.parentField], me_->Buffer(), fields[l.parentField], before, false)) return true;
+    return false;
+}
+
+// Works through the child records whose linking fields equal the parent's
+// values in `parentValues` and applies the entry's rule to each.
+int RelationManager::processChild(Entry& e, const unsigned char* parentValues, bool forDelete,
+                                  const unsigned char* newValues) {
+    RelationManager& child = *e.other;
+    FileManager& file = child.Me();
+    if (int rc = file.UseFile(use_type::Corrupts)) return rc;
+    const auto& parentFields = me_->Declaration().fields;
+    const auto& childFields = file.Declaration().fields;
+    const storage::KeyDeclaration& key = file.Declaration().keys[e.childKey];
+    int saveId = file.SaveFile();
+
+    // Position on the old values when they lead the child's key; otherwise
+    // read the whole file in that order.
+    std::size_t leading = 0;
+    while (leading < key.components.size() &&
+           std::any_of(e.links.begin(), e.links.end(),
+                       [&](const LinkFields& l) { return l.childField == key.components[leading].field; }))
+        ++leading;
+    const bool positioned = leading == e.links.size();
+    file.ClearBuffer();
+    for (const LinkFields& l : e.links)
+        assignFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField], parentValues);
+    if (positioned) {
+        for (std::size_t c = leading; c < key.components.size(); ++c)
+            clearFieldValue(childFields[key.components[c].field], file.Buffer(), key.components[c].descending ? 1 : -1);
+        file.SetOrderFromBuffer(e.childKey);
+    } else {
+        file.SetOrder(e.childKey);
+    }
+
+    const Rule rule = forDelete ? e.onDelete : e.onUpdate;
+    int rc = level::Benign;
+    for (;;) {
+        if (file.TryNext()) {
+            if (!file.GetEOF()) {
+                file.ReportError(rt::Msg::RetrieveError);
+                rc = level::Notify;
+            }
+            break;
+        }
+        const bool match = std::all_of(e.links.begin(), e.links.end(), [&](const LinkFields& l) {
+            return sameFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField], parentValues,
+                                  key.isNoCase());
+        });
+        if (!match) {
+            if (positioned) break;
+            continue;
+        }
+        if (rule == Rule::Restrict) {
+            file.ReportError(forDelete ? rt::Msg::RestrictDelete : rt::Msg::RestrictUpdate);
+            rc = level::Notify;
+            break;
+        }
+        if (rule == Rule::Cascade && forDelete) {
+            rc = child.deleteChildren();
+            if (!rc && file.TryDeleteRecord()) {
+                file.ReportError(rt::Msg::DeleteError);
+                rc = level::Notify;
+            }
+        } else {
+            child.Save();
+            for (const LinkFields& l : e.links) {
+                if (rule == Rule::Clear)
+                    clearFieldValue(childFields[l.childField], file.Buffer());
+                else
+                    assignFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField], newValues);
+            }
+            rc = child.rewriteChild();
+        }
+        if (rc) break;
+    }
+    file.RestoreFile(saveId);
+    return rc;
+}
+
+// A child record rewritten by a rule: its own update rules first, then the record.
+int RelationManager::rewriteChild() {
+    const std::vector<unsigned char> before = savedImage_;
+    if (int rc = updateChildren(before.data())) return rc;
+    if (me_->TryUpdate()) {
+        me_->ReportError(me_->GetError() == storage::ChangedByOther ? rt::Msg::RecordChanged : rt::Msg::UpdateError);
+        return level::Notify;
+    }
+    return level::Benign;
+}
+
+int RelationManager::updateChildren(const unsigned char* before) {
+    ensureList();
+    for (Entry& e : list_) {
+        if (!e.parentSide || e.onUpdate == Rule::None || !linksChanged(e, before)) continue;
+        if (int rc = processChild(e, before, false, me_->Buffer())) return rc;
+    }
+    return level::Benign;
+}
+
+int RelationManager::deleteChildren() {
+    ensureList();
+    // The parent's values as they are now: children change nothing of them.
+    const std::vector<unsigned char> values(me_->Buffer(), me_->Buffer() + me_->RecordLength());
+    for (Entry& e : list_) {
+        if (!e.parentSide || e.onDelete == Rule::None) continue;
+        if (int rc = processChild(e, values.data(), true, nullptr)) return rc;
+    }
+    return level::Benign;
+}
+
+// ---- the operations ---------------------------------------------------------------------
+
+int RelationManager::Insert() { return me_->Insert(); }
+
+int RelationManager::CancelAutoInc() { return me_->CancelAutoInc(this); }
+
+int RelationManager::Update(bool fromForm) {
+    if (int rc = me_->UseFile(use_type::Corrupts)) return rc;
+    // The linking values before the change: as kept by Save, else as last read.
+    std::vector<unsigned char> before =
+        saved_ ? savedImage_
+               : std::vector<unsigned char>(me_->File()->record(), me_->File()->record() + me_->RecordLength());
+    SetOpenRelated();
+    Open();
+    std::vector<RelationManager*> set;
+    std::vector<Visit> visited;
+    enlist(set, visited, false);
+    TransactionFrame frame;
+    int rc = begin(set);
+    if (rc > 0) {
+        Close();
+        return rc;
+    }
+    frame.active = rc < 0;
+    rc = me_->UpdateReporting(fromForm ? rt::Msg::RecordChangedShown : rt::Msg::RecordChanged);
+    if (!rc) {
+        rc = updateChildren(before.data());
+        if (rc) {
+            frame.rollback();
+            // The parent's linking fields go back to their values before the change.
+            for (const Entry& e : list_)
+                for (const LinkFields& l : e.links)
+                    if (e.parentSide) {
+                        const auto& f = me_->Declaration().fields[l.parentField];
+                        assignFieldValue(f, me_->Buffer(), f, before.data());
+                    }
+        }
+    }
+    if (!rc && frame.commit() != storage::NoError) {
+        me_->ReportError(rt::Msg::UpdateError);
+        rc = level::Notify;
+    }
+    frame.rollback();
+    if (!rc) Save();
+    Close();
+    return rc;
+}
+
+int RelationManager::Delete(bool ask) {
+    if (int rc = me_->UseFile(use_type::Corrupts)) return rc;
+    if (ask && me_->Errors() && me_->Errors()->report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes)
+        return level::Cancel;
+    for (;;) {
+        SetOpenRelated();
+        Open();
+        std::vector<RelationManager*> set;
+        std::vector<Visit> visited;
+        enlist(set, visited, true);
+        TransactionFrame frame;
+        int rc = begin(set);
+        if (rc > 0) {
+            Close();
+            return rc;
+        }
+        frame.active = rc < 0;
+        rc = deleteChildren();
+        if (rc) {  // a rule refused or a child failed: reported already
+            frame.rollback();
+            Close();
+            return rc;
+        }
+        bool failed = me_->TryDeleteRecord() != level::Benign;
+        if (!failed && frame.commit() != storage::NoError) failed = true;
+        frame.rollback();
+        if (!failed) {
+            Close();
+            return level::Benign;
+        }
+        me_->ReportError(rt::Msg::DeleteError);
+        Close();
+        if (!me_->Errors() || me_->Errors()->report(rt::Msg::RetryDelete) != rt::ErrorResponse::Yes)
+            return level::Notify;
+    }
+}
+
+}  // namespace classlib
