@@ -112,6 +112,17 @@ std::unique_ptr<Connection> Connection::openPrivate(const std::string& path, int
     return c;
 }
 
+std::shared_ptr<Connection> Connection::inMemory(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<Connection>> memory;
+    auto& c = memory[name];
+    if (!c) {
+        c.reset(new Connection());
+        openInto(*c, ":memory:", true);
+        c->path_ = name;
+    }
+    return c;
+}
+
 Connection::~Connection() {
     if (session) sqlite3session_delete(session);
     for (auto& [sql, s] : statements_) sqlite3_finalize(s);

@@ -31,6 +31,9 @@ public:
     // `path` (an absolute path), opened when needed. Returns null and sets
     // `sqliteError` when SQLite cannot open it.
     static std::shared_ptr<Connection> forCurrentThread(const std::string& path, int& sqliteError);
+    // The process's one connection to the memory database `name`; memory
+    // tables live as long as the process.
+    static std::shared_ptr<Connection> inMemory(const std::string& name);
     // A private connection (recovery, create), not shared with anyone.
     static std::unique_ptr<Connection> openPrivate(const std::string& path, int& sqliteError, bool create = false);
 

@@ -105,6 +105,10 @@ int KeyedFile::resolve(bool forCreate) {
     if (layoutProblem_.empty() && layout_.table() != sqlName(table) && !layout_.build(declaration_, table, layoutProblem_))
         return InvalidFileName;
     if (n.empty()) return InvalidFileName;
+    if (inMemory()) {
+        databasePath_ = "memory:" + n;
+        return NoError;
+    }
     std::filesystem::path path = lookUpPath(n);
     if (!path.has_extension()) {
         std::filesystem::path withTps = path;
@@ -127,6 +131,18 @@ int KeyedFile::open(std::uint8_t mode) {
     if (isOpen()) return fail(FileAlreadyOpen);
     if (!layoutProblem_.empty()) return fail(InvalidStructure);
     if (int rc = resolve(false)) return fail(rc);
+    if (inMemory()) {
+        // Memory tables belong to the process: no file, no sharing modes.
+        connection_ = Connection::inMemory(databasePath_);
+        mode_ = mode;
+        if (int rc = validate()) {
+            connection_.reset();
+            return fail(rc == InvalidStructure ? FileNotFound : rc);
+        }
+        set(-1);
+        currentRid_ = notDuplicateOf_ = 0;
+        return ok();
+    }
     std::error_code e;
     if (!std::filesystem::is_regular_file(databasePath_, e)) return fail(FileNotFound);
     int shared = NoError;
@@ -158,7 +174,7 @@ int KeyedFile::open(std::uint8_t mode) {
 
 int KeyedFile::validate() {
     Connection& c = *connection_;
-    if (!c.inTransaction()) {
+    if (!c.inTransaction() && !inMemory()) {
         recoverFolder(std::filesystem::path(databasePath_).parent_path());
         recoverDatabase(c);
     }
@@ -193,16 +209,23 @@ int KeyedFile::create() {
     if (!layoutProblem_.empty()) return fail(InvalidStructure);
     if (int rc = resolve(true)) return fail(rc);
     ShareLock guard;
-    if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
-    std::error_code e;
-    if (tableName_.empty()) {
-        // A file of one table is replaced as a whole, whatever it held.
-        std::filesystem::remove(databasePath_, e);
-        std::filesystem::remove(databasePath_ + "-journal", e);
+    std::unique_ptr<Connection> own;
+    Connection* c = nullptr;
+    if (inMemory()) {
+        c = Connection::inMemory(databasePath_).get();
+    } else {
+        if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
+        std::error_code e;
+        if (tableName_.empty()) {
+            // A file of one table is replaced as a whole, whatever it held.
+            std::filesystem::remove(databasePath_, e);
+            std::filesystem::remove(databasePath_ + "-journal", e);
+        }
+        int sqliteError = SQLITE_OK;
+        own = Connection::openPrivate(databasePath_, sqliteError, true);
+        if (!own) return fail(driverError(sqliteError));
+        c = own.get();
     }
-    int sqliteError = SQLITE_OK;
-    auto c = Connection::openPrivate(databasePath_, sqliteError, true);
-    if (!c) return fail(driverError(sqliteError));
     const std::string table = tableName_.empty() ? singleTable : tableName_;
     std::string sql = std::string("BEGIN IMMEDIATE;") + metaSchema + "DROP TABLE IF EXISTS " + sqlName(table) + ";" +
                       layout_.createTableSql() + ";";
@@ -321,7 +344,7 @@ int KeyedFile::stepWrite(sqlite3_stmt* s) {
 
 int KeyedFile::empty() {
     if (int rc = writeAllowed()) return rc;
-    if (!shareLock_.exclusive()) return fail(AccessDenied);
+    if (!shareLock_.exclusive() && !inMemory()) return fail(AccessDenied);
     if (int rc = stepWrite(connection_->statement("DELETE FROM " + layout_.table()))) return rc;
     currentRid_ = 0;
     return ok();

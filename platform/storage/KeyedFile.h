@@ -106,6 +106,7 @@ private:
         std::vector<std::string> blobs;
     };
 
+    bool inMemory() const { return declaration_.driver == Driver::Memory; }
     int fail(int code) { return error_ = code; }
     int ok() { return error_ = NoError; }
     int resolve(bool forCreate);

@@ -50,6 +50,7 @@ int skipInternalTables(void*, const char* table) { return std::strncmp(table, "k
 
 int enlist(ThreadTransaction& t, KeyedFile& file, std::chrono::milliseconds wait) {
     if (!file.isOpen()) return FileNotOpen;
+    if (file.declaration().driver != Driver::TopSpeed) return NotSupported;  // memory tables have no transactions
     Connection* c = file.connection();
     for (const auto& held : t.connections)
         if (held.get() == c) return NoError;

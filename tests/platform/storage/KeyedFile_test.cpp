@@ -406,3 +406,29 @@ TEST_F(KeyedFileNamesTest, BlobTravelsWithItsRecord) {
 }
 
 }  // namespace
+
+#include "platform/storage/Transaction.h"
+
+namespace {
+
+TEST_F(KeyedFileNamesTest, MemoryTablesLiveInTheProcessWithoutTransactions) {
+    storage::FileDeclaration memory = animals;
+    memory.driver = storage::Driver::Memory;
+    memory.physicalName = "BrowseRows";
+    KeyedFile f(memory), g(memory);
+    EXPECT_EQ(f.open(), storage::FileNotFound);
+    ASSERT_EQ(f.create(), 0);
+    ASSERT_EQ(f.open(), 0);
+    ASSERT_EQ(addAnimal(f, 2, "B", "second"), 0);
+    ASSERT_EQ(addAnimal(f, 1, "A", "first"), 0);
+    ASSERT_EQ(g.open(), 0);  // another open sees the same rows
+    g.set(NumberKey);
+    EXPECT_EQ(readAll(g), (std::vector<std::uint32_t>{1, 2}));
+    KeyedFile* list[] = {&f};
+    EXPECT_EQ(storage::logout(std::chrono::seconds(1), list), storage::NotSupported);
+    EXPECT_EQ(f.empty(), 0);
+    EXPECT_EQ(g.records(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder()));
+}
+
+}  // namespace
