@@ -30,7 +30,7 @@ int ReportManager::OpenReport() {
     if (!run_->ok()) return LevelFatal;
     printer_ = std::make_unique<ReportPrinter>(*report_, [this](Page&& page) { return storePage(std::move(page)); });
     if (!process_->Next()) {
-        TakeNoRecords();
+        if (!process_->ReadError()) TakeNoRecords();
         return LevelNotify;
     }
     pendingRecord_ = true;
@@ -55,7 +55,12 @@ bool ReportManager::TakeTimer() {
     }
     for (std::int32_t n = 0; n < recordsPerPortion; ++n) {
         if (!pendingRecord_ && !process_->Next()) {
-            endOfReport();
+            if (process_->ReadError()) {
+                cancelled_ = true;
+                ended_ = true;
+            } else {
+                endOfReport();
+            }
             return false;
         }
         pendingRecord_ = false;

@@ -46,10 +46,15 @@ public:
 
     std::int64_t recordsProcessed() const noexcept { return records_; }
     void countRecord() noexcept { ++records_; }
+    // A source whose read failed says so before answering false: the report
+    // then ends as cancelled, without a preview of the records read so far.
+    void SetReadError() noexcept { readError_ = true; }
+    bool ReadError() const noexcept { return readError_; }
 
 private:
     Source source_;
     std::int64_t records_ = 0;
+    bool readError_ = false;
 };
 
 class PrintPreviewClass {

@@ -193,6 +193,27 @@ TEST_F(PageFolderTest, NoPageFileRemainsAfterPreviewCancelOrEmptySource) {
     }
 }
 
+TEST_F(PageFolderTest, AReadErrorEndsTheRunAsCancelledWithoutPreview) {
+    HerdReport herd(generateAnimals(100, 50));
+    FrameManager manager;
+    HerdProcess process(herd, manager);
+    std::size_t next = 0;
+    process.Init([&] {
+        if (next == 70) {
+            process.SetReadError();
+            return false;
+        }
+        herd.current = herd.animals[next++];
+        return true;
+    });
+    KeepingPreview preview;
+    manager.Init(process, herd.report, &preview);
+    EXPECT_EQ(manager.Run(), ResponseCancelled);
+    EXPECT_TRUE(preview.shown.empty());
+    EXPECT_EQ(manager.noRecords, 0);
+    EXPECT_EQ(filesUnderRoot(), 0u);
+}
+
 TEST_F(PageFolderTest, APageThatCannotBeWrittenEndsTheRunWithoutPreview) {
     HerdReport herd(generateAnimals(200, 50));
     ReportManager manager;
