@@ -441,6 +441,11 @@ void BrowseList::AskDelete() {
     loadHighlighted();
 }
 
+void BrowseList::Scroll(int event) {
+    if (editing_ && !saveEdit()) return;
+    moveBy(event);
+}
+
 void BrowseList::AskSelect() {
     if (mode_ != Mode::Select || page_.empty()) return;
     loadHighlighted();

@@ -111,6 +111,8 @@ public:
     void AskChange(int column = 1);
     void AskDelete();
     void AskSelect();
+    // Moves as a scroll event does (Event::ScrollDown, PageUp, ScrollTop ...).
+    void Scroll(int event);
 
 private:
     enum class Mode { Maintain, Select, View };

@@ -431,6 +431,23 @@ void Window::prepare(WindowEvent& e) {
           c->type == ControlType::Combo || c->type == ControlType::Text)) ||
         (e.event == Event::NewSelection && (c->type == ControlType::DropList || c->type == ControlType::Spin ||
                                             c->type == ControlType::Sheet || c->type == ControlType::Option));
+    if (takesValue && e.event == Event::Accepted && c->type == ControlType::DropCombo && c->mustMatch &&
+        !rt::clip(c->screen).empty()) {
+        // Typed text that is no listed entry is cleared and the cursor stays.
+        bool listed = false;
+        for (const auto& [text, value] : c->items)
+            if (rt::equalNoCase(rt::clip(text), rt::clip(c->screen)) || rt::equalNoCase(rt::clip(value), rt::clip(c->screen))) {
+                c->screen = value;
+                listed = true;
+                break;
+            }
+        if (!listed) {
+            c->screen.clear();
+            ++c->version;
+            e.event = Event::Rejected;
+            return;
+        }
+    }
     if (takesValue && !update(e.field)) e.event = Event::Rejected;
 }
 

@@ -85,6 +85,7 @@ struct Control {
     int selection = 0;  // 1-based highlighted row (lists), item (drop lists), tab (sheets); 0 none
     int column = 0;     // the column last clicked or edited
     std::vector<std::pair<std::string, std::string>> items;  // drop list: shown text, stored value
+    bool mustMatch = false;  // drop combo: typed text must be one of the items
     std::vector<std::string> iconTable;  // icon numbers in rows index this table (1-based)
     int thumb = 0;  // list scroll position 0..100 as the host reports it
 

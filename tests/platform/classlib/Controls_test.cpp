@@ -1,0 +1,62 @@
+// Toolbar, drop lists filled from a view, and drop combos that take listed entries only.
+#include <gtest/gtest.h>
+
+#include "ColourTable.h"
+#include "platform/classlib/ViewDropList.h"
+#include "platform/classlib/WindowToolbar.h"
+
+using namespace classlib;
+
+using Controls = colours::Fixture;
+
+TEST_F(Controls, ToolbarActsOnTheListAndFollowsItsState) {
+    host.start([this] {
+        colours::CodeTable w(file.table, DeleteMode::Immediate, false);
+        WindowToolbar toolbar(w);
+        toolbar.AddButton(w.window.add(ControlType::Button, "?Toolbar:Bottom"), ToolbarAction::Bottom);
+        toolbar.AddButton(w.window.add(ControlType::Button, "?Toolbar:Delete"), ToolbarAction::Delete);
+        toolbar.AddButton(w.window.add(ControlType::Button, "?Toolbar:Insert"), ToolbarAction::Insert);
+        toolbar.SetTarget(&w.b());
+        window = &w;
+        w.Run();
+    });
+    Window& w = host.window("Animal Colour Files");
+    host.press(w, "?Toolbar:Bottom");
+    EXPECT_EQ(host.row(w, "?Browse:1", host.selection(w, "?Browse:1"))[0], "YE");
+    for (int i = 0; i < 6; ++i) host.press(w, "?Toolbar:Delete");
+    EXPECT_TRUE(stored().empty());
+    EXPECT_FALSE(host.enabled(w, "?Toolbar:Delete"));
+    EXPECT_TRUE(host.enabled(w, "?Toolbar:Insert"));
+    host.press(w, "?Toolbar:Insert");
+    EXPECT_TRUE(window->b().Editing());
+    host.key(w, Key::Esc);
+    host.close(w);
+}
+
+TEST_F(Controls, DropListsShowDescriptionsAndStoreCodes) {
+    std::string colour = "RD";
+    host.start([this, &colour] {
+        WindowManager wm("EditAnimal", "Animal");
+        const int list = wm.window.add(ControlType::DropList, "?C10:COLOUR");
+        wm.window.setUse(list, UseBinding::of(colour));
+        const int combo = wm.window.add(ControlType::DropCombo, "?C10:PATTERN");
+        wm.window[combo].mustMatch = true;
+        file.table.setOrder({{1, false}});
+        fillDropList(wm.window, list, file.table, 1, 0);
+        fillDropList(wm.window, combo, file.table, 1, 0);
+        wm.Run();
+    });
+    Window& w = host.window("Animal");
+    const Control& list = w.control("?C10:COLOUR");
+    ASSERT_EQ(list.items.size(), 6u);
+    EXPECT_EQ(list.items[0].first, "Black");
+    EXPECT_EQ(list.items[list.selection - 1].first, "Red");  // the variable's code is shown by its description
+    host.pick(w, "?C10:COLOUR", 2);
+    EXPECT_EQ(colour, "BR");
+    host.type(w, "?C10:PATTERN", "dun");
+    EXPECT_EQ(host.screen(w, "?C10:PATTERN"), "DU");
+    host.type(w, "?C10:PATTERN", "Purple");
+    EXPECT_EQ(host.screen(w, "?C10:PATTERN"), "");
+    EXPECT_EQ(w.focus(), w.find("?C10:PATTERN"));
+    host.close(w);
+}
