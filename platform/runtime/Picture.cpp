@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "platform/runtime/Date.h"
@@ -508,7 +509,10 @@ TimeOfDay deformatTime(std::string_view text, const DateLocale& locale) {
     if (pm && h < 12) h += 12;
     if (am && h == 12) h = 0;
     if (m > 59 || s > 59) return 0;
-    return ((h * 60 + m) * 60 + s) * 100;
+    // Elapsed times may run past 24 hours, but never past what a time value holds.
+    const long long hundredths = ((static_cast<long long>(h) * 60 + m) * 60 + s) * 100;
+    if (hundredths > std::numeric_limits<TimeOfDay>::max()) return 0;
+    return static_cast<TimeOfDay>(hundredths);
 }
 
 std::string deformatKeyIn(std::string_view text, const Picture& p) {

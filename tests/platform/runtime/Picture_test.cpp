@@ -162,6 +162,11 @@ TEST(Picture, AnyTextFailsSoft) {
     EXPECT_EQ(rt::format(rt::dayNumber(2022, 1, 1), "@d99"), "");
 }
 
+TEST(Picture, ElapsedTimeBeyondWhatATimeHoldsReadsAsNone) {
+    EXPECT_EQ(rt::deformat("99999:1:1", "@t4"), "0");
+    EXPECT_EQ(rt::deformat("30:00:00", "@t4"), "10800000");
+}
+
 TEST(Picture, Deformat) {
     const rt::DateLocale english = rt::DateLocale::english();
     rt::fixNow(rt::dayNumber(2026, 6, 1));
