@@ -37,6 +37,16 @@ constexpr storage::FileDeclaration animalsOnRecorder = {
     .label = "PZ_ID", .prefix = "PZI", .physicalName = "PZ_id", .driver = storage::Driver::Odbc, .owner = "Tarvello",
     .recordLength = 34, .fields = idFields, .keys = idKeys};
 
+// Debian's SQLite ODBC driver library, wherever this machine's multiarch keeps it.
+std::string sqliteOdbcDriver() {
+    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc",
+                               "/usr/lib64/odbc"}) {
+        const auto path = std::filesystem::path(folder) / "libsqlite3odbc.so";
+        if (std::filesystem::exists(path)) return path.string();
+    }
+    return "libsqlite3odbc.so";
+}
+
 class OdbcTableTest : public TempFolder {
 protected:
     void SetUp() override {
@@ -51,8 +61,7 @@ protected:
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
-        std::ofstream(folder() / "odbcinst.ini")
-            << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+        std::ofstream(folder() / "odbcinst.ini") << "[SQLite3]\nDriver=" << sqliteOdbcDriver() << "\n";
         std::ofstream(folder() / "odbc.ini") << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database.string()
                                              << "\nTimeout=1000\nNoCreat=1\n";
         setenv("ODBCSYSINI", folder().c_str(), 1);
