@@ -228,45 +228,32 @@ WriteResult writeDocx(const PageQueue& queue, const std::string& fileName, const
         {"word/settings.xml", settings},
     };
 
-    // Zipped into memory first, so a failure never touches an existing file.
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = memory == nullptr ? nullptr : zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+    // libzip writes into a temporary file beside the target and renames it
+    // only when the archive is complete, so a failure leaves an existing file as it was.
+    int code = 0;
+    zip_t* archive = zip_open(fileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (archive == nullptr) {
-        if (memory != nullptr) zip_source_free(memory);
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
         std::string detail = zip_error_strerror(&error);
         zip_error_fini(&error);
         return writeFailure(WriteError::CannotWrite, fileName, detail);
     }
-    zip_error_fini(&error);
-    zip_source_keep(memory);
-    bool ok = true;
     for (const auto& part : parts) {
         zip_source_t* source = zip_source_buffer(archive, part[1].data(), part[1].size(), 0);
         if (source == nullptr || zip_file_add(archive, part[0].c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
             if (source != nullptr) zip_source_free(source);
-            ok = false;
-            break;
+            std::string detail = zip_strerror(archive);
+            zip_discard(archive);
+            return writeFailure(WriteError::CannotWrite, fileName, detail);
         }
     }
-    if (!ok || zip_close(archive) != 0) {
-        std::string detail = zip_error_strerror(zip_get_error(archive));
+    if (zip_close(archive) != 0) {
+        std::string detail = zip_strerror(archive);
         zip_discard(archive);
-        zip_source_free(memory);
         return writeFailure(WriteError::CannotWrite, fileName, detail);
     }
-    std::string bytes;
-    zip_stat_t stat;
-    if (zip_source_stat(memory, &stat) == 0 && zip_source_open(memory) == 0) {
-        bytes.resize(stat.size);
-        const zip_int64_t got = zip_source_read(memory, bytes.data(), stat.size);
-        zip_source_close(memory);
-        if (got != static_cast<zip_int64_t>(stat.size)) bytes.clear();
-    }
-    zip_source_free(memory);
-    if (bytes.empty()) return writeFailure(WriteError::CannotWrite, fileName, "the document could not be packed");
-    return writeFileBytes(fileName, bytes.data(), bytes.size());
+    return result;
 }
 
 }  // namespace report

@@ -37,7 +37,7 @@ bool paint(QPdfWriter& writer, const std::vector<Page>& pages) {
     if (!painter.begin(&writer)) return false;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) {
-            writer.setPageLayout(layoutOf(pages[i]));
+            if (pages[i].size != pages[i - 1].size) writer.setPageLayout(layoutOf(pages[i]));
             if (!writer.newPage()) return false;
         }
         renderPage(painter, pages[i], QRectF(0, 0, writer.width(), writer.height()));
