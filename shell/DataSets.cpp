@@ -13,6 +13,7 @@
 #include "shell/DataSets.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -327,11 +328,19 @@ private:
     }
 
     bool activate() {
+        // A refused set leaves the set in force that was before it.
+        const std::filesystem::path previousFolder = rt::currentFolder();
+        const std::string previousDataFolder = GLO().DATADIR.str();
         if (!MakeDataFolder()) return false;
         window.unhide(wait_);
         window.display();
         const bool activated = ActivateDataSet();
         window.hide(wait_);
+        if (!activated) {
+            rt::setCurrentFolder(previousFolder);
+            rt::setThreadFolder(rt::nativePath(programFolder()));
+            GLO().DATADIR = previousDataFolder;
+        }
         return activated;
     }
 

@@ -1,0 +1,211 @@
+// The main program end to end on the headless host: start-up, login, the
+// frame and its menus, data sets with their version check, the language
+// switch, refused access, and the libraries' start-up and shut-down order.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "platform/runtime/Path.h"
+#include "platform/runtime/Program.h"
+#include "platform/runtime/Text.h"
+#include "shell/LibraryChain.h"
+
+namespace shell::testing {
+namespace {
+
+using classlib::Window;
+
+struct Mavro : ShellFixture {
+    Window& frame() { return host.window("Kovantra"); }
+    Window& dataSets() { return host.window("Data Sets"); }
+
+    // Inserts a set through the form and leaves the list open.
+    void insertSet(const std::string& name, const std::string& telephone = {}) {
+        host.press(dataSets(), "?Insert");
+        Window& form = host.window("Edit Data Sets");
+        host.type(form, "?S90:DATASETNAME", name);
+        if (!telephone.empty()) host.type(form, "?S90:TELEPHONE", telephone);
+        host.press(form, "?OK");
+    }
+};
+
+TEST_F(Mavro, StartsLogsInShowsTheFrameAndActivatesANewDataSet) {
+    startAs("boss");
+    ASSERT_TRUE(host.isOpen("Kovantra v4.0e-[ "));
+    Window& list = dataSets();
+    EXPECT_TRUE(host.rows(list, "?Browse:1").empty());
+
+    // Menus in design order, with the commands not built yet disabled.
+    Window& main = frame();
+    EXPECT_EQ(main[kSelectDataSet].text, "&Select a Data Set");
+    EXPECT_EQ(main[-2].text, "&File");
+    EXPECT_FALSE(host.enabled(main, "?Animals"));
+    EXPECT_TRUE(host.enabled(main, "?DataSets"));
+    EXPECT_EQ(main.find("?LanguageMenu") != 0, true);
+
+    host.press(list, "?Insert");
+    Window& form = host.window("Edit Data Sets");
+    EXPECT_EQ(host.screen(form, "?S90:DATASETDIRECTORY"), rt::joinPath(rt::fromUtf8(folder.string()), "DATA001"));
+    host.type(form, "?S90:DATASETNAME", "Hoogland Angus");
+    host.type(form, "?S90:ADD1", "Plaas 12");
+    host.press(form, "?OK");
+    ASSERT_EQ(host.rows(list, "?Browse:1").size(), 1u);
+    EXPECT_EQ(host.row(list, "?Browse:1", 1)[1], "Hoogland Angus");
+
+    host.press(list, "?Select");
+    EXPECT_FALSE(host.isOpen("Data Sets"));
+    const auto setFolder = folder / "DATA001";
+    EXPECT_TRUE(std::filesystem::is_directory(setFolder));
+    EXPECT_EQ(rt::currentFolder(), setFolder);
+    EXPECT_EQ(programIni("USER", "Name"), "Hoogland Angus");
+    EXPECT_EQ(programIni("USER", "LastUsed"), "1");
+    EXPECT_EQ(programIni("USER", "Prog"), "VLK");
+    const std::string setIni = (setFolder / "Tworx.Ini").string();
+    EXPECT_EQ(rt::getIni("SPECS", "Path", "", setIni), rt::fromUtf8(folder.string()));
+    EXPECT_EQ(rt::getIni("SPECS", "User", "", setIni), "Hoogland Angus");
+    EXPECT_EQ(rt::getIni("SPECS", "Add1", "", setIni), "Plaas 12");
+    // No upgrade program in the program folder: the set is not stamped.
+    EXPECT_TRUE(shown("VlkConv"));
+    EXPECT_EQ(rt::getIni("SPECS", "Version", "<none>", setIni), "<none>");
+
+    host.advance(std::chrono::milliseconds(1100));  // the frame's timer: its next event shows the choice
+    EXPECT_NE(frame().title().find("[ Hoogland Angus - "), std::string::npos);
+    host.close(frame());
+    host.settle();
+    EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", (folder / "Tworx.ini").string()), "1");
+}
+
+TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeSucceeds) {
+    struct Case {
+        std::string stored;  // empty: none recorded
+        int upgradeResult;   // -1: no upgrade program
+        bool ran;
+        std::string stampedAfter;
+    };
+    const Case cases[] = {
+        {"4.0E", 0, false, "4.0e"},  // the same version in other case: no upgrade
+        {"4.0d", 0, true, "4.0e"},
+        {"", 0, true, "4.0e"},
+        {"4.0d", 3, true, "4.0d"},   // the upgrade failed
+        {"4.1a", 0, false, "4.1a"},  // newer than the program: refused
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored + " " + std::to_string(c.upgradeResult));
+        ++number;
+        std::filesystem::remove(folder / "VlkConv");
+        if (c.upgradeResult >= 0) upgradeProgram(c.upgradeResult);
+        const auto setFolder = folder / ("SET" + std::to_string(number));
+        std::filesystem::create_directories(setFolder);
+        if (!c.stored.empty()) rt::putIni("SPECS", "Version", c.stored, (setFolder / "Tworx.Ini").string());
+
+        rt::setCurrentFolder(folder);  // the program starts in its program folder
+        startAs("boss");
+        host.press(dataSets(), "?Insert");
+        Window& form = host.window("Edit Data Sets");
+        host.type(form, "?S90:DATASETNAME", "Set " + std::to_string(number));
+        host.type(form, "?S90:DATASETDIRECTORY", rt::fromUtf8(setFolder.string()));
+        host.press(form, "?OK");
+        host.key(dataSets(), classlib::Key::End);
+        host.press(dataSets(), "?Select");
+        EXPECT_EQ(std::filesystem::exists(setFolder / "upgraded.txt"), c.ran);
+        EXPECT_EQ(rt::getIni("SPECS", "Version", "", (setFolder / "Tworx.Ini").string()), c.stampedAfter);
+        if (c.stored == "4.1a") {
+            EXPECT_TRUE(host.isOpen("Data Sets"));  // refused: the list stays for another choice
+            EXPECT_NE(rt::currentFolder(), setFolder);
+        }
+        while (host.openCount() > 0) host.close(host.top());
+        host.settle();
+    }
+}
+
+TEST_F(Mavro, ChoosingAfrikaansRebuildsTheFrameAndStoresTheLanguage) {
+    startAs("boss");
+    host.close(dataSets());  // chooses (creates) a first set
+    host.settle();
+    Window& main = frame();
+    host.press(main, "?Language:2");
+    host.settle();
+    EXPECT_EQ(main.title().rfind("Kovantri w4.0e-[ ", 0), 0u);
+    EXPECT_NE(main.title().find("Laaste opgraderingsdatum : 4 Oktober 2022"), std::string::npos);
+    EXPECT_EQ(main[-2].text, rt::fromUtf8("&Lêer"));
+    EXPECT_EQ(main.control("?LanguageMenu").text, "Taal");
+    EXPECT_EQ(main.control("?Language:2").screen, "1");
+    EXPECT_EQ(main.control("?Language:1").screen, "");
+    EXPECT_EQ(rt::getIni("Language", "No", "", (folder / "Tworx.ini").string()), "2");
+
+    host.press(main, "?Language:2");  // the language in use stays chosen
+    EXPECT_EQ(main.control("?Language:2").screen, "1");
+    host.press(main, "?Language:1");
+    host.settle();
+    EXPECT_EQ(main[-2].text, "&File");
+    host.close(main);
+    host.settle();
+    EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", (folder / "Tworx.ini").string()), "1");
+}
+
+TEST_F(Mavro, AUserWithoutTheRightToRunMainGetsNoFrame) {
+    startAs("anna");
+    host.settle();
+    EXPECT_FALSE(host.isOpen("Kovantra"));
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_NE(ui.shown.back().find(std::string(login::messageText(login::MessageId::AccessRestricted,
+                                                                  login::Language::English))),
+              std::string::npos);
+    EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", (folder / "Tworx.ini").string()), "1");
+}
+
+TEST_F(Mavro, ASavedRecordingSessionKeepsTheUsersOwnLanguage) {
+    const std::string ini = (folder / "Tworx.ini").string();
+    rt::putIni("Language", "Mode", "SAVE", ini);
+    resetGlobals();
+    GLO().COMPUTERNAME = rt::computerName();
+    if (const auto name = rt::userName()) GLO().WINDOWSUSERNAME = *name;
+    rt::putIni("Language", userLanguageKey(), "2", ini);
+    startAs("boss");
+    host.close(dataSets());
+    host.settle();
+    EXPECT_EQ(frame().title().rfind("Kovantra v", 0), 0u);  // recording runs in English
+    host.close(frame());
+    host.settle();
+    EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", ini), "2");
+}
+
+std::vector<std::string>& steps() {
+    static std::vector<std::string> recorded;
+    return recorded;
+}
+
+void runChainAndCheck() {
+    setLibraryStepObserver([](std::string_view library, std::string_view step) {
+        steps().push_back(std::string(library) + ":" + std::string(step));
+    });
+    initLibraries(nullptr, nullptr);
+    initLibraries(nullptr, nullptr);
+    killLibraries();
+    killLibraries();
+    const std::vector<std::string> order = {"VLK01", "VLK02", "VLK05", "VLK04", "VLKS1",
+                                            "VLK3A", "VLK07", "VLK06", "VLK3B", "VLK03"};
+    std::vector<std::string> expected;
+    for (const char* step : {"INIT", "KILL"})
+        for (const std::string& library : order) expected.push_back(library + ":" + step);
+    if (steps() != expected) {
+        for (const std::string& s : steps()) std::fprintf(stderr, "%s\n", s.c_str());
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+TEST(LibraryChain, EachLibraryStartsAndStopsOnceInTheChainsOrder) {
+    // The once-flags live for the process, so the chain runs in a fresh child.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runChainAndCheck(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace shell::testing
