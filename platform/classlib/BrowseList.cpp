@@ -123,9 +123,32 @@ void BrowseList::showPage(int highlight) {
 void BrowseList::loadHighlighted() {
     const int h = Highlight();
     if (h >= 1 && h <= static_cast<int>(page_.size())) source_.load(page_[static_cast<std::size_t>(h - 1)]);
+    refreshChildren(false);
+}
+
+void BrowseList::AddChild(BrowseList& child, std::function<std::vector<std::string>()> range) {
+    children_.push_back(Child{&child, std::move(range)});
+}
+
+void BrowseList::refreshChildren(bool force) {
+    if (children_.empty()) return;
+    const int h = Highlight();
+    const std::uint64_t record = h >= 1 && h <= static_cast<int>(page_.size()) ? page_[static_cast<std::size_t>(h - 1)].position : 0;
+    if (!force && childrenFor_ == record) return;
+    childrenFor_ = record;
+    for (Child& child : children_) {
+        if (!record) {  // no parent row: the child shows nothing
+            child.list->page_.clear();
+            child.list->showPage(0);
+            continue;
+        }
+        child.list->source_.setRange(child.range());
+        child.list->ResetFromStart();
+    }
 }
 
 void BrowseList::ResetFromStart() {
+    if (ResetFromView) ResetFromView();
     page_ = source_.read(nullptr, PageSize, true);
     showPage(1);
     loadHighlighted();
@@ -153,6 +176,7 @@ void BrowseList::fillAround(const ViewRow& anchor, int above) {
 }
 
 void BrowseList::ResetFromBuffer() {
+    if (ResetFromView) ResetFromView();
     const ViewRow anchor = source_.current();
     fillAround(anchor, std::max(0, Highlight() - 1));
     loadHighlighted();

@@ -81,6 +81,13 @@ public:
     int PageSize = 12;
     rt::ErrorClass* Errors = nullptr;  // reports write failures, asks the delete confirmation (default: errorObject())
 
+    // A list limited to this list's highlighted row: `range` gives the child's
+    // range from the record in this list's buffer; the child is read again
+    // whenever the highlight moves to another record.
+    void AddChild(BrowseList& child, std::function<std::vector<std::string>()> range);
+    // Runs before every page fill (totals over the whole view, for instance).
+    std::function<void()> ResetFromView;
+
     // The order number for the current state (tab); override to choose otherwise.
     virtual int SetSort();
     // Re-reads the page around the record in the buffer.
@@ -164,6 +171,13 @@ private:
     std::optional<Edit> editing_;
     Mode mode_ = Mode::Maintain;
     std::optional<ViewRow> savedBuffer_;
+    struct Child {
+        BrowseList* list;
+        std::function<std::vector<std::string>()> range;
+    };
+    std::vector<Child> children_;
+    std::optional<std::uint64_t> childrenFor_;  // the record the children were last read for
+    void refreshChildren(bool force);
 };
 
 }  // namespace classlib

@@ -323,6 +323,7 @@ bool Window::update(int id) {
 void Window::select(int id, int row) {
     Control& c = (*this)[id];
     focus_ = id;
+    focusAccepted_ = false;
     ++selects_;
     if (row > 0 && c.type == ControlType::List && row <= static_cast<int>(c.rows.size())) c.selection = row;
     ++c.version;
@@ -503,8 +504,14 @@ void Window::moveFocus(int direction) {
 void Window::userFocus(int id) {
     Control* c = findControl(id);
     if (!c || !takesInput(*c) || focus_ == id) return;
-    if (focus_) deliver(WindowEvent{Event::LoseFocus, focus_, 0, 0});
+    if (focus_) {
+        if (const Control* left = findControl(focus_);
+            left && left->acceptWhenLeft && takesInput(*left) && !focusAccepted_)
+            deliver(WindowEvent{Event::Accepted, focus_, 0, 0});
+        deliver(WindowEvent{Event::LoseFocus, focus_, 0, 0});
+    }
     focus_ = id;
+    focusAccepted_ = false;
     deliver(WindowEvent{Event::Selected, id, 0, 0});
 }
 
@@ -514,6 +521,7 @@ void Window::userType(int id, std::string_view text) {
     userFocus(id);
     c.screen = c.upper ? rt::upper(text) : std::string(text);
     ++c.version;
+    focusAccepted_ = true;
     deliver(WindowEvent{Event::Accepted, id, 0, 0});
 }
 

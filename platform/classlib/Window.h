@@ -68,6 +68,9 @@ struct Control {
     bool upper = false;     // entry turns typed letters into capitals
     bool password = false;  // entry shows no text
     bool skip = false;      // not reached by Tab
+    // Marked changed whenever it gets the cursor, so it is accepted whenever
+    // the cursor leaves it, even unchanged (code fields check themselves so).
+    bool acceptWhenLeft = false;
     FontSpec font;
     long textColour = -1;  // -1: the default
     long backColour = -1;
@@ -237,6 +240,7 @@ private:
     int defaultButton_ = 0;
     int cancelButton_ = 0;
     int selects_ = 0;
+    bool focusAccepted_ = false;  // the control with the cursor was accepted since it got it
     std::vector<int> alerts_;
     std::uint32_t timerInterval_ = 0;
     rt::TimerId timerId_ = 0;

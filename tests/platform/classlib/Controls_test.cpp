@@ -60,3 +60,57 @@ TEST_F(Controls, DropListsShowDescriptionsAndStoreCodes) {
     EXPECT_EQ(w.focus(), w.find("?C10:PATTERN"));
     host.close(w);
 }
+
+TEST_F(Controls, ChildListFollowsTheParentsHighlightAndFocusLeavingAcceptsTouchedFields) {
+    struct AnimalRecord {
+        rt::FixedString<3> colour;
+        rt::FixedString<8> code;
+    } animal;
+    ViewTable animals{{UseBinding::of(animal.colour), UseBinding::of(animal.code)}};
+    for (auto [colour, code] : {std::pair{"BL", "A1"}, {"RD", "A2"}, {"BL", "A3"}, {"DU", "A4"}}) animals.append({colour, code});
+    int resets = 0;
+    std::vector<std::string> accepted;
+    host.start([&] {
+        colours::CodeTable w(file.table, DeleteMode::Immediate, false);
+        const int childList = w.window.add(ControlType::List, "?Browse:2");
+        w.window.setFormat(childList, "40L(2)|~Animal~@s8@");
+        BrowseList child(w, childList, animals);
+        child.AddColumn({1});
+        child.AddSortOrder({{0, false}, {1, false}});
+        w.b().AddChild(child, [&] { return std::vector<std::string>{file.record.code.clipped()}; });
+        child.ResetFromView = [&] { ++resets; };
+        // A code entry checked whenever the cursor passes through it.
+        const int entry = w.window.add(ControlType::Entry, "?LOC:CODE");
+        w.window[entry].acceptWhenLeft = true;
+        struct Watch : WindowComponent {
+            std::vector<std::string>& seen;
+            explicit Watch(std::vector<std::string>& s) : seen(s) {}
+            Level TakeEvent(WindowManager& m) override {
+                if (m.window.event() == Event::Accepted && m.window.field())
+                    seen.push_back(m.window[m.window.field()].equate);
+                return Level::Benign;
+            }
+        } watch(accepted);
+        w.AddItem(watch);
+        window = &w;
+        w.Run();
+    });
+    Window& w = host.window("Animal Colour Files");
+    auto animalsShown = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : host.rows(w, "?Browse:2")) out.push_back(row[0]);
+        return out;
+    };
+    EXPECT_EQ(animalsShown(), (std::vector<std::string>{"A1", "A3"}));  // Black is highlighted
+    host.pick(w, "?Browse:1", 3);  // Dun
+    EXPECT_EQ(animalsShown(), std::vector<std::string>{"A4"});
+    host.pick(w, "?Browse:1", 2);  // Brown: none
+    EXPECT_TRUE(animalsShown().empty());
+    EXPECT_GE(resets, 3);
+    host.focus(w, "?LOC:CODE");
+    host.focus(w, "?Browse:1");  // left unchanged: accepted all the same
+    host.type(w, "?LOC:CODE", "X");
+    host.focus(w, "?Browse:1");  // typed and accepted once, not again on leaving
+    EXPECT_EQ(accepted, (std::vector<std::string>{"?LOC:CODE", "?LOC:CODE"}));
+    host.close(w);
+}
