@@ -42,14 +42,16 @@ std::string run(const GridCell& cell) {
     if (font.style & FontBold) props += "<w:b/>";
     if (font.style & FontItalic) props += "<w:i/>";
     if (font.style & FontStrikeOut) props += "<w:strike/>";
-    if (font.style & FontUnderline) props += "<w:u w:val=\"single\"/>";
     if (font.size > 0) props += "<w:sz w:val=\"" + std::to_string(font.size * 2) + "\"/>";
+    if (font.style & FontUnderline) props += "<w:u w:val=\"single\"/>";
     return "<w:r><w:rPr>" + props + "</w:rPr><w:t xml:space=\"preserve\">" + escapeXml(cell.text) + "</w:t></w:r>";
 }
 
 std::string paragraph(const GridCell* cell, bool pageBreakBefore = false) {
-    std::string p = "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\"/>";
+    // Paragraph and run properties keep the order the schema gives them.
+    std::string p = "<w:p><w:pPr>";
     if (pageBreakBefore) p += "<w:pageBreakBefore/>";
+    p += "<w:spacing w:before=\"0\" w:after=\"0\"/>";
     if (cell != nullptr && cell->item->align == Align::Right) p += "<w:jc w:val=\"right\"/>";
     if (cell != nullptr && cell->item->align == Align::Center) p += "<w:jc w:val=\"center\"/>";
     p += "</w:pPr>";
