@@ -1,7 +1,9 @@
 // mavro: the main program. The folder it is started in is its program folder.
 #include <cstdio>
 
+#include "dictionary/SharedCodeSeeds.h"
 #include "platform/login/LoginKit.h"
+#include "platform/runtime/LogicalThread.h"
 #include "platform/login/LoginWindows.h"
 #include "shell/DataSets.h"
 #include "shell/MenuCommands.h"
@@ -9,6 +11,8 @@
 
 int main() {
 #ifdef KOVANTRA_QT_HOST
+    // A new program folder gets the shared code files; existing ones stay as they are.
+    dict::seedProgramFolder(rt::currentFolder());
     shell::registerProcedure("DataSets", shell::DataSets);
     login::LoginWindows loginWindows;
     login::kit().setUi(&loginWindows);
