@@ -381,6 +381,12 @@ void PremierePreview::pressCloseWhenDone() {
 
 Level PremierePreview::TakeEvent() {
     const Level level = WindowManager::TakeEvent();
+    // After the styling object has refreshed the window, the pages are laid out again.
+    if (window.field() == 0 && window.event() == 1023) window.post(7869);
+    if (window.field() == 0 && window.event() == 7869) {
+        sizePages();
+        showPage(0);
+    }
     if (window.field() == thumbList_ && window.event() >= Event::ScrollUp && window.event() <= Event::ScrollDrag &&
         pageCount() > 0) {
         // The page scroll list: its thumb position picks the page.

@@ -215,6 +215,9 @@ TEST_F(PremiereTest, SaveAsPdfWithPromptAndPassword) {
     Window& get = host.window("Get Filename");
     EXPECT_EQ(host.screen(get, "?ANS"), (folder / "PrintAnimals.pdf").string());
     EXPECT_TRUE(host.visible(get, "?ANS2"));
+    host.answerFile((folder / "Chosen").string());  // the lookup adds the extension
+    host.press(get, "?LOOKUPBUTTON");
+    EXPECT_EQ(host.screen(get, "?ANS"), (folder / "Chosen.pdf").string());
     host.type(get, "?ANS", "Herd/2024,May");
     host.type(get, "?ANS2", "geheim");
     host.press(get, "?OKBUTTON");
