@@ -324,27 +324,27 @@ int ViewFile::add() {
     return reported(file_);
 }
 
-int ViewFile::put() {
+int ViewFile::readBack() {
     if (anchor_.empty()) {
         rt::setError(storage::RecordNotFound, "Record Not Found");
         return storage::RecordNotFound;
     }
+    return file_.getByPosition(anchor_) == 0 ? 0 : reported(file_);
+}
+
+int ViewFile::put() {
     {
-        std::vector<unsigned char> image(file_.record(), file_.record() + file_.recordLength());
-        if (file_.getByPosition(anchor_) != 0) return reported(file_);
-        std::memcpy(file_.record(), image.data(), image.size());
+        // The driver rewrites the record last read: read it back, keep the buffer's values.
+        KeepBuffer keep(file_);
+        if (const int rc = readBack()) return rc;
     }
     if (file_.put() == 0) anchor_ = findBuffer();
     return reported(file_);
 }
 
 int ViewFile::remove() {
-    if (anchor_.empty()) {
-        rt::setError(storage::RecordNotFound, "Record Not Found");
-        return storage::RecordNotFound;
-    }
     KeepBuffer keep(file_);
-    if (file_.getByPosition(anchor_) != 0) return reported(file_);
+    if (const int rc = readBack()) return rc;
     file_.erase();
     return reported(file_);
 }

@@ -59,6 +59,8 @@ private:
     // The view's position of the record now in the buffer, found by its key.
     std::string findBuffer();
     int step(bool forward);
+    // Makes the record in the buffer the driver's record last read (0, or the error).
+    int readBack();
 
     storage::KeyedFile& file_;
     std::vector<int> fields_;

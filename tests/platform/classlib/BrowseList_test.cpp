@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ColourTable.h"
+#include "platform/classlib/WindowServices.h"
 
 using namespace classlib;
 using colours::ColourFile;
@@ -228,4 +229,49 @@ TEST_F(CodeTableWindow, EditHooksCheckCellsAndRowsAndInsertsCanContinue) {
     EXPECT_EQ(window->b().EditColumn(), 2);
     host.key(w, Key::Esc);
     host.close(w);
+}
+
+TEST(Locators, StepAndEntryLocatorsPositionTheList) {
+    HeadlessHost host;
+    rt::FixedString<10> sign;
+    ViewTable operators{{UseBinding::of(sign)}};
+    for (const char* s : {"<", "<=", "=", ">", ">=", "BEGINS", "CONTAINS", "ENDS", "IN"}) operators.append({s});
+    host.start([&] {
+        WindowManager w("QueryOperators", "Querry Operators");
+        const int list = w.window.add(ControlType::List, "?Browse:1");
+        w.window.setFormat(list, "100L(2)|M~Operator Sign~@s10@");
+        const int entry = w.window.add(ControlType::Entry, "?Locator");
+        BrowseList browse(w, list, operators);
+        browse.AddColumn({0});
+        browse.AddSortOrder({{0, false}}, LocatorKind::Step);
+        browse.SetLocatorEntry(entry);
+        browse.PageSize = 4;
+        w.Run();
+    });
+    Window& w = host.window("Querry Operators");
+    auto highlighted = [&] { return host.row(w, "?Browse:1", host.selection(w, "?Browse:1"))[0]; };
+    host.keys(w, "c");
+    EXPECT_EQ(highlighted(), "CONTAINS");
+    host.keys(w, "e");  // one character jumps: no "CE"
+    EXPECT_EQ(highlighted(), "ENDS");
+    host.type(w, "?Locator", "beg");
+    EXPECT_EQ(highlighted(), "BEGINS");
+    host.close(w);
+}
+
+TEST(ProcedureNotDefined, ShowsMessage30AndCancels) {
+    HeadlessHost host;
+    rt::ScriptedMessageHost messages;
+    rt::setMessageHost(&messages);
+    int response = 0;
+    host.start([&] {
+        GlobalRequest() = SelectRecord;
+        procedureNotDefined("SelectAllFemales");
+        response = GlobalResponse();
+    });
+    rt::setMessageHost(nullptr);
+    EXPECT_EQ(response, RequestCancelled);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].box.caption, "Procedure not defined");
+    EXPECT_EQ(messages.shown()[0].box.text, "The Procedure SelectAllFemales has not been defined.");
 }
