@@ -129,6 +129,7 @@ int KeyedFile::resolve(bool forCreate) {
 
 int KeyedFile::open(std::uint8_t mode) {
     if (isOpen()) return fail(FileAlreadyOpen);
+    statements_.clear();
     if (!layoutProblem_.empty()) return fail(InvalidStructure);
     if (int rc = resolve(false)) return fail(rc);
     if (inMemory()) {
@@ -250,6 +251,7 @@ int KeyedFile::create() {
 int KeyedFile::close() {
     if (!isOpen()) return fail(FileNotOpen);
     while (connection_->streamDepth > 0) flush();
+    statements_.clear();
     connection_.reset();
     shareLock_.release();
     cache_.clear();
@@ -317,7 +319,7 @@ int KeyedFile::send(std::string_view command) {
 
 long KeyedFile::records() {
     if (!isOpen()) return fail(FileNotOpen), -1;
-    sqlite3_stmt* s = connection_->statement("SELECT count(*) FROM " + layout_.table());
+    sqlite3_stmt* s = cached(Count, [&] { return "SELECT count(*) FROM " + layout_.table(); });
     if (!s) return fail(InvalidStructure), -1;
     const int rc = sqlite3_step(s);
     const long n = rc == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
@@ -577,15 +579,26 @@ int KeyedFile::takeOne(sqlite3_stmt* s) {
     return ok();
 }
 
+sqlite3_stmt* KeyedFile::cached(int slot, const std::function<std::string()>& sql) {
+    if (statements_.size() <= static_cast<std::size_t>(slot)) statements_.resize(slot + 1, nullptr);
+    sqlite3_stmt*& s = statements_[slot];
+    if (!s) return s = connection_->statement(sql());
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return s;
+}
+
 int KeyedFile::get(int key) {
     if (!isOpen()) return fail(FileNotOpen);
     if (key < 0 || key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
     const KeyPlan& k = layout_.keys()[key];
-    std::string sql = "SELECT " + selectList() + " FROM " + layout_.table() + " WHERE ";
-    for (std::size_t j = 0; j < k.terms.size(); ++j) sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
-    if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
-    sql += " ORDER BY rid LIMIT 1";
-    sqlite3_stmt* s = connection_->statement(sql);
+    sqlite3_stmt* s = cached(FirstGet + key, [&] {
+        std::string sql = "SELECT " + selectList() + " FROM " + layout_.table() + " WHERE ";
+        for (std::size_t j = 0; j < k.terms.size(); ++j)
+            sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
+        if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
+        return sql + " ORDER BY rid LIMIT 1";
+    });
     if (!s) return fail(InvalidStructure);
     int index = 1;
     bindKey(s, index, k, buffer_.data());
@@ -596,12 +609,13 @@ int KeyedFile::get(int key) {
 
 int KeyedFile::add() {
     if (int rc = writeAllowed()) return rc;
-    std::string sql = "INSERT INTO " + layout_.table() + " (" + layout_.columnList();
-    for (const std::string& b : layout_.blobColumns()) sql += ", " + b;
-    sql += ") VALUES (" + layout_.placeholders();
-    for (std::size_t b = 0; b < layout_.blobColumns().size(); ++b) sql += ", ?";
-    sql += ")";
-    sqlite3_stmt* s = connection_->statement(sql);
+    sqlite3_stmt* s = cached(Insert, [&] {
+        std::string sql = "INSERT INTO " + layout_.table() + " (" + layout_.columnList();
+        for (const std::string& b : layout_.blobColumns()) sql += ", " + b;
+        sql += ") VALUES (" + layout_.placeholders();
+        for (std::size_t b = 0; b < layout_.blobColumns().size(); ++b) sql += ", ?";
+        return sql + ")";
+    });
     if (!s) return fail(InvalidStructure);
     const auto& columns = layout_.columns();
     for (std::size_t i = 0; i < columns.size(); ++i) layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
@@ -630,13 +644,16 @@ bool KeyedFile::orderKeyChanged(const unsigned char* before) const {
 int KeyedFile::put() {
     if (int rc = writeAllowed()) return rc;
     if (currentRid_ == 0) return fail(NoRecord);
-    std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1, " + layout_.assignments();
     const auto& columns = layout_.columns();
-    int param = static_cast<int>(columns.size());
-    for (const std::string& b : layout_.blobColumns()) sql += ", " + b + " = ?" + std::to_string(++param);
-    sql += " WHERE rid = ?" + std::to_string(param + 1);
-    if (watched_) sql += " AND ver = ?" + std::to_string(param + 2);
-    sqlite3_stmt* s = connection_->statement(sql);
+    const int param = static_cast<int>(columns.size() + layout_.blobColumns().size());
+    sqlite3_stmt* s = cached(watched_ ? UpdateWatched : Update, [&] {
+        std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1, " + layout_.assignments();
+        int blob = static_cast<int>(columns.size());
+        for (const std::string& b : layout_.blobColumns()) sql += ", " + b + " = ?" + std::to_string(++blob);
+        sql += " WHERE rid = ?" + std::to_string(param + 1);
+        if (watched_) sql += " AND ver = ?" + std::to_string(param + 2);
+        return sql;
+    });
     if (!s) return fail(InvalidStructure);
     for (std::size_t i = 0; i < columns.size(); ++i) layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
     for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
@@ -648,7 +665,7 @@ int KeyedFile::put() {
     if (int rc = stepWrite(s)) return rc;
     if (sqlite3_changes(connection_->db()) == 0) {
         if (!watched_) return fail(NoRecord);
-        sqlite3_stmt* e = connection_->statement("SELECT 1 FROM " + layout_.table() + " WHERE rid = ?1");
+        sqlite3_stmt* e = cached(Exists, [&] { return "SELECT 1 FROM " + layout_.table() + " WHERE rid = ?1"; });
         sqlite3_bind_int64(e, 1, currentRid_);
         const bool exists = sqlite3_step(e) == SQLITE_ROW;
         sqlite3_reset(e);
@@ -663,7 +680,7 @@ int KeyedFile::put() {
 int KeyedFile::erase() {
     if (int rc = writeAllowed()) return rc;
     if (currentRid_ == 0) return fail(NoRecord);
-    sqlite3_stmt* s = connection_->statement("DELETE FROM " + layout_.table() + " WHERE rid = ?1");
+    sqlite3_stmt* s = cached(DeleteByRid, [&] { return "DELETE FROM " + layout_.table() + " WHERE rid = ?1"; });
     if (!s) return fail(InvalidStructure);
     sqlite3_bind_int64(s, 1, currentRid_);
     if (int rc = stepWrite(s)) return rc;
@@ -755,7 +772,8 @@ int KeyedFile::getByPosition(const std::string& position) {
     if (position.size() < 1 + sizeof(std::int64_t)) return fail(RecordNotFound);
     std::int64_t rid;
     std::memcpy(&rid, position.data() + 1, sizeof rid);
-    sqlite3_stmt* s = connection_->statement("SELECT " + selectList() + " FROM " + layout_.table() + " WHERE rid = ?1");
+    sqlite3_stmt* s =
+        cached(SelectByRid, [&] { return "SELECT " + selectList() + " FROM " + layout_.table() + " WHERE rid = ?1"; });
     if (!s) return fail(InvalidStructure);
     sqlite3_bind_int64(s, 1, rid);
     return takeOne(s);

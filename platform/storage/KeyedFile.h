@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -115,7 +116,10 @@ private:
     int fetchBatch(bool forward);
     int loadRow(sqlite3_stmt* s, Row& row);
     void takeRow(Row& row);
-    int takeOne(sqlite3_stmt* s);  // steps a one-row query into the buffer; 35 when it finds none
+    int takeOne(sqlite3_stmt* s);
+    // The statement in `slot` of this open, prepared from sql() the first time.
+    enum Slot { Insert, Update, UpdateWatched, DeleteByRid, SelectByRid, Count, Exists, FirstGet };
+    sqlite3_stmt* cached(int slot, const std::function<std::string()>& sql);  // steps a one-row query into the buffer; 35 when it finds none
     void bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image);
     std::string orderSql(bool forward) const;
     std::string seekSql(bool forward) const;
@@ -132,6 +136,7 @@ private:
     int error_ = NoError;
 
     std::shared_ptr<Connection> connection_;
+    std::vector<sqlite3_stmt*> statements_;  // owned by the connection; cleared when it changes
     ShareLock shareLock_;
     std::uint8_t mode_ = open_mode::standard;
     std::string databasePath_, tableName_;
