@@ -6,6 +6,7 @@
 
 #include "ColourTable.h"
 #include "platform/classlib/ViewFile.h"
+#include "platform/classlib/ViewJoin.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/KeyedFile.h"
 
@@ -207,4 +208,51 @@ TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {
     EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"B1", "A2", "A1"}));
     view->setRange({});
     EXPECT_EQ(view->read(nullptr, 10, true).size(), 5u);
+}
+
+namespace {
+inline constexpr storage::FieldDeclaration animalFields[] = {
+    {.label = "C10:ANIMALCODE", .type = storage::FieldType::String, .offset = 0, .size = 6},
+    {.label = "C10:COLOUR", .type = storage::FieldType::String, .offset = 6, .size = 3},
+};
+inline constexpr storage::KeyComponent byAnimalCode[] = {{0, false}};
+inline constexpr storage::KeyDeclaration animalKeys[] = {
+    {.label = "C10:ANIMALCODEKEY", .flags = kf::primary | kf::noCase, .components = byAnimalCode}};
+inline constexpr storage::FileDeclaration animalFile = {
+    .label = "ZTC10", .prefix = "C10", .physicalName = "ZtC10", .flags = storage::file_flags::create,
+    .recordLength = 9, .fields = animalFields, .keys = animalKeys};
+}  // namespace
+
+TEST_F(RealFile, JoinsBringRelatedFieldsOrClearThem) {
+    add("BL", "Black", 1);
+    add("RD", "Red", 2);
+    storage::KeyedFile animals(animalFile);
+    ASSERT_EQ(animals.create(), 0);
+    ASSERT_EQ(animals.open(), 0);
+    for (auto [code, colour] : {std::pair{"A1", "RD"}, {"A2", "XX"}, {"A3", "BL"}}) {
+        animals.clearRecord();
+        ViewFile::setFieldText(animalFields[0], animals.record(), code);
+        ViewFile::setFieldText(animalFields[1], animals.record(), colour);
+        ASSERT_EQ(animals.add(), 0);
+    }
+    ViewFile animalView(animals, {0, 1});
+    animalView.setOrder({{0, false}});
+    for (bool inner : {false, true}) {
+        ViewJoin joined(animalView);
+        joined.addJoin({.file = file.get(), .key = 0, .link = {{1, 0}}, .fields = {1, 2}, .inner = inner});
+        std::vector<std::string> shown;
+        for (const ViewRow& row : joined.read(nullptr, 10, true)) shown.push_back(row.fields[0] + ":" + row.fields[2]);
+        if (inner) EXPECT_EQ(shown, (std::vector<std::string>{"A1:Red", "A3:Black"}));
+        else EXPECT_EQ(shown, (std::vector<std::string>{"A1:Red", "A2:", "A3:Black"}));
+        // Loading a row loads the related record too, or clears it.
+        const auto rows = joined.read(nullptr, 10, true);
+        joined.load(rows.back());
+        EXPECT_EQ(ViewFile::fieldText(colourFields[1], file->record()), "Black");
+        EXPECT_EQ(ViewFile::fieldText(animalFields[0], animals.record()), "A3");
+        if (!inner) {
+            joined.load(rows[1]);
+            EXPECT_EQ(ViewFile::fieldText(colourFields[1], file->record()), "");
+        }
+        EXPECT_EQ(joined.read(&rows.front(), 10, true).size(), inner ? 1u : 2u);
+    }
 }
