@@ -96,3 +96,20 @@ TEST(Declaration, DecimalImagesMatchTheRuntime) {
 }
 
 }  // namespace
+
+#include "platform/storage/Errors.h"
+
+namespace {
+
+// Callers show "Transaction Error - " + the text, and forms allow 32 characters.
+TEST(Errors, EveryCodeHasAShortText) {
+    for (int code : {2, 3, 4, 5, 33, 35, 36, 37, 40, 45, 46, 47, 48, 52, 56, 80, 89, 90, 91}) {
+        const std::string_view text = storage::errorText(code);
+        EXPECT_FALSE(text.empty()) << code;
+        EXPECT_LE(text.size(), 32u) << code;
+        EXPECT_NE(text, "Unknown error") << code;
+    }
+    EXPECT_EQ(storage::errorText(0), "");
+}
+
+}  // namespace
