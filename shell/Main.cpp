@@ -30,7 +30,7 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-constexpr int kMaxLanguages = 10;
+constexpr std::size_t kMaxLanguages = 10;
 constexpr int kCtrlF8 = classlib::Key::ctrl(classlib::Key::F(8));
 constexpr std::string_view kEnglishDays = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
 constexpr std::string_view kAfrikaansDays = "Sondag   Maandag  Dinsdag  Woensdag DonderdagVrydag   Saterdag ";
@@ -388,7 +388,11 @@ private:
             const std::string text = entry.size() > 3 ? entry.substr(3, 77) : std::string();
             item.control = window.add(ControlType::Item, "?Language:" + std::to_string(item.language),
                                       std::string(rt::clipView(text)), languageMenu_);
-            window[item.control].screen = item.checked ? "1" : "";
+            // The item's check mark shows the flag bound to it.
+            int& flag = checkFlags_[languageItems_.size()];
+            flag = item.checked ? 1 : 0;
+            window.setUse(item.control, classlib::UseBinding::of(flag));
+            window.display(item.control);
             languageItems_.push_back(item);
         }
     }
@@ -404,8 +408,7 @@ private:
         for (LanguageItem& item : languageItems_) {
             if (item.control != id) continue;
             if (item.checked) {  // the language in use cannot be unchecked
-                window[item.control].screen = "1";
-                window.touch(item.control);
+                window.display(item.control);
                 return;
             }
             GLO().LANGUAGENO = item.language;
@@ -431,6 +434,7 @@ private:
     int statusTime_ = 0;
     int languageMenu_ = 0;
     std::vector<LanguageItem> languageItems_;
+    std::array<int, kMaxLanguages> checkFlags_{};
     std::string weekdays_;
     std::string helpFile_;
 };

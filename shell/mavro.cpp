@@ -1,27 +1,46 @@
 // mavro: the main program. The folder it is started in is its program folder.
+#include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "dictionary/SharedCodeSeeds.h"
 #include "platform/login/LoginKit.h"
-#include "platform/runtime/LogicalThread.h"
 #include "platform/login/LoginWindows.h"
+#include "platform/qt/QtHost.h"
+#include "platform/runtime/LogicalThread.h"
 #include "shell/DataSets.h"
 #include "shell/MenuCommands.h"
 #include "shell/Startup.h"
 
-int main() {
-#ifdef KOVANTRA_QT_HOST
+namespace {
+
+// Whether Qt has a screen to show windows on.
+bool haveScreen() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!haveScreen()) {
+        std::fputs("mavro: there is no screen to show the program's windows on (neither DISPLAY, WAYLAND_DISPLAY\n"
+                   "nor QT_QPA_PLATFORM is set). Start it from a desktop session, or under xvfb-run.\n"
+                   "Nothing was started or changed.\n",
+                   stderr);
+        return 1;
+    }
+    QApplication application(argc, argv);
+    qthost::QtHost host;
+    host.useSettings(shell::settings());
+
     // A new program folder gets the shared code files; existing ones stay as they are.
     dict::seedProgramFolder(rt::currentFolder());
     shell::registerProcedure("DataSets", shell::DataSets);
     login::LoginWindows loginWindows;
     login::kit().setUi(&loginWindows);
-    shell::mavro();
-    return 0;
-#else
-    std::fputs("mavro: this build has no screen host (the Qt host, platform/qt, is not part of it),\n"
-               "so the program cannot show its windows. Nothing was started or changed.\n",
-               stderr);
-    return 1;
-#endif
+    return host.exec([] { shell::mavro(); });
 }

@@ -136,7 +136,7 @@ TEST_F(Mavro, ChoosingAfrikaansRebuildsTheFrameAndStoresTheLanguage) {
     EXPECT_EQ(main[-2].text, rt::fromUtf8("&Lêer"));
     EXPECT_EQ(main.control("?LanguageMenu").text, "Taal");
     EXPECT_EQ(main.control("?Language:2").screen, "1");
-    EXPECT_EQ(main.control("?Language:1").screen, "");
+    EXPECT_EQ(main.control("?Language:1").screen, "0");
     EXPECT_EQ(rt::getIni("Language", "No", "", (folder / "Tworx.ini").string()), "2");
 
     host.press(main, "?Language:2");  // the language in use stays chosen
