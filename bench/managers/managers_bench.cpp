@@ -1,0 +1,314 @@
+// The data files' managers over a generated herd (10,000 animals, each with a
+// calving and its calf, two cycles, two masses and a phase record), each
+// benchmark beside a floor: plain SQLite statements doing the same reads and
+// writes on an identical copy of the files.
+//
+//   build-<name>/bench/managers/bench_managers
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Program.h"
+#include "platform/storage/Connection.h"
+
+namespace {
+
+using namespace dict;
+constexpr std::uint32_t kAnimals = 10000;
+
+std::string code(std::uint32_t n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "A%05u", n);
+    return text;
+}
+
+rt::ScriptedMessageHost scripted;
+
+// The herd, written once through the managers; the floor works on a copy.
+struct Herd {
+    std::filesystem::path root, managed, floor;
+    Herd() {
+        // A fatal file error ends the program: say which before it does.
+        rt::setProgramEndHandler([](int code) {
+            for (const auto& shown : scripted.shown()) std::fprintf(stderr, "%s: %s\n", shown.box.caption.c_str(), shown.box.text.c_str());
+            std::exit(code);
+        });
+        rt::setMessageHost(&scripted);
+        root = std::filesystem::temp_directory_path() / ("kovantra-managers-bench-" + std::to_string(::getpid()));
+        managed = root / "managed";
+        floor = root / "floor";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(managed);
+        rt::setCurrentFolder(managed);
+        const std::vector<int> files = {file::ZTC10, file::ZTC15, file::ZTC16, file::ZTA10, file::ZTM10, file::ZTP10};
+        for (int f : files) {
+            access(f).UseFile();
+            access(f).File()->stream();
+        }
+        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
+            Access::ZTC10().ClearBuffer();
+            C10().ANIMALNUMBER = n;
+            C10().ANIMALCODE = code(n);
+            Access::ZTC10().Insert();
+            Access::ZTC15().ClearBuffer();
+            C15().CALVINGNUMBER = n;
+            C15().ANIMALNUMBER = n;
+            Access::ZTC15().Insert();
+            Access::ZTC16().ClearBuffer();
+            C16().CALVINGNUMBER = n;
+            C16().CALFCODE = "C" + code(n);
+            Access::ZTC16().Insert();
+            for (int i = 1; i <= 2; ++i) {
+                Access::ZTA10().ClearBuffer();
+                A10().ANIMALNUMBER = n;
+                A10().CYCLEDATE = 70000 + i;
+                Access::ZTA10().Insert();
+                Access::ZTM10().ClearBuffer();
+                M10().ANIMALNUMBER = n;
+                M10().RECORDDATE = 70000 + i;
+                Access::ZTM10().Insert();
+            }
+            Access::ZTP10().ClearBuffer();
+            P10().ANIMALNUMBER = n;
+            Access::ZTP10().Insert();
+        }
+        for (int f : files) access(f).File()->flush();
+        // Every file the rules touch exists, so neither side creates one while measured.
+        Relate::ZTC10().SetOpenRelated();
+        Relate::ZTC10().Open();
+        for (const auto& rel : relations())
+            if (rel.parent == file::ZTC10 && !fileAt(rel.child).declaration->physicalName.empty())
+                access(rel.child).UseFile();
+        Relate::ZTC10().Close();
+        KillFileManagers();
+        std::filesystem::copy(managed, floor);
+        rt::setCurrentFolder(managed);
+    }
+    ~Herd() { std::filesystem::remove_all(root); }
+};
+
+Herd& herd() {
+    static Herd h;
+    return h;
+}
+
+// Plain SQLite on the floor's copy: one connection per file, the storage
+// layer's collations registered so its indexes stay usable.
+struct Floor {
+    std::map<int, std::unique_ptr<storage::Connection>> open;
+    storage::Connection& db(int file) {
+        auto& c = open[file];
+        if (!c) {
+            int error = 0;
+            const auto path = herd().floor / (std::string(fileAt(file).declaration->physicalName) + ".tps");
+            c = storage::Connection::openPrivate(path.string(), error);
+        }
+        return *c;
+    }
+    sqlite3_stmt* sql(int file, const std::string& text) { return db(file).statement(text); }
+    static void run(sqlite3_stmt* s) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+        }
+        sqlite3_reset(s);
+    }
+};
+
+Floor& floorDb() {
+    static Floor f;
+    return f;
+}
+
+// ---- prime and insert an animal ---------------------------------------------------------
+
+void BM_PrimeInsertAnimal(benchmark::State& state) {
+    herd();
+    rt::setCurrentFolder(herd().managed);
+    Relate::ZTC10().Open();
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        Access::ZTC10().PrimeRecord();
+        C10().ANIMALCODE = "N" + code(++n);
+        if (Access::ZTC10().Insert()) state.SkipWithError("insert failed");
+    }
+    Relate::ZTC10().Close();
+}
+BENCHMARK(BM_PrimeInsertAnimal)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_PrimeInsertAnimal_Floor(benchmark::State& state) {
+    herd();
+    Floor& f = floorDb();
+    auto* last = f.sql(file::ZTC10, "SELECT \"ANIMALNUMBER\" FROM records ORDER BY \"ANIMALNUMBER\" DESC LIMIT 1");
+    // Every column of an existing animal, with a new number and no code yet.
+    std::string columns, values;
+    {
+        auto* info = f.sql(file::ZTC10, "SELECT name FROM pragma_table_info('records') WHERE name <> 'rid'");
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+            const std::string quoted = "\"" + name + "\"";
+            columns += (columns.empty() ? "" : ", ") + quoted;
+            values += (values.empty() ? "" : ", ") +
+                      (name == "ANIMALNUMBER" ? std::string("?1") : name == "ANIMALCODE" ? std::string("''") : quoted);
+        }
+        sqlite3_reset(info);
+    }
+    auto* reserve = f.sql(file::ZTC10, "INSERT INTO records (" + columns + ") SELECT " + values +
+                                           " FROM records WHERE rid = (SELECT min(rid) FROM records)");
+    auto* complete = f.sql(file::ZTC10, "UPDATE records SET \"ANIMALCODE\" = ?1 WHERE rid = ?2");
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        sqlite3_step(last);
+        const auto next = sqlite3_column_int64(last, 0) + 1;
+        sqlite3_reset(last);
+        // Reserve the number at once (one commit), then complete the record (another).
+        sqlite3_bind_int64(reserve, 1, next);
+        if (sqlite3_step(reserve) != SQLITE_DONE) state.SkipWithError("reserve failed");
+        sqlite3_reset(reserve);
+        const auto rid = sqlite3_last_insert_rowid(f.db(file::ZTC10).db());
+        const std::string text = "N" + code(++n);
+        sqlite3_bind_text(complete, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(complete, 2, rid);
+        Floor::run(complete);
+    }
+}
+BENCHMARK(BM_PrimeInsertAnimal_Floor)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// ---- change an animal's number: it cascades into its phase records --------------------------
+
+std::vector<int> cascadeChildren(bool forDelete) {
+    std::vector<int> out;
+    for (const auto& rel : relations())
+        if (rel.parent == file::ZTC10 && (forDelete ? rel.onDelete : rel.onUpdate) == RelationMode::Cascade)
+            out.push_back(rel.child);
+    return out;
+}
+
+void BM_UpdateAnimalNumberCascades(benchmark::State& state) {
+    herd();
+    rt::setCurrentFolder(herd().managed);
+    Relate::ZTC10().SetOpenRelated();
+    Relate::ZTC10().Open();
+    std::uint32_t n = 5000;
+    for (auto _ : state) {
+        C10().ANIMALNUMBER = ++n;
+        Access::ZTC10().Fetch(0);
+        Relate::ZTC10().Save();
+        C10().ANIMALNUMBER = n + 100000;
+        if (Relate::ZTC10().Update()) state.SkipWithError("update failed");
+    }
+    Relate::ZTC10().Close();
+}
+BENCHMARK(BM_UpdateAnimalNumberCascades)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateAnimalNumberCascades_Floor(benchmark::State& state) {
+    herd();
+    Floor& f = floorDb();
+    auto* animal = f.sql(file::ZTC10, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2");
+    std::vector<std::pair<int, sqlite3_stmt*>> children;
+    for (int c : cascadeChildren(false))
+        children.emplace_back(c, f.sql(c, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2"));
+    std::uint32_t n = 5000;
+    for (auto _ : state) {
+        ++n;
+        for (auto [file, s] : children) {
+            sqlite3_bind_int64(s, 1, n + 100000);
+            sqlite3_bind_int64(s, 2, n);
+            Floor::run(s);
+        }
+        sqlite3_bind_int64(animal, 1, n + 100000);
+        sqlite3_bind_int64(animal, 2, n);
+        Floor::run(animal);
+    }
+}
+BENCHMARK(BM_UpdateAnimalNumberCascades_Floor)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// ---- delete an animal with its calvings, calves, cycles, masses and phase records -----------
+
+void BM_DeleteAnimalWithChildren(benchmark::State& state) {
+    herd();
+    rt::setCurrentFolder(herd().managed);
+    Relate::ZTC10().SetOpenRelated();
+    Relate::ZTC10().Open();
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        C10().ANIMALNUMBER = ++n;
+        Access::ZTC10().Fetch(0);
+        if (Relate::ZTC10().Delete(false)) state.SkipWithError("delete failed");
+    }
+    Relate::ZTC10().Close();
+}
+BENCHMARK(BM_DeleteAnimalWithChildren)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+void BM_DeleteAnimalWithChildren_Floor(benchmark::State& state) {
+    herd();
+    Floor& f = floorDb();
+    auto* calvings = f.sql(file::ZTC15, "SELECT \"CALVINGNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
+    auto* calves = f.sql(file::ZTC16, "DELETE FROM records WHERE \"CALVINGNUMBER\" = ?1");
+    auto* animal = f.sql(file::ZTC10, "DELETE FROM records WHERE \"ANIMALNUMBER\" = ?1");
+    std::vector<sqlite3_stmt*> children;
+    for (int c : cascadeChildren(true))
+        children.push_back(f.sql(c, "DELETE FROM records WHERE \"ANIMALNUMBER\" = ?1"));
+    std::uint32_t n = 0;
+    for (auto _ : state) {
+        ++n;
+        sqlite3_bind_int64(calvings, 1, n);
+        while (sqlite3_step(calvings) == SQLITE_ROW) {
+            sqlite3_bind_int64(calves, 1, sqlite3_column_int64(calvings, 0));
+            Floor::run(calves);
+        }
+        sqlite3_reset(calvings);
+        for (auto* s : children) {
+            sqlite3_bind_int64(s, 1, n);
+            Floor::run(s);
+        }
+        sqlite3_bind_int64(animal, 1, n);
+        Floor::run(animal);
+    }
+}
+BENCHMARK(BM_DeleteAnimalWithChildren_Floor)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// ---- read every animal in code order ---------------------------------------------------------
+
+void BM_ReadAllAnimalsInCodeOrder(benchmark::State& state) {
+    herd();
+    rt::setCurrentFolder(herd().managed);
+    Access::ZTC10().Open();
+    long rows = 0;
+    for (auto _ : state) {
+        Access::ZTC10().SetOrder(1);  // ANIMALCODEKEY
+        while (Access::ZTC10().TryNext() == 0) ++rows;
+    }
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+    Access::ZTC10().Close();
+}
+BENCHMARK(BM_ReadAllAnimalsInCodeOrder)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAllAnimalsInCodeOrder_Floor(benchmark::State& state) {
+    herd();
+    Floor& f = floorDb();
+    auto* all = f.sql(file::ZTC10, "SELECT * FROM records WHERE \"ANIMALCODE\" <> '' ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid");
+    long rows = 0;
+    for (auto _ : state) {
+        while (sqlite3_step(all) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(all); ++c) benchmark::DoNotOptimize(sqlite3_column_blob(all, c));
+        }
+        sqlite3_reset(all);
+    }
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ReadAllAnimalsInCodeOrder_Floor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,468 @@
+// The data files' managers on real files in a temporary data-set folder:
+// numbering, field checks, duplicate keys, the referential rules with their
+// messages and all-or-nothing outcome, record state per procedure, counted
+// opens, per-thread sets and the library's INIT.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Program.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
+
+namespace {
+
+using namespace dict;
+
+class ManagersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kovantra-managers-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        previous_ = rt::currentFolder();
+        rt::setCurrentFolder(folder_);
+        rt::setMessageHost(&host);
+        rt::setProgramEndHandler([](int) {});
+    }
+    void TearDown() override {
+        KillFileManagers();
+        rt::setCurrentFolder(previous_);
+        rt::setMessageHost(nullptr);
+        rt::setProgramEndHandler({});
+        std::filesystem::remove_all(folder_);
+    }
+
+    static long count(int file) {
+        FileAccessClass& a = access(file);
+        a.UseFile();
+        return a.File()->records();
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> out;
+        for (const auto& s : host.shown()) out.push_back(s.box.caption);
+        return out;
+    }
+    std::string lastText() const { return host.shown().empty() ? "" : host.shown().back().box.text; }
+
+    // Fixture records, written through the managers.
+    static void animal(std::uint32_t number, const char* code, const char* country = "", const char* breed = "") {
+        Access::ZTC10().ClearBuffer();
+        C10().ANIMALNUMBER = number;
+        C10().ANIMALCODE = code;
+        C10().COUNTRYCODE = country;
+        C10().BREEDCODE = breed;
+        ASSERT_EQ(Access::ZTC10().Insert(), 0) << code;
+    }
+    static void calving(std::uint32_t number, std::uint32_t animalNumber, const char* calf) {
+        Access::ZTC15().ClearBuffer();
+        C15().CALVINGNUMBER = number;
+        C15().ANIMALNUMBER = animalNumber;
+        ASSERT_EQ(Access::ZTC15().Insert(), 0);
+        Access::ZTC16().ClearBuffer();
+        C16().CALVINGNUMBER = number;
+        C16().CALFCODE = calf;
+        ASSERT_EQ(Access::ZTC16().Insert(), 0);
+    }
+    template <class Record>
+    static void child(FileAccessClass& file, Record& buffer, std::uint32_t animalNumber) {
+        file.ClearBuffer();
+        buffer.ANIMALNUMBER = animalNumber;
+        ASSERT_EQ(file.Insert(), 0) << file.Label();
+    }
+    static void fetchAnimal(std::uint32_t number) {
+        C10().ANIMALNUMBER = number;
+        ASSERT_EQ(Access::ZTC10().Fetch(0), 0);
+    }
+
+    rt::ScriptedMessageHost host;
+    std::filesystem::path folder_, previous_;
+};
+
+TEST_F(ManagersTest, FirstUseCreatesTheFileAndNumbersFromOneWithoutFillingGaps) {
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "ZtC10.tps"));
+    ASSERT_EQ(Relate::ZTC10().Open(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "ZtC10.tps"));
+    EXPECT_EQ(Access::ZTC10().Label(), "ZtC10");
+
+    ASSERT_EQ(Access::ZTC10().PrimeRecord(), 0);
+    EXPECT_EQ(C10().ANIMALNUMBER, 1u);
+    C10().ANIMALCODE = "A1";
+    ASSERT_EQ(Access::ZTC10().Insert(), 0);
+    animal(2, "A2");
+    animal(7, "A7");
+    ASSERT_EQ(Access::ZTC10().PrimeRecord(), 0);
+    EXPECT_EQ(C10().ANIMALNUMBER, 8u);
+    EXPECT_EQ(count(file::ZTC10), 4);  // the number is reserved at once
+    ASSERT_EQ(Relate::ZTC10().CancelAutoInc(), 0);
+    EXPECT_EQ(count(file::ZTC10), 3);
+    fetchAnimal(1);
+    EXPECT_EQ(C10().ANIMALCODE.clipped(), "A1");
+    Relate::ZTC10().Close();
+    EXPECT_TRUE(host.shown().empty());
+}
+
+TEST_F(ManagersTest, FieldChecksRefuseValuesOutsideTheirLists) {
+    struct Case {
+        int file;
+        std::string value;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {file::ZTR10, "0", false}, {file::ZTR10, "1", true},  {file::ZTR10, "4", true},
+        {file::ZTR10, "5", false}, {file::ZTP53, "C3", true}, {file::ZTP53, "D2", true},
+        {file::ZTP53, "C4", false}, {file::ZTP53, "", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        host.clear();
+        FileAccessClass& a = access(c.file);
+        a.ClearBuffer();
+        if (c.file == file::ZTR10) {
+            R10().ANIMALTYPE = static_cast<std::uint8_t>(std::stoi(c.value));
+            R10().DESCRIPTION = "Class " + std::to_string(++n);
+        } else {
+            P53().TGNUMB = 1;
+            P53().ANIMALNUMBER = ++n;
+            P53().TESTPHASE = c.value;
+        }
+        const long before = count(c.file);
+        const int rc = a.Insert();
+        EXPECT_EQ(rc == 0, c.accepted) << a.Label() << " " << c.value;
+        EXPECT_EQ(count(c.file), before + (c.accepted ? 1 : 0));
+        if (c.accepted) continue;
+        ASSERT_EQ(captions(), std::vector<std::string>{"Value Error"});
+        if (c.file == file::ZTR10)
+            EXPECT_EQ(lastText(), "The value of The animal type 1=Cow 2=Bull 3=Heifers 4=Other must be in the list : "
+                                  "'Cow','Bull','Heifers','Other'.");
+        else
+            EXPECT_EQ(lastText(), "The value of The test phase (C1,C2,D1or D2) must be in the list : "
+                                  "'C1','C2','C3','D1','D2'.");
+    }
+}
+
+TEST_F(ManagersTest, DuplicateKeysNameTheKeyDescription) {
+    animal(1, "K100");
+    Access::ZTC10().ClearBuffer();
+    C10().ANIMALNUMBER = 2;
+    C10().ANIMALCODE = "k100";  // the key ignores case
+    EXPECT_EQ(Access::ZTC10().Insert(), 5);
+    ASSERT_EQ(captions(), std::vector<std::string>{"Duplicate Key Error"});
+    EXPECT_EQ(lastText(), "Adding this record creates a duplicate entry for the key: Unique Key");
+
+    host.clear();
+    Access::ZTB21().ClearBuffer();
+    B21().INSPECTIONNUMBER = 4;
+    ASSERT_EQ(Access::ZTB21().Insert(), 0);
+    Access::ZTB21().ClearBuffer();
+    B21().INSPECTIONNUMBER = 4;
+    EXPECT_EQ(Access::ZTB21().Insert(), 5);
+    EXPECT_EQ(lastText(), "Adding this record creates a duplicate entry for the key: B21:KeyInspectionNumber");
+    EXPECT_EQ(count(file::ZTB21), 1);
+}
+
+TEST_F(ManagersTest, CountryDeleteClearsAndCodeChangeCarriesIntoAnimals) {
+    Access::ZTC20().ClearBuffer();
+    C20().COUNTRYCODE = "ZA";
+    ASSERT_EQ(Access::ZTC20().Insert(), 0);
+    animal(1, "A1", "ZA");
+    animal(2, "A2", "ZA");
+    animal(3, "A3", "NA");
+
+    C20().COUNTRYCODE = "ZA";
+    ASSERT_EQ(Access::ZTC20().Fetch(0), 0);
+    Relate::ZTC20().Save();
+    C20().COUNTRYCODE = "RSA";
+    ASSERT_EQ(Relate::ZTC20().Update(), 0);
+    for (std::uint32_t n : {1u, 2u}) {
+        fetchAnimal(n);
+        EXPECT_EQ(C10().COUNTRYCODE.clipped(), "RSA");
+    }
+
+    C20().COUNTRYCODE = "RSA";
+    ASSERT_EQ(Access::ZTC20().Fetch(0), 0);
+    ASSERT_EQ(Relate::ZTC20().Delete(false), 0);
+    EXPECT_EQ(count(file::ZTC20), 0);
+    for (std::uint32_t n : {1u, 2u}) {
+        fetchAnimal(n);
+        EXPECT_EQ(C10().COUNTRYCODE.clipped(), "");
+    }
+    fetchAnimal(3);
+    EXPECT_EQ(C10().COUNTRYCODE.clipped(), "NA");
+    EXPECT_TRUE(host.shown().empty());
+}
+
+TEST_F(ManagersTest, BreedDeleteRefusedByTheFirstRestrictingFileAndNothingDeleted) {
+    Access::ZTB10().ClearBuffer();
+    B10().BREEDCODE = "BO";
+    ASSERT_EQ(Access::ZTB10().Insert(), 0);
+    Access::ZTB17().ClearBuffer();
+    B17().BREEDCODE = "BO";
+    B17().REJECTIONCODE = "R1";
+    ASSERT_EQ(Access::ZTB17().Insert(), 0);  // cascades before the restricting files
+    Access::ZTB12().ClearBuffer();
+    B12().BREEDCODE = "BO";
+    B12().MONTHAGE = 6;
+    ASSERT_EQ(Access::ZTB12().Insert(), 0);
+    animal(1, "A1", "", "BO");
+    calving(1, 1, "C1");  // ZTC15 also restricts, but comes after ZTC10
+
+    B10().BREEDCODE = "BO";
+    ASSERT_EQ(Access::ZTB10().Fetch(0), 0);
+    EXPECT_EQ(Relate::ZTB10().Delete(false), 5);
+    ASSERT_EQ(captions(), std::vector<std::string>{"Referential Integrity Delete Error"});
+    EXPECT_EQ(lastText(), "This record is referenced from the file ZtC10. This record cannot be deleted while "
+                          "these references exist.");
+    EXPECT_EQ(count(file::ZTB10), 1);
+    EXPECT_EQ(count(file::ZTB17), 1);
+    EXPECT_EQ(count(file::ZTB12), 1);
+    EXPECT_EQ(count(file::ZTC10), 1);
+}
+
+TEST_F(ManagersTest, AnimalDeleteRemovesItsRecordsInOneTransaction) {
+    animal(1, "A1");
+    animal(2, "A2");
+    for (std::uint32_t a : {1u, 2u}) {
+        calving(a * 10, a, a == 1 ? "CALF1" : "CALF2");
+        child(Access::ZTA10(), A10(), a);
+        child(Access::ZTM10(), M10(), a);
+        child(Access::ZTV20(), V20(), a);
+        child(Access::ZTC13(), C13(), a);
+        child(Access::ZTC40(), C40(), a);
+    }
+    const std::vector<int> children = {file::ZTC15, file::ZTC16, file::ZTA10, file::ZTM10,
+                                       file::ZTV20, file::ZTC13, file::ZTC40};
+    ASSERT_EQ(Relate::ZTC10().Open(), 0);
+    fetchAnimal(1);
+    host.answer("Yes");
+    ASSERT_EQ(Relate::ZTC10().Delete(true), 0);
+    EXPECT_EQ(captions(), std::vector<std::string>{"Confirm Delete"});
+    EXPECT_EQ(count(file::ZTC10), 1);
+    for (int f : children) EXPECT_EQ(count(f), 1) << fileAt(f).label();
+    C16().CALVINGNUMBER = 20;
+    C16().CALFCODE = "CALF2";
+    EXPECT_EQ(Access::ZTC16().Fetch(0), 0);  // the other animal's calf stays
+
+    host.clear();
+    fetchAnimal(2);
+    host.answer("No");
+    EXPECT_EQ(Relate::ZTC10().Delete(true), 4);
+    EXPECT_EQ(count(file::ZTC10), 1);
+    Relate::ZTC10().Close();
+}
+
+TEST_F(ManagersTest, RestrictBelowACascadeRollsTheWholeDeleteBack) {
+    animal(1, "A1");
+    calving(1, 1, "CALF1");
+    child(Access::ZTC40(), C40(), 1);  // cascaded before the historical record
+    child(Access::ZTC90(), C90(), 1);
+    Access::ZTP53().ClearBuffer();
+    P53().TGNUMB = 3;
+    P53().ANIMALNUMBER = 1;
+    P53().TESTPHASE = "C1";
+    ASSERT_EQ(Access::ZTP53().Insert(), 0);
+
+    fetchAnimal(1);
+    EXPECT_EQ(Relate::ZTC10().Delete(false), 5);
+    ASSERT_EQ(captions(), std::vector<std::string>{"Referential Integrity Delete Error"});
+    EXPECT_NE(lastText().find("the file ZTP53."), std::string::npos) << lastText();
+    for (int f : {file::ZTC10, file::ZTC15, file::ZTC16, file::ZTC40, file::ZTC90, file::ZTP53})
+        EXPECT_EQ(count(f), 1) << fileAt(f).label();
+    EXPECT_EQ(C10().ANIMALNUMBER, 1u);
+}
+
+TEST_F(ManagersTest, NumberChangeCascadesDownAndUnchangedLinksTouchNoChild) {
+    animal(1, "A1");
+    calving(5, 1, "CALF1");
+    child(Access::ZTC90(), C90(), 1);
+    fetchAnimal(1);
+    Relate::ZTC10().Save();
+    C10().NAME = "Bella";  // not a linking field
+    ASSERT_EQ(Relate::ZTC10().Update(), 0);
+    C90().ANIMALNUMBER = 1;
+    EXPECT_EQ(Access::ZTC90().Fetch(0), 0);
+
+    fetchAnimal(1);
+    Relate::ZTC10().Save();
+    C10().ANIMALNUMBER = 40;
+    ASSERT_EQ(Relate::ZTC10().Update(), 0);
+    C90().ANIMALNUMBER = 40;
+    EXPECT_EQ(Access::ZTC90().Fetch(0), 0);
+    C90().ANIMALNUMBER = 1;
+    EXPECT_NE(Access::ZTC90().Fetch(0), 0);
+    // ZTC10 to ZTC15 cascades deletes only: the calving keeps its number.
+    C15().CALVINGNUMBER = 5;
+    ASSERT_EQ(Access::ZTC15().Fetch(0), 0);
+    EXPECT_EQ(C15().ANIMALNUMBER, 1u);
+}
+
+TEST_F(ManagersTest, PickerLeavesItsRecordAndFormGivesTheCallersBack) {
+    for (const char* code : {"ZA", "NA", "BW"}) {
+        Access::ZTC20().ClearBuffer();
+        C20().COUNTRYCODE = code;
+        ASSERT_EQ(Access::ZTC20().Insert(), 0);
+    }
+    rt::ErrorClass& errors = *Access::ZTC20().Errors();
+    errors.setProcedureName("Countries");
+    Access::ZTC20().Open();
+    C20().COUNTRYCODE = "ZA";
+    ASSERT_EQ(Access::ZTC20().Fetch(0), 0);
+
+    struct Case {
+        const char* procedure;
+        int useType;
+        const char* expected;  // the caller's buffer afterwards
+    };
+    for (const Case& c : {Case{"EditCountry", classlib::use_type::Corrupts, "ZA"},
+                          Case{"SelectCountry", classlib::use_type::Returns, "NA"}}) {
+        C20().COUNTRYCODE = "ZA";
+        ASSERT_EQ(Access::ZTC20().Fetch(0), 0);
+        errors.setProcedureName(c.procedure);
+        Access::ZTC20().Open();
+        Access::ZTC20().UseFile(c.useType);
+        C20().COUNTRYCODE = "NA";
+        ASSERT_EQ(Access::ZTC20().Fetch(0), 0);
+        Access::ZTC20().Close();
+        errors.setProcedureName();
+        EXPECT_EQ(C20().COUNTRYCODE.clipped(), c.expected) << c.procedure;
+    }
+    Access::ZTC20().Close();
+    errors.setProcedureName();
+}
+
+TEST_F(ManagersTest, OpensAreCountedAndRelatedFilesFollow) {
+    FileAccessClass& countries = Access::ZTC20();
+    countries.Open();
+    countries.Open();
+    countries.UseFile();
+    countries.Close();
+    EXPECT_TRUE(countries.File()->isOpen());
+    countries.Close();
+    EXPECT_FALSE(countries.File()->isOpen());
+
+    // Reading an unopened file opens it until a close.
+    C20().COUNTRYCODE = "XX";
+    countries.TryFetch(0);
+    EXPECT_EQ(countries.OpenCount(), 1);
+    countries.Close();
+    EXPECT_EQ(countries.OpenCount(), 0);
+
+    Relate::ZTC10().SetOpenRelated();
+    Relate::ZTC10().Open();
+    for (int f : {file::ZTC10, file::ZTC15, file::ZTC16, file::ZTC20, file::ZTP53, file::ZTB10})
+        EXPECT_EQ(access(f).OpenCount(), 1) << fileAt(f).label();
+    Relate::ZTC10().Close();
+    for (int f : {file::ZTC10, file::ZTC15, file::ZTC16, file::ZTC20, file::ZTP53, file::ZTB10})
+        EXPECT_EQ(access(f).OpenCount(), 0) << fileAt(f).label();
+
+    Relate::ZTC10().Open();  // without the flag: the file and its direct relations
+    EXPECT_EQ(Access::ZTC15().OpenCount(), 1);
+    Relate::ZTC10().Close();
+    EXPECT_EQ(Access::ZTC15().OpenCount(), 0);
+}
+
+TEST_F(ManagersTest, EndingThreadClosesItsFilesAndLeavesOthersAlone) {
+    Access::ZTC20().Open();
+    Access::ZTC20().UseFile();
+    bool ran = false;
+    rt::start([&] {
+        ASSERT_NE(&Access::ZTC50(), nullptr);
+        Access::ZTC50().Open();
+        Access::ZTC50().UseFile();
+        Access::ZTC20().UseFile();  // an implicit open on this thread
+        ran = Access::ZTC50().File()->isOpen();
+    });
+    rt::runUntilIdle();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(Access::ZTC20().OpenCount(), 1);
+    EXPECT_TRUE(Access::ZTC20().File()->isOpen());
+    // Nobody holds the colour file any more: an exclusive open succeeds.
+    storage::KeyedFile colours(*fileAt(file::ZTC50).declaration);
+    EXPECT_EQ(colours.open(storage::open_mode::readWrite | storage::open_mode::denyAll), 0);
+    colours.close();
+    Access::ZTC20().Close();
+}
+
+TEST_F(ManagersTest, AnimalCascadeKilledMidCommitIsAllOrNothing) {
+    for (int step : {2, 3, 11, 90}) {
+        KillFileManagers();
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) std::filesystem::remove(entry);
+        animal(1, "A1");
+        animal(2, "A2");
+        calving(1, 1, "CALF1");
+        calving(2, 2, "CALF2");
+        child(Access::ZTA10(), A10(), 1);
+        child(Access::ZTM10(), M10(), 1);
+        child(Access::ZTC13(), C13(), 1);
+        KillFileManagers();
+
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            storage::testing::setCommitHook([step](int s) {
+                if (s == step) ::_exit(0);
+            });
+            fetchAnimal(1);
+            Relate::ZTC10().Delete(false);
+            ::_exit(3);  // the step was never reached
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        const bool killed = WEXITSTATUS(status) == 0;
+
+        const long animals = count(file::ZTC10);
+        const bool deleted = animals == 1;
+        EXPECT_TRUE(killed || deleted) << "step " << step;
+        EXPECT_EQ(count(file::ZTC15), deleted ? 1 : 2) << "step " << step;
+        EXPECT_EQ(count(file::ZTC16), deleted ? 1 : 2) << "step " << step;
+        for (int f : {file::ZTA10, file::ZTM10, file::ZTC13}) EXPECT_EQ(count(f), deleted ? 0 : 1) << step;
+        fetchAnimal(2);
+    }
+}
+
+TEST_F(ManagersTest, Vlk01InitRunsOnceAndHandsItsErrorObjectToLaterThreads) {
+    if (vlk01::initDone()) GTEST_SKIP() << "INIT ran earlier in this process";
+    static rt::ErrorClass program;
+    // A thread started before INIT keeps the library's own error object.
+    rt::ErrorClass* early = nullptr;
+    const rt::ThreadId earlyThread = rt::start([&] {
+        early = Access::ZTC20().Errors();
+        rt::waitForEvent();
+        early = Access::ZTC20().Errors();
+    });
+    rt::runReady();
+    EXPECT_EQ(early, &vlk01::libraryErrors());
+
+    VLK01_INIT(nullptr, nullptr);  // no error object: the library's own stays
+    EXPECT_EQ(Access::ZTC10().Errors(), &vlk01::libraryErrors());
+    ASSERT_TRUE(vlk01::initDone());
+    VLK01_INIT(&program, nullptr);  // a second call changes nothing
+    EXPECT_EQ(Access::ZTC10().Errors(), &vlk01::libraryErrors());
+    EXPECT_EQ(vlk01::sharedErrors(), &vlk01::libraryErrors());
+
+    rt::ErrorClass* later = nullptr;
+    rt::start([&] { later = Access::ZTC20().Errors(); });
+    rt::runReady();
+    EXPECT_EQ(later, &vlk01::libraryErrors());
+    rt::post(earlyThread, rt::Event{});
+    rt::runUntilIdle();
+    EXPECT_EQ(early, &vlk01::libraryErrors());
+
+    VLK01_KILL();
+    VLK01_KILL();
+    EXPECT_TRUE(vlk01::killDone());
+    EXPECT_FALSE(vlk01::translatorActive());
+}
+
+}  // namespace
