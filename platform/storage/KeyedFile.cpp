@@ -451,6 +451,9 @@ std::string KeyedFile::seekSql(bool forward) const {
             where.push_back(expandedAfter(terms, greater, withRid, inclusive));
         }
     }
+    // A range: the leading components equal to the values given when it was set.
+    for (std::size_t j = 0; j < rangeComponents_; ++j)
+        where.push_back(terms[j] + " = ?" + std::to_string(terms.size() + 3 + j));
     std::string sql = "SELECT " + selectList() + " FROM " + layout_.table();
     for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
     return sql + " ORDER BY " + orderSql(forward) + " LIMIT ?" + std::to_string(terms.size() + 2);
@@ -499,6 +502,10 @@ int KeyedFile::fetchBatch(bool forward) {
     }
     const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
     sqlite3_bind_int(s, static_cast<int>(terms) + 2, batch_);
+    for (std::size_t j = 0; j < rangeComponents_; ++j) {
+        const Column& c = layout_.columns()[layout_.keys()[order_].columns[j]];
+        layout_.bind(s, static_cast<int>(terms + 3 + j), c, rangeImage_.data());
+    }
     cache_.clear();
     cacheNext_ = 0;
     int rc;
@@ -546,6 +553,7 @@ int KeyedFile::read(bool forward) {
 int KeyedFile::set(int key) {
     if (key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
     order_ = key < 0 ? -1 : key;
+    rangeComponents_ = 0;
     anchor_ = Anchor::Start;
     cache_.clear();
     cacheNext_ = 0;
@@ -560,6 +568,16 @@ int KeyedFile::setFromRecord(int key) {
     if (int rc = set(key)) return rc;
     anchor_ = Anchor::Values;
     anchorImage_.assign(buffer_.begin(), buffer_.end());
+    return ok();
+}
+
+int KeyedFile::setRange(int key, int components) {
+    if (key < 0 || key >= static_cast<int>(layout_.keys().size()) || components < 0 ||
+        components > static_cast<int>(layout_.keys()[key].columns.size()))
+        return fail(NotSupported);
+    set(key);
+    rangeComponents_ = static_cast<std::size_t>(components);
+    rangeImage_.assign(buffer_.begin(), buffer_.end());
     return ok();
 }
 
@@ -752,7 +770,9 @@ int KeyedFile::reset(const std::string& position) {
     if (position.size() < 1 + sizeof(std::int64_t)) return fail(RecordNotFound);
     const int order = static_cast<unsigned char>(position[0]) - 1;
     if (order >= static_cast<int>(layout_.keys().size())) return fail(RecordNotFound);
+    const std::size_t range = order == order_ ? rangeComponents_ : 0;  // a view's range holds across resets
     set(order);
+    rangeComponents_ = range;
     std::memcpy(&anchorRid_, position.data() + 1, sizeof anchorRid_);
     anchorImage_.assign(buffer_.begin(), buffer_.end());
     std::size_t at = 1 + sizeof anchorRid_;

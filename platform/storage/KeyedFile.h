@@ -74,6 +74,10 @@ public:
     // -1 = file order; 0.. = key index in declaration order.
     int set(int key = -1);
     int setFromRecord(int key);  // first record >= the key values in the buffer
+    // Reading in key order limited to the records whose first `components`
+    // key components equal the buffer's values now (a view's range): next
+    // starts at the first of them, previous at the last.
+    int setRange(int key, int components);
     int next();
     int previous();
     int get(int key);            // exact match on all components
@@ -153,6 +157,8 @@ private:
     bool cacheDone_ = false;
     int batch_ = 4;
     std::unordered_set<std::int64_t> moved_;
+    std::size_t rangeComponents_ = 0;
+    std::vector<unsigned char> rangeImage_;
 
     std::int64_t currentRid_ = 0;   // the record last read or added, 0 = none
     std::int64_t notDuplicateOf_ = 0;  // the record the buffer came from (after a failed add: none)

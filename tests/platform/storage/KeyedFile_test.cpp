@@ -147,6 +147,32 @@ TEST_F(KeyedFileTest, PutAndDeleteOfTheCurrentRecordKeepReadingCorrect) {
     EXPECT_EQ(animal(file).number, 9u);  // the alias never touched this buffer
 }
 
+TEST_F(KeyedFileTest, RangeOfAKeyPrefix) {
+    fill();
+    ASSERT_EQ(addAnimal(file, 6, "KL12", "Bella", 250), 0);
+    auto range300 = [&] {
+        file.clearRecord();
+        animal(file).birth = 300;
+        return file.setRange(BirthKey, 1);  // birth = 300, in name order
+    };
+    ASSERT_EQ(range300(), 0);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{2, 5, 4}));
+    range300();
+    EXPECT_EQ(readAll(file, false), (std::vector<std::uint32_t>{4, 5, 2}));
+    // A position taken inside the range brings the range back with it.
+    range300();
+    file.next();
+    file.next();
+    const std::string position = file.position();
+    file.next();
+    file.reset(position);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{5, 4}));
+    // Into another order the position carries its own key, without the range.
+    file.set(NameKey);
+    file.reset(position);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{5, 4, 6, 3, 1}));
+}
+
 TEST_F(KeyedFileTest, PositionAndReset) {
     fill();
     file.set(NameKey);
