@@ -195,7 +195,10 @@ void QtHost::windowOpened(classlib::Window& window) {
 }
 
 void QtHost::windowClosed(classlib::Window& window) {
-    if (frameWindow_ == &window) frameWindow_ = nullptr;
+    if (frameWindow_ == &window) {
+        frameWindow_ = nullptr;
+        for (auto& [model, w] : windows_) w->leaveFrame();
+    }
     auto it = windows_.find(&window);
     if (it == windows_.end()) return;
     std::unique_ptr<QtWindow> gone = std::move(it->second);
@@ -213,6 +216,12 @@ QWidget* QtHost::widget(const classlib::Window& window, std::string_view equate)
     QtWindow* w = find(window);
     const int id = window.find(equate);
     return w && id ? w->controlWidget(id) : nullptr;
+}
+
+QAction* QtHost::action(const classlib::Window& window, std::string_view equate) const {
+    QtWindow* w = find(window);
+    const int id = window.find(equate);
+    return w && id ? w->controlAction(id) : nullptr;
 }
 
 QMainWindow* QtHost::frame() const {

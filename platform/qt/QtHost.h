@@ -38,6 +38,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
 
+class QAction;
 class QMainWindow;
 class QMdiArea;
 class QMessageBox;
@@ -77,6 +78,7 @@ public:
     // ---- what is on screen ---------------------------------------------------
     QtWindow* find(const classlib::Window& window) const;
     QWidget* widget(const classlib::Window& window, std::string_view equate) const;
+    QAction* action(const classlib::Window& window, std::string_view equate) const;
     QMainWindow* frame() const;
     QMdiArea* mdiArea() const;
     // Where a thread's dialogs and boxes sit: over the frame, else over its window.

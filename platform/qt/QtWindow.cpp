@@ -123,6 +123,11 @@ QWidget* QtWindow::controlWidget(int id) const {
     return it == views_.end() ? nullptr : it->second.widget;
 }
 
+QAction* QtWindow::controlAction(int id) const {
+    auto it = views_.find(id);
+    return it == views_.end() ? nullptr : it->second.action;
+}
+
 // ---- building ---------------------------------------------------------------
 
 std::vector<std::tuple<int, int, int>> QtWindow::structure() const {
@@ -168,6 +173,7 @@ void QtWindow::build() {
     for (const Control& c : window_.controls())
         if (isEditInPlace(c)) makeEditInPlace(c);
 
+    if (kind_ == WindowKind::Child && !host_.mdiArea()) kind_ = WindowKind::TopLevel;
     if (!top_) {
         switch (kind_) {
             case WindowKind::Child: {
@@ -199,6 +205,26 @@ void QtWindow::build() {
         top_->layout()->addWidget(content);
     }
     if (old) old->deleteLater();
+}
+
+void QtWindow::leaveFrame() {
+    if (kind_ != WindowKind::Child) return;
+    kind_ = WindowKind::TopLevel;
+    if (!sub_ || !content_) return;
+    const QRect place = sub_->geometry();
+    content_->setParent(nullptr);
+    if (mdi_) mdi_->removeSubWindow(sub_);
+    sub_->deleteLater();
+    sub_ = nullptr;
+    auto* top = new QWidget(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(top);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content_);
+    top->installEventFilter(this);
+    top->setWindowTitle(toQt(window_.title()));
+    top->resize(place.size());
+    top_ = top;
+    top->show();
 }
 
 void QtWindow::show() {

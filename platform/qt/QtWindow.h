@@ -67,6 +67,8 @@ public:
     // The widget that holds the controls.
     QWidget* content() const { return content_; }
     QWidget* controlWidget(int id) const;
+    // The action of a menu item or toolbar button.
+    QAction* controlAction(int id) const;
     QMainWindow* mainWindow() const;
     QMdiArea* mdiArea() const { return mdi_; }
 
@@ -75,6 +77,8 @@ public:
     // A window lower in its thread's stack, or one whose thread waits for a
     // message box, takes no input.
     void setInputEnabled(bool enabled);
+    // The frame is closing while this child stays open: it becomes a window of its own.
+    void leaveFrame();
 
     void setPlacement(const rt::WindowPlacement& placement);
     rt::WindowPlacement placement() const;
