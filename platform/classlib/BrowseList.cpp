@@ -282,6 +282,7 @@ void BrowseList::headerPressed(int column) {
     if (Sortable && !Sortable(column)) return;
     const bool descending = headerColumn_ == column;  // a second click turns the order round
     headerColumn_ = descending ? -column : column;
+    if (NewHeaderOrder) NewHeaderOrder(headerColumn_);
     SortOrder order{{columns_[static_cast<std::size_t>(column - 1)].field, descending}};
     source_.setOrder(order);
     locatorText_.clear();
@@ -295,6 +296,7 @@ void BrowseList::headerPressed(int column) {
 
 void BrowseList::ClearHeaderSort() {
     if (!headerColumn_) return;
+    if (NewHeaderOrder) NewHeaderOrder(0);
     const int h = Highlight();
     const std::optional<ViewRow> anchor =
         h >= 1 && h <= static_cast<int>(page_.size()) ? std::optional(page_[static_cast<std::size_t>(h - 1)]) : std::nullopt;

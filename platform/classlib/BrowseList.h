@@ -78,6 +78,9 @@ public:
     bool ContinuousInsert = false;
     bool HeaderSort = false;
     std::function<bool(int column)> Sortable;
+    // Told of each order a heading click (or clearing it) sets: the column, negative
+    // when turned round, 0 when the list's own order is back.
+    std::function<void(int column)> NewHeaderOrder;
     int PageSize = 12;
     rt::ErrorClass* Errors = nullptr;  // reports write failures, asks the delete confirmation (default: errorObject())
 

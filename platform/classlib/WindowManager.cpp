@@ -77,6 +77,10 @@ Level WindowManager::Init() {
     if (KeepPosition && services.restorePosition) services.restorePosition(window, ProcedureName);
     if (StyleKind && services.makeover) {
         services.makeover->SetWindow(window, StyleKind);
+        if (SheetControl) {
+            const int tab = services.makeover->SheetColor(window, StyleKind, window[SheetControl].selection, SheetControl);
+            if (tab > 0) window.setSelection(SheetControl, tab);
+        }
         services.makeover->Refresh(window, StyleKind);
     }
     for (WindowComponent* component : components_) component->Init(*this);

@@ -101,6 +101,7 @@ public:
     int Response = RequestCancelled;
     int CloseResponse = RequestCompleted;
     int StyleKind = 0;         // the styling kind: 1 lists and pickers, 2 forms; 0 no styling
+    int SheetControl = 0;      // the sheet the styling colours (its answer picks the tab)
     bool UseFontAdapter = true;
     bool KeepPosition = true;  // store and restore the window's place
     bool Opened = false;
