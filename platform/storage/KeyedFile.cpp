@@ -384,10 +384,14 @@ int KeyedFile::build(int key) {
         if (key < 0 || index == layout_.keys()[key].index) sql += "DROP INDEX " + index + ";";
     }
     sqlite3_reset(s);
-    const auto creates = layout_.createIndexSql();
-    for (std::size_t k = 0; k < creates.size(); ++k)
-        if (key < 0 || static_cast<int>(k) == key) sql += creates[k] + ";";
     int rc = c->exec(sql.c_str());
+    const auto creates = layout_.createIndexSql();
+    for (std::size_t k = 0; k < creates.size() && rc == SQLITE_OK; ++k) {
+        if (key >= 0 && static_cast<int>(k) != key) continue;
+        if (buildProgress_)
+            buildProgress_(static_cast<int>(k * 100 / creates.size()), declaration_.keys[k].label);
+        rc = c->exec(creates[k].c_str());
+    }
     if (rc == SQLITE_OK) {
         sqlite3_stmt* u = c->statement("UPDATE kovantra_tables SET keys = ?1 WHERE name = ?2");
         bindText(u, 1, layout_.keySignature());
@@ -401,6 +405,7 @@ int KeyedFile::build(int key) {
     }
     if (begun && (rc = c->exec("COMMIT")) != SQLITE_OK) return fail(driverError(rc));
     c->noteWrite();
+    if (buildProgress_) buildProgress_(100, "");
     return ok();
 }
 

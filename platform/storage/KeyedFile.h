@@ -70,6 +70,11 @@ public:
     int empty();
     int build();
     int build(int key);
+    // Told during a build: the share of the keys done (0-100) and the key about
+    // to be built ("" once all are built).
+    void setBuildProgress(std::function<void(int percent, std::string_view key)> progress) {
+        buildProgress_ = std::move(progress);
+    }
 
     // -1 = file order; 0.. = key index in declaration order.
     int set(int key = -1);
@@ -157,6 +162,7 @@ private:
     bool cacheDone_ = false;
     int batch_ = 4;
     std::unordered_set<std::int64_t> moved_;
+    std::function<void(int, std::string_view)> buildProgress_;
     std::size_t rangeComponents_ = 0;
     std::vector<unsigned char> rangeImage_;
 

@@ -252,7 +252,15 @@ TEST_F(KeyedFileTest, ErrorsOfOpen) {
     EXPECT_EQ(sqlite3_exec(db, "DROP INDEX \"records.NAMEKEY\"", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     EXPECT_EQ(file.open(), storage::KeysNeedRebuild);
+    std::vector<std::pair<int, std::string>> progress;
+    file.setBuildProgress([&](int percent, std::string_view key) { progress.emplace_back(percent, key); });
     EXPECT_EQ(file.build(), 0);
+    EXPECT_EQ(progress, (std::vector<std::pair<int, std::string>>{{0, "AN:NUMBERKEY"},
+                                                                   {20, "AN:CODEKEY"},
+                                                                   {40, "AN:NAMEKEY"},
+                                                                   {60, "AN:REGKEY"},
+                                                                   {80, "AN:BIRTHKEY"},
+                                                                   {100, ""}}));
     EXPECT_EQ(file.open(), 0);
 }
 
