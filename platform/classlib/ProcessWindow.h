@@ -31,6 +31,12 @@ public:
     Level TakeEvent() override;
     Level TakeAccepted() override;
 
+    // Progress from where the last row read stands in the order instead of
+    // from rows counted: a text step over letters and digits (case ignored)
+    // or a number step between two limits, on one view field.
+    void SetTextStep(int field);
+    void SetNumberStep(int field, double low, double high);
+
     std::uint64_t RecordsProcessed() const { return processed_; }
     int RecordsPerCycle = 25;   // the first portion
     int MaxRecordsPerCycle = 5000;
@@ -46,6 +52,9 @@ private:
     std::uint64_t total_;
     std::uint64_t processed_ = 0;
     std::optional<ViewRow> last_;
+    enum class Step { Rows, Text, Number } step_ = Step::Rows;
+    int stepField_ = 0;
+    double stepLow_ = 0, stepHigh_ = 0;
     bool done_ = false;
     int percent_ = 0;
 };

@@ -1,10 +1,13 @@
 // The process window works in portions on its timer and lets other threads run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/classlib/ProcessWindow.h"
 #include "platform/classlib/ViewTable.h"
 #include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/FixedString.h"
 
 using namespace classlib;
 
@@ -75,4 +78,41 @@ TEST_F(ProcessFixture, CancelIsSeenBetweenPortions) {
     EXPECT_FALSE(host.isOpen("Progress..."));
     EXPECT_EQ(response, RequestCancelled);
     EXPECT_LT(processed, 10000u);
+}
+
+TEST(ProcessSteps, ProgressFollowsTheKeyByTextOrNumberStep) {
+    HeadlessHost host;
+    rt::FixedString<6> code;
+    long number = 0;
+    ViewTable table{{UseBinding::of(code), UseBinding::of(number)}};
+    for (int i = 0; i < 36 * 20; ++i) {
+        std::string c(1, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i / 20]);
+        c += std::to_string(i % 20);
+        table.append({c, std::to_string(i)});
+    }
+    for (int step : {0, 1}) {
+        table.setOrder({{step, false}});
+        std::vector<int> seen;
+        struct Watch : ProcessWindow {
+            std::vector<int>& seen;
+            Watch(ViewSource& s, std::vector<int>& v) : ProcessWindow("Steps", s, 0), seen(v) {}
+            Level TakeRecord() override {
+                seen.push_back(Percent());
+                return Level::Benign;
+            }
+        };
+        host.start([&] {
+            Watch p(table, seen);
+            p.RecordsPerCycle = 36;
+            p.MaxRecordsPerCycle = 36;
+            if (step == 0) p.SetTextStep(0);
+            else p.SetNumberStep(1, 0, 36 * 20);
+            p.Run();
+        });
+        for (int i = 0; i < 100 && host.isOpen("Progress..."); ++i) host.advance(std::chrono::milliseconds(100));
+        ASSERT_EQ(seen.size(), 720u);
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_NEAR(seen[360], 50, 3);  // half way through the key, half way on the thermometer
+        EXPECT_GE(seen.back(), 94);
+    }
 }
