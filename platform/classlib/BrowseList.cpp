@@ -439,6 +439,7 @@ void BrowseList::AskInsert() {
 
 void BrowseList::AskChange(int column) {
     if (mode_ == Mode::View || page_.empty() || (change_ && window_[change_].disabled)) return;
+    if (!UpdateProcedure && columns_.empty()) return;
     loadHighlighted();
     if (UpdateProcedure) {
         runForm(ChangeRecord);
