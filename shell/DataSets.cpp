@@ -199,6 +199,17 @@ std::string dataFolderName(long number) {
     return rt::joinPath(programFolder(), digits);
 }
 
+// Gives a view its record buffer back when asked.
+class ViewRowKeeper {
+public:
+    explicit ViewRowKeeper(classlib::ViewSource& view) : view_(view), row_(view.current()) {}
+    void restore() const { view_.load(row_); }
+
+private:
+    classlib::ViewSource& view_;
+    classlib::ViewRow row_;
+};
+
 // The list; a double-click chooses a set as the Select button does.
 class DataSetBrowse : public classlib::BrowseList {
 public:
@@ -292,11 +303,26 @@ public:
 
     Level TakeWindowEvent() override {
         if (window.event() == classlib::Event::OpenWindow && filesOpen_) {
+            const Level level = WindowManager::TakeWindowEvent();
             const int lastUsed = std::atoi(
                 rt::getIni("USER", "LastUsed", "1", rt::joinPath(programFolder(), "Tworx.Ini")).c_str());
-            if (lastUsed > 0 && lastUsed <= 0xFFFF && DataSetFile::current().fetch(static_cast<std::uint16_t>(lastUsed)) &&
-                !dict::isDeletedDataSet(S90()))
-                browse_->ResetFromBuffer();
+            // Found by its number, so removed sets before it do not shift the highlight.
+            const auto& page = browse_->Page();
+            for (std::size_t row = 0; row < page.size(); ++row) {
+                if (page[row].fields[0] != std::to_string(lastUsed)) continue;
+                window.setSelection(list_, static_cast<int>(row) + 1);
+                browse_->Update(*this);
+                return level;
+            }
+            const ViewRowKeeper keep(view_);
+            if (lastUsed > 0 && lastUsed <= 0xFFFF) {
+                view_.clearBuffer();
+                if (DataSetFile::current().fetch(static_cast<std::uint16_t>(lastUsed)) && !dict::isDeletedDataSet(S90()))
+                    browse_->ResetFromBuffer();
+                else
+                    keep.restore();
+            }
+            return level;
         }
         return WindowManager::TakeWindowEvent();
     }
@@ -353,7 +379,7 @@ private:
                         rt::ButtonYes | rt::ButtonNo, rt::ButtonNo);
         if (answer != rt::ButtonYes) return;
         dict::markDataSetDeleted(S90());
-        if (DataSetFile::current().file().put() != storage::NoError)
+        if (view_.put() != storage::NoError)
             rt::message(say("The data set could not be removed: ", "Die datastel kon nie verwyder word nie: ") +
                             std::string(DataSetFile::current().file().errorText()),
                         say("Data Sets", "Datastelle"), rt::Icon::Exclamation);
