@@ -312,7 +312,8 @@ int RelationManager::Update(bool fromForm) {
         return rc;
     }
     frame.active = rc < 0;
-    rc = me_->UpdateReporting(fromForm ? rt::Msg::RecordChangedShown : rt::Msg::RecordChanged);
+    rc = ReportWriteErrors ? me_->UpdateReporting(fromForm ? rt::Msg::RecordChangedShown : rt::Msg::RecordChanged)
+                           : me_->TryUpdate();
     if (!rc) {
         rc = updateChildren(before.data());
         if (rc) {
@@ -327,7 +328,7 @@ int RelationManager::Update(bool fromForm) {
         }
     }
     if (!rc && frame.commit() != storage::NoError) {
-        me_->ReportError(rt::Msg::UpdateError);
+        if (ReportWriteErrors) me_->ReportError(rt::Msg::UpdateError);
         rc = level::Notify;
     }
     frame.rollback();

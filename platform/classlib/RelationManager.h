@@ -64,6 +64,9 @@ public:
     RelationManager* BaseManager = nullptr;  // an alias's base file's manager
     bool UseTransactions() const;
     std::chrono::milliseconds lockWait{2000};
+    // Off: a failed rewrite of this file's own record is left for the caller
+    // to report (the rules' refusals are reported all the same).
+    bool ReportWriteErrors = true;
     bool ListBuilt() const { return listBuilt_; }
 
     struct Entry {

@@ -13,6 +13,7 @@
 
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "platform/classlib/RelationManagerView.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
@@ -429,6 +430,46 @@ TEST_F(ManagersTest, AnimalCascadeKilledMidCommitIsAllOrNothing) {
         for (int f : {file::ZTA10, file::ZTM10, file::ZTC13}) EXPECT_EQ(count(f), deleted ? 0 : 1) << step;
         fetchAnimal(2);
     }
+}
+
+TEST_F(ManagersTest, ListViewReadsTheFileAndWritesThroughTheRules) {
+    for (const char* country : {"ZA", "NA"}) {
+        Access::ZTC20().ClearBuffer();
+        C20().COUNTRYCODE = country;
+        C20().COUNTRYNAME = std::string("Country ") + country;
+        ASSERT_EQ(Access::ZTC20().Insert(), 0);
+    }
+    animal(1, "A1", "ZA");
+    classlib::RelationManagerView view(Relate::ZTC20(), {0, 1});
+    view.setOrder({{0, false}});
+    std::vector<classlib::ViewRow> rows = view.read(nullptr, 10, true);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].fields[0], "NA");
+
+    view.load(rows[1]);
+    EXPECT_EQ(C20().COUNTRYCODE.clipped(), "ZA");
+    C20().COUNTRYCODE = "RSA";
+    ASSERT_EQ(view.put(), 0);  // the code change carries into the animals
+    EXPECT_EQ(view.current().fields[0], "RSA");
+    fetchAnimal(1);
+    EXPECT_EQ(C10().COUNTRYCODE.clipped(), "RSA");
+
+    view.clearBuffer();
+    C20().COUNTRYCODE = "na";
+    EXPECT_EQ(view.add(), 40);
+    EXPECT_EQ(view.duplicateKeyName(), "Primary Key");
+    C20().COUNTRYCODE = "BW";
+    EXPECT_EQ(view.add(), 0);
+
+    rows = view.read(nullptr, 10, true);
+    ASSERT_EQ(rows.size(), 3u);
+    view.load(rows[2]);
+    ASSERT_EQ(C20().COUNTRYCODE.clipped(), "RSA");
+    EXPECT_EQ(view.remove(), 0);  // the animals' country is cleared
+    EXPECT_EQ(count(file::ZTC20), 2);
+    fetchAnimal(1);
+    EXPECT_EQ(C10().COUNTRYCODE.clipped(), "");
+    EXPECT_TRUE(host.shown().empty());
 }
 
 TEST_F(ManagersTest, Vlk01InitRunsOnceAndHandsItsErrorObjectToLaterThreads) {
