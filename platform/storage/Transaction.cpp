@@ -100,16 +100,24 @@ struct JournalEntry {
     std::string undo;
 };
 
-// Undoes the entries in every database that committed `id`, then removes the journal.
-void undo(const std::string& id, const std::vector<JournalEntry>& entries) {
+// Undoes the entries in every database that committed `id`. False when a
+// database could not be reached: the journal must then stay for a later try.
+bool undo(const std::string& id, const std::vector<JournalEntry>& entries) {
+    bool complete = true;
     for (const JournalEntry& e : entries) {
         std::error_code error;
-        if (!std::filesystem::exists(e.database, error)) continue;
+        if (!std::filesystem::exists(e.database, error)) continue;  // removed since: nothing left to undo
         int sqliteError = SQLITE_OK;
         auto c = Connection::openPrivate(e.database, sqliteError);
-        if (!c) continue;
+        if (!c) {
+            complete = false;
+            continue;
+        }
         c->setLockWait(recoveryWait);
-        if (c->exec("BEGIN IMMEDIATE") != SQLITE_OK) continue;
+        if (c->exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+            complete = false;
+            continue;
+        }
         sqlite3_stmt* s = c->statement("SELECT txn FROM kovantra_txn WHERE one = 1");
         bool holds = false;
         if (s && sqlite3_step(s) == SQLITE_ROW)
@@ -128,8 +136,13 @@ void undo(const std::string& id, const std::vector<JournalEntry>& entries) {
                 nullptr);
             if (rc == SQLITE_OK) rc = c->exec("UPDATE kovantra_txn SET txn = '', journal = '' WHERE one = 1");
         }
-        c->exec(rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+        if (rc == SQLITE_OK) rc = c->exec("COMMIT");
+        if (rc != SQLITE_OK) {
+            c->exec("ROLLBACK");
+            complete = false;
+        }
     }
+    return complete;
 }
 
 bool parseJournal(const std::string& data, std::string& id, std::vector<JournalEntry>& entries) {
@@ -192,12 +205,15 @@ bool recoverJournal(const std::filesystem::path& journal) {
     const bool read = ::pread(fd, data.data(), data.size(), 0) == static_cast<ssize_t>(data.size());
     std::string id;
     std::vector<JournalEntry> entries;
-    if (read && parseJournal(data, id, entries)) undo(id, entries);
-    std::error_code error;
-    std::filesystem::remove(journal, error);
-    syncFolder(journal.parent_path());
+    // A journal that does not parse was never complete: no database committed it.
+    const bool undone = read && (!parseJournal(data, id, entries) || undo(id, entries));
+    if (undone) {
+        std::error_code error;
+        std::filesystem::remove(journal, error);
+        syncFolder(journal.parent_path());
+    }
     ::close(fd);
-    return true;
+    return undone;
 }
 
 void recoverDatabase(Connection& connection) {
@@ -350,16 +366,20 @@ int commit() {
         if (rc != SQLITE_OK && rc != SQLITE_DONE) result = driverError(rc) ? driverError(rc) : SystemError;
         if (!result) step(10 + static_cast<int>(i));
     }
+    bool keepJournal = false;
     if (result) {
-        // Some databases may have committed: take them back now, as a recoverer would.
+        // Some databases may have committed: take them back now, as a recoverer would;
+        // what cannot be reached now is left to the journal and the next opener.
         for (Connection* c : changed)
             if (c->inTransaction()) c->exec("ROLLBACK");
-        undo(id, entries);
+        keepJournal = !undo(id, entries);
     }
     step(90);
-    std::error_code error;
-    std::filesystem::remove(journal, error);
-    syncFolder(journal.parent_path());
+    if (!keepJournal) {
+        std::error_code error;
+        std::filesystem::remove(journal, error);
+        syncFolder(journal.parent_path());
+    }
     ::close(fd);
     step(91);
     finish(t, "ROLLBACK");
