@@ -160,9 +160,9 @@ void clearFieldValue(const storage::FieldDeclaration& f, unsigned char* record, 
 
 // ---- set-up --------------------------------------------------------------------
 
-FileManager::~FileManager() {
-    if (openCount_ > 0 || physicallyOpen_) Kill();
-}
+// Managers are killed (files closed, names unbound) by their thread's end;
+// a manager destroyed without that only lets go of its file.
+FileManager::~FileManager() { closePhysical(); }
 
 void FileManager::Init(const storage::FileDeclaration* declaration, void* buffer, std::string label,
                        rt::ErrorClass* errors) {

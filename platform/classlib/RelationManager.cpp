@@ -167,6 +167,23 @@ int RelationManager::begin(std::vector<RelationManager*>& enlisted) {
     return -1;  // begun
 }
 
+// Every write opens the file's whole group, enlists the files its rules may
+// write and begins the transaction; on failure the group is closed again.
+int RelationManager::beginWrite(bool forDelete, bool& begun) {
+    SetOpenRelated();
+    Open();
+    std::vector<RelationManager*> set;
+    std::vector<Visit> visited;
+    enlist(set, visited, forDelete);
+    const int rc = begin(set);
+    begun = rc < 0;
+    if (rc > 0) {
+        Close();
+        return rc;
+    }
+    return level::Benign;
+}
+
 // ---- the rules ---------------------------------------------------------------------------
 
 void RelationManager::Save() {
@@ -300,19 +317,9 @@ int RelationManager::Update(bool fromForm) {
     std::vector<unsigned char> before =
         saved_ ? savedImage_
                : std::vector<unsigned char>(me_->File()->record(), me_->File()->record() + me_->RecordLength());
-    SetOpenRelated();
-    Open();
-    std::vector<RelationManager*> set;
-    std::vector<Visit> visited;
-    enlist(set, visited, false);
     TransactionFrame frame;
-    int rc = begin(set);
-    if (rc > 0) {
-        Close();
-        return rc;
-    }
-    frame.active = rc < 0;
-    rc = ReportWriteErrors ? me_->UpdateReporting(fromForm ? rt::Msg::RecordChangedShown : rt::Msg::RecordChanged)
+    if (int rc = beginWrite(false, frame.active)) return rc;
+    int rc = ReportWriteErrors ? me_->UpdateReporting(fromForm ? rt::Msg::RecordChangedShown : rt::Msg::RecordChanged)
                            : me_->TryUpdate();
     if (!rc) {
         rc = updateChildren(before.data());
@@ -342,19 +349,9 @@ int RelationManager::Delete(bool ask) {
     if (ask && me_->Errors() && me_->Errors()->report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes)
         return level::Cancel;
     for (;;) {
-        SetOpenRelated();
-        Open();
-        std::vector<RelationManager*> set;
-        std::vector<Visit> visited;
-        enlist(set, visited, true);
         TransactionFrame frame;
-        int rc = begin(set);
-        if (rc > 0) {
-            Close();
-            return rc;
-        }
-        frame.active = rc < 0;
-        rc = deleteChildren();
+        if (int rc = beginWrite(true, frame.active)) return rc;
+        int rc = deleteChildren();
         if (rc) {  // a rule refused or a child failed: reported already
             frame.rollback();
             Close();

@@ -86,6 +86,7 @@ private:
     using Visit = std::pair<RelationManager*, bool>;
     void enlist(std::vector<RelationManager*>& set, std::vector<Visit>& visited, bool forDelete);
     int begin(std::vector<RelationManager*>& enlisted);
+    int beginWrite(bool forDelete, bool& begun);
     int updateChildren(const unsigned char* before);
     int deleteChildren();
     int processChild(Entry& e, const unsigned char* parentValues, bool forDelete,
