@@ -1,9 +1,9 @@
 // Screen text of a value under a control's picture, and back.
 //
 // Values travel as plain value text (see WindowUse.h). Text pictures (@sN)
-// cut to N characters; number pictures (@nN.M with "-", a leading "0" and a
-// trailing "b") show the number with M places, zero-padded or blank for zero
-// as the picture says. Other pictures show the value text unchanged.
+// cut to N characters; number, date and time pictures format through the
+// runtime's pictures, without the blanks that align them in a column;
+// other pictures show the value text unchanged.
 #pragma once
 
 #include <string>
