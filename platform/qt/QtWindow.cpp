@@ -407,7 +407,7 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
             grid->addWidget(w, row, 0, 1, 2);
         } else {
             placePrompt();
-            grid->addWidget(w, row, 1);
+            grid->addWidget(w, row, 1, c.type == ControlType::Check ? Qt::AlignLeft : Qt::Alignment());
         }
         const bool grows = stretches(c.type) ||
                            (c.type == ControlType::Sheet && views_[c.id].tabs) || c.type == ControlType::Group;
@@ -653,7 +653,7 @@ QWidget* QtWindow::makeOption(const Control& c, QWidget* parent) {
         if (r.type != ControlType::Radio || r.parent != c.id) continue;
         const int id = r.id;
         auto* radio = new QRadioButton(toQt(r.text), group);
-        layout->addWidget(radio);
+        layout->addWidget(radio, 0, Qt::AlignLeft);
         views_[id].widget = radio;
         views_[id].shown = radio;
         watch(radio, id);

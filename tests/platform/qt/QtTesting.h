@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
@@ -59,8 +60,18 @@ struct HostFixture : ::testing::Test {
         QTest::keyClick(widget(w, equate), key, mods);
         host.settle();
     }
+    // Types UTF-8 text; letters beyond ASCII arrive as keys that carry only their text.
     void typeInto(QWidget* target, const std::string& text) {
-        QTest::keyClicks(target, QString::fromStdString(text));
+        for (const QChar ch : QString::fromStdString(text)) {
+            if (ch.unicode() < 128) {
+                QTest::keyClick(target, static_cast<char>(ch.unicode()));
+            } else {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(target, &press);
+                QApplication::sendEvent(target, &release);
+            }
+        }
         host.settle();
     }
     // Presses the button of the message box `thread` waits on.
