@@ -17,12 +17,7 @@ ByteFile::~ByteFile() {
 }
 
 std::string ByteFile::path() const {
-    std::string n(declaration_.physicalName);
-    if (n.empty() && declaration_.nameVariable.bytes) {
-        n.assign(declaration_.nameVariable.bytes, declaration_.nameVariable.width);
-        n = n.substr(0, std::min(n.find('\0'), n.size()));
-        while (!n.empty() && n.back() == ' ') n.pop_back();
-    }
+    const std::string n = currentName(declaration_);
     return n.empty() ? n : lookUpPath(n).string();
 }
 

@@ -58,11 +58,7 @@ void DbaseTable::clearRecord() {
 }
 
 std::string DbaseTable::path() const {
-    std::string n(declaration_.physicalName);
-    if (n.empty() && declaration_.nameVariable.bytes) {
-        n.assign(declaration_.nameVariable.bytes, declaration_.nameVariable.width);
-        n = rt::clip(n.substr(0, std::min(n.find('\0'), n.size())));
-    }
+    const std::string n = currentName(declaration_);
     if (n.empty()) return n;
     std::filesystem::path p = lookUpPath(n);
     if (!p.has_extension()) p = lookUpPath(n + ".dbf");

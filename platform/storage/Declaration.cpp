@@ -2,6 +2,8 @@
 // a faulty declaration is reported instead of corrupting records.
 #include "platform/storage/Declaration.h"
 
+#include <algorithm>
+
 namespace storage {
 namespace {
 
@@ -21,6 +23,15 @@ std::uint32_t fixedWidth(FieldType type) {
 }
 
 }  // namespace
+
+std::string currentName(const FileDeclaration& file) {
+    if (!file.physicalName.empty()) return std::string(file.physicalName);
+    if (!file.nameVariable.bytes) return {};
+    std::string n(file.nameVariable.bytes, file.nameVariable.width);
+    n.resize(std::min(n.find('\0'), n.size()));
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    return n;
+}
 
 std::string checkDeclaration(const FileDeclaration& file) {
     const std::string where = std::string(file.label) + ": ";

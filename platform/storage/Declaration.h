@@ -163,6 +163,10 @@ constexpr std::string_view columnName(const FieldDeclaration& field) {
     return colon == std::string_view::npos ? field.label : field.label.substr(colon + 1);
 }
 
+// The physical name as declared, or as its NAME variable holds it now
+// (without trailing blanks); "" when there is neither.
+std::string currentName(const FileDeclaration& file);
+
 // Checks a declaration for consistency: fields inside the record, widths that
 // fit their types, key components naming real fields, a record length that is
 // the sum of the record-level fields. Returns an empty string when sound,

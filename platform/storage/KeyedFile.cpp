@@ -81,15 +81,7 @@ void KeyedFile::clearRecord() {
 std::string& KeyedFile::blob(int field) { return blobs_.at(field); }
 
 std::string KeyedFile::name() const {
-    std::string n;
-    if (!declaration_.physicalName.empty()) {
-        n = std::string(declaration_.physicalName);
-    } else if (declaration_.nameVariable.bytes) {
-        n.assign(declaration_.nameVariable.bytes, declaration_.nameVariable.width);
-        n = n.substr(0, std::min(n.find('\0'), n.size()));
-        while (!n.empty() && n.back() == ' ') n.pop_back();
-    }
-    return n;
+    return currentName(declaration_);
 }
 
 int KeyedFile::resolve(bool forCreate) {

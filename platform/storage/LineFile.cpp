@@ -59,12 +59,7 @@ void LineFile::setText(std::string_view text) {
 }
 
 int LineFile::resolve() {
-    std::string n(declaration_.physicalName);
-    if (n.empty() && declaration_.nameVariable.bytes) {
-        n.assign(declaration_.nameVariable.bytes, declaration_.nameVariable.width);
-        n = n.substr(0, std::min(n.find('\0'), n.size()));
-        while (!n.empty() && n.back() == ' ') n.pop_back();
-    }
+    const std::string n = currentName(declaration_);
     if (n.empty() || !field_) return InvalidFileName;
     path_ = lookUpPath(n).string();
     return NoError;
