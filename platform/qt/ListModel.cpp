@@ -1,6 +1,7 @@
 // A list control as a Qt table model (see ListModel.h).
 #include "platform/qt/ListModel.h"
 
+#include "platform/qt/QtLook.h"
 #include "platform/qt/QtText.h"
 
 namespace qthost {
@@ -45,6 +46,13 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             if (formatted) return toQt(window_.cellText(control_, index.row() + 1, index.column() + 1));
             const auto& fields = c->rows[static_cast<std::size_t>(index.row())].fields;
             return fields.empty() ? QString() : toQt(fields.front());
+        }
+        case Qt::DecorationRole: {
+            if (!formatted) return {};
+            const int icon = window_.cellIcon(control_, index.row() + 1, index.column() + 1);
+            if (icon < 1 || icon > static_cast<int>(c->iconTable.size())) return {};
+            const QIcon image = iconFor(c->iconTable[static_cast<std::size_t>(icon - 1)]);
+            return image.isNull() ? QVariant() : QVariant(image);
         }
         case Qt::TextAlignmentRole:
             if (formatted && index.column() < static_cast<int>(c->format.columns.size()))

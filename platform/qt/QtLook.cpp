@@ -65,7 +65,9 @@ QIcon iconFor(const std::string& name) {
     if (name.empty()) return {};
     const QString file = toQt(name);
     if (QFileInfo::exists(file)) return QIcon(file);
-    static const std::array<std::pair<const char*, QStyle::StandardPixmap>, 9> standard{{
+    static const std::array<std::pair<const char*, QStyle::StandardPixmap>, 11> standard{{
+        {"smalltik.ico", QStyle::SP_DialogApplyButton},
+        {"smcross.ico", QStyle::SP_DialogNoButton},
         {"ok.ico", QStyle::SP_DialogOkButton},
         {"cancel.ico", QStyle::SP_DialogCancelButton},
         {"close.ico", QStyle::SP_DialogCloseButton},

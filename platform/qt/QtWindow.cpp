@@ -155,16 +155,8 @@ void QtWindow::build() {
     auto* content = new QWidget;
     content_ = content;
     auto* outer = new QVBoxLayout(content);
-    for (const Control& c : window_.controls()) {
-        if (c.parent) continue;
-        if (c.type == ControlType::MenuBar) {
-            auto* bar = new QMenuBar(content);
-            buildMenus(bar, c.id);
-            outer->setMenuBar(bar);
-        } else if (c.type == ControlType::Toolbar) {
-            outer->addWidget(buildToolbar(c.id));
-        }
-    }
+    buildBars(content, [outer](QMenuBar* bar) { outer->setMenuBar(bar); },
+              [outer](QToolBar* bar) { outer->addWidget(bar); });
     auto* body = new QWidget(content);
     body->setObjectName("body");
     outer->setContentsMargins(0, 0, 0, 0);
@@ -254,16 +246,8 @@ void QtWindow::buildFrame() {
         frame->removeToolBar(bar);
         bar->deleteLater();
     }
-    for (const Control& c : window_.controls()) {
-        if (c.parent) continue;
-        if (c.type == ControlType::MenuBar) {
-            auto* bar = new QMenuBar(frame);
-            buildMenus(bar, c.id);
-            frame->setMenuBar(bar);
-        } else if (c.type == ControlType::Toolbar) {
-            frame->addToolBar(buildToolbar(c.id));
-        }
-    }
+    buildBars(frame, [frame](QMenuBar* bar) { frame->setMenuBar(bar); },
+              [frame](QToolBar* bar) { frame->addToolBar(bar); });
     // Status bar zones: the frame's "?Status:n" texts, in zone order.
     QStatusBar* status = frame->statusBar();
     for (QLabel* zone : status->findChildren<QLabel*>()) {
@@ -290,6 +274,20 @@ void QtWindow::buildFrame() {
         if (!image.isNull()) mdi_->setBackground(QBrush(image));
     }
     if (first) show();
+}
+
+void QtWindow::buildBars(QWidget* parent, const std::function<void(QMenuBar*)>& placeMenuBar,
+                         const std::function<void(QToolBar*)>& placeToolbar) {
+    for (const Control& c : window_.controls()) {
+        if (c.parent) continue;
+        if (c.type == ControlType::MenuBar) {
+            auto* bar = new QMenuBar(parent);
+            buildMenus(bar, c.id);
+            placeMenuBar(bar);
+        } else if (c.type == ControlType::Toolbar) {
+            placeToolbar(buildToolbar(c.id));
+        }
+    }
 }
 
 void QtWindow::buildMenus(QMenuBar* bar, int menuBar) {

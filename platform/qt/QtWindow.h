@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -103,6 +104,9 @@ private:
 
     void build();
     void buildFrame();
+    // The window's menu bar and toolbars, each handed to where it goes.
+    void buildBars(QWidget* parent, const std::function<void(QMenuBar*)>& placeMenuBar,
+                   const std::function<void(QToolBar*)>& placeToolbar);
     void buildMenus(QMenuBar* bar, int menuBar);
     void buildMenu(QMenu* menu, int parent);
     QToolBar* buildToolbar(int toolbar);
