@@ -48,20 +48,30 @@ void step(int n) {
 
 int skipInternalTables(void*, const char* table) { return std::strncmp(table, "kovantra_", 9) != 0; }
 
+void release(Connection& c, const char* sql);
+
 int enlist(ThreadTransaction& t, KeyedFile& file, std::chrono::milliseconds wait) {
     if (!file.isOpen()) return FileNotOpen;
     if (file.declaration().driver != Driver::TopSpeed) return NotSupported;  // memory tables have no transactions
     Connection* c = file.connection();
     for (const auto& held : t.connections)
         if (held.get() == c) return NoError;
+    // A stream's writes so far are committed first, so the transaction's undo
+    // holds its own changes only.
+    if (c->inTransaction() && c->exec("COMMIT") != SQLITE_OK) return AccessDenied;
     c->setLockWait(wait);
-    if (!c->inTransaction()) {
-        recoverDatabase(*c);
-        const int rc = c->exec("BEGIN IMMEDIATE");
-        c->setLockWait(statementWait);
-        if (rc != SQLITE_OK) return driverError(rc) == NoError ? SystemError : driverError(rc);
+    recoverDatabase(*c);
+    const int rc = c->exec("BEGIN IMMEDIATE");
+    c->setLockWait(statementWait);
+    if (rc != SQLITE_OK) {
+        if (c->streamDepth > 0) c->exec("BEGIN IMMEDIATE");
+        return driverError(rc) == NoError ? SystemError : driverError(rc);
     }
-    if (sqlite3session_create(c->db(), "main", &c->session) != SQLITE_OK) return NotSupported;
+    if (sqlite3session_create(c->db(), "main", &c->session) != SQLITE_OK) {
+        c->session = nullptr;
+        release(*c, "ROLLBACK");
+        return NotSupported;
+    }
     sqlite3session_table_filter(c->session, &skipInternalTables, nullptr);
     sqlite3session_attach(c->session, nullptr);
     c->enlisted = true;
@@ -70,15 +80,19 @@ int enlist(ThreadTransaction& t, KeyedFile& file, std::chrono::milliseconds wait
     return NoError;
 }
 
+// Ends a connection's part in the transaction (with `sql` if it is still
+// open); a stream that was running goes on batching its writes.
+void release(Connection& c, const char* sql) {
+    if (c.inTransaction()) c.exec(sql);
+    if (c.session) sqlite3session_delete(c.session);
+    c.session = nullptr;
+    c.enlisted = false;
+    c.noteWrite();
+    if (c.streamDepth > 0) c.exec("BEGIN IMMEDIATE");
+}
+
 void finish(ThreadTransaction& t, const char* sql) {
-    for (const auto& c : t.connections) {
-        if (c->inTransaction()) c->exec(sql);
-        if (c->session) sqlite3session_delete(c->session);
-        c->session = nullptr;
-        c->enlisted = false;
-        c->streamDepth = 0;
-        c->noteWrite();
-    }
+    for (const auto& c : t.connections) release(*c, sql);
     t.connections.clear();
     t.depth = 0;
     t.doomed = false;
@@ -249,13 +263,7 @@ int logout(std::chrono::milliseconds lockWait, std::span<KeyedFile* const> files
         if (const int rc = enlist(t, *file, lockWait)) {
             if (joining) {
                 // Leave the outer transaction as it was: drop what this call added.
-                for (std::size_t i = before; i < t.connections.size(); ++i) {
-                    Connection& c = *t.connections[i];
-                    sqlite3session_delete(c.session);
-                    c.session = nullptr;
-                    c.enlisted = false;
-                    c.exec("ROLLBACK");
-                }
+                for (std::size_t i = before; i < t.connections.size(); ++i) release(*t.connections[i], "ROLLBACK");
                 t.connections.resize(before);
             } else {
                 finish(t, "ROLLBACK");

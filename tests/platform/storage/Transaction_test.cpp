@@ -117,6 +117,28 @@ TEST_F(TransactionTest, NestedStartJoinsAndStrayCommitsAreHarmless) {
     EXPECT_EQ(storage::logout(std::chrono::seconds(1), one), storage::FileNotOpen);
 }
 
+TEST_F(TransactionTest, StreamWritesBeforeATransactionAreNotItsToUndo) {
+    openAll();
+    KeyedFile& first = *files_[0];
+    ASSERT_EQ(first.stream(), 0);
+    first.clearRecord();
+    counter(first).number = 50;
+    ASSERT_EQ(first.add(), 0);
+    ASSERT_EQ(storage::logout(std::chrono::seconds(1), list()), 0);
+    ASSERT_EQ(change(9), 0);
+    ASSERT_EQ(storage::rollback(), 0);
+    counter(first).number = 51;
+    ASSERT_EQ(first.add(), 0);  // the stream goes on after the transaction
+    ASSERT_EQ(first.flush(), 0);
+    KeyedFile other(declarations_[0]);
+    ASSERT_EQ(other.open(), 0);
+    EXPECT_EQ(other.records(), 3);  // counter 1, 50, 51; nothing of the rolled-back change
+    other.clearRecord();
+    counter(other).number = 1;
+    ASSERT_EQ(other.get(0), 0);
+    EXPECT_EQ(counter(other).value, 0);
+}
+
 // A child process runs transactions over ten files and is killed at a chosen
 // step of a chosen commit; the next opener must find every file with all of
 // that transaction or none of it.
