@@ -1,0 +1,124 @@
+// The frame's commands: toolbar popups, procedures on threads of their own,
+// the separate programs of the File menu and the Fonts command.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/Path.h"
+#include "platform/runtime/Text.h"
+
+namespace shell::testing {
+namespace {
+
+using classlib::Window;
+
+std::vector<std::string>& started() {
+    static std::vector<std::string> names;
+    return names;
+}
+std::set<rt::ThreadId>& threads() {
+    static std::set<rt::ThreadId> ids;
+    return ids;
+}
+
+struct Commands : ShellFixture {
+    void SetUp() override {
+        ShellFixture::SetUp();
+        started().clear();
+        threads().clear();
+        for (const char* name : {"Patterns", "Herds", "Animals"})
+            registerProcedure(name, [name] {
+                started().push_back(name);
+                threads().insert(rt::ThreadContext::current().id());
+                Window w(std::string("Procedure ") + name);
+                w.open();
+                while (w.accept())
+                    if (w.event() == classlib::Event::CloseWindow) w.close();
+            });
+        startAs("boss");
+        host.close(host.window("Data Sets"));  // a first set is chosen
+        host.settle();
+    }
+    void TearDown() override {
+        for (const char* name : {"Patterns", "Herds", "Animals"}) unregisterProcedure(name);
+        ShellFixture::TearDown();
+    }
+    Window& frame() { return host.window("Kovantra"); }
+};
+
+TEST_F(Commands, ToolbarPopupsFollowTheLanguageAndStartTheChosenItem) {
+    EXPECT_FALSE(host.enabled(frame(), "?Colours"));  // not part of the program yet
+    EXPECT_TRUE(host.enabled(frame(), "?Herds"));
+
+    host.answerPopup(0);
+    host.press(frame(), "?Popup1");
+    EXPECT_TRUE(started().empty());
+
+    GLO().LANGUAGENO = 2;
+    host.answerPopup(5);
+    host.press(frame(), "?Popup1");
+    host.settle();
+    EXPECT_EQ(host.asked().back().find("&Kuddes|-|&Rasse"), host.asked().back().find("&Kuddes"));
+    EXPECT_NE(host.asked().back().find("&Kuddes|-|&Rasse"), std::string::npos);
+    EXPECT_EQ(started(), (std::vector<std::string>{"Patterns"}));
+}
+
+TEST_F(Commands, EachCommandRunsOnAThreadOfItsOwnAndTheFrameGoesOn) {
+    host.press(frame(), "?Animals");
+    host.press(frame(), "?Animals");
+    host.settle();
+    EXPECT_EQ(started(), (std::vector<std::string>{"Animals", "Animals"}));
+    EXPECT_EQ(threads().size(), 2u);
+    EXPECT_TRUE(host.isOpen("Procedure Animals"));
+    host.press(frame(), "?Herds");  // the frame still takes commands
+    host.settle();
+    EXPECT_EQ(started().back(), "Herds");
+}
+
+TEST_F(Commands, TheBackupProgramRunsFromTheProgramFolderAndAMissingOneFailsQuietly) {
+    const std::size_t before = messages.shown().size();
+    host.press(frame(), "?BackupRestore");
+    EXPECT_EQ(messages.shown().size(), before);
+
+    const auto program = folder / "VlkBack";
+    std::ofstream(program) << "#!/bin/sh\npwd > \"$(dirname \"$0\")/backup-ran\"\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    host.press(frame(), "?BackupRestore");
+    std::ifstream ran(folder / "backup-ran");
+    std::string where;
+    std::getline(ran, where);
+    EXPECT_EQ(where, (folder / "DATA001").string());  // run with the chosen set's folder current
+}
+
+TEST_F(Commands, FontsAreSavedInTheProgramFolderWhateverFolderIsCurrent) {
+    struct Case {
+        long save;
+        bool inProgramFolder;
+    };
+    for (const Case c : {Case{3, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.save);
+        std::filesystem::remove(folder / "mavro.INI");
+        AnyFont().Save = c.save + 4;
+        classlib::FontSpec chosen;
+        chosen.name = "DejaVu Sans";
+        chosen.size = 11;
+        host.answerFont(chosen);
+        host.press(frame(), "?Fonts");
+        EXPECT_EQ(rt::currentFolder(), folder / "DATA001");
+        EXPECT_EQ(rt::getIni("AnyFont", "FontName", "<none>", (folder / "mavro.INI").string()),
+                  c.inProgramFolder ? "DejaVu Sans" : "<none>");
+        EXPECT_FALSE(std::filesystem::exists(folder / "DATA001" / "mavro.INI") &&
+                     rt::getIni("AnyFont", "FontName", "", (folder / "DATA001" / "mavro.INI").string()) != "");
+    }
+    host.answerFont(std::nullopt);  // cancelled: nothing changes
+    host.press(frame(), "?Fonts");
+    EXPECT_EQ(AnyFont().Fontname.clipped(), "DejaVu Sans");
+}
+
+}  // namespace
+}  // namespace shell::testing
