@@ -1046,6 +1046,15 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+            // The window as a whole gains or loses the focus: a window event
+            // (this happens while the window is first shown, too).
+            if ((watched == top_ || watched == sub_) && window_.isOpen()) {
+                window_.post(event->type() == QEvent::WindowActivate ? Event::GainFocus : Event::LoseFocus);
+                host_.schedule();
+            }
+            break;
         case QEvent::KeyPress: {
             auto& key = static_cast<QKeyEvent&>(*event);
             if (!property.isValid()) {

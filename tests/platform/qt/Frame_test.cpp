@@ -16,6 +16,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QMenu>
 #include <set>
 
 #include "QtTesting.h"
@@ -108,6 +111,9 @@ public:
         toolExit = window.addAt(-10, ControlType::Button, "?ToolExit", "", toolbar);
         window[toolExit].icon = "Close.ico";
         window[toolExit].tip = "Exit";
+        const int lists = window.addAt(-11, ControlType::Menu, "?ToolLists", "Lists", toolbar);
+        window[lists].icon = "Print.ico";
+        toolBreeds = window.addAt(-12, ControlType::Item, "?ToolBreeds", "&Breeds", lists);
         window.add(ControlType::String, "?Status:3", "Wednesday, December 16, 2026");
         window.add(ControlType::String, "?Status:4", "8:15PM");
     }
@@ -115,9 +121,11 @@ public:
         const int field = window.field();
         if (field == colours || field == toolColours) rt::start(runColours);  // the frame does not wait
         if (field == exit || field == toolExit) CloseWith(RequestCompleted);
+        if (field == toolBreeds) ++breedsChosen;
         return WindowManager::TakeAccepted();
     }
-    int colours = 0, exit = 0, toolColours = 0, toolExit = 0;
+    int colours = 0, exit = 0, toolColours = 0, toolExit = 0, toolBreeds = 0;
+    int breedsChosen = 0;
 };
 
 // Not blank: many colours, and dark pixels where text is drawn.
@@ -135,9 +143,11 @@ bool looksDrawn(const QImage& image) {
 
 struct QtFrame : qttest::HostFixture {
     QMainWindow* openFrame() {
-        host.start([] {
+        host.start([this] {
             TestFrame frame;
+            testFrame = &frame;
             frame.Run();
+            testFrame = nullptr;
         });
         Window& f = window("Kovantra");
         frameWindow = &f;
@@ -150,6 +160,7 @@ struct QtFrame : qttest::HostFixture {
         host.settle();
     }
     Window* frameWindow = nullptr;
+    TestFrame* testFrame = nullptr;
 };
 
 TEST_F(QtFrame, MenusStartChildWindowsOnTheirOwnThreads) {
@@ -161,6 +172,17 @@ TEST_F(QtFrame, MenusStartChildWindowsOnTheirOwnThreads) {
     std::vector<QString> zones;
     for (QLabel* zone : main->statusBar()->findChildren<QLabel*>()) zones.push_back(zone->text());
     EXPECT_NE(std::find(zones.begin(), zones.end(), "8:15PM"), zones.end());
+
+    // A toolbar button that drops down a menu of its items.
+    QToolBar* toolbar = main->findChild<QToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    auto* lists = qobject_cast<QToolButton*>(toolbar->widgetForAction(host.action(*frameWindow, "?ToolLists")));
+    ASSERT_NE(lists, nullptr);
+    ASSERT_NE(lists->menu(), nullptr);
+    EXPECT_EQ(lists->menu()->actions().front()->text(), "&Breeds");
+    lists->menu()->actions().front()->trigger();
+    host.settle();
+    EXPECT_EQ(testFrame->breedsChosen, 1);
 
     startColours();
     host.action(*frameWindow, "?ToolColours")->trigger();  // the toolbar does the same

@@ -15,6 +15,7 @@
 #include "QtTesting.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/qt/KeyCodes.h"
+#include "platform/runtime/Program.h"
 
 using namespace classlib;
 
@@ -56,6 +57,7 @@ public:
         open = window.add(ControlType::Button, "?Open", "&Open...");
         font = window.add(ControlType::Button, "?Font", "&Font...");
         menu = window.add(ControlType::Button, "?Menu", "&Menu");
+        printer = window.add(ControlType::Button, "?Printer", "&Printer...");
         SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
         window.addAlert(Key::F(3));
         window.setTimer(2);
@@ -63,6 +65,7 @@ public:
     Level TakeEvent() override {
         if (window.event() == Event::Timer) ++timers;
         if (window.event() == Event::AlertKey) alerts.push_back(window.keyCode());
+        if (window.event() == Event::GainFocus && !window.field()) ++gains;
         return WindowManager::TakeEvent();
     }
     Level TakeAccepted() override {
@@ -77,10 +80,11 @@ public:
         }
         if (window.field() == font) chosenFont = fontDialog(window, "Select Font", FontSpec{"DejaVu Sans", 10, 0, 400, 0});
         if (window.field() == menu) chosenItem = popupMenu(window, "Tag|+Tag All|-|[(x.ico)]Untag All");
+        if (window.field() == printer) printerChosen = printerSetup(window, "Select Printer") ? 1 : 0;
         return WindowManager::TakeAccepted();
     }
-    int name = 0, open = 0, font = 0, menu = 0;
-    int timers = 0;
+    int name = 0, open = 0, font = 0, menu = 0, printer = 0;
+    int timers = 0, gains = 0, printerChosen = -1;
     std::vector<int> alerts;
     std::string folder;
     std::optional<std::string> chosenFile = std::string("not asked");
@@ -105,6 +109,7 @@ struct QtServices : qttest::HostFixture {
 TEST_F(QtServices, AlertKeysAndTimersReachTheProcedure) {
     Window& w = openBusy();
     EXPECT_TRUE(host.waitUntil([&] { return busy->timers >= 3; }));
+    EXPECT_GE(busy->gains, 1);  // the window gained the focus as it opened
     widget(w, "?Name")->setFocus();
     key(w, "?Name", Qt::Key_F3);
     key(w, "?Name", Qt::Key_F4);  // no alert key: Qt's
@@ -153,6 +158,14 @@ TEST_F(QtServices, DialogsAnswerTheAskingThreadWithoutBlocking) {
     menu->hide();
     ASSERT_TRUE(host.waitUntil([&] { return busy->chosenItem != -1; }));
     EXPECT_EQ(busy->chosenItem, 3);  // separators are not counted
+
+    click(w, "?Printer");
+    ASSERT_TRUE(host.waitUntil([&] { return host.waitingOn(thread) != nullptr; }));
+    EXPECT_EQ(host.waitingOn(thread)->windowTitle(), "Select Printer");
+    static_cast<QDialog*>(host.waitingOn(thread))->reject();
+    ASSERT_TRUE(host.waitUntil([&] { return busy->printerChosen != -1; }));
+    EXPECT_EQ(busy->printerChosen, 0);
+    EXPECT_EQ(rt::openDocument((folder / "missing.pdf").string()), 2);
     click(w, "?Close");
     std::filesystem::remove_all(folder);
 }
