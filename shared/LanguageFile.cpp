@@ -156,13 +156,17 @@ int LanguageFile::open(std::string_view prefix, std::string_view folderArgument)
         };
         files_[i] = std::make_unique<storage::KeyedFile>(declarations_[i]);
     }
+    // Missing tables are created first: creating a table needs the database
+    // to itself, so none of the others may be open yet.
+    constexpr std::uint8_t mode = storage::open_mode::readWrite | storage::open_mode::denyNone;
     for (int i = 0; i < 6; ++i) {
         storage::KeyedFile& table = *files_[i];
-        int rc = table.open(storage::open_mode::readWrite | storage::open_mode::denyNone);
-        if (rc == storage::FileNotFound) {
-            table.create();
-            rc = table.open(storage::open_mode::readWrite | storage::open_mode::denyNone);
-        }
+        const int rc = table.open(mode);
+        if (rc == storage::NoError) table.close();
+        if (rc == storage::FileNotFound) table.create();
+    }
+    for (int i = 0; i < 6; ++i) {
+        const int rc = files_[i]->open(mode);
         // Only the languages table is vital; the others are used as far as they opened.
         if (rc && i == 0) {
             close();
