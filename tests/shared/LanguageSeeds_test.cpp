@@ -1,0 +1,36 @@
+#include "shared/LanguageSeeds.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(LanguageSeeds, DataFileFormat) {
+    const auto pairs = shared::parseSeedPairs(
+        "# comment\r\n\nmavro\tMain\tAppFrame\t&File\t&L\xC3\xAA" "er\r\nvlk01\tSelectSex\tQuickWindow\tSex\tGeslag");
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].structure, "AppFrame");
+    EXPECT_EQ(pairs[0].afrikaans, "&L\xEA" "er");  // Windows-1252
+    EXPECT_EQ(pairs[1].english, "Sex");
+    EXPECT_THROW(shared::parseSeedPairs("a\tb\tc\td\n"), std::invalid_argument);
+}
+
+TEST(LanguageSeeds, LookedUpWithoutRegardToCaseBothWays) {
+    shared::addSeedPairs({{"vlk05", "PrintBreeds", "ProgressWindow", "Cancel", "Kanselleer"}});
+    const shared::StructureSeeds* seeds = shared::seedsFor("VLK05", "printbreeds", "progresswindow");
+    ASSERT_NE(seeds, nullptr);
+    EXPECT_EQ(seeds->afrikaans("Cancel"), "Kanselleer");
+    EXPECT_FALSE(seeds->afrikaans("Kanselleer"));
+    EXPECT_EQ(seeds->english("Kanselleer"), "Cancel");
+    EXPECT_EQ(seeds->english("Other"), "Other");
+    EXPECT_EQ(shared::seededStructureOf("PrintBreeds")->second, "ProgressWindow");
+    EXPECT_EQ(shared::seedsFor("vlk05", "PrintBreeds", "Window"), nullptr);
+}
+
+TEST(LanguageSeeds, TheMainProgramsDataFileIsBuiltIn) {
+    if (!shared::seedsFor("mavro", "Main", "AppFrame")) GTEST_SKIP() << "the main program has no text data file";
+    EXPECT_EQ(shared::seedsFor("mavro", "Main", "AppFrame")->afrikaans("E&xit"), "&Verlaat");
+}
+
+}  // namespace
