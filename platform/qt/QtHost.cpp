@@ -114,8 +114,13 @@ void QtHost::pump() {
     pumping_ = true;
     try {
         rt::runUntilIdle();
-    } catch (...) {
+    } catch (const std::exception& failure) {
         // The thread whose procedure failed has ended; the others go on.
+        rt::trace(std::string("a procedure ended with an error: ") + failure.what());
+        failures_.push_back(std::current_exception());
+        schedule();
+    } catch (...) {
+        rt::trace("a procedure ended with an error");
         failures_.push_back(std::current_exception());
         schedule();
     }
@@ -375,7 +380,7 @@ int QtHost::popup(classlib::Window& window, const std::string& menu) {
             }
         });
     });
-    m->move(QCursor::pos());
+    m->popup(QCursor::pos());
     return std::any_cast<int>(waitForAnswer(m));
 }
 

@@ -890,7 +890,9 @@ void QtWindow::syncEditInPlace(Control& c, View& v) {
     auto* edit = qobject_cast<QLineEdit*>(v.widget);
     if (!edit) return;
     const int list = listOfEditInPlace();
-    const View& lv = views_[list];
+    auto found = views_.find(list);
+    if (found == views_.end() || !found->second.table) return;
+    const View& lv = found->second;
     const Control& l = window_[list];
     if (c.hidden || l.selection < 1) {
         edit->hide();

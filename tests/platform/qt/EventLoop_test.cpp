@@ -71,3 +71,20 @@ TEST_F(QtEventLoop, AMainThreadProcedureWaitsInQtsLoopWhileOthersRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QtEventLoop, AFailingProcedureEndsItsThreadOnly) {
+    int ticks = 0;
+    host.start([&] {
+        Ticking w(ticks, 1000);
+        w.Run();
+    });
+    host.settle();
+    host.start([] { throw std::runtime_error("no such file"); });
+    EXPECT_THROW(host.settle(), std::runtime_error);
+    const int before = ticks;
+    EXPECT_TRUE(host.waitUntil([&] { return ticks > before + 2; }));
+}
+
+}  // namespace
