@@ -2,6 +2,7 @@
 #include "shared/ProTaalClass.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -52,7 +53,7 @@ constexpr TypeSeed kControlTypes[] = {
     {19, "MENU", true, true, true},      {20, "ITEM", true, true, true},     {21, "BOX", false, true, true},
     {22, "MENUBAR", false, false, false}, {23, "LINE", false, false, false}, {33, "DROPLIST", false, true, true},
     {34, "DROPCOMBO", false, true, true}, {128, "TOOLBAR", false, false, false},
-    {kWindowTypeCode, "WINDOW", true, true, true},
+    {kWindowTypeCode, "WINDOW", true, true, true}, {kReportTypeCode, "REPORT", true, false, false},
 };
 
 bool isListType(long type) { return type == 14 || type == 15 || type == 33 || type == 34; }
@@ -487,13 +488,15 @@ void seedStructure(const std::vector<ControlTexts>& current, std::string_view ap
     putDefinition(number, 2, packed.buffer);
 }
 
-void translateStructure(classlib::Window& window, std::string_view application, std::string_view procedure,
-                        std::string_view structure, long lastField, int language) {
+// Translates an open structure whose texts `collect` gives and `apply` sets.
+void translateStructure(const std::function<std::vector<ControlTexts>()>& collect,
+                        const std::function<void(const ControlTexts&)>& apply, std::string_view application,
+                        std::string_view procedure, std::string_view structure, int language) {
     State& s = state();
     const int wanted = language ? language : s.language;
     if (wanted == 1 && language == 0) return;
     if (!lf().isOpen()) return;
-    std::vector<ControlTexts> current = collectControls(window, lastField);
+    const std::vector<ControlTexts> current = collect();
     if (wanted == 2) {
         if (const StructureSeeds* seeds = seedsFor(application, procedure, structure))
             seedStructure(current, application, procedure, structure, *seeds);
@@ -535,7 +538,7 @@ void translateStructure(classlib::Window& window, std::string_view application, 
                  "Fout " + std::to_string(number), rt::Icon::Information);
             return;
         }
-        applyEntry(window, stored[k]);
+        apply(stored[k]);
     }
 }
 
@@ -574,6 +577,63 @@ std::string translateString(std::string_view application, std::string_view proce
         stopNote("Get PRO102:" + errorOf(lf().file(LanguageTable::pro102)));
     }
     return std::string(text);
+}
+
+void translateOrRecord(const std::function<std::vector<ControlTexts>()>& collect,
+                       const std::function<void(const ControlTexts&)>& apply, std::string_view application,
+                       std::string_view procedure, std::string_view structure, int language) {
+    State& s = state();
+    if (s.mode == 1) {
+        translateStructure(collect, apply, application, procedure, structure, language);
+    } else if (s.mode == 2 && lf().isOpen()) {
+        const std::vector<ControlTexts> entries = collect();
+        const PackedDefinition packed = packDefinition(entries);
+        addPackNotes(packed);
+        storeRecording(application, procedure, structure, static_cast<int>(entries.front().tipe), packed.buffer);
+    }
+}
+
+// A report's controls are numbered 1, 2 ... through its bands in the order added.
+long reportTypeCode(report::ControlKind kind) {
+    switch (kind) {
+        case report::ControlKind::String: return 2;
+        case report::ControlKind::Field: return 2;
+        case report::ControlKind::Line: return 23;
+        case report::ControlKind::Box: return 21;
+        case report::ControlKind::Image: return 18;
+    }
+    return 0;
+}
+
+std::vector<ControlTexts> collectReport(report::Report& report) {
+    std::vector<ControlTexts> entries{{0, kReportTypeCode, rt::clip(report.title), "", ""}};
+    long no = 0;
+    for (report::Band& band : report.bands()) {
+        for (const report::Control& control : band.controls) {
+            ControlTexts entry{++no, reportTypeCode(control.kind), "", "", ""};
+            if (control.kind == report::ControlKind::String) entry.teks = rt::clip(control.text);
+            entries.push_back(std::move(entry));
+        }
+    }
+    return entries;
+}
+
+void applyReportEntry(report::Report& report, const ControlTexts& stored) {
+    const ControlType* type = typeOf(stored.tipe);
+    const std::string text = rt::clip(stored.teks);
+    if (!type || !type->text || text.empty()) return;
+    if (stored.no == 0) {
+        report.title = text;
+        return;
+    }
+    long no = 0;
+    for (report::Band& band : report.bands()) {
+        for (report::Control& control : band.controls) {
+            if (++no != stored.no) continue;
+            if (control.kind == report::ControlKind::String) control.text = text;
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -692,15 +752,17 @@ void PROTAALCLASS::VERTAALSTRUKTUUR(classlib::Window& window, std::string_view a
                                     std::string_view procedure, std::string_view structure, long lastField,
                                     int language) {
     Hold hold;
-    State& s = state();
-    if (s.mode == 1) {
-        translateStructure(window, application, procedure, structure, lastField, language);
-    } else if (s.mode == 2 && lf().isOpen()) {
-        const std::vector<ControlTexts> entries = collectControls(window, lastField);
-        const PackedDefinition packed = packDefinition(entries);
-        addPackNotes(packed);
-        storeRecording(application, procedure, structure, static_cast<int>(entries.front().tipe), packed.buffer);
-    }
+    translateOrRecord([&] { return collectControls(window, lastField); },
+                      [&](const ControlTexts& entry) { applyEntry(window, entry); }, application, procedure,
+                      structure, language);
+}
+
+void PROTAALCLASS::VERTAALSTRUKTUUR(report::Report& report, std::string_view application,
+                                    std::string_view procedure, std::string_view structure, int language) {
+    Hold hold;
+    translateOrRecord([&] { return collectReport(report); },
+                      [&](const ControlTexts& entry) { applyReportEntry(report, entry); }, application, procedure,
+                      structure, language);
 }
 
 std::string PROTAALCLASS::VERTAALSTRING(std::string_view application, std::string_view procedure,

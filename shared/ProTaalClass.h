@@ -20,12 +20,15 @@
 #include <vector>
 
 #include "platform/classlib/Window.h"
+#include "platform/report/Report.h"
 #include "shared/DefinitionBuffer.h"
 
 namespace shared {
 
 // The control-type code the translator reports for a window itself (control 0).
 inline constexpr long kWindowTypeCode = 250;
+// ... and for a report itself; its string controls report type 2, like a window's.
+inline constexpr long kReportTypeCode = 251;
 
 class PROTAALCLASS {
 public:
@@ -51,6 +54,10 @@ public:
     // title, 1 .. lastField (or 0, -1 .. lastField) its controls.
     void VERTAALSTRUKTUUR(classlib::Window& window, std::string_view application, std::string_view procedure,
                           std::string_view structure, long lastField, int language);
+    // A report: control 0 its title, then every control of every band in the
+    // order the bands were added.
+    void VERTAALSTRUKTUUR(report::Report& report, std::string_view application, std::string_view procedure,
+                          std::string_view structure, int language);
     // One text in the language (0: the current one), or recorded in mode 2.
     std::string VERTAALSTRING(std::string_view application, std::string_view procedure, std::string_view name,
                               std::string_view text, int language);

@@ -247,3 +247,47 @@ TEST_F(Translator, RecordedSingleTextsAndTheWindowsService) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BreedsReport {
+    BreedsReport() {
+        report.title = "Breeds";
+        report::Band& header = report.pageHeader({0, 0, 7000, 500});
+        header.string("List of Breeds", {0, 0, 3000, 200});
+        header.line({0, 300, 7000, 0});
+        report::Band& detail = report.detail("Detail", 7000, 200);
+        detail.field("?B10:CODE", {0, 0, 1000, 200}, "@s4", [] { return report::Value(); });
+        detail.string("Code", {1100, 0, 500, 200});
+    }
+    report::Report report;
+};
+
+TEST_F(Translator, ReportsAreRecordedAndTranslatedBandByBand) {
+    translator.INIT("VLK", folderName(), 2, 1, false, false);
+    BreedsReport designed;
+    translator.VERTAALSTRUKTUUR(designed.report, "vlk05", "PrintBreeds", "report", 0);
+    FileView view(folderName());
+    ASSERT_TRUE(view.structure("vlk05", "PrintBreeds", "report"));
+    EXPECT_EQ(view.file.pro101().TIPE, shared::kReportTypeCode);
+    std::vector<ControlTexts> base;
+    ASSERT_TRUE(view.definition(view.file.pro101().STRUKTUURNO, 1, base));
+    ASSERT_EQ(base.size(), 5u);
+    EXPECT_EQ(base[1].teks, "List of Breeds");
+    EXPECT_EQ(base[4].teks, "Code");
+    std::vector<ControlTexts> afrikaans = base;
+    afrikaans[0].teks = "Rasse";
+    afrikaans[1].teks = "Lys van Rasse";
+    afrikaans[4].teks = "Kode";
+    view.addDefinition(view.file.pro101().STRUKTUURNO, 2, afrikaans);
+
+    translator.SETTAALMODE(1);
+    translator.STELTAAL(2);
+    BreedsReport shown;
+    translator.VERTAALSTRUKTUUR(shown.report, "vlk05", "PrintBreeds", "report", 0);
+    EXPECT_EQ(shown.report.title, "Rasse");
+    EXPECT_EQ(shown.report.bands()[0].controls[0].text, "Lys van Rasse");
+    EXPECT_EQ(shown.report.bands()[1].controls[1].text, "Kode");
+}
+
+}  // namespace
