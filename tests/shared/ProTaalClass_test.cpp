@@ -291,3 +291,43 @@ TEST_F(Translator, ReportsAreRecordedAndTranslatedBandByBand) {
 }
 
 }  // namespace
+
+#include <sqlite3.h>
+
+namespace {
+
+TEST_F(Translator, ARecordingWhoseStructureCannotBeReadWritesNothing) {
+    translator.INIT("VLK", folderName(), 2, 1, false, false);
+    AnimalForm first;
+    translator.VERTAALSTRUKTUUR(first.window, "vlk02", "EditAnimals", "QuickWindow", first.window.lastControl(), 0);
+    translator.KILL();
+    // Damage the structures table: its keys go missing.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "VLKlan.tps").c_str(), &db), SQLITE_OK);
+    std::vector<std::string> indexes;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name LIKE '%pro101%'", -1, &s,
+                       nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    ASSERT_FALSE(indexes.empty());
+    for (const std::string& index : indexes)
+        ASSERT_EQ(sqlite3_exec(db, ("DROP INDEX \"" + index + "\"").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    translator.INIT("VLK", folderName(), 2, 1, false, false);
+    classlib::Window other("Another Window");
+    other.add(ControlType::Button, "?Close", "Close");
+    translator.VERTAALSTRUKTUUR(other, "vlk02", "Other", "Window", other.lastControl(), 0);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.back().rfind("STOP: Get PRO101:", 0), 0u) << messages.shown.back();
+    translator.KILL();
+    // The first window's definition is as it was, and nothing else was written.
+    FileView view(folderName());
+    EXPECT_EQ(view.records(LanguageTable::pro102), 1);
+    std::vector<ControlTexts> base;
+    ASSERT_TRUE(view.definition(1, 1, base));
+    EXPECT_EQ(base[0].teks, "Change an Animal");
+}
+
+}  // namespace
