@@ -1060,9 +1060,11 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             auto& key = static_cast<QKeyEvent&>(*event);
             if (!property.isValid()) {
-                // Keys that reach the window itself (no control has the cursor).
-                if (key.key() == Qt::Key_Escape || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-                    if (const int code = platformKeyCode(key)) act([&] { window_.userKey(code); });
+                // A key no widget took reaches the window: the model has it
+                // where its cursor is (a key mapped to a button, Esc, Enter ...).
+                if (watched != top_ && watched != sub_) break;
+                if (const int code = platformKeyCode(key)) {
+                    act([&] { window_.userKey(code); });
                     return true;
                 }
                 break;
