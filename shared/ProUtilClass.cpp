@@ -7,6 +7,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
 
 namespace shared {
 
@@ -38,6 +39,34 @@ void CALCFILECRC32(std::string_view fileName, std::uint32_t& crc) {
 std::uint32_t CRC32FILE(std::string_view fileName) {
     std::uint32_t crc = 0xFFFFFFFFu;
     CALCFILECRC32(fileName, crc);
+    return ~crc;
+}
+
+std::uint32_t CRC32WILDFILES(std::string_view patterns) {
+    const std::string_view list = rt::clipView(patterns);
+    std::string_view separator = " ";
+    for (std::string_view candidate : {",", ";", "|"}) {
+        if (list.find(candidate) != std::string_view::npos) {
+            separator = candidate;
+            break;
+        }
+    }
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::string& pattern : EXTRACTFIELDSTOQ(list, separator)) {
+        if (pattern.empty()) continue;
+        std::size_t cut = pattern.find_last_of("\\/");
+        if (cut == std::string::npos) cut = pattern.find(':');
+        const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+        for (const rt::DirectoryEntry& entry : rt::listDirectory(pattern)) CALCFILECRC32(folder + entry.name, crc);
+    }
+    return ~crc;
+}
+
+std::uint32_t CRC32FILERECORDS(storage::KeyedFile& file) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    file.set();
+    while (file.next() == storage::NoError)
+        crc = ~rt::crc32(~crc, std::string_view(reinterpret_cast<const char*>(file.record()), file.recordLength()));
     return ~crc;
 }
 

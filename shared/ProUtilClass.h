@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace storage {
+class KeyedFile;
+}
+
 namespace shared {
 
 // One update step of a running checksum (no start value, no complement).
@@ -22,6 +26,13 @@ std::uint32_t CRC32BYTE(std::string_view bytes);
 void CALCFILECRC32(std::string_view fileName, std::uint32_t& crc);
 // Checksum of the whole file (0 when it cannot be opened).
 std::uint32_t CRC32FILE(std::string_view fileName);
+// One checksum over the contents of every file matching the patterns, in
+// pattern order and, within a pattern, in name order. The patterns are
+// separated by "," when the list holds one, else ";", else "|", else a blank.
+std::uint32_t CRC32WILDFILES(std::string_view patterns);
+// One checksum over every record of an open keyed file, read in file order
+// (each record's full image).
+std::uint32_t CRC32FILERECORDS(storage::KeyedFile& file);
 // Checksum of the name's letters: upper-cased A-Z in reverse order, padded
 // with blanks to 64 bytes; digits, blanks and everything else dropped.
 std::uint32_t NAMECRC(std::string_view name);

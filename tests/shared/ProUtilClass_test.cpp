@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(Checksums, StandardVectorsAndTrailingBlanks) {
@@ -33,12 +35,23 @@ TEST(Checksums, NameCrcCountsOnlyLettersReversedAndUpperCased) {
     EXPECT_EQ(shared::NAMECRC("X" + std::string(64, 'Q')), shared::NAMECRC(std::string(64, 'Q')));
 }
 
-TEST(Checksums, FileChecksumAndMissingFile) {
-    const std::string name = ::testing::TempDir() + "crc-file.txt";
-    FILE* f = std::fopen(name.c_str(), "wb");
-    std::fputs("123456789", f);
-    std::fclose(f);
-    EXPECT_EQ(shared::CRC32FILE(name), 0xCBF43926u);
+TEST(Checksums, FilesAndWildcardPatterns) {
+    const std::string folder = ::testing::TempDir() + "crc-files-translator";
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const char* text) {
+        FILE* f = std::fopen((folder + "/" + name).c_str(), "wb");
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    write("b.txt", "6789");
+    write("a.txt", "12345");
+    write("c.dat", "ignored");
+    EXPECT_EQ(shared::CRC32FILE(folder + "/a.txt"), shared::CRC32STR("12345"));
+    // One checksum over the contents of every matching file, in name order.
+    EXPECT_EQ(shared::CRC32WILDFILES(folder + "\\*.txt"), 0xCBF43926u);
+    EXPECT_EQ(shared::CRC32WILDFILES(folder + "\\a.txt;" + folder + "\\b.txt"), 0xCBF43926u);
+    EXPECT_EQ(shared::CRC32WILDFILES(folder + "\\b.txt," + folder + "\\a.txt"), shared::CRC32STR("678912345"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Paths, AddSlashToPath) {
