@@ -1,0 +1,111 @@
+// FCREPOSTMASS: the gains of every weighing of an animal (per day of age,
+// corrected for its dam's age at its birth, and per day since the weighing
+// before) and its last mass, condition score and height.
+//
+// The summary is rebuilt from the weighings alone, so re-posting twice gives
+// the same answer and a deleted last weighing takes its mass with it. A
+// weighing on the date of birth or on the date of the weighing before has no
+// days to divide by and gets a gain of 0. Gains are rounded to two places.
+#include <climits>
+
+#include "dictionary/Vlk01Access.h"
+#include "shared/Reposting.h"
+#include "shared/StraightWrite.h"
+
+namespace shared {
+
+namespace {
+
+constexpr double daysPerMonth = 30.4375;
+
+rt::Decimal gain(const rt::Decimal& mass, std::int64_t days) {
+    if (days <= 0) return rt::Decimal();
+    return (mass / rt::Decimal(days)).rounded(2);
+}
+
+// The correction for the dam's breed, the calf's sex and the dam's age in
+// months at the calf's birth; 0 when the dam or a band is not found.
+rt::Decimal damAgeCorrection(const dict::ZTC10Record& animal) {
+    if (animal.DAMCODE.blank()) return rt::Decimal();
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    static const int byCode = keyIndex("C10:ANIMALCODEKEY");
+    const std::int32_t birth = animal.DATEOFBIRTH;
+    const std::uint16_t sex = animal.SEX;
+    dict::C10().ANIMALCODE = animal.DAMCODE;
+    if (animals.TryFetch(byCode) != 0) return rt::Decimal();
+    const dict::ZTC10Record& dam = dict::C10();
+    const auto months =
+        static_cast<std::int64_t>(static_cast<double>(birth - dam.DATEOFBIRTH) / daysPerMonth);
+
+    dict::FileAccessClass& bands = dict::Access::ZTB12();
+    dict::ZTB12Record& band = dict::B12();
+    static const int byBreedSex = keyIndex("B12:KEYBREEDSEXMONTHAGE");
+    bands.ClearBuffer();
+    band.BREEDCODE = dam.BREEDCODE;
+    band.SEX = sex;
+    band.MONTHAGE = 0;
+    const rt::FixedString<3> breed = dam.BREEDCODE;
+    if (bands.SetOrderFromBuffer(byBreedSex) != 0) return rt::Decimal();
+    while (bands.TryNext() == 0 && band.BREEDCODE.clipped() == breed.clipped() && band.SEX == sex)
+        if (band.MINIMUMCALVINGAGE <= months && band.MAXIMUMCALVINGAGE >= months)
+            return band.CORRECTIONFACTOR;
+    return rt::Decimal();
+}
+
+}  // namespace
+
+void FCREPOSTMASS(std::uint32_t animalNumber) {
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    dict::ZTC10Record& animal = dict::C10();
+    static const int byNumber = keyIndex("C10:ANIMALNUMBERKEY");
+    animal.ANIMALNUMBER = animalNumber;
+    if (animals.TryFetch(byNumber) != 0) return;
+
+    const rt::Decimal correction = damAgeCorrection(animal);
+    animal.ANIMALNUMBER = animalNumber;
+    if (animals.TryFetch(byNumber) != 0) return;
+
+    const std::int32_t birthDate = animal.DATEOFBIRTH;
+    const rt::Decimal birthMass(animal.BIRTHMASS);
+    rt::Decimal previousMass = birthMass;
+    std::int32_t previousDate = birthDate;
+    animal.LASTMASS = 0;
+    animal.PREVIOUSMASS = 0;
+    animal.LASTMASSDATE = 0;
+    animal.LASTCONDITIONSCORE = 0;
+    animal.PREVCONDITIONSCORE = 0;
+    animal.LASTSHOULDERHEIGHT = 0;
+
+    dict::FileAccessClass& weighings = dict::Access::ZTM10();
+    dict::ZTM10Record& weighing = dict::M10();
+    static const int byAnimal = keyIndex("M10:ANIMALNUMBERKEY");
+    weighings.ClearBuffer();
+    weighing.ANIMALNUMBER = animalNumber;
+    weighing.RECORDDATE = INT32_MIN;
+    if (weighings.SetOrderFromBuffer(byAnimal) == 0) {
+        while (weighings.TryNext() == 0 && weighing.ANIMALNUMBER == animalNumber) {
+            if (weighing.MASS != 0) {
+                const rt::Decimal mass(weighing.MASS);
+                animal.PREVIOUSMASS = animal.LASTMASS;
+                animal.LASTMASS = weighing.MASS;
+                animal.LASTMASSDATE = weighing.RECORDDATE;
+                weighing.AVEDAYAGE = gain(mass + correction - birthMass,
+                                          static_cast<std::int64_t>(weighing.RECORDDATE) - birthDate);
+                weighing.AVEDAILYGAIN =
+                    gain(mass - previousMass, static_cast<std::int64_t>(weighing.RECORDDATE) - previousDate);
+                putStraight(weighings);
+                previousMass = mass;
+                previousDate = weighing.RECORDDATE;
+            }
+            if (weighing.CONDITIONSCORE != 0) {
+                animal.PREVCONDITIONSCORE = animal.LASTCONDITIONSCORE;
+                animal.LASTCONDITIONSCORE = weighing.CONDITIONSCORE;
+                animal.LASTMASSDATE = weighing.RECORDDATE;
+            }
+            if (weighing.SHOULDERHEIGHT != 0) animal.LASTSHOULDERHEIGHT = weighing.SHOULDERHEIGHT;
+        }
+    }
+    putAnimalStraight();
+}
+
+}  // namespace shared

@@ -1,0 +1,21 @@
+// The re-posting of an animal's derived fields after its records changed:
+// the cycle days of one lactation's heats, services and pregnancy checks with
+// the cow's last-service and in-calf summary, and the gains of its weighings
+// with its last-mass summary. Both run on the caller's thread through its
+// access managers and write straight to the files.
+#pragma once
+
+#include <cstdint>
+
+namespace shared {
+
+// The cow in the ZTC10 buffer: cycle days of her records in `lactation`; for
+// her current lactation also her service and pregnancy fields.
+void FCREPOSTCYCLES(std::uint16_t lactation);
+
+// The animal `animalNumber`: gains of its weighings and its last mass,
+// condition score and height. Leaves the ZTC10 buffer holding the animal as
+// written.
+void FCREPOSTMASS(std::uint32_t animalNumber);
+
+}  // namespace shared

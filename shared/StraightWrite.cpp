@@ -1,0 +1,38 @@
+// Straight writes of derived fields. The access manager's own Update runs the
+// field checks, which derived fields must not trip over, so the buffer goes
+// to the driver directly; the driver writes over its current record, which is
+// why the animal record is fetched by its number first.
+#include "shared/StraightWrite.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dictionary/Vlk01Access.h"
+
+namespace shared {
+
+int keyIndex(std::string_view label) {
+    const auto key = dict::findKey(label);
+    if (!key) throw std::logic_error("no key " + std::string(label));
+    return key->index;
+}
+
+int putStraight(dict::FileAccessClass& file) {
+    if (int rc = file.UseFile()) return rc;
+    std::memcpy(file.File()->record(), file.Buffer(), file.RecordLength());
+    return file.File()->put() == 0 ? classlib::level::Benign : classlib::level::Notify;
+}
+
+int putAnimalStraight() {
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    const dict::ZTC10Record image = dict::C10();
+    static const int byNumber = keyIndex("C10:ANIMALNUMBERKEY");
+    const int rc = animals.TryFetch(byNumber);
+    dict::C10() = image;
+    if (rc) return rc;
+    return putStraight(animals);
+}
+
+}  // namespace shared

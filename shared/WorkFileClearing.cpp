@@ -1,0 +1,47 @@
+// Work-file clearing. The deletes run only inside the transaction: when it
+// cannot be started (another holder of the lock past the one-second wait) no
+// record is touched, so a failed clearing never leaves half a work list.
+#include "shared/WorkFileClearing.h"
+
+#include <chrono>
+#include <string>
+
+#include "platform/runtime/Message.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
+
+namespace shared {
+
+namespace {
+void transactionError(int code) {
+    rt::beep(150, 16);
+    rt::message("Transaction Error - " + std::string(storage::errorText(code)).substr(0, 32));
+}
+}  // namespace
+
+void clearWorkFile(dict::FileAccessClass& file) {
+    if (file.UseFile() != 0) return;
+    storage::KeyedFile* driver = file.File();
+    if (driver->records() == 0) return;
+
+    storage::KeyedFile* const enlisted[] = {driver};
+    if (int rc = storage::logout(std::chrono::seconds(1), enlisted)) {
+        transactionError(rc);
+        return;
+    }
+    file.ClearBuffer();
+    if (file.SetOrder(-1) == 0) {
+        while (file.TryNext() == 0) {
+            if (driver->erase() != 0) {
+                const int code = driver->error();
+                storage::rollback();
+                transactionError(code);
+                return;
+            }
+        }
+    }
+    storage::commit();
+}
+
+}  // namespace shared

@@ -1,0 +1,179 @@
+// Ages, code splits, inter-calving periods and averages: tables of ages and
+// codes, and one cow with three calvings (with a second record in one
+// lactation and history taken on late) on real files.
+#include <gtest/gtest.h>
+
+#include "shared/HerdCalculations.h"
+#include "tests/shared/SharedFixture.h"
+
+namespace {
+
+using namespace dict;
+using shared::FCAGE;
+using shared::FCGETCODES;
+
+TEST(FcAge, YearsAndMonthsAsThePartsOfAnAge) {
+    const std::int32_t birth = 70000;
+    struct Case {
+        std::int32_t birth, date;
+        const char* age;
+    } cases[] = {
+        {birth, birth + 364, "00:11"},
+        {birth, birth + 365, "01:00"},
+        {birth, birth + 30, "00:00"},
+        {birth, birth + 31, "00:01"},
+        {birth, birth + 3 * 365 + 7 * 31, "03:07"},
+        {birth, birth + 12 * 365 + 360, "12:11"},
+        {0, birth, "0    "},                        // no birth date
+        {birth, 0, "     "},                        // no date
+        {birth, birth - 1, "     "},                // a date before the birth shows no age
+        {birth, birth + 100 * 365 + 200, "100  "},  // the years alone, never a cut "100:0"
+    };
+    for (const Case& c : cases) EXPECT_EQ(FCAGE(c.birth, c.date), c.age) << c.birth << " " << c.date;
+}
+
+std::string padded(std::string text) {
+    text.resize(14, ' ');
+    return text;
+}
+
+TEST(FcGetCodes, LetterPrefixAndTheRestOfTheFirstFourteenCharacters) {
+    struct Case {
+        const char* code;
+        const char* prefix;
+        const char* rest;
+    } cases[] = {
+        {"ABCDEFGHIJKLMN", "ABCDEFGHIJKLMN", ""},
+        {"XY123", "XY", "123"},
+        {"123AB", "", "123AB"},
+        {"AB 12", "AB", " 12"},  // the blank is kept
+        {"ABC-7X", "ABC", "-7X"},
+        {"", "", ""},
+        {"AB12345678901234567", "AB", "123456789012"},  // only 14 characters count
+    };
+    for (const Case& c : cases) {
+        const std::string result = FCGETCODES(c.code);
+        ASSERT_EQ(result.size(), 28u);
+        EXPECT_EQ(result.substr(0, 14), padded(c.prefix)) << c.code;
+        EXPECT_EQ(result.substr(14), padded(c.rest)) << c.code;
+    }
+}
+
+class CowSummaries : public sharedtest::DataSetTest {
+  protected:
+    static void calving(std::uint32_t number, std::uint32_t cow, std::uint16_t lactation, std::int32_t date,
+                        std::uint16_t period = 0) {
+        Access::ZTC15().ClearBuffer();
+        C15().CALVINGNUMBER = number;
+        C15().ANIMALNUMBER = cow;
+        C15().LACTNUMBER = lactation;
+        C15().CALVINGDATE = date;
+        C15().INTERCALVINGPERIOD = period;
+        ASSERT_EQ(Access::ZTC15().Insert(), 0);
+    }
+    static void calf(std::uint32_t calving, const char* code, std::uint16_t mass) {
+        Access::ZTC16().ClearBuffer();
+        C16().CALVINGNUMBER = calving;
+        C16().CALFCODE = code;
+        C16().BIRTHMASS = mass;
+        ASSERT_EQ(Access::ZTC16().Insert(), 0);
+    }
+    static std::uint16_t periodOf(std::uint32_t calving) {
+        Access::ZTC15().ClearBuffer();
+        C15().CALVINGNUMBER = calving;
+        EXPECT_EQ(Access::ZTC15().Fetch(0), 0);
+        return C15().INTERCALVINGPERIOD;
+    }
+};
+
+TEST_F(CowSummaries, ThreeCalvingsGivePeriodsLastCalvingAndAverages) {
+    animal(1, "KOE1", 60000);
+    animal(2, "OTHER", 60000);
+    calving(10, 1, 1, 61000, 77);  // a stale period on lactation 1 becomes 0
+    calving(11, 1, 2, 61400);
+    calving(12, 1, 3, 61780);
+    calving(13, 2, 1, 61500);  // another cow's calving is left alone
+    calf(10, "C1", 30);
+    calf(11, "C2", 0);  // no birth mass: not counted
+    calf(12, "C3", 36);
+    calf(12, "C4", 33);
+
+    fetchAnimal(1);
+    shared::FCCALCICP();
+    EXPECT_EQ(periodOf(10), 0);
+    EXPECT_EQ(periodOf(11), 400);
+    EXPECT_EQ(periodOf(12), 380);
+    EXPECT_EQ(animalOnDisk(1).LASTCALVINGDATE, 61780);
+    EXPECT_EQ(animalOnDisk(1).LACTATIONNUMBER, 3);
+
+    fetchAnimal(1);
+    shared::FCAVERAGES();
+    const ZTC10Record cow = animalOnDisk(1);
+    EXPECT_EQ(cow.AVEICP, 390);                     // (400 + 380) / 2
+    EXPECT_EQ(cow.AVEBIRTHMASS, 33);                // (30 + 36 + 33) / 3
+    EXPECT_EQ(animalOnDisk(2).LASTCALVINGDATE, 0);  // written over its own record only
+}
+
+TEST_F(CowSummaries, HistoryTakenOnLateAndTwoRecordsOfOneLactation) {
+    animal(1, "KOE1", 60000);
+    calving(20, 1, 2, 61000, 410);  // first record is lactation 2: its period stays
+    calving(21, 1, 3, 61390);
+    calving(22, 1, 3, 61391);  // twins recorded apart: counted once in the average
+    fetchAnimal(1);
+    shared::FCCALCICP();
+    EXPECT_EQ(periodOf(20), 410);
+    EXPECT_EQ(periodOf(21), 390);
+    EXPECT_EQ(periodOf(22), 1);  // its days from the first record of the lactation
+    fetchAnimal(1);
+    shared::FCAVERAGES();
+    EXPECT_EQ(animalOnDisk(1).AVEICP, 400);  // (410 + 390) / 2
+}
+
+TEST_F(CowSummaries, NoCalvingsZeroTheLastCalvingAndKeepTheAverages) {
+    animal(1, "KOE1", 60000);
+    changeAnimal(1, [](ZTC10Record& c) {
+        c.LASTCALVINGDATE = 61000;
+        c.LACTATIONNUMBER = 2;
+        c.AVEICP = 380;
+        c.AVEBIRTHMASS = 35;
+    });
+    fetchAnimal(1);
+    shared::FCCALCICP();
+    fetchAnimal(1);
+    shared::FCAVERAGES();
+    const ZTC10Record cow = animalOnDisk(1);
+    EXPECT_EQ(cow.LASTCALVINGDATE, 0);
+    EXPECT_EQ(cow.LACTATIONNUMBER, 0);
+    EXPECT_EQ(cow.AVEICP, 380);
+    EXPECT_EQ(cow.AVEBIRTHMASS, 35);
+}
+
+TEST_F(CowSummaries, TotalsDoNotWrapAtSixteenBits) {
+    animal(1, "KOE1", 60000);
+    const char* calves[] = {"C0", "C1", "C2"};
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        calving(30 + i, 1, static_cast<std::uint16_t>(i + 2), 61000 + static_cast<std::int32_t>(i) * 400,
+                30000);
+        calf(30 + i, calves[i], 40000);
+    }
+    fetchAnimal(1);
+    shared::FCAVERAGES();
+    EXPECT_EQ(animalOnDisk(1).AVEICP, 30000);
+    EXPECT_EQ(animalOnDisk(1).AVEBIRTHMASS, 40000);
+}
+
+TEST_F(CowSummaries, TheAnimalBufferIsWrittenOverItsOwnRecord) {
+    animal(1, "KOE1", 60000);
+    animal(2, "KOE2", 60000);
+    calving(40, 1, 1, 61000);
+    fetchAnimal(1);
+    const ZTC10Record cow = C10();
+    fetchAnimal(2);  // the file now stands on another animal
+    C10() = cow;
+    shared::FCCALCICP();
+    EXPECT_EQ(animalOnDisk(1).LASTCALVINGDATE, 61000);
+    EXPECT_EQ(animalOnDisk(2).ANIMALCODE.clipped(), "KOE2");
+    EXPECT_EQ(animalOnDisk(2).LASTCALVINGDATE, 0);
+}
+
+}  // namespace

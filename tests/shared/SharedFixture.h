@@ -1,0 +1,79 @@
+// A temporary data-set folder as the current folder, a scripted message host,
+// and small writers of the records the shared services read.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Program.h"
+#include "shared/Globals.h"
+
+namespace sharedtest {
+
+class DataSetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kovantra-shared-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        previous_ = rt::currentFolder();
+        rt::setCurrentFolder(folder_);
+        rt::setMessageHost(&host);
+        rt::setProgramEndHandler([](int) {});
+        shared::GLO().LANGUAGENO = 1;
+    }
+    void TearDown() override {
+        dict::KillFileManagers();
+        shared::GLO().LANGUAGENO = 1;
+        rt::setCurrentFolder(previous_);
+        rt::setMessageHost(nullptr);
+        rt::setProgramEndHandler({});
+        std::filesystem::remove_all(folder_);
+    }
+
+    static void animal(std::uint32_t number, const char* code, std::int32_t born = 0, std::uint16_t sex = 1) {
+        dict::Access::ZTC10().ClearBuffer();
+        dict::C10().ANIMALNUMBER = number;
+        dict::C10().ANIMALCODE = code;
+        dict::C10().DATEOFBIRTH = born;
+        dict::C10().SEX = sex;
+        ASSERT_EQ(dict::Access::ZTC10().Insert(), 0) << code;
+    }
+    static void fetchAnimal(std::uint32_t number) {
+        dict::Access::ZTC10().ClearBuffer();
+        dict::C10().ANIMALNUMBER = number;
+        ASSERT_EQ(dict::Access::ZTC10().Fetch(0), 0);
+    }
+    static dict::ZTC10Record animalOnDisk(std::uint32_t number) {
+        fetchAnimal(number);
+        return dict::C10();
+    }
+    // Changes the animal on disk through the access manager.
+    template <class Change>
+    static void changeAnimal(std::uint32_t number, Change change) {
+        fetchAnimal(number);
+        change(dict::C10());
+        ASSERT_EQ(dict::Access::ZTC10().Update(), 0);
+    }
+
+    // Deletes every record of the file through its access manager.
+    static void emptyFile(dict::FileAccessClass& file) {
+        file.ClearBuffer();
+        ASSERT_EQ(file.SetOrder(-1), 0);
+        while (file.TryNext() == 0) ASSERT_EQ(file.TryDeleteRecord(), 0);
+    }
+
+    rt::ScriptedMessageHost host;
+    std::filesystem::path folder_, previous_;
+};
+
+}  // namespace sharedtest
