@@ -2,10 +2,15 @@
 #include "platform/classlib/BrowseList.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <exception>
 
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/IniClass.h"
+#include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
 
 namespace classlib {
@@ -69,6 +74,7 @@ void BrowseList::Init(WindowManager& wm) {
                 window_.disable(button);
             }
     applySort();
+    restoreHeaderSort();
     ResetFromStart();
     if (!window_.focus() || window_[window_.focus()].type == ControlType::Button) window_.select(list_);
 }
@@ -280,23 +286,65 @@ bool BrowseList::takeLocatorKey(int key) {
 void BrowseList::headerPressed(int column) {
     if (!HeaderSort || column < 1 || column > static_cast<int>(columns_.size())) return;
     if (Sortable && !Sortable(column)) return;
-    const bool descending = headerColumn_ == column;  // a second click turns the order round
-    headerColumn_ = descending ? -column : column;
-    if (NewHeaderOrder) NewHeaderOrder(headerColumn_);
-    SortOrder order{{columns_[static_cast<std::size_t>(column - 1)].field, descending}};
-    source_.setOrder(order);
-    locatorText_.clear();
-    Control& list = window_[list_];
-    list.typedKeysAsAlerts = true;
+    // A second click turns the order round.
+    if (!setHeaderOrder(headerColumn_ == column ? -column : column)) return;
+    rememberHeaderSort();
     const int h = Highlight();
     if (h >= 1 && h <= static_cast<int>(page_.size())) fillAround(page_[static_cast<std::size_t>(h - 1)], 0);
     else ResetFromStart();
     loadHighlighted();
 }
 
+bool BrowseList::setHeaderOrder(int column) {
+    const int index = std::abs(column);
+    if (index < 1 || index > static_cast<int>(columns_.size())) return false;
+    const SortOrder order{{columns_[static_cast<std::size_t>(index - 1)].field, column < 0}};
+    const SortOrder before = source_.order();
+    bool ordered = source_.canOrder(order);
+    if (ordered) {
+        try {
+            source_.setOrder(order);
+        } catch (const std::exception&) {
+            source_.setOrder(before);
+            ordered = false;
+        }
+    }
+    if (!ordered) {
+        rt::message(SortRefusedText, "Sort", rt::Icon::Exclamation);
+        return false;
+    }
+    headerColumn_ = column;
+    if (NewHeaderOrder) NewHeaderOrder(headerColumn_);
+    locatorText_.clear();
+    window_[list_].typedKeysAsAlerts = true;
+    return true;
+}
+
+std::string BrowseList::headerSetting() const {
+    std::string name = window_[list_].equate;
+    if (!name.empty() && name[0] == '?') name.erase(0, 1);
+    return name + " HeaderSort";
+}
+
+void BrowseList::rememberHeaderSort() {
+    if (rt::IniClass* settings = windowServices().settings)
+        settings->update(manager_.ProcedureName, headerSetting(), std::to_string(headerColumn_));
+}
+
+void BrowseList::restoreHeaderSort() {
+    rt::IniClass* settings = windowServices().settings;
+    if (!HeaderSort || !settings) return;
+    const long column = rt::Decimal::fromText(settings->fetch(manager_.ProcedureName, headerSetting(), "0")).toInt64();
+    if (!column || std::abs(column) > static_cast<long>(columns_.size())) return;
+    if (Sortable && !Sortable(static_cast<int>(std::abs(column)))) return;
+    setHeaderOrder(static_cast<int>(column));
+}
+
 void BrowseList::ClearHeaderSort() {
     if (!headerColumn_) return;
     if (NewHeaderOrder) NewHeaderOrder(0);
+    headerColumn_ = 0;
+    rememberHeaderSort();
     const int h = Highlight();
     const std::optional<ViewRow> anchor =
         h >= 1 && h <= static_cast<int>(page_.size()) ? std::optional(page_[static_cast<std::size_t>(h - 1)]) : std::nullopt;
@@ -351,7 +399,9 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
     if (field == sheet_ && sheet_ && event == Event::NewSelection) {
         const std::optional<ViewRow> anchor =
             Highlight() >= 1 ? std::optional(page_[static_cast<std::size_t>(Highlight() - 1)]) : std::nullopt;
-        applySort();
+        const bool headerSorted = headerColumn_ != 0;
+        applySort();  // another tab: the tab's own order, the header sort forgotten
+        if (headerSorted) rememberHeaderSort();
         if (anchor) fillAround(*anchor, 0);
         else ResetFromStart();
         loadHighlighted();
@@ -462,7 +512,9 @@ void BrowseList::AskDelete() {
         if (ConfirmDelete && !ConfirmDelete()) go = false;
         if (go && errors.report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes) go = false;
     }
-    if (go && source_.remove() != 0) errors.report(rt::Msg::DeleteError);
+    if (go)
+        if (const int result = source_.remove(); result != 0 && !writeFailureShown(source_, result, true))
+            errors.report(rt::Msg::DeleteError);
     // Re-read around the buffer's place, whether or not a record went.
     fillAround(source_.current(), std::max(0, Highlight() - 1));
     loadHighlighted();
@@ -576,7 +628,8 @@ bool BrowseList::saveEdit() {
     if (result != 0) {
         rt::ErrorClass& errors = Errors ? *Errors : errorObject();
         if (result == 40) errors.reportMessage(rt::Msg::DuplicateKey, duplicateKeyText(source_));
-        else errors.report(edit.isNew ? rt::Msg::InsertError : rt::Msg::UpdateError);
+        else if (!writeFailureShown(source_, result, false))
+            errors.report(edit.isNew ? rt::Msg::InsertError : rt::Msg::UpdateError);
         showEditCell();  // the row stays in editing for correction
         return false;
     }

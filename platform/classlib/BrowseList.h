@@ -76,7 +76,11 @@ public:
     std::function<bool(ViewRow& row)> RowCompleted;
     // After a new row is saved, another new row opens at once (until Esc).
     bool ContinuousInsert = false;
+    // Sorting by a clicked heading; the choice is remembered per list in the
+    // settings object and comes back when the list opens again.
     bool HeaderSort = false;
+    // Shown when the view cannot be ordered by the clicked column.
+    std::string SortRefusedText = "This list cannot be sorted by that column.";
     std::function<bool(int column)> Sortable;
     // Told of each order a heading click (or clearing it) sets: the column, negative
     // when turned round, 0 when the list's own order is back.
@@ -143,6 +147,12 @@ private:
     void locate(const std::string& text);
     bool takeLocatorKey(int key);
     void headerPressed(int column);
+    // Orders the view by a list column (negative: turned round); false, with
+    // the order as it was, when the view cannot give that order.
+    bool setHeaderOrder(int column);
+    std::string headerSetting() const;
+    void rememberHeaderSort();
+    void restoreHeaderSort();
     int runForm(int request);
 
     // Edit in place.

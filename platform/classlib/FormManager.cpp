@@ -6,6 +6,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/Message.h"
 
 namespace classlib {
 
@@ -64,8 +65,27 @@ Level FormManager::Init() {
     if (Request == ViewRecord)
         for (Control& c : window.controls())
             if (c.use.bound()) window.setReadOnly(c.id);
+    window.addAlert(Key::Ditto);
     window.display();
+    opening_ = boundValues();
     return level;
+}
+
+std::map<int, std::string> FormManager::boundValues() const {
+    std::map<int, std::string> values;
+    for (const Control& c : window.controls())
+        if (c.use.bound()) values[c.id] = c.use.get();
+    return values;
+}
+
+bool FormManager::Changed() {
+    window.update();
+    return boundValues() != opening_;
+}
+
+void FormManager::recallOwnChanges() {
+    for (const auto& [id, value] : dittoValues_)
+        if (window.exists(id) && !window[id].readOnly) window.change(id, value);
 }
 
 Level FormManager::TakeEvent() {
@@ -76,11 +96,29 @@ Level FormManager::TakeEvent() {
         if (it != saved.end() && !window[window.field()].readOnly) window.change(window.field(), it->second);
         return Level::Notify;
     }
+    if (window.event() == Event::AlertKey && window.keyCode() == Key::Ditto) {
+        recallOwnChanges();
+        return Level::Notify;
+    }
     return WindowManager::TakeEvent();
 }
 
 Level FormManager::TakeAccepted() {
     const int field = window.field();
+    if (field && field == ditto_) {
+        recallOwnChanges();
+        return Level::Benign;
+    }
+    if (field && field == CancelControl && ConfirmCancel && (Request == InsertRecord || Request == ChangeRecord) &&
+        Changed()) {
+        switch (rt::message(SaveChangesText, SaveChangesCaption, rt::Icon::Question,
+                            rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel, rt::ButtonYes)) {
+            case rt::ButtonYes: PostCompleted(); break;
+            case rt::ButtonNo: CloseWith(RequestCancelled); break;
+            default: break;  // back to the form
+        }
+        return Level::Benign;
+    }
     if (field && (field == next_ || field == previous_)) {
         pendingVcr_ = field == next_ ? Vcr::Forward : Vcr::Backward;
         if (Request == ViewRecord) {
@@ -105,10 +143,12 @@ Level FormManager::TakeCompleted() {
     Update();
     if (!Save()) return Level::Notify;  // the form stays open
     rememberHistory();
+    dittoValues_.clear();
     if (Request == InsertRecord && InsertSeries && !vcr) {
         ++savedInserts_;
         if (prime()) {
             window.display();
+            opening_ = boundValues();
             for (const Control& c : window.controls())
                 if (c.type == ControlType::Entry && !c.hidden && !c.disabled && !c.readOnly) {
                     window.select(c.id);
@@ -128,14 +168,19 @@ bool FormManager::Save() {
         const int result = source_.add();
         if (result == 0) return true;
         if (result == 40) errors.reportMessage(rt::Msg::DuplicateKey, duplicateKeyText(source_));
-        else errors.report(rt::Msg::InsertError);
+        else if (!writeFailureShown(source_, result, false)) errors.report(rt::Msg::InsertError);
         return false;
     }
+    const std::map<int, std::string> own = boundValues();
     for (;;) {
         const int result = source_.put();
         if (result == 0) return true;
-        if (result == 89) {  // changed by another process: nothing to try again
-            errors.report(rt::Msg::RecordChanged);
+        if (result == 89) {
+            // Another station changed the record: its version is in the buffer
+            // now; show it and keep the user's values for Ctrl+H.
+            dittoValues_ = own;
+            errors.report(rt::Msg::RecordChangedShown);
+            window.display();
             return false;
         }
         if (result == 40) errors.reportMessage(rt::Msg::DuplicateKey, duplicateKeyText(source_));

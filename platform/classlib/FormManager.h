@@ -10,6 +10,12 @@
 // clears and primes the form again after each saved insert and stays open
 // until Cancel. Field recall: Ctrl+' in a registered field puts back the
 // value it had in the record this form last saved on this thread.
+//
+// A change refused because another station changed the record meanwhile
+// shows that station's version (message 8); Ctrl+H or the Ditto button then
+// puts the user's own values back over it, to be saved with OK. A form that
+// confirms Cancel asks, when anything was changed, whether to save the
+// changes: Yes saves as OK does, No closes without saving, Cancel stays.
 #pragma once
 
 #include <functional>
@@ -34,6 +40,15 @@ public:
     void AddHistoryField(int control);
     // Buttons that save and ask the list for the next or previous record.
     void SetVcrControls(int next, int previous);
+    // The button that does what Ctrl+H does.
+    void SetDittoControl(int ditto) { ditto_ = ditto; }
+    // Cancel after a change asks whether to save it (inserts and changes).
+    bool ConfirmCancel = false;
+    std::string SaveChangesText = "Do you want to save the changes to this record?";
+    std::string SaveChangesCaption = "Save Changes";
+    // Whether any bound field differs from what the form showed when it opened
+    // (or was last primed); takes the screen into the variables first.
+    bool Changed();
 
     Level PrimeUpdate() override;
     Level Init() override;
@@ -48,9 +63,13 @@ public:
 private:
     bool prime();
     void rememberHistory();
+    std::map<int, std::string> boundValues() const;
+    void recallOwnChanges();
     ViewSource& source_;
     std::vector<int> historyFields_;
-    int next_ = 0, previous_ = 0;
+    int next_ = 0, previous_ = 0, ditto_ = 0;
+    std::map<int, std::string> opening_;  // bound values as the form showed them first
+    std::map<int, std::string> dittoValues_;  // the user's values of a refused change
     long pendingVcr_ = 0;
     int savedInserts_ = 0;
 };

@@ -1,6 +1,7 @@
 // The view over a keyed data file (see ViewFile.h).
 #include "platform/classlib/ViewFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
@@ -131,8 +132,23 @@ void ViewFile::setFilterText(const std::string& text) {
     };
 }
 
+bool ViewFile::canOrder(const SortOrder& order) const {
+    const auto& declared = file_.declaration().fields;
+    for (const SortComponent& c : order) {
+        if (c.field < 0 || c.field >= fieldCount()) return false;
+        const FieldType type = declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(c.field)])].type;
+        if (type == FieldType::Memo || type == FieldType::Blob || type == FieldType::Group) return false;
+    }
+    return true;
+}
+
 void ViewFile::setOrder(SortOrder order) {
+    if (!canOrder(order)) throw std::invalid_argument("the view of " + std::string(file_.declaration().label) +
+                                                      " cannot be ordered by a field it does not show");
     order_ = std::move(order);
+    temporary_ = false;
+    entries_.clear();
+    entryAt_.clear();
     if (order_.empty()) {
         key_ = -1;
         reversed_ = false;
@@ -155,7 +171,123 @@ void ViewFile::setOrder(SortOrder order) {
             return;
         }
     }
-    throw std::invalid_argument("no key of " + std::string(file_.declaration().label) + " gives this order");
+    // No key gives it: an order of our own.
+    key_ = -1;
+    reversed_ = false;
+    temporary_ = true;
+    temporaryStale_ = true;
+}
+
+// ---- the temporary order -------------------------------------------------------------
+
+// Places are read in the order of the first key (file order without keys),
+// the order in which writes find their record again (findBuffer).
+int ViewFile::placeKey() const {
+    if (key_ >= 0) return key_;
+    return temporary_ && !file_.declaration().keys.empty() ? 0 : -1;
+}
+
+std::vector<std::string> ViewFile::orderValues(const std::vector<std::string>& fields) const {
+    std::vector<std::string> values;
+    for (const SortComponent& c : order_)
+        values.push_back(static_cast<std::size_t>(c.field) < fields.size() ? fields[static_cast<std::size_t>(c.field)]
+                                                                           : std::string());
+    return values;
+}
+
+int ViewFile::compareValues(const std::vector<std::string>& a, const std::vector<std::string>& b, std::size_t n) const {
+    const auto& declared = file_.declaration().fields;
+    for (std::size_t i = 0; i < n && i < order_.size() && i < a.size() && i < b.size(); ++i) {
+        const FieldDeclaration& f =
+            declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])];
+        int c = 0;
+        if (numericField(f)) {
+            const rt::Decimal x = rt::Decimal::fromText(a[i]), y = rt::Decimal::fromText(b[i]);
+            c = x < y ? -1 : y < x ? 1 : 0;
+        } else {
+            c = rt::compareNoCase(rt::clip(a[i]), rt::clip(b[i]));
+            c = c < 0 ? -1 : c > 0 ? 1 : 0;
+        }
+        if (order_[i].descending) c = -c;
+        if (c) return c;
+    }
+    return 0;
+}
+
+void ViewFile::buildTemporary() {
+    entries_.clear();
+    entryAt_.clear();
+    temporaryStale_ = false;
+    if (!file_.isOpen()) return;
+    KeepBuffer keep(file_);
+    const auto& declared = file_.declaration().fields;
+    file_.set(placeKey());
+    while (file_.next() == 0) {
+        OrderEntry entry;
+        for (const SortComponent& c : order_)
+            entry.values.push_back(
+                fieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(c.field)])], file_.record()));
+        entry.place = file_.position();
+        entries_.push_back(std::move(entry));
+    }
+    // Stable: equal values keep the order they were read in.
+    std::stable_sort(entries_.begin(), entries_.end(), [this](const OrderEntry& a, const OrderEntry& b) {
+        return compareValues(a.values, b.values, order_.size()) < 0;
+    });
+    entryAt_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) entryAt_.emplace(entries_[i].place, i);
+}
+
+std::size_t ViewFile::bound(const std::vector<std::string>& values, bool upper) const {
+    const std::size_t n = values.size();
+    const auto it = upper ? std::upper_bound(entries_.begin(), entries_.end(), values,
+                                             [&](const std::vector<std::string>& v, const OrderEntry& e) {
+                                                 return compareValues(v, e.values, n) < 0;
+                                             })
+                          : std::lower_bound(entries_.begin(), entries_.end(), values,
+                                             [&](const OrderEntry& e, const std::vector<std::string>& v) {
+                                                 return compareValues(e.values, v, n) < 0;
+                                             });
+    return static_cast<std::size_t>(it - entries_.begin());
+}
+
+std::vector<ViewRow> ViewFile::readTemporary(const ViewRow* from, int count, bool forward, bool inclusive) {
+    // A list starting over, or a row just written (it has no place yet), sees
+    // the file as it is now.
+    if (temporaryStale_ || !from || from->anchor.empty()) buildTemporary();
+    const auto size = static_cast<std::ptrdiff_t>(entries_.size());
+    const std::vector<std::string> range(range_.begin(), range_.begin() + static_cast<std::ptrdiff_t>(std::min(range_.size(), order_.size())));
+    std::ptrdiff_t i = 0;
+    if (!from) {
+        i = range.empty() ? (forward ? 0 : size - 1)
+                          : forward ? static_cast<std::ptrdiff_t>(bound(range, false))
+                                    : static_cast<std::ptrdiff_t>(bound(range, true)) - 1;
+    } else if (const auto at = entryAt_.find(from->anchor); at != entryAt_.end()) {
+        i = static_cast<std::ptrdiff_t>(at->second);
+        if (!inclusive) i += forward ? 1 : -1;
+    } else {
+        // A row not in the order (written since, or never read): by its values.
+        const std::vector<std::string> values = orderValues(from->fields);
+        i = static_cast<std::ptrdiff_t>(bound(values, !forward));
+        if (!forward) --i;
+    }
+    std::vector<ViewRow> out;
+    KeepBuffer keep(file_);
+    bool started = false;
+    for (; i >= 0 && i < size && static_cast<int>(out.size()) < count; i += forward ? 1 : -1) {
+        const OrderEntry& entry = entries_[static_cast<std::size_t>(i)];
+        if (file_.getByPosition(entry.place) != 0) continue;  // gone since
+        ViewRow row = rowFromBuffer();
+        row.anchor = entry.place;
+        row.position = identity(row.anchor);
+        if (!inRange(row)) {
+            if (started) break;
+            continue;
+        }
+        started = true;
+        if (!filter_ || filter_(row)) out.push_back(std::move(row));
+    }
+    return out;
 }
 
 ViewRow ViewFile::rowFromBuffer() const {
@@ -194,6 +326,7 @@ bool ViewFile::seek(const ViewRow& from) {
 std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward, bool inclusive) {
     std::vector<ViewRow> out;
     if (count <= 0 || !file_.isOpen()) return out;
+    if (temporary_) return readTemporary(from, count, forward, inclusive);
     KeepBuffer keep(file_);
     bool started = false;
     if (!from) {
@@ -234,6 +367,17 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
 }
 
 std::vector<ViewRow> ViewFile::locate(std::string_view value, int count) {
+    if (temporary_) {
+        if (temporaryStale_ || entries_.empty()) buildTemporary();
+        const std::size_t lead = std::min(range_.size(), order_.size() - 1);
+        std::vector<std::string> values(range_.begin(), range_.begin() + static_cast<std::ptrdiff_t>(lead));
+        values.emplace_back(value);
+        const std::size_t at = bound(values, false);
+        if (at >= entries_.size()) return {};
+        ViewRow start;
+        start.anchor = entries_[at].place;
+        return readTemporary(&start, count, true, true);
+    }
     if (key_ < 0 || reversed_) {
         // No key to seek on: walk the view to the first row at or after the value.
         std::vector<ViewRow> page = read(nullptr, count, true);
@@ -296,10 +440,11 @@ void ViewFile::clearBuffer() {
 }
 
 std::string ViewFile::findBuffer() {
-    if (key_ < 0) return {};
+    const int key = placeKey();
+    if (key < 0) return {};
     KeepBuffer keep(file_);
-    if (file_.setFromRecord(key_) != 0) return {};
-    const auto& components = file_.declaration().keys[static_cast<std::size_t>(key_)].components;
+    if (file_.setFromRecord(key) != 0) return {};
+    const auto& components = file_.declaration().keys[static_cast<std::size_t>(key)].components;
     const auto& declared = file_.declaration().fields;
     while (file_.next() == 0) {
         if (std::memcmp(file_.record(), keep.image().data(), keep.image().size()) == 0) return file_.position();
@@ -320,6 +465,7 @@ int reported(const storage::KeyedFile& file) {
 }  // namespace
 
 int ViewFile::add() {
+    temporaryStale_ = true;
     if (file_.add() == 0) anchor_ = findBuffer();
     return reported(file_);
 }
@@ -333,6 +479,7 @@ int ViewFile::readBack() {
 }
 
 int ViewFile::put() {
+    temporaryStale_ = true;
     {
         // The driver rewrites the record last read: read it back, keep the buffer's values.
         KeepBuffer keep(file_);
@@ -343,6 +490,7 @@ int ViewFile::put() {
 }
 
 int ViewFile::remove() {
+    temporaryStale_ = true;
     KeepBuffer keep(file_);
     if (const int rc = readBack()) return rc;
     file_.erase();

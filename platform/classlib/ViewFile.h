@@ -5,10 +5,17 @@
 // Reading never disturbs the file's record buffer: the buffer changes only
 // when a row is loaded, cleared or written. Writes go to the file directly;
 // the relation manager will stand behind the same calls.
+//
+// An order no key gives (a list sorted by a column heading) is kept as a
+// temporary order of the view's own: the records' sort values and places,
+// read once when the order is set and again after a write or when the list
+// starts over, while rows are still read a page at a time by place. Rows
+// others add meanwhile show once the list starts over.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classlib/ViewSource.h"
@@ -22,8 +29,13 @@ public:
     ViewFile(storage::KeyedFile& file, std::vector<int> fields);
 
     int fieldCount() const override { return static_cast<int>(fields_.size()); }
-    // The order must be a key's components (view fields), or all of them turned round.
+    // A key's components (view fields), all of them turned round, or any
+    // other order of view fields (then a temporary order). Throws
+    // std::invalid_argument for a field the view does not have.
     void setOrder(SortOrder order) override;
+    bool canOrder(const SortOrder& order) const override;
+    // Whether the order is a temporary one (no key gives it).
+    bool temporaryOrder() const { return temporary_; }
     const SortOrder& order() const override { return order_; }
     void setRange(std::vector<std::string> prefix) override { range_ = std::move(prefix); }
     void setFilter(std::function<bool(const ViewRow&)> filter) override { filter_ = std::move(filter); }
@@ -38,6 +50,7 @@ public:
     std::string duplicateKeyName() const override;
 
     int key() const { return key_; }
+    const storage::FileDeclaration& declaration() const { return file_.declaration(); }
     // A filter in the expression language over the file's fields, named with
     // the file's prefix ("C50:USES > 2"); empty: none. A text that cannot be
     // evaluated lets no row through; filterError() then says why.
@@ -62,6 +75,20 @@ private:
     // Makes the record in the buffer the driver's record last read (0, or the error).
     int readBack();
 
+    // The temporary order.
+    struct OrderEntry {
+        std::vector<std::string> values;  // the order's components as plain value texts
+        std::string place;                // where to read the record
+    };
+    void buildTemporary();
+    std::vector<std::string> orderValues(const std::vector<std::string>& fields) const;
+    // -1, 0, 1 as a is before, with or after b over the first n components.
+    int compareValues(const std::vector<std::string>& a, const std::vector<std::string>& b, std::size_t n) const;
+    // The first entry not before `values` (upper: the first after them).
+    std::size_t bound(const std::vector<std::string>& values, bool upper) const;
+    std::vector<ViewRow> readTemporary(const ViewRow* from, int count, bool forward, bool inclusive);
+    int placeKey() const;
+
     storage::KeyedFile& file_;
     std::vector<int> fields_;
     SortOrder order_;
@@ -73,6 +100,10 @@ private:
     bool lastFileForward_ = true;  // the file's direction in the last read
     bool recordBound_ = false;
     std::string filterError_;
+    bool temporary_ = false;
+    bool temporaryStale_ = true;
+    std::vector<OrderEntry> entries_;
+    std::unordered_map<std::string, std::size_t> entryAt_;
 };
 
 }  // namespace classlib

@@ -65,7 +65,17 @@ public:
     virtual int remove() = 0;
     // The description of the unique key the last refused write would have duplicated.
     virtual std::string duplicateKeyName() const { return {}; }
+    // The view whose writes this one's are (a joined view writes through its primary).
+    virtual const ViewSource& writer() const { return *this; }
+    // Whether the view can give rows in this order (a joined field may not be sortable).
+    virtual bool canOrder(const SortOrder&) const { return true; }
 };
+
+// Whether the failure `result` of the source's last write has already been
+// shown: a view through a relation manager shows every failed delete and
+// whatever its rules or field checks refused, so lists and forms must not
+// report those a second time.
+bool writeFailureShown(const ViewSource& source, int result, bool deleting);
 
 // What a duplicate-key message names: the key's description, else the driver's error text.
 std::string duplicateKeyText(const ViewSource& source);

@@ -5,6 +5,7 @@
 #include <any>
 #include <stdexcept>
 
+#include "platform/classlib/ImageFile.h"
 #include "platform/classlib/Picture.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/runtime/Text.h"
@@ -239,6 +240,32 @@ int Window::cellIcon(int id, int row, int column) const {
     const auto& fields = c.rows[static_cast<std::size_t>(row - 1)].fields;
     if (!col.iconField || static_cast<std::size_t>(col.iconField) > fields.size()) return 0;
     return static_cast<int>(rt::Decimal::fromText(fields[static_cast<std::size_t>(col.iconField - 1)]).toInt64());
+}
+
+bool Window::setImage(int id, std::string file) {
+    Control& c = (*this)[id];
+    const std::optional<ImageSize> size = imageFileSize(file);
+    c.imageFile = size ? std::move(file) : std::string();
+    c.imageWidth = size ? size->width : 0;
+    c.imageHeight = size ? size->height : 0;
+    touch(id);
+    return size.has_value();
+}
+
+void Window::mapKey(int id, int key, int button) {
+    auto& keys = (*this)[id].keyButtons;
+    std::erase_if(keys, [key](const auto& mapped) { return mapped.first == key; });
+    if (button) keys.emplace_back(key, button);
+}
+
+void Window::setProperty(int number, std::string value, int id) {
+    properties_[{id, number}] = std::move(value);
+    if (id) touch(id);
+}
+
+std::string Window::property(int number, int id) const {
+    const auto it = properties_.find({id, number});
+    return it == properties_.end() ? std::string() : it->second;
 }
 
 void Window::addAlert(int key) {
@@ -581,6 +608,13 @@ void Window::listMove(Control& list, int key) {
 
 void Window::userKey(int key) {
     Control* c = focus_ ? findControl(focus_) : nullptr;
+    if (c)
+        for (const auto& [mapped, button] : c->keyButtons)
+            if (mapped == key) {
+                if (Control* b = findControl(button); b && takesInput(*b))
+                    deliver(WindowEvent{Event::Accepted, button, key, 0});
+                return;
+            }
     const bool alert = isAlert(key) ||
                        (c && (std::find(c->alertKeys.begin(), c->alertKeys.end(), key) != c->alertKeys.end() ||
                               (c->typedKeysAsAlerts && isTypedKey(key))));
@@ -605,6 +639,10 @@ void Window::userKey(int key) {
             return;
         default: break;
     }
+    if (c && c->type == ControlType::Spin && (key == Key::Up || key == Key::Down) && !c->readOnly) {
+        spinStep(*c, key == Key::Up ? 1 : -1);
+        return;
+    }
     if (c && c->type == ControlType::List) {
         if (c->ownerScrolls) {
             int event = 0;
@@ -622,6 +660,20 @@ void Window::userKey(int key) {
         }
         listMove(*c, key);
     }
+}
+
+// The spin's value one step up or down, kept within its range; the
+// procedure sees the new value as a new selection.
+void Window::spinStep(Control& spin, int direction) {
+    std::string value;
+    if (rt::trim(spin.screen).empty() && spin.use.bound()) value = spin.use.get();  // not shown yet
+    else if (!deformatPicture(spin.screen, spin.picture, value)) value.clear();
+    const long now = static_cast<long>(rt::Decimal::fromText(value).toInt64());
+    const long next = std::clamp(now + direction * std::max(1L, spin.step), spin.rangeLow, std::max(spin.rangeLow, spin.rangeHigh));
+    if (next == now) return;
+    spin.screen = formatPicture(std::to_string(next), spin.picture);
+    ++spin.version;
+    deliver(WindowEvent{Event::NewSelection, spin.id, direction > 0 ? Key::Up : Key::Down, 0});
 }
 
 void Window::userTypeChars(std::string_view chars) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,19 @@ struct Control {
     long step = 1;
     long progress = 0;
 
+    // Place and size in dialog units (0: the host lays the control out).
+    int x = 0, y = 0, width = 0, height = 0;
+
+    // Images: the picture file shown, and its natural size in pixels (0 x 0
+    // when there is no picture or the file is no picture a host can show).
+    std::string imageFile;
+    int imageWidth = 0;
+    int imageHeight = 0;
+
+    // Keys that press a button while this control has the cursor (key, button):
+    // in a spin box the Insert key can act as the window's Insert button.
+    std::vector<std::pair<int, int>> keyButtons;
+
     // Keys reported as alert keys while this control has the cursor.
     std::vector<int> alertKeys;
     // Every typed character is reported as an alert key (lists with locators).
@@ -166,6 +180,19 @@ public:
     std::string cellText(int id, int row, int column) const;
     int cellIcon(int id, int row, int column) const;
 
+    // Shows a picture file in an image control and learns its natural size.
+    // The name may come from data: only an existing regular file is taken;
+    // anything else leaves the control without a picture (width 0).
+    // False when no picture was taken.
+    bool setImage(int id, std::string file);
+    // A key pressed while `id` has the cursor presses `button` instead.
+    void mapKey(int id, int key, int button);
+    // Numbered window properties (of the window, or of a control) that the
+    // platform gives a meaning of its own (wallpaper, print settings ...):
+    // kept for the hosts, which act on those they know and ignore the rest.
+    void setProperty(int number, std::string value, int id = 0);
+    std::string property(int number, int id = 0) const;
+
     // Keys reported as alert keys whatever control has the cursor.
     void addAlert(int key);
     void removeAlert(int key);
@@ -210,7 +237,7 @@ public:
     // ---- user input (hosts call these from outside the window's thread) -----
     void userType(int id, std::string_view text);  // types into an entry and accepts it
     void userPress(int id);                        // presses a button, toggles a check, picks a radio
-    void userKey(int key);                         // a key pressed where the cursor is
+    void userKey(int key);                         // a key pressed where the cursor is (Up/Down step a spin box)
     void userFocus(int id);                        // the user moves the cursor to a control
     void userPick(int id, int row, int column = 0);          // clicks a list row, drop-list item or tab
     void userDoubleClick(int id, int row, int column = 0);   // double-clicks a list row
@@ -231,6 +258,7 @@ private:
     void moveFocus(int direction);
     std::vector<int> tabOrder() const;
     void listMove(Control& list, int key);
+    void spinStep(Control& spin, int direction);
     Control* findControl(int id);
 
     std::string title_;
@@ -242,6 +270,7 @@ private:
     int selects_ = 0;
     bool focusAccepted_ = false;  // the control with the cursor was accepted since it got it
     std::vector<int> alerts_;
+    std::map<std::pair<int, int>, std::string> properties_;  // (control, number) -> value
     std::uint32_t timerInterval_ = 0;
     rt::TimerId timerId_ = 0;
     bool open_ = false;

@@ -79,6 +79,7 @@ inline constexpr int CtrlEnter = Enter + CtrlOffset;
 inline constexpr int CtrlHome = Home + CtrlOffset;
 inline constexpr int CtrlEnd = End + CtrlOffset;
 inline constexpr int FieldRecall = Quote + CtrlOffset;  // Ctrl+' = 734
+inline constexpr int Ditto = 'H' + CtrlOffset;          // Ctrl+H: a form's own changes back after a refused save
 // The key without Shift/Ctrl/Alt.
 inline constexpr int base(int key) { return key & 0xFF; }
 // A key code for a typed character: letters by their capital, Shift+letter adds 256.

@@ -13,6 +13,7 @@
 
 namespace rt {
 class ErrorClass;
+class IniClass;
 }
 
 namespace classlib {
@@ -53,6 +54,9 @@ struct WindowServices {
     FontSpec font;                       // the user's font settings
     bool fontAdapterDisabled = false;    // AnyFont:Disable
     rt::ErrorClass* errors = nullptr;    // the program's error object
+    // The settings object in use: lists keep their header sort in it
+    // (section = procedure name). Null: nothing is remembered.
+    rt::IniClass* settings = nullptr;
 };
 
 // Process-wide (fibers never run at the same time).

@@ -1,9 +1,13 @@
 // Browse lists through the headless host: a code-table window (maintenance,
 // select and view modes, edit in place, deletes, locators, header sort).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "ColourTable.h"
 #include "platform/classlib/WindowServices.h"
+#include "platform/runtime/IniClass.h"
 
 using namespace classlib;
 using colours::ColourFile;
@@ -49,6 +53,29 @@ TEST_F(CodeTableWindow, HeaderSortReplacesTheOrderUntilTheTabChanges) {
     host.key(w, Key::CtrlHome);
     EXPECT_EQ(codes(w)[0], "BL");
     host.close(w);
+}
+
+TEST_F(CodeTableWindow, HeaderSortIsRememberedPerListInTheSettings) {
+    const std::string ini = ::testing::TempDir() + "kovantra-headersort-" + std::to_string(::getpid()) + ".ini";
+    std::remove(ini.c_str());
+    rt::IniClass settings(ini);
+    windowServices().settings = &settings;
+    Window& w = open(RequestNone);
+    host.header(w, "?Browse:1", 2);
+    host.header(w, "?Browse:1", 2);  // descending
+    host.close(w);
+    EXPECT_EQ(settings.fetch("Colours", "Browse:1 HeaderSort"), "-2");
+    Window& again = open(RequestNone);
+    EXPECT_EQ(window->b().HeaderColumn(), -2);
+    EXPECT_EQ(host.rows(again, "?Browse:1")[0][1], "Yellow");
+    host.tab(again, "?CurrentTab", 2);  // another tab forgets it
+    host.close(again);
+    EXPECT_EQ(settings.fetch("Colours", "Browse:1 HeaderSort"), "0");
+    Window& third = open(RequestNone);
+    EXPECT_EQ(window->b().HeaderColumn(), 0);
+    host.close(third);
+    windowServices().settings = nullptr;
+    std::remove(ini.c_str());
 }
 
 TEST_F(CodeTableWindow, EditsInPlaceWithTheFamilysKeys) {

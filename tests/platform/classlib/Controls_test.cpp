@@ -1,5 +1,10 @@
-// Toolbar, drop lists filled from a view, and drop combos that take listed entries only.
+// Toolbar, drop lists filled from a view, drop combos that take listed entries only,
+// spin boxes, image controls and numbered window properties.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ColourTable.h"
 #include "platform/classlib/ViewDropList.h"
@@ -113,4 +118,97 @@ TEST_F(Controls, ChildListFollowsTheParentsHighlightAndFocusLeavingAcceptsTouche
     host.focus(w, "?Browse:1");  // typed and accepted once, not again on leaving
     EXPECT_EQ(accepted, (std::vector<std::string>{"?LOC:CODE", "?LOC:CODE"}));
     host.close(w);
+}
+
+TEST_F(Controls, SpinBoxesStepWithinTheirRangeAndInsertCanPressAButton) {
+    long lactation = 2;
+    std::vector<long> seen;
+    int inserts = 0;
+    host.start([&] {
+        struct Cycles : WindowManager {
+            Cycles() : WindowManager("ViewCycles", "Cycles") {}
+            Level TakeNewSelection() override {
+                if (window.field() == spin) seen->push_back(*value);
+                return Level::Benign;
+            }
+            Level TakeAccepted() override {
+                if (window.field() == insert) ++*inserts;
+                return WindowManager::TakeAccepted();
+            }
+            int spin = 0, insert = 0;
+            long* value = nullptr;
+            std::vector<long>* seen = nullptr;
+            int* inserts = nullptr;
+        } w;
+        w.value = &lactation;
+        w.seen = &seen;
+        w.inserts = &inserts;
+        w.spin = w.window.add(ControlType::Spin, "?LOC:LACTATIONNUMBER");
+        w.window.setUse(w.spin, UseBinding::of(lactation));
+        w.window[w.spin].picture = "@n2";
+        w.window[w.spin].rangeHigh = 2;  // 0 .. the cow's lactation
+        w.window[w.spin].rangeLow = 0;
+        w.insert = w.window.add(ControlType::Button, "?Insert", "&Insert");
+        w.window.mapKey(w.spin, Key::Insert, w.insert);
+        w.Run();
+    });
+    Window& w = host.window("Cycles");
+    host.focus(w, "?LOC:LACTATIONNUMBER");
+    for (int key : {Key::Up, Key::Down, Key::Down, Key::Down, Key::Down}) host.key(w, key);
+    EXPECT_EQ(seen, (std::vector<long>{1, 0}));  // never above 2 nor below 0
+    EXPECT_EQ(lactation, 0);
+    EXPECT_EQ(host.screen(w, "?LOC:LACTATIONNUMBER"), "0");
+    host.key(w, Key::Insert);
+    EXPECT_EQ(inserts, 1);
+    host.close(w);
+}
+
+TEST(ImageControls, LearnTheirPicturesSizeAndTakeNothingButAPictureFile) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("kovantra-image-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 1, 0x2C, 0, 0, 0, 200, 8, 2, 0, 0, 0, 0};  // 300 x 200
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 64, 0, 32, 0, 0, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const unsigned char bmp[] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                 10, 0, 0, 0, 0xF6, 0xFF, 0xFF, 0xFF};  // 10 x -10 (top-down)
+    auto write = [&](const char* name, const unsigned char* bytes, std::size_t size) {
+        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+        return (folder / name).string();
+    };
+    struct Case {
+        std::string file;
+        int width, height;
+    };
+    const Case cases[] = {
+        {write("cow.png", png, sizeof png), 300, 200},
+        {write("cow.gif", gif, sizeof gif), 64, 32},
+        {write("cow.bmp", bmp, sizeof bmp), 10, 10},
+        {write("notes.txt", reinterpret_cast<const unsigned char*>("no picture at all here....."), 26), 0, 0},
+        {folder.string(), 0, 0},               // a folder
+        {(folder / "missing.png").string(), 0, 0},
+        {"", 0, 0},
+    };
+    Window w("Photo");
+    const int image = w.add(ControlType::Image, "?Image1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(w.setImage(image, c.file), c.width > 0);
+        EXPECT_EQ(w[image].imageWidth, c.width);
+        EXPECT_EQ(w[image].imageHeight, c.height);
+        EXPECT_EQ(w[image].imageFile, c.width ? c.file : "");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(WindowProperties, NumberedPropertiesAreKeptForTheHosts) {
+    Window w("Frame");
+    const int list = w.add(ControlType::List, "?Browse:1");
+    w.setProperty(0x7A4C, "1");
+    w.setProperty(0x7C9B, "12", list);
+    EXPECT_EQ(w.property(0x7A4C), "1");
+    EXPECT_EQ(w.property(0x7C9B, list), "12");
+    EXPECT_EQ(w.property(0x7C9B), "");  // the window's own is another property
+    EXPECT_EQ(w.property(31308), "1");  // 7A4CH by its decimal number
+    EXPECT_EQ(w.property(0x7A1A), "");
 }

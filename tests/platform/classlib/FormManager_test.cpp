@@ -29,6 +29,7 @@ public:
 struct ListWithForm : colours::Fixture {
     std::vector<std::string> opened;  // the code in the buffer each time the form opened
     bool series = false;
+    bool confirmCancel = false;
 
     Window& openList(int request = RequestNone) {
         host.start([this, request] {
@@ -38,6 +39,7 @@ struct ListWithForm : colours::Fixture {
             w.AddUpdateProcedure([this] {
                 UpdateColour form(file);
                 form.InsertSeries = series;
+                form.ConfirmCancel = confirmCancel;
                 opened.push_back(file.record.code.clipped());
                 form.Run();
             });
@@ -117,6 +119,32 @@ TEST_F(ListWithForm, AFailedChangeAsksToSaveAgain) {
     EXPECT_TRUE(host.isOpen("Update Colour"));
     host.press(form(), "?Cancel");
     EXPECT_EQ(stored()[0], "BL=Black");
+}
+
+TEST_F(ListWithForm, CancelAfterAChangeAsksWhetherToSaveIt) {
+    confirmCancel = true;
+    Window& list = openList();
+    host.press(list, "?Change");
+    host.press(form(), "?Cancel");  // nothing changed: no question
+    EXPECT_FALSE(host.isOpen("Update Colour"));
+    EXPECT_TRUE(messages.shown().empty());
+    struct Case {
+        const char* answer;
+        bool staysOpen;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"Cancel", true, "BL=Black"}, Case{"No", false, "BL=Black"}, Case{"Yes", false, "BL=Blackish"}}) {
+        SCOPED_TRACE(c.answer);
+        messages.clear();
+        if (!host.isOpen("Update Colour")) host.press(list, "?Change");
+        host.type(form(), "?C50:DESCRIPTION", "Blackish");
+        messages.answer(c.answer);
+        host.press(form(), "?Cancel");
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].box.caption, "Save Changes");
+        EXPECT_EQ(host.isOpen("Update Colour"), c.staysOpen);
+        EXPECT_EQ(stored()[0], c.stored);
+    }
 }
 
 TEST_F(ListWithForm, DeleteGoesThroughTheFormWithoutShowingIt) {

@@ -100,7 +100,38 @@ TEST_F(RealFile, PagesCoverEveryRowOnceInBothDirectionsAndBothWaysRound) {
     view->setOrder({{1, false}});
     EXPECT_EQ(codes(view->read(nullptr, 2, true)), (std::vector<std::string>{"349", "348"}));
     EXPECT_EQ(codes(view->locate("d8", 2)), (std::vector<std::string>{"299", "298"}));  // "D800" without case
-    EXPECT_THROW(view->setOrder({{2, false}}), std::invalid_argument);  // no key on the count
+    EXPECT_THROW(view->setOrder({{7, false}}), std::invalid_argument);  // no such view field
+}
+
+TEST_F(RealFile, AnOrderNoKeyGivesIsKeptByTheViewAndStillReadAPageAtATime) {
+    for (int i = 0; i < 90; ++i) add(std::to_string(100 + i), "D", (i * 37) % 30);  // uses repeat three times
+    for (bool descending : {false, true}) {
+        SCOPED_TRACE(descending);
+        view->setOrder({{2, descending}});
+        ASSERT_TRUE(view->temporaryOrder());
+        std::vector<std::string> forward;
+        for (auto page = view->read(nullptr, 12, true); !page.empty(); page = view->read(&page.back(), 12, true))
+            for (const ViewRow& r : page) forward.push_back(r.fields[2] + "/" + r.fields[0]);
+        ASSERT_EQ(forward.size(), 90u);
+        std::vector<std::string> backward;
+        for (auto page = view->read(nullptr, 12, false); !page.empty(); page = view->read(&page.back(), 12, false))
+            for (const ViewRow& r : page) backward.push_back(r.fields[2] + "/" + r.fields[0]);
+        EXPECT_EQ(std::vector<std::string>(backward.rbegin(), backward.rend()), forward);
+        // By number, not by text; equal counts in code order.
+        EXPECT_EQ(forward.front(), descending ? "29/117" : "0/100");
+        EXPECT_EQ(forward[3], descending ? "28/104" : "1/113");
+    }
+    view->setOrder({{2, false}});
+    EXPECT_EQ(codes(view->locate("27", 2)), (std::vector<std::string>{"121", "151"}));
+    // A row written through the view finds its place in the order at once.
+    view->load(view->read(nullptr, 1, true).front());
+    ViewFile::setFieldText(colourFields[2], file->record(), "28");
+    ASSERT_EQ(view->put(), 0);
+    const ViewRow written = view->current();
+    EXPECT_EQ(codes(view->read(&written, 2, true)), (std::vector<std::string>{"104", "134"}));
+    view->setRange({"5"});
+    EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"105", "135", "165"}));
+    EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"165", "135", "105"}));
 }
 
 TEST_F(RealFile, ReadingLeavesTheBufferAloneAndLoadingGivesTheWholeRecord) {
@@ -255,4 +286,40 @@ TEST_F(RealFile, JoinsBringRelatedFieldsOrClearThem) {
         }
         EXPECT_EQ(joined.read(&rows.front(), 10, true).size(), inner ? 1u : 2u);
     }
+
+    // Filters name the related file's fields beside the primary's.
+    ViewJoin joined(animalView);
+    joined.addJoin({.file = file.get(), .key = 0, .link = {{1, 0}}, .fields = {1, 2}});
+    joined.setFilterText("C50:USES >= 1 AND C10:ANIMALCODE <> 'A1'");
+    std::vector<std::string> shown;
+    for (const ViewRow& row : joined.read(nullptr, 10, true)) shown.push_back(row.fields[0]);
+    EXPECT_EQ(shown, std::vector<std::string>{"A3"});
+    EXPECT_EQ(ViewFile::fieldText(animalFields[0], animals.record()), "A3");  // the buffers as they were
+    joined.setFilterText("C50:DESCRIPTION = ''");  // the outer join's cleared fields
+    EXPECT_EQ(joined.read(nullptr, 10, true).size(), 1u);
+    joined.setFilterText("C99:NOTHING = 1");
+    EXPECT_TRUE(joined.read(nullptr, 10, true).empty());
+    EXPECT_FALSE(joined.filterError().empty());
+    EXPECT_FALSE(joined.canOrder({{2, false}}));  // a related field: the primary cannot order by it
+    EXPECT_TRUE(joined.canOrder({{1, false}}));
+
+    // A list over the joined view refuses a heading it cannot sort by, and says so.
+    joined.setFilterText("");
+    HeadlessHost host;
+    rt::ScriptedMessageHost messages;
+    rt::setMessageHost(&messages);
+    host.start([&] {
+        colours::CodeTable w(joined, DeleteMode::Confirmed, true);
+        w.b().AddColumn({2, false});
+        w.Run();
+    });
+    Window& w = host.window("Animal Colour Files");
+    host.header(w, "?Browse:1", 3);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].box.text, "This list cannot be sorted by that column.");
+    EXPECT_EQ(host.rows(w, "?Browse:1").size(), 3u);
+    host.header(w, "?Browse:1", 1);  // the animal code: still sortable
+    EXPECT_EQ(messages.shown().size(), 1u);
+    host.close(w);
+    rt::setMessageHost(nullptr);
 }

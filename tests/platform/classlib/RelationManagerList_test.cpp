@@ -1,0 +1,252 @@
+// Lists and forms over a relation manager's view: deletes and changes keep
+// the referential rules and each refusal is shown once; a change refused
+// because another station changed the record shows that version, and Ctrl+H
+// brings the user's own values back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/BrowseList.h"
+#include "platform/classlib/FormManager.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/RelationManager.h"
+#include "platform/classlib/RelationManagerView.h"
+#include "platform/classlib/ViewFile.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/storage/KeyedFile.h"
+
+using namespace classlib;
+
+namespace {
+
+using storage::FieldDeclaration;
+using storage::FieldType;
+namespace kf = storage::key_flags;
+
+#pragma pack(push, 1)
+struct Herd {
+    char code[4];
+    char name[20];
+};
+struct Cow {
+    std::uint32_t number;
+    char herd[4];
+};
+#pragma pack(pop)
+
+constexpr FieldDeclaration herdFields[] = {
+    {.label = "HD:CODE", .type = FieldType::String, .offset = 0, .size = 4},
+    {.label = "HD:NAME", .type = FieldType::String, .offset = 4, .size = 20},
+};
+constexpr storage::KeyComponent herdByCode[] = {{0, false}};
+constexpr storage::KeyDeclaration herdKeys[] = {
+    {.label = "HD:CODEKEY", .description = "Herd Code", .flags = kf::primary | kf::noCase, .components = herdByCode}};
+constexpr storage::FileDeclaration herds = {.label = "ZTHD", .prefix = "HD", .physicalName = "ZtHerd",
+                                            .flags = storage::file_flags::create, .recordLength = 24,
+                                            .fields = herdFields, .keys = herdKeys};
+constexpr FieldDeclaration cowFields[] = {
+    {.label = "CW:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+    {.label = "CW:HERD", .type = FieldType::String, .offset = 4, .size = 4},
+};
+constexpr storage::KeyComponent cowByNumber[] = {{0, false}};
+constexpr storage::KeyComponent cowByHerd[] = {{1, false}, {0, false}};
+constexpr storage::KeyDeclaration cowKeys[] = {
+    {.label = "CW:NUMBERKEY", .flags = kf::primary | kf::autoNumber, .components = cowByNumber},
+    {.label = "CW:HERDKEY", .flags = kf::noCase, .components = cowByHerd}};
+constexpr storage::FileDeclaration cows = {.label = "ZTCW", .prefix = "CW", .physicalName = "ZtCow",
+                                           .flags = storage::file_flags::create, .recordLength = 8,
+                                           .fields = cowFields, .keys = cowKeys};
+
+UseBinding textOf(char* field, std::size_t width) {
+    return UseBinding::custom(
+        [field, width] {
+            std::string s(field, width);
+            return s.substr(0, s.find_last_not_of(' ') + 1);
+        },
+        [field, width](std::string_view text) {
+            std::memset(field, ' ', width);
+            std::memcpy(field, text.data(), std::min(width, text.size()));
+            return true;
+        });
+}
+
+// The herd files of one logical thread, herds related to their cows:
+// a changed code is carried into the cows, a herd with cows cannot go.
+struct HerdFiles {
+    Herd herd{};
+    Cow cow{};
+    FileManager herdFile, cowFile;
+    RelationManager herdRelate, cowRelate;
+    explicit HerdFiles(rt::ErrorClass& errors) {
+        herdFile.Init(&herds, &herd, "ZtHerd", &errors);
+        cowFile.Init(&cows, &cow, "ZtCow", &errors);
+        herdRelate.Init(herdFile);
+        cowRelate.Init(cowFile);
+        herdRelate.AddRelation(cowRelate, Rule::Cascade, Rule::Restrict, 1, {{0, 1}});
+        cowRelate.AddRelation(herdRelate);
+    }
+    ~HerdFiles() {
+        herdFile.Kill();
+        cowFile.Kill();
+    }
+};
+
+class UpdateHerd : public FormManager {
+public:
+    UpdateHerd(HerdFiles& files, ViewSource& view) : FormManager("UpdateHerd", "Update Herd", view) {
+        window.setUse(window.add(ControlType::Entry, "?HD:CODE"), textOf(files.herd.code, 4));
+        window.setUse(window.add(ControlType::Entry, "?HD:NAME"), textOf(files.herd.name, 20));
+        SetOkControl(window.add(ControlType::Button, "?OK", "&OK"));
+        SetCancelControl(window.add(ControlType::Button, "?Cancel", "&Cancel"));
+        SetDittoControl(window.add(ControlType::Button, "?Ditto", "&Ditto"));
+    }
+};
+
+class HerdList : public WindowManager {
+public:
+    HerdList(HerdFiles& files, ViewSource& view) : WindowManager("Herds", "Herd Files") {
+        const int list = window.add(ControlType::List, "?Browse:1");
+        window.setFormat(list, "16L(2)|M~Code~@s4@80L(2)|M~Name~@s20@");
+        const int insert = window.add(ControlType::Button, "?Insert", "&Insert");
+        const int change = window.add(ControlType::Button, "?Change", "&Edit");
+        const int remove = window.add(ControlType::Button, "?Delete", "&Delete");
+        SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+        browse = std::make_unique<BrowseList>(*this, list, view);
+        browse->AddColumn({0});
+        browse->AddColumn({1});
+        browse->AddSortOrder({{0, false}});
+        browse->SetButtons(insert, change, remove);
+        browse->UpdateProcedure = 1;
+        AddUpdateProcedure([&files, &view] { UpdateHerd(files, view).Run(); });
+    }
+    std::unique_ptr<BrowseList> browse;
+};
+
+struct RelationList : ::testing::Test {
+    std::filesystem::path folder, previous = rt::currentFolder();
+    rt::ScriptedMessageHost messages;
+    rt::ErrorClass errors;
+    HeadlessHost host;
+
+    RelationList() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("kovantra-rmlist-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        rt::setCurrentFolder(folder);
+        rt::setMessageHost(&messages);
+        // Herds H1 (two cows) and H2 (none).
+        storage::KeyedFile h(herds), c(cows);
+        EXPECT_EQ(h.create(), 0);
+        EXPECT_EQ(h.open(), 0);
+        for (const char* code : {"H1", "H2"}) {
+            h.clearRecord();
+            ViewFile::setFieldText(herdFields[0], h.record(), code);
+            ViewFile::setFieldText(herdFields[1], h.record(), std::string("Herd ") + code);
+            EXPECT_EQ(h.add(), 0);
+        }
+        EXPECT_EQ(c.create(), 0);
+        EXPECT_EQ(c.open(), 0);
+        for (int n = 1; n <= 2; ++n) {
+            c.clearRecord();
+            ViewFile::setFieldText(cowFields[0], c.record(), std::to_string(n));
+            ViewFile::setFieldText(cowFields[1], c.record(), "H1");
+            EXPECT_EQ(c.add(), 0);
+        }
+    }
+    ~RelationList() override {
+        host.settle();
+        rt::setMessageHost(nullptr);
+        rt::setCurrentFolder(previous);
+        std::filesystem::remove_all(folder);
+    }
+    Window& open() {
+        host.start([this] {
+            HerdFiles files(errors);
+            RelationManagerView view(files.herdRelate, {0, 1});
+            HerdList(files, view).Run();
+        });
+        return host.window("Herd Files");
+    }
+    std::vector<std::string> captions() const {
+        std::vector<std::string> out;
+        for (const auto& s : messages.shown()) out.push_back(s.box.caption);
+        return out;
+    }
+    std::vector<std::string> stored(const storage::FileDeclaration& declaration, int field) {
+        storage::KeyedFile f(declaration);
+        EXPECT_EQ(f.open(), 0);
+        std::vector<std::string> out;
+        f.set(0);
+        while (f.next() == 0) out.push_back(ViewFile::fieldText(declaration.fields[static_cast<std::size_t>(field)], f.record()));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(RelationList, DeletesKeepTheRulesAndShowEachRefusalOnce) {
+    Window& w = open();
+    messages.answer("Yes");
+    host.press(w, "?Delete");  // H1 has cows: restricted
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Confirm Delete", "Referential Integrity Delete Error"}));
+    EXPECT_EQ(stored(herds, 0), (std::vector<std::string>{"H1", "H2"}));
+    messages.clear();
+    host.pick(w, "?Browse:1", 2);
+    messages.answer("Yes");
+    host.press(w, "?Delete");
+    EXPECT_EQ(captions(), std::vector<std::string>{"Confirm Delete"});
+    EXPECT_EQ(stored(herds, 0), std::vector<std::string>{"H1"});
+    EXPECT_EQ(host.rows(w, "?Browse:1").size(), 1u);
+    host.close(w);
+}
+
+TEST_F(RelationList, AFormsChangeIsCarriedIntoTheRelatedFiles) {
+    Window& w = open();
+    host.press(w, "?Change");
+    Window& form = host.window("Update Herd");
+    host.type(form, "?HD:CODE", "H9");
+    host.press(form, "?OK");
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(stored(herds, 0), (std::vector<std::string>{"H2", "H9"}));
+    EXPECT_EQ(stored(cows, 1), (std::vector<std::string>{"H9", "H9"}));
+    EXPECT_EQ(host.row(w, "?Browse:1", host.selection(w, "?Browse:1"))[0], "H9");
+    host.close(w);
+}
+
+TEST_F(RelationList, AChangeRefusedForAnotherStationsShowsTheirsAndDittoBringsOursBack) {
+    Window& w = open();
+    host.press(w, "?Change");
+    Window& form = host.window("Update Herd");
+    host.type(form, "?HD:NAME", "Mine");
+    {
+        // Another station changes the herd meanwhile.
+        storage::KeyedFile other(herds);
+        ASSERT_EQ(other.open(), 0);
+        ViewFile::setFieldText(herdFields[0], other.record(), "H1");
+        ASSERT_EQ(other.get(0), 0);
+        ViewFile::setFieldText(herdFields[1], other.record(), "Theirs");
+        ASSERT_EQ(other.put(), 0);
+    }
+    host.press(form, "?OK");
+    ASSERT_EQ(captions(), std::vector<std::string>{"Record Was Not Updated"});
+    EXPECT_NE(messages.shown()[0].box.text.find("Ctrl+H"), std::string::npos);
+    ASSERT_TRUE(host.isOpen("Update Herd"));
+    EXPECT_EQ(host.screen(form, "?HD:NAME"), "Theirs");
+    host.focus(form, "?HD:CODE");
+    host.key(form, Key::Ditto);
+    EXPECT_EQ(host.screen(form, "?HD:NAME"), "Mine");
+    host.press(form, "?OK");
+    EXPECT_FALSE(host.isOpen("Update Herd"));
+    EXPECT_EQ(stored(herds, 1), (std::vector<std::string>{"Mine", "Herd H2"}));
+    host.close(w);
+}
