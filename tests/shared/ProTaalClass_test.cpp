@@ -69,7 +69,20 @@ std::vector<ControlTexts> translatedCopy(std::vector<ControlTexts> entries) {
     return entries;
 }
 
-using Translator = sharedtest::TranslatorTest;
+class Translator : public sharedtest::TranslatorTest {
+protected:
+    // Records the form as designed and gives it an "Afrikaans" definition.
+    void recordEditAnimalsWithAfrikaans(bool warnings) {
+        translator.INIT("VLK", folderName(), 2, 1, warnings, warnings);
+        AnimalForm designed;
+        translator.VERTAALSTRUKTUUR(designed.window, "vlk02", "EditAnimals", "QuickWindow",
+                                    designed.window.lastControl(), 0);
+        FileView view(folderName());
+        std::vector<ControlTexts> base;
+        ASSERT_TRUE(view.definition(1, 1, base));
+        view.addDefinition(1, 2, translatedCopy(base));
+    }
+};
 
 TEST_F(Translator, ANewLanguageFileKnowsTheTwoLanguages) {
     const std::string name = translator.INIT("VLK", folderName(), 1, 2, false, false);
@@ -136,15 +149,7 @@ TEST_F(Translator, RecordingStoresTheBaseTextsOnceAndTranslatingAppliesAnotherLa
 }
 
 TEST_F(Translator, AChangedWindowKeepsItsTranslationsWhereTheTextsStayed) {
-    translator.INIT("VLK", folderName(), 2, 1, false, false);
-    AnimalForm designed;
-    translator.VERTAALSTRUKTUUR(designed.window, "vlk02", "EditAnimals", "QuickWindow", designed.window.lastControl(), 0);
-    {
-        FileView view(folderName());
-        std::vector<ControlTexts> base;
-        ASSERT_TRUE(view.definition(1, 1, base));
-        view.addDefinition(1, 2, translatedCopy(base));
-    }
+    recordEditAnimalsWithAfrikaans(false);
     // A new prompt in front moves every control one number on.
     AnimalForm changed(true);
     translator.VERTAALSTRUKTUUR(changed.window, "vlk02", "EditAnimals", "QuickWindow", changed.window.lastControl(), 0);
@@ -170,15 +175,7 @@ TEST_F(Translator, AChangedWindowKeepsItsTranslationsWhereTheTextsStayed) {
 }
 
 TEST_F(Translator, AWindowThatNoLongerMatchesItsDefinitionKeepsItsDesignedTexts) {
-    translator.INIT("VLK", folderName(), 2, 1, true, true);
-    AnimalForm designed;
-    translator.VERTAALSTRUKTUUR(designed.window, "vlk02", "EditAnimals", "QuickWindow", designed.window.lastControl(), 0);
-    {
-        FileView view(folderName());
-        std::vector<ControlTexts> base;
-        ASSERT_TRUE(view.definition(1, 1, base));
-        view.addDefinition(1, 2, translatedCopy(base));
-    }
+    recordEditAnimalsWithAfrikaans(true);
     translator.SETTAALMODE(1);
     translator.STELTAAL(2);
     AnimalForm longer(true);
