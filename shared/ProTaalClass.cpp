@@ -497,7 +497,9 @@ void translateStructure(const std::function<std::vector<ControlTexts>()>& collec
     if (wanted == 1 && language == 0) return;
     if (!lf().isOpen()) return;
     const std::vector<ControlTexts> current = collect();
-    if (wanted == 2) {
+    // A window with shipped texts has its definitions in step before they are
+    // looked up, also when English is asked for by name (switching back).
+    if (wanted == 1 || wanted == 2) {
         if (const StructureSeeds* seeds = seedsFor(application, procedure, structure))
             seedStructure(current, application, procedure, structure, *seeds);
     }

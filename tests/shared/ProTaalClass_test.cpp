@@ -196,7 +196,11 @@ TEST_F(Translator, ShippedTextsGiveAWindowItsAfrikaansDefinition) {
         {"vlk01", "SeedForm", "QuickWindow", "Name", "Naam"},
         {"vlk01", "SeedForm", "Titles", "Language", "Taal"},
     });
-    translator.INIT("VLK", folderName(), 1, 2, false, false);
+    translator.INIT("VLK", folderName(), 1, 2, true, true);
+    // English asked for by name before the window was ever shown in Afrikaans.
+    AnimalForm english;
+    translator.VERTAALSTRUKTUUR(english.window, "vlk01", "SeedForm", "QuickWindow", english.window.lastControl(), 1);
+    EXPECT_EQ(english.window[english.name].text, "&Name:");
     AnimalForm form;
     translator.VERTAALSTRUKTUUR(form.window, "vlk01", "SeedForm", "QuickWindow", form.window.lastControl(), 0);
     EXPECT_EQ(form.window.title(), "Verander 'n Dier");
@@ -221,7 +225,8 @@ TEST_F(Translator, ShippedTextsGiveAWindowItsAfrikaansDefinition) {
     EXPECT_EQ(rt::clip(translator.VERTAALSTRING("vlk01", "SeedForm", "Titles", "Language", 0)), "Taal");
     EXPECT_EQ(translator.VERTAALSTRING("vlk01", "SeedForm", "Titles", "Language", 1), "Language");
     EXPECT_EQ(translator.VERTAALSTRING("vlk01", "SeedForm", "Other", "Sires", 0), "Sires");
-    EXPECT_TRUE(messages.shown.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);  // only the text without a pair is reported
+    EXPECT_EQ(messages.shown[0], "Not translated: App: vlk01|Proc: SeedForm|Window: Other");
 }
 
 TEST_F(Translator, RecordedSingleTextsAndTheWindowsService) {
