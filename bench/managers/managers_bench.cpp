@@ -137,7 +137,7 @@ void BM_PrimeInsertAnimal(benchmark::State& state) {
     herd();
     rt::setCurrentFolder(herd().managed);
     Relate::ZTC10().Open();
-    std::uint32_t n = 0;
+    static std::uint32_t n = 0;  // repetitions go on with fresh records
     for (auto _ : state) {
         Access::ZTC10().PrimeRecord();
         C10().ANIMALCODE = "N" + code(++n);
@@ -167,7 +167,7 @@ void BM_PrimeInsertAnimal_Floor(benchmark::State& state) {
     auto* reserve = f.sql(file::ZTC10, "INSERT INTO records (" + columns + ") SELECT " + values +
                                            " FROM records WHERE rid = (SELECT min(rid) FROM records)");
     auto* complete = f.sql(file::ZTC10, "UPDATE records SET \"ANIMALCODE\" = ?1 WHERE rid = ?2");
-    std::uint32_t n = 0;
+    static std::uint32_t n = 0;  // repetitions go on with fresh records
     for (auto _ : state) {
         sqlite3_step(last);
         const auto next = sqlite3_column_int64(last, 0) + 1;
@@ -200,7 +200,7 @@ void BM_UpdateAnimalNumberCascades(benchmark::State& state) {
     rt::setCurrentFolder(herd().managed);
     Relate::ZTC10().SetOpenRelated();
     Relate::ZTC10().Open();
-    std::uint32_t n = 5000;
+    static std::uint32_t n = 5000;
     for (auto _ : state) {
         C10().ANIMALNUMBER = ++n;
         Access::ZTC10().Fetch(0);
@@ -219,7 +219,7 @@ void BM_UpdateAnimalNumberCascades_Floor(benchmark::State& state) {
     std::vector<std::pair<int, sqlite3_stmt*>> children;
     for (int c : cascadeChildren(false))
         children.emplace_back(c, f.sql(c, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2"));
-    std::uint32_t n = 5000;
+    static std::uint32_t n = 5000;
     for (auto _ : state) {
         ++n;
         for (auto [file, s] : children) {
@@ -241,7 +241,7 @@ void BM_DeleteAnimalWithChildren(benchmark::State& state) {
     rt::setCurrentFolder(herd().managed);
     Relate::ZTC10().SetOpenRelated();
     Relate::ZTC10().Open();
-    std::uint32_t n = 0;
+    static std::uint32_t n = 0;  // repetitions go on with fresh records
     for (auto _ : state) {
         C10().ANIMALNUMBER = ++n;
         Access::ZTC10().Fetch(0);
@@ -260,7 +260,7 @@ void BM_DeleteAnimalWithChildren_Floor(benchmark::State& state) {
     std::vector<sqlite3_stmt*> children;
     for (int c : cascadeChildren(true))
         children.push_back(f.sql(c, "DELETE FROM records WHERE \"ANIMALNUMBER\" = ?1"));
-    std::uint32_t n = 0;
+    static std::uint32_t n = 0;  // repetitions go on with fresh records
     for (auto _ : state) {
         ++n;
         sqlite3_bind_int64(calvings, 1, n);

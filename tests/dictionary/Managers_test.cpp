@@ -204,6 +204,44 @@ TEST_F(ManagersTest, CountryDeleteClearsAndCodeChangeCarriesIntoAnimals) {
     EXPECT_TRUE(host.shown().empty());
 }
 
+TEST_F(ManagersTest, AilmentCodeChangeCarriesIntoEveryReferringFile) {
+    Access::ZTV10().ClearBuffer();
+    V10().AILMENTCODE = "FLU";
+    ASSERT_EQ(Access::ZTV10().Insert(), 0);
+    for (const char* code : {"FLU", "FLU", "COL"}) {
+        Access::ZTV20().ClearBuffer();
+        V20().AILMENTCODE = code;
+        ASSERT_EQ(Access::ZTV20().Insert(), 0);
+    }
+    Access::ZTV13().ClearBuffer();
+    V13().HAPPENINGSCODE = "H1";
+    V13().AILMENTCODE = "FLU";
+    ASSERT_EQ(Access::ZTV13().Insert(), 0);
+    for (const char* treatment : {"T1", "T2"}) {
+        Access::ZTV12().ClearBuffer();
+        V12().AILMENTCODE = "FLU";
+        V12().TREATMENTCODE = treatment;
+        ASSERT_EQ(Access::ZTV12().Insert(), 0);
+    }
+
+    V10().AILMENTCODE = "FLU";
+    ASSERT_EQ(Access::ZTV10().Fetch(0), 0);
+    Relate::ZTV10().Save();
+    V10().AILMENTCODE = "FEV";
+    ASSERT_EQ(Relate::ZTV10().Update(), 0);
+
+    auto codes = [](FileAccessClass& file, auto& field) {
+        std::vector<std::string> out;
+        file.SetOrder(-1);
+        while (file.TryNext() == 0) out.push_back(field().AILMENTCODE.clipped());
+        return out;
+    };
+    EXPECT_EQ(codes(Access::ZTV20(), V20), (std::vector<std::string>{"FEV", "FEV", "COL"}));
+    EXPECT_EQ(codes(Access::ZTV13(), V13), std::vector<std::string>{"FEV"});
+    EXPECT_EQ(codes(Access::ZTV12(), V12), (std::vector<std::string>{"FEV", "FEV"}));
+    EXPECT_TRUE(host.shown().empty());
+}
+
 TEST_F(ManagersTest, BreedDeleteRefusedByTheFirstRestrictingFileAndNothingDeleted) {
     Access::ZTB10().ClearBuffer();
     B10().BREEDCODE = "BO";
