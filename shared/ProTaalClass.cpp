@@ -11,6 +11,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/Transaction.h"
 #include "shared/LanguageFile.h"
 #include "shared/LanguageSeeds.h"
 
@@ -138,6 +139,10 @@ LanguageFile& lf() { return state().file; }
 
 void seedNewFile() {
     storage::KeyedFile& languages = lf().file(LanguageTable::pro100);
+    storage::KeyedFile& types = lf().file(LanguageTable::pro110);
+    // One commit for all the first records of a new file.
+    storage::KeyedFile* const enlisted[] = {&languages, &types};
+    const bool inTransaction = types.isOpen() && storage::logout(std::chrono::seconds(1), enlisted) == NoError;
     for (const LanguageSeed& seed : kLanguages) {
         languages.clearRecord();
         lf().pro100().TAALNO = static_cast<std::int16_t>(seed.no);
@@ -153,17 +158,21 @@ void seedNewFile() {
         r.HELPBYSKRIF = seed.help;
         if (languages.add() != NoError) note("Add PRO100:" + errorOf(languages), "Error");
     }
-    storage::KeyedFile& types = lf().file(LanguageTable::pro110);
-    if (!types.isOpen() || types.records() > 0) return;
-    for (const TypeSeed& seed : kControlTypes) {
-        types.clearRecord();
-        PRO110Record& r = lf().pro110();
-        r.CONTROLEQNO = static_cast<std::int32_t>(seed.no);
-        r.CONTROLNAAM = seed.name;
-        r.TEXTTOELAATBAAR = seed.text;
-        r.HLPTOELAATBAAR = seed.message;
-        r.TIPTOELAATBAAR = seed.tip;
-        if (types.add() != NoError) note("Add PRO110:" + errorOf(types), "Error");
+    if (types.isOpen() && types.records() == 0) {
+        for (const TypeSeed& seed : kControlTypes) {
+            types.clearRecord();
+            PRO110Record& r = lf().pro110();
+            r.CONTROLEQNO = static_cast<std::int32_t>(seed.no);
+            r.CONTROLNAAM = seed.name;
+            r.TEXTTOELAATBAAR = seed.text;
+            r.HLPTOELAATBAAR = seed.message;
+            r.TIPTOELAATBAAR = seed.tip;
+            if (types.add() != NoError) note("Add PRO110:" + errorOf(types), "Error");
+        }
+    }
+    if (inTransaction) {
+        if (const int rc = storage::commit(); rc != NoError)
+            note("Commit PRO110:" + std::string(storage::errorText(rc)), "Error");
     }
 }
 
