@@ -931,6 +931,11 @@ void QtWindow::setInputEnabled(bool enabled) {
         return;
     }
     if (content_) content_->setEnabled(enabled);
+    // A disabled window could not take the cursor; give it where the model has it.
+    if (enabled) {
+        appliedFocus_ = -1;
+        syncFocus();
+    }
 }
 
 // ---- placement ----------------------------------------------------------------------

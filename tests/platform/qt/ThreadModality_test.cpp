@@ -101,6 +101,7 @@ TEST_F(QtThreads, AMessageBoxOfOneThreadLeavesAnotherUsable) {
     click(form, "?OK");
     EXPECT_TRUE(host.waitUntil([&] { return !host.find(form); }));
     EXPECT_TRUE(widget(a, "?Form")->isEnabled());
+    EXPECT_EQ(host.find(a)->topWidget()->focusWidget(), widget(a, "?Form"));  // the cursor is back where it was
 
     click(a, "?Close");
     click(c, "?Close");
