@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -1060,6 +1061,26 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             if ((watched == top_ || watched == sub_) && window_.isOpen()) {
                 window_.post(event->type() == QEvent::WindowActivate ? Event::GainFocus : Event::LoseFocus);
                 host_.schedule();
+            }
+            break;
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            // The user sized the window: one Sized (or Maximized/Restored) per
+            // burst of changes, once the events of the burst are through.
+            if ((watched == top_ || watched == sub_) && !syncing_ && window_.isOpen() && topWidget()->isVisible()) {
+                int kind = Event::Sized;
+                if (event->type() == QEvent::WindowStateChange)
+                    kind = topWidget()->isMaximized() ? Event::Maximized : Event::Restored;
+                if (std::find(sizeEvents_.begin(), sizeEvents_.end(), kind) == sizeEvents_.end()) {
+                    if (sizeEvents_.empty())
+                        QTimer::singleShot(0, this, [this] {
+                            for (int e : sizeEvents_)
+                                if (window_.isOpen()) window_.post(e);
+                            sizeEvents_.clear();
+                            host_.schedule();
+                        });
+                    sizeEvents_.push_back(kind);
+                }
             }
             break;
         case QEvent::KeyPress: {

@@ -152,6 +152,7 @@ private:
     bool inputEnabled_ = true;
     bool syncing_ = false;
     std::optional<rt::WindowPlacement> placement_;
+    std::vector<int> sizeEvents_;  // window events waiting to be posted after a resize
 };
 
 }  // namespace qthost

@@ -66,6 +66,7 @@ public:
         if (window.event() == Event::Timer) ++timers;
         if (window.event() == Event::AlertKey) alerts.push_back(window.keyCode());
         if (window.event() == Event::GainFocus && !window.field()) ++gains;
+        if (window.event() == Event::Sized) ++sized;
         return WindowManager::TakeEvent();
     }
     Level TakeAccepted() override {
@@ -84,7 +85,7 @@ public:
         return WindowManager::TakeAccepted();
     }
     int name = 0, open = 0, font = 0, menu = 0, printer = 0;
-    int timers = 0, gains = 0, printerChosen = -1;
+    int timers = 0, gains = 0, sized = 0, printerChosen = -1;
     std::vector<int> alerts;
     std::string folder;
     std::optional<std::string> chosenFile = std::string("not asked");
@@ -178,9 +179,11 @@ TEST_F(QtServices, WindowPlacesAreKeptInTheSettingsObject) {
 
     Window& first = openBusy();
     QWidget* top = host.find(first)->topWidget();
+    top->resize(500, 360);
     top->resize(520, 380);
     top->move(40, 30);
     host.settle();
+    EXPECT_EQ(busy->sized, 1);  // one Sized for the burst
     click(first, "?Close");
     ASSERT_TRUE(host.waitUntil([&] { return busy == nullptr; }));
     rt::WindowPlacement stored;
