@@ -145,7 +145,7 @@ bool ViewFile::canOrder(const SortOrder& order) const {
 void ViewFile::setOrder(SortOrder order) {
     if (!canOrder(order)) throw std::invalid_argument("the view of " + std::string(file_.declaration().label) +
                                                       " cannot be ordered by a field it does not show");
-    order_ = std::move(order);
+    order_ = orderWithinRange(order_, std::move(order), range_.size());
     temporary_ = false;
     entries_.clear();
     entryAt_.clear();

@@ -30,7 +30,8 @@ public:
 
     int fieldCount() const override { return static_cast<int>(fields_.size()); }
     // A key's components (view fields), all of them turned round, or any
-    // other order of view fields (then a temporary order). Throws
+    // other order of view fields (then a temporary order). Within a range
+    // the ranged fields stay in front (see orderWithinRange). Throws
     // std::invalid_argument for a field the view does not have.
     void setOrder(SortOrder order) override;
     bool canOrder(const SortOrder& order) const override;

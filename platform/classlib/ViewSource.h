@@ -71,6 +71,11 @@ public:
     virtual bool canOrder(const SortOrder&) const { return true; }
 };
 
+// A new order for a view limited to a range: the range keeps to the fields it
+// was given for, so an order that does not lead with them (a list sorted by a
+// column heading) gets them put in front.
+SortOrder orderWithinRange(const SortOrder& previous, SortOrder next, std::size_t rangeLength);
+
 // Whether the failure `result` of the source's last write has already been
 // shown: a view through a relation manager shows every failed delete and
 // whatever its rules or field checks refused, so lists and forms must not

@@ -32,7 +32,7 @@ std::uint64_t ViewTable::append(std::vector<std::string> fields) {
 }
 
 void ViewTable::setOrder(SortOrder order) {
-    order_ = std::move(order);
+    order_ = orderWithinRange(order_, std::move(order), range_.size());
     sortedValid_ = false;
 }
 

@@ -237,6 +237,12 @@ TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {
     view->setRange({"red"});
     EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"A1", "A2", "B1"}));
     EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"B1", "A2", "A1"}));
+    // Sorted by another column (a heading), the range stays on its own field.
+    view->setOrder({{0, true}});
+    EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"B1", "A2", "A1"}));
+    EXPECT_EQ(codes(view->locate("a2", 10)), (std::vector<std::string>{"A2", "A1"}));
+    view->setRange({"ash"});
+    EXPECT_EQ(codes(view->read(nullptr, 10, true)), std::vector<std::string>{"B2"});
     view->setRange({});
     EXPECT_EQ(view->read(nullptr, 10, true).size(), 5u);
 }
