@@ -594,6 +594,101 @@ void Transaction20Floor(benchmark::State& state) {
     for (sqlite3* db : dbs) sqlite3_close(db);
 }
 
+// ---- positioning on a no-case key at several file sizes ---------------------------
+// Going back to a saved position and reading on, and locating the first record
+// at or after typed values, on a no-case text key with many equal values: both
+// should cost the same at 1k, 10k and 100k records (an index search, no scan).
+
+constexpr FieldDeclaration namedFields[] = {
+    {.label = "NM:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+    {.label = "NM:NAME", .type = FieldType::String, .offset = 4, .size = 20},
+};
+constexpr KeyComponent namedByName[] = {{1, false}};
+constexpr KeyDeclaration namedKeys[] = {{.label = "NM:NAMEKEY", .flags = key_flags::noCase, .components = namedByName}};
+
+// About ten records share each name, in mixed case.
+void nameOf(std::size_t i, std::size_t records, unsigned char* field) {
+    std::memset(field, ' ', 20);
+    char text[24];
+    const int n = std::snprintf(text, sizeof text, i % 2 ? "bella %zu" : "BELLA %zu", (i * 7919) % (records / 10 + 1));
+    std::memcpy(field, text, static_cast<std::size_t>(n));
+}
+
+struct NamedFile {
+    std::string name;
+    FileDeclaration declaration;
+    explicit NamedFile(std::size_t records)
+        : name(numbered("Named", records)),
+          declaration{.label = "ZTNAMED", .prefix = "NM", .physicalName = name, .flags = file_flags::create,
+                      .recordLength = 24, .fields = namedFields, .keys = namedKeys} {
+        benchFolder();
+        KeyedFile f(declaration);
+        f.create();
+        f.open();
+        f.stream();
+        for (std::size_t i = 0; i < records; ++i) {
+            const auto number = static_cast<std::uint32_t>(i + 1);
+            std::memcpy(f.record(), &number, 4);
+            nameOf(i, records, f.record() + 4);
+            if (f.add()) std::abort();
+        }
+        f.flush();
+    }
+};
+
+constexpr std::size_t positionings = 2000;
+
+// arg 0: records; the saved positions are taken at random records beforehand.
+void ResetToPosition(benchmark::State& state) {
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const NamedFile named(records);
+    KeyedFile f(named.declaration);
+    f.open();
+    std::mt19937 random(3);
+    std::vector<std::string> positions;
+    for (std::size_t i = 0; i < positionings; ++i) {
+        nameOf(random() % records, records, f.record() + 4);
+        f.setFromRecord(0);
+        if (f.next()) std::abort();
+        positions.push_back(f.position());
+    }
+    Clock::duration elapsed{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (const std::string& p : positions) {
+            f.reset(p);
+            if (f.next()) std::abort();
+        }
+        elapsed += Clock::now() - start;
+    }
+    state.counters["us/positioning"] = std::chrono::duration<double, std::micro>(elapsed).count() /
+                                       static_cast<double>(positionings * state.iterations());
+}
+
+void SetFromValues(benchmark::State& state) {
+    const auto records = static_cast<std::size_t>(state.range(0));
+    const NamedFile named(records);
+    KeyedFile f(named.declaration);
+    f.open();
+    std::mt19937 random(4);
+    std::vector<std::size_t> picks(positionings);
+    for (std::size_t& pick : picks) pick = random() % records;
+    Clock::duration elapsed{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (std::size_t pick : picks) {
+            nameOf(pick, records, f.record() + 4);
+            f.record()[4] = 'b';  // typed in another case than stored
+            f.setFromRecord(0);
+            if (f.next()) std::abort();
+        }
+        elapsed += Clock::now() - start;
+    }
+    state.counters["us/positioning"] = std::chrono::duration<double, std::micro>(elapsed).count() /
+                                       static_cast<double>(positionings * state.iterations());
+}
+
+
 BENCHMARK(Add)->Name("add/driver")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AddFloor)->Name("add/sqlite")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadAll)->Name("read in key order/driver")->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -606,5 +701,9 @@ BENCHMARK(Delete)->Name("delete/driver")->Iterations(2)->Unit(benchmark::kMillis
 BENCHMARK(DeleteFloor)->Name("delete/sqlite")->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Transaction20)->Name("20-file transaction/driver")->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Transaction20Floor)->Name("20-file transaction/sqlite")->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResetToPosition)->Name("no-case key: reset to a position and next")->Arg(1000)->Arg(10000)->Arg(100000)
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(SetFromValues)->Name("no-case key: set from values and next")->Arg(1000)->Arg(10000)->Arg(100000)
+    ->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

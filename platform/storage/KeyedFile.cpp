@@ -27,27 +27,6 @@ constexpr std::string_view tableSeparator = "\\!";
 constexpr const char* singleTable = "records";
 constexpr std::chrono::milliseconds statementWait{5000};
 
-// The OR-expansion of "after (v1..vn, rid)" for keys whose components do not
-// all run the same way; parameters ?1..?n are the values, ?n+1 the row id.
-std::string expandedAfter(const std::vector<std::string>& terms, const std::vector<bool>& greater, bool withRid,
-                          bool inclusive) {
-    std::string sql = "(";
-    const std::size_t n = terms.size() + (withRid ? 1 : 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i) sql += " OR ";
-        sql += "(";
-        for (std::size_t j = 0; j < i; ++j) sql += (j < terms.size() ? terms[j] : "rid") + " = ?" + std::to_string(j + 1) + " AND ";
-        const std::string term = i < terms.size() ? terms[i] : "rid";
-        sql += term + (greater[i] ? " > ?" : " < ?") + std::to_string(i + 1) + ")";
-    }
-    if (inclusive) {
-        sql += " OR (";
-        for (std::size_t j = 0; j < n; ++j) sql += (j ? " AND " : "") + (j < terms.size() ? terms[j] : "rid") + " = ?" + std::to_string(j + 1);
-        sql += ")";
-    }
-    return sql + ")";
-}
-
 }  // namespace
 
 KeyedFile::KeyedFile(const FileDeclaration& declaration) : declaration_(declaration) {
@@ -258,10 +237,14 @@ int KeyedFile::remove() {
     ShareLock guard;
     if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
     std::error_code e;
-    if (!std::filesystem::exists(databasePath_, e)) return fail(FileNotFound);
+    if (!std::filesystem::exists(databasePath_, e)) {
+        guard.releaseAndRemove();
+        return fail(FileNotFound);
+    }
     if (tableName_.empty()) {
         if (!std::filesystem::remove(databasePath_, e)) return fail(SystemError);
         std::filesystem::remove(databasePath_ + "-journal", e);
+        guard.releaseAndRemove();
         return ok();
     }
     int sqliteError = SQLITE_OK;
@@ -290,9 +273,14 @@ int KeyedFile::rename(const std::string& newName) {
     std::filesystem::path target = lookUpPath(newName);
     if (!target.has_extension()) target += ".tps";
     std::error_code e;
-    if (!std::filesystem::exists(databasePath_, e)) return fail(FileNotFound);
+    if (!std::filesystem::exists(databasePath_, e)) {
+        guard.releaseAndRemove();
+        return fail(FileNotFound);
+    }
     std::filesystem::rename(databasePath_, target, e);
-    return e ? fail(AccessDenied) : ok();
+    if (e) return fail(AccessDenied);
+    guard.releaseAndRemove();
+    return ok();
 }
 
 int KeyedFile::send(std::string_view command) {
@@ -419,33 +407,30 @@ std::string KeyedFile::orderSql(bool forward) const {
     return sql + "rid" + up;
 }
 
-std::string KeyedFile::seekSql(bool forward) const {
+// A read on from a position asks for the records after the anchor one level
+// at a time, deepest first: level L keeps the first L key components equal to
+// the anchor's and moves past it on component L + 1 (at level n, past the
+// anchor's row id). Each level is equalities plus one inequality on a single
+// indexed column, which SQLite always answers by searching the key's index. A
+// row value "(a COLLATE KVNOCASE, rid) > (?, ?)" or an OR of such terms would
+// say the same in one statement, but the planner matches neither a collated
+// row value nor mixed directions to the index and scans the whole file.
+// Parameters: ?1..?n the anchor's key values, ?n+1 its row id, ?n+2 the
+// limit, ?n+3.. the range's values.
+std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
     std::vector<std::string> where;
-    std::vector<std::string> terms;
-    std::vector<bool> greater;
-    bool uniform = true;
-    if (order_ >= 0) {
-        const KeyPlan& k = layout_.keys()[order_];
-        if (!k.emptyFilter.empty()) where.push_back(k.emptyFilter);
-        terms = k.terms;
-        for (bool d : k.descending) greater.push_back(forward != d);
-        uniform = k.uniformDirection && !k.descending[0];
-    }
+    const std::vector<std::string> noTerms;
+    const std::vector<std::string>& terms = order_ >= 0 ? layout_.keys()[order_].terms : noTerms;
+    if (order_ >= 0 && !layout_.keys()[order_].emptyFilter.empty()) where.push_back(layout_.keys()[order_].emptyFilter);
     if (anchor_ != Anchor::Start) {
-        const bool withRid = anchor_ == Anchor::Record || anchor_ == Anchor::RecordInclusive;
+        for (std::size_t j = 0; j < level && j < terms.size(); ++j) where.push_back(terms[j] + " = ?" + std::to_string(j + 1));
         const bool inclusive = anchor_ != Anchor::Record;
-        greater.push_back(forward);
-        if (uniform) {
-            std::string lhs = "(", rhs = "(";
-            const std::size_t n = terms.size() + (withRid ? 1 : 0);
-            for (std::size_t j = 0; j < n; ++j) {
-                lhs += (j ? ", " : "") + (j < terms.size() ? terms[j] : std::string("rid"));
-                rhs += (j ? ", " : "") + std::string("?") + std::to_string(j + 1);
-            }
-            const std::string op = forward ? (inclusive ? " >= " : " > ") : (inclusive ? " <= " : " < ");
-            where.push_back(lhs + ")" + op + rhs + ")");
-        } else {
-            where.push_back(expandedAfter(terms, greater, withRid, inclusive));
+        if (level < terms.size()) {
+            const bool greater = forward != layout_.keys()[order_].descending[level];
+            where.push_back(terms[level] + (greater ? " > ?" : " < ?") + std::to_string(level + 1));
+        } else if (anchor_ != Anchor::Values) {
+            const std::string op = forward ? (inclusive ? " >= ?" : " > ?") : (inclusive ? " <= ?" : " < ?");
+            where.push_back("rid" + op + std::to_string(terms.size() + 1));
         }
     }
     // A range: the leading components equal to the values given when it was set.
@@ -453,7 +438,11 @@ std::string KeyedFile::seekSql(bool forward) const {
         where.push_back(terms[j] + " = ?" + std::to_string(terms.size() + 3 + j));
     std::string sql = "SELECT " + selectList() + " FROM " + layout_.table();
     for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
-    return sql + " ORDER BY " + orderSql(forward) + " LIMIT ?" + std::to_string(terms.size() + 2);
+    // Every component equal on a unique key is one record at most; the planner
+    // does not know that of a partial index and would sort it.
+    const bool oneRecord = anchor_ != Anchor::Start && level == terms.size() && order_ >= 0 && layout_.keys()[order_].unique;
+    if (!oneRecord) sql += " ORDER BY " + orderSql(forward);
+    return sql + " LIMIT ?" + std::to_string(terms.size() + 2);
 }
 
 void KeyedFile::bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image) {
@@ -485,35 +474,38 @@ void KeyedFile::takeRow(Row& row) {
 }
 
 int KeyedFile::fetchBatch(bool forward) {
-    sqlite3_stmt* s = connection_->statement(seekSql(forward));
-    if (!s) return driverError(sqlite3_errcode(connection_->db())) == SystemError ? InvalidStructure
-                                                                                    : driverError(sqlite3_errcode(connection_->db()));
-    int index = 1;
-    std::size_t keyParams = 0;
-    if (anchor_ != Anchor::Start) {
-        if (order_ >= 0) {
-            bindKey(s, index, layout_.keys()[order_], anchorImage_.data());
-            keyParams = layout_.keys()[order_].columns.size();
-        }
-        if (anchor_ != Anchor::Values) sqlite3_bind_int64(s, static_cast<int>(keyParams) + 1, anchorRid_);
-    }
-    const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
-    sqlite3_bind_int(s, static_cast<int>(terms) + 2, batch_);
-    for (std::size_t j = 0; j < rangeComponents_; ++j) {
-        const Column& c = layout_.columns()[layout_.keys()[order_].columns[j]];
-        layout_.bind(s, static_cast<int>(terms + 3 + j), c, rangeImage_.data());
-    }
     cache_.clear();
     cacheNext_ = 0;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        cache_.emplace_back();
-        loadRow(s, cache_.back());
-    }
-    sqlite3_reset(s);
-    if (rc != SQLITE_DONE) {
-        cache_.clear();
-        return driverError(rc);
+    const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
+    // Deepest level first: its records come first in the order (see seekSql).
+    const std::size_t deepest = anchor_ == Anchor::Start ? 0 : terms;
+    for (std::size_t level = deepest + 1; level-- > 0 && static_cast<int>(cache_.size()) < batch_;) {
+        sqlite3_stmt* s = connection_->statement(seekSql(forward, level));
+        if (!s) {
+            cache_.clear();
+            const int code = driverError(sqlite3_errcode(connection_->db()));
+            return code == SystemError ? InvalidStructure : code;
+        }
+        int index = 1;
+        if (anchor_ != Anchor::Start) {
+            if (order_ >= 0) bindKey(s, index, layout_.keys()[order_], anchorImage_.data());
+            if (anchor_ != Anchor::Values) sqlite3_bind_int64(s, static_cast<int>(terms) + 1, anchorRid_);
+        }
+        sqlite3_bind_int(s, static_cast<int>(terms) + 2, batch_ - static_cast<int>(cache_.size()));
+        for (std::size_t j = 0; j < rangeComponents_; ++j) {
+            const Column& c = layout_.columns()[layout_.keys()[order_].columns[j]];
+            layout_.bind(s, static_cast<int>(terms + 3 + j), c, rangeImage_.data());
+        }
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            cache_.emplace_back();
+            loadRow(s, cache_.back());
+        }
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE) {
+            cache_.clear();
+            return driverError(rc);
+        }
     }
     cacheDone_ = static_cast<int>(cache_.size()) < batch_;
     batch_ = std::min(batch_ * 4, 256);

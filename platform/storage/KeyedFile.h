@@ -131,7 +131,7 @@ private:
     sqlite3_stmt* cached(int slot, const std::function<std::string()>& sql);  // steps a one-row query into the buffer; 35 when it finds none
     void bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image);
     std::string orderSql(bool forward) const;
-    std::string seekSql(bool forward) const;
+    std::string seekSql(bool forward, std::size_t level) const;
     int writeAllowed();
     int stepWrite(sqlite3_stmt* s);
     std::string selectList() const;

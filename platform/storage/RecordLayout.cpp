@@ -212,7 +212,6 @@ bool RecordLayout::build(const FileDeclaration& file, const std::string& table, 
             const Column& c = columns_[col];
             plan.terms.push_back(c.text() ? c.name + (key.isNoCase() ? " COLLATE KVNOCASE" : " COLLATE KVTEXT")
                                           : c.name);
-            if (kc.descending != key.components[0].descending) plan.uniformDirection = false;
         }
         if (key.isOptional()) {
             plan.emptyFilter = "(";

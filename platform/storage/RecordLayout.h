@@ -38,7 +38,6 @@ struct KeyPlan {
     std::vector<std::string> terms;  // "col" or "col COLLATE KVNOCASE"
     std::string emptyFilter;       // for optional keys: "(c1 <> '' OR c2 <> 0)", else empty
     bool unique = false;
-    bool uniformDirection = true;
 };
 
 class RecordLayout {

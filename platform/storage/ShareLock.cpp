@@ -1,6 +1,7 @@
 #include "platform/storage/ShareLock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,14 +37,34 @@ bool heldByOther(int fd, off_t byte) {
     return lock.l_type != F_UNLCK;
 }
 
+// Whether the path still names the file open on fd (a remover may have
+// unlinked it since it was opened).
+bool stillAtPath(int fd, const std::string& path) {
+    struct stat open {}, named {};
+    return fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 ShareLock::~ShareLock() { release(); }
 
 int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
     release();
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return errno == EACCES || errno == EROFS ? NoError : SystemError;  // read-only media: no sharing to keep
+    int fd = -1;
+    for (;;) {
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return errno == EACCES || errno == EROFS ? NoError : SystemError;  // read-only media: no sharing to keep
+        // The gate is held only for the few calls below, so a blocking wait is short.
+        if (!lockByte(fd, Gate, F_WRLCK, true)) {
+            ::close(fd);
+            return SystemError;
+        }
+        // A lock file is unlinked only under its gate; one unlinked while we
+        // waited for the gate is no longer shared with anyone: start again.
+        if (stillAtPath(fd, lockPath)) break;
+        ::close(fd);
+    }
     const std::uint8_t access = mode & 0x0F;
     const std::uint8_t sharing = mode & 0xF0;
     const bool reads = access != open_mode::writeOnly;
@@ -52,11 +73,6 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
     // The old platform's compatibility mode (0) behaves as deny write.
     const bool denyWrite = sharing == open_mode::denyAll || sharing == open_mode::denyWrite || sharing == 0;
 
-    // The gate is held only for the few calls below, so a blocking wait is short.
-    if (!lockByte(fd, Gate, F_WRLCK, true)) {
-        ::close(fd);
-        return SystemError;
-    }
     bool refused = (reads && heldByOther(fd, DeniesRead)) || (writes && heldByOther(fd, DeniesWrite)) ||
                    (denyRead && heldByOther(fd, Reads)) || (denyWrite && heldByOther(fd, Writes));
     if (!refused) {
@@ -71,8 +87,15 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
         return AccessDenied;
     }
     fd_ = fd;
+    path_ = lockPath;
     exclusive_ = denyRead && denyWrite;
     return NoError;
+}
+
+void ShareLock::releaseAndRemove() {
+    if (fd_ >= 0 && exclusive_ && lockByte(fd_, Gate, F_WRLCK, true) && stillAtPath(fd_, path_))
+        ::unlink(path_.c_str());
+    release();
 }
 
 void ShareLock::release() {

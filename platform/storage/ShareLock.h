@@ -8,7 +8,7 @@
 // say "someone reads", "someone writes", "someone denies reading", "someone
 // denies writing", each held shared by every open it applies to. An open is
 // refused when another open denies what it wants to do, or does what it wants
-// to deny.
+// to deny. Removing or renaming the data file removes its lock file too.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +27,17 @@ public:
     // Returns 0, AccessDenied when refused, or SystemError.
     int acquire(const std::string& lockPath, std::uint8_t mode);
     void release();
+    // Releases a deny-all lock and removes the lock file, which no other open
+    // can hold meanwhile; an open that had the old file open finds it gone
+    // once it gets the gate and starts again on a new one.
+    void releaseAndRemove();
     bool held() const { return fd_ >= 0; }
     // Whether this open is the only one allowed (deny all).
     bool exclusive() const { return exclusive_; }
 
 private:
     int fd_ = -1;
+    std::string path_;
     bool exclusive_ = false;
 };
 

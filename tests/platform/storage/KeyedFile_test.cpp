@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
+
+#include "platform/storage/Connection.h"
 
 #include "tests/platform/storage/Fixture.h"
 
@@ -186,6 +189,78 @@ TEST_F(KeyedFileTest, PositionAndReset) {
     EXPECT_EQ(animal(file).number, 1u);
 }
 
+// Reading on from any record's position, either way, gives the rest of the
+// key's order; every statement such a read runs searches the key's index
+// (asked of SQLite's planner, so a scan shows whatever the file's size).
+TEST_F(KeyedFileTest, PositionedReadsSearchTheKeysIndex) {
+    fill();
+    for (std::uint32_t n = 6; n <= 14; ++n)  // equal names and births, blank and set registrations
+        ASSERT_EQ(addAnimal(file, n, numbered("x", n), n % 2 ? "BELLA" : "Anna", 300 - 100 * (n % 3),
+                            n % 3 ? numbered("R", n) : ""),
+                  0);
+    std::vector<std::string> seeks;
+    bool capturing = false;
+    struct Capture {
+        std::vector<std::string>* seeks;
+        bool* on;
+    } capture{&seeks, &capturing};
+    sqlite3_trace_v2(
+        file.connection()->db(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            auto* c = static_cast<Capture*>(context);
+            const std::string sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+            if (*c->on && sql.find(" LIMIT ") != std::string::npos) c->seeks->push_back(sql);  // reads in an order
+            return 0;
+        },
+        &capture);
+    const struct Case {
+        int key;
+        const char* index;
+    } cases[] = {
+        {-1, "INTEGER PRIMARY KEY"}, {NumberKey, "records.NUMBERKEY"}, {CodeKey, "records.CODEKEY"},
+        {NameKey, "records.NAMEKEY"}, {RegKey, "records.REGKEY"},       {BirthKey, "records.BIRTHKEY"},
+    };
+    for (const Case& c : cases) {
+        for (bool forward : {true, false}) {
+            file.set(c.key);
+            const std::vector<std::uint32_t> order = readAll(file, forward);
+            std::vector<std::string> positions;
+            file.set(c.key);
+            while ((forward ? file.next() : file.previous()) == 0) positions.push_back(file.position());
+            seeks.clear();
+            capturing = true;
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                ASSERT_EQ(file.reset(positions[i]), 0);
+                EXPECT_EQ(readAll(file, forward), std::vector<std::uint32_t>(order.begin() + i, order.end()))
+                    << "key " << c.key << " from " << i << (forward ? " next" : " previous");
+                if (c.key < 0 || !forward) continue;
+                // The first record at or after the record's own key values.
+                ASSERT_EQ(file.getByPosition(positions[i]), 0);
+                file.setFromRecord(c.key);
+                const std::vector<std::uint32_t> rest = readAll(file);
+                ASSERT_FALSE(rest.empty());
+                EXPECT_TRUE(std::equal(rest.rbegin(), rest.rend(), order.rbegin()))
+                    << "key " << c.key << " set from " << i;
+            }
+            capturing = false;
+            ASSERT_FALSE(seeks.empty());
+            for (const std::string& sql : seeks) {
+                sqlite3_stmt* plan = nullptr;
+                ASSERT_EQ(sqlite3_prepare_v2(file.connection()->db(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan,
+                                             nullptr),
+                          SQLITE_OK);
+                while (sqlite3_step(plan) == SQLITE_ROW) {
+                    const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+                    EXPECT_TRUE(detail.starts_with("SEARCH ") && detail.find(c.index) != std::string::npos)
+                        << detail << "\n  for " << sql;
+                }
+                sqlite3_finalize(plan);
+            }
+        }
+    }
+    sqlite3_trace_v2(file.connection()->db(), 0, nullptr, nullptr);
+}
+
 TEST_F(KeyedFileTest, FieldValuesRoundTripAndTextIsUtf8OnDisk) {
     file.clearRecord();
     Animal& a = animal(file);
@@ -262,6 +337,43 @@ TEST_F(KeyedFileTest, ErrorsOfOpen) {
                                                                    {80, "AN:BIRTHKEY"},
                                                                    {100, ""}}));
     EXPECT_EQ(file.open(), 0);
+}
+
+// The lock file beside a data file goes with it when nobody holds it, and a
+// new lock file made afterwards keeps the sharing modes.
+TEST_F(KeyedFileTest, RemoveAndRenameTakeTheLockFileAlong) {
+    fill();
+    const std::filesystem::path lock = folder() / "ZtAnimal.tps-lock", movedLock = folder() / "ZtMoved.tps-lock";
+    ASSERT_TRUE(std::filesystem::exists(lock));
+    KeyedFile alias(animals);
+    ASSERT_EQ(alias.open(), 0);
+    file.close();
+    EXPECT_EQ(file.remove(), storage::AccessDenied);  // held by the alias: file and lock file stay
+    EXPECT_EQ(file.rename("ZtMoved"), storage::AccessDenied);
+    EXPECT_TRUE(std::filesystem::exists(lock));
+    alias.close();
+
+    EXPECT_EQ(file.rename("ZtMoved"), 0);
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    storage::FileDeclaration moved = animals;
+    moved.physicalName = "ZtMoved";
+    KeyedFile first(moved), second(moved);
+    ASSERT_EQ(first.open(storage::open_mode::readWrite | storage::open_mode::denyAll), 0);
+    EXPECT_EQ(second.open(), storage::AccessDenied);
+    EXPECT_EQ(first.records(), 5);
+    first.close();
+    EXPECT_EQ(second.remove(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "ZtMoved.tps"));
+    EXPECT_FALSE(std::filesystem::exists(movedLock));
+    EXPECT_EQ(second.remove(), storage::FileNotFound);  // and makes no lock file for a missing one
+    EXPECT_EQ(file.rename("ZtMoved"), storage::FileNotFound);
+    EXPECT_FALSE(std::filesystem::exists(movedLock));
+    EXPECT_FALSE(std::filesystem::exists(lock));
+
+    // Made again, the file is shared through a fresh lock file.
+    ASSERT_EQ(file.create(), 0);
+    ASSERT_EQ(file.open(storage::open_mode::readWrite | storage::open_mode::denyAll), 0);
+    EXPECT_EQ(alias.open(), storage::AccessDenied);
 }
 
 TEST_F(KeyedFileTest, DamagedOrForeignFilesGiveErrorsNotCrashes) {
