@@ -3,6 +3,7 @@
 // then the same step of the libraries VLK3A uses, in their order.
 #include "cards/Vlk3a.h"
 
+#include "dictionary/Vlk01.h"
 #include "lookups/Vlks1.h"
 
 namespace vlk3a {
@@ -20,6 +21,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (observer) observer("VLK3A", "INIT");
     errors_ = errors;
     settings_ = settings;
+    vlk01::INIT(errors, settings);
     vlks1::INIT(errors, settings);
 }
 
@@ -27,6 +29,7 @@ void KILL() {
     if (killed) return;
     killed = true;
     if (observer) observer("VLK3A", "KILL");
+    vlk01::KILL();
     vlks1::KILL();
 }
 

@@ -3,6 +3,8 @@
 // then the same step of the libraries VLK02 uses, in their order.
 #include "codetables/Vlk02.h"
 
+#include "dictionary/Vlk01.h"
+
 namespace vlk02 {
 namespace {
 bool initialised = false;
@@ -18,12 +20,14 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (observer) observer("VLK02", "INIT");
     errors_ = errors;
     settings_ = settings;
+    vlk01::INIT(errors, settings);
 }
 
 void KILL() {
     if (killed) return;
     killed = true;
     if (observer) observer("VLK02", "KILL");
+    vlk01::KILL();
 }
 
 rt::ErrorClass* errorObject() { return errors_; }

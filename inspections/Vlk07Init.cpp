@@ -3,6 +3,7 @@
 // then the same step of the libraries VLK07 uses, in their order.
 #include "inspections/Vlk07.h"
 
+#include "dictionary/Vlk01.h"
 #include "lookups/Vlks1.h"
 #include "codetables/Vlk02.h"
 #include "register/Vlk04.h"
@@ -22,6 +23,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (observer) observer("VLK07", "INIT");
     errors_ = errors;
     settings_ = settings;
+    vlk01::INIT(errors, settings);
     vlks1::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk04::INIT(errors, settings);
@@ -31,6 +33,7 @@ void KILL() {
     if (killed) return;
     killed = true;
     if (observer) observer("VLK07", "KILL");
+    vlk01::KILL();
     vlks1::KILL();
     vlk02::KILL();
     vlk04::KILL();

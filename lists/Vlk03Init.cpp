@@ -3,6 +3,7 @@
 // then the same step of the libraries VLK03 uses, in their order.
 #include "lists/Vlk03.h"
 
+#include "dictionary/Vlk01.h"
 #include "lookups/Vlks1.h"
 
 namespace vlk03 {
@@ -20,6 +21,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (observer) observer("VLK03", "INIT");
     errors_ = errors;
     settings_ = settings;
+    vlk01::INIT(errors, settings);
     vlks1::INIT(errors, settings);
 }
 
@@ -27,6 +29,7 @@ void KILL() {
     if (killed) return;
     killed = true;
     if (observer) observer("VLK03", "KILL");
+    vlk01::KILL();
     vlks1::KILL();
 }
 

@@ -3,6 +3,7 @@
 // then the same step of the libraries VLKS1 uses, in their order.
 #include "lookups/Vlks1.h"
 
+#include "dictionary/Vlk01.h"
 #include "codetables/Vlk02.h"
 
 namespace vlks1 {
@@ -20,6 +21,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (observer) observer("VLKS1", "INIT");
     errors_ = errors;
     settings_ = settings;
+    vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
 }
 
@@ -27,6 +29,7 @@ void KILL() {
     if (killed) return;
     killed = true;
     if (observer) observer("VLKS1", "KILL");
+    vlk01::KILL();
     vlk02::KILL();
 }
 

@@ -3,6 +3,7 @@
 // then the same step of the libraries VLK3B uses, in their order.
 #include "official/Vlk3b.h"
 
+#include "dictionary/Vlk01.h"
 #include "codetables/Vlk02.h"
 #include "inspections/Vlk07.h"
 
@@ -21,6 +22,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (observer) observer("VLK3B", "INIT");
     errors_ = errors;
     settings_ = settings;
+    vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk07::INIT(errors, settings);
 }
@@ -29,6 +31,7 @@ void KILL() {
     if (killed) return;
     killed = true;
     if (observer) observer("VLK3B", "KILL");
+    vlk01::KILL();
     vlk02::KILL();
     vlk07::KILL();
 }

@@ -3,6 +3,7 @@
 // then the same step of the libraries VLK05 uses, in their order.
 #include "records/Vlk05.h"
 
+#include "dictionary/Vlk01.h"
 #include "codetables/Vlk02.h"
 #include "register/Vlk04.h"
 #include "lookups/Vlks1.h"
@@ -24,6 +25,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (observer) observer("VLK05", "INIT");
     errors_ = errors;
     settings_ = settings;
+    vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk04::INIT(errors, settings);
     vlks1::INIT(errors, settings);
@@ -35,6 +37,7 @@ void KILL() {
     if (killed) return;
     killed = true;
     if (observer) observer("VLK05", "KILL");
+    vlk01::KILL();
     vlk02::KILL();
     vlk04::KILL();
     vlks1::KILL();

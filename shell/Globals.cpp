@@ -1,23 +1,29 @@
 // The main program's process-wide values.
 #include "shell/Globals.h"
 
+#include "dictionary/Vlk01.h"
+
 namespace shell {
 namespace {
 Globals globals;
-AnyFontSettings anyFont;
-rt::FixedString<20> appNameDesc;
 rt::FixedString<128> dataSetCaption;
 }  // namespace
 
 Globals& GLO() { return globals; }
-AnyFontSettings& AnyFont() { return anyFont; }
-rt::FixedString<20>& AppNameDesc() { return appNameDesc; }
+rt::FixedString<20>& AppNameDesc() { return dict::AppNameDesc; }
 rt::FixedString<128>& DataSetCaption() { return dataSetCaption; }
 
 void resetGlobals() {
-    globals = Globals{};
-    anyFont = AnyFontSettings{};
-    appNameDesc.clear();
+    globals.PROGRAMDIR.clear();
+    globals.DATADIR.clear();
+    globals.LANGUAGENO = 1;
+    globals.INIFILE.clear();
+    globals.COMPUTERNAME.clear();
+    globals.WINDOWSUSERNAME.clear();
+    globals.LANGUAGEMODE = 1;
+    globals.SORTBYNUMBER = 0;
+    AnyFont() = AnyFontSettings{};
+    AppNameDesc().clear();
     dataSetCaption.clear();
 }
 

@@ -8,34 +8,27 @@
 #include <string>
 
 #include "platform/runtime/FixedString.h"
+#include "shared/Globals.h"
 
 namespace shell {
 
+// The folders and the language are the shared library's, which every
+// window reads; the rest belong to the main program.
 struct Globals {
-    rt::FixedString<128> PROGRAMDIR;  // the program folder
-    rt::FixedString<128> DATADIR;     // the chosen data set's folder
-    rt::FixedString<260> INIFILE;     // "Tworx.ini" of the start folder
+    rt::FixedString<128>& PROGRAMDIR = shared::GLO().PROGRAMDIR;  // the program folder
+    rt::FixedString<128>& DATADIR = shared::GLO().DATADIR;        // the chosen data set's folder
+    int& LANGUAGENO = shared::GLO().LANGUAGENO;                   // 1 English, 2 Afrikaans
+    rt::FixedString<260> INIFILE;  // "Tworx.ini" of the start folder
     rt::FixedString<160> COMPUTERNAME;
     rt::FixedString<80> WINDOWSUSERNAME;
-    int LANGUAGENO = 1;    // 1 English, 2 Afrikaans
     int LANGUAGEMODE = 1;  // 1 translate, 2 record texts for translation
     int SORTBYNUMBER = 0;
 };
 
-struct AnyFontSettings {
-    rt::FixedString<31> Fontname;
-    long FontSize = -1;
-    long FontColor = -1;
-    long FontStyle = -1;
-    long FontCharset = -1;
-    long Disable = 0;
-    long Save = 3;  // 1 save, 2 in the settings object; 4 once the stored keys were read
-    rt::FixedString<255> SaveName;
-    rt::FixedString<255> SaveSection = "AnyFont";
-};
+using AnyFontSettings = shared::AnyFontSettings;
 
 Globals& GLO();
-AnyFontSettings& AnyFont();
+inline AnyFontSettings& AnyFont() { return shared::AnyFont(); }
 rt::FixedString<20>& AppNameDesc();
 // The chosen set's name and folder as the frame title shows it.
 rt::FixedString<128>& DataSetCaption();

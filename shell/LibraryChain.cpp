@@ -1,10 +1,9 @@
-// The library chain. VLK01 (the data dictionary's library) answers here
-// with its once-flags until its own start-up is part of the build; the
-// other nine are their own shared libraries.
+// The library chain over the ten shared libraries.
 #include "shell/LibraryChain.h"
 
 #include "cards/Vlk3a.h"
 #include "codetables/Vlk02.h"
+#include "dictionary/Vlk01.h"
 #include "inspections/Vlk07.h"
 #include "lists/Vlk03.h"
 #include "lookups/Vlks1.h"
@@ -18,25 +17,22 @@ namespace {
 
 LibraryStepObserver observer = nullptr;
 
-namespace vlk01 {
-bool initialised = false;
-bool killed = false;
-void INIT() {
-    if (initialised) return;
-    initialised = true;
-    if (observer) observer("VLK01", "INIT");
+// VLK01 reports no steps of its own; it is started first and stopped first.
+void initVlk01(rt::ErrorClass* errors, rt::IniClass* settings) {
+    const bool first = !vlk01::initDone();
+    vlk01::INIT(errors, settings);
+    if (first && observer) observer("VLK01", "INIT");
 }
-void KILL() {
-    if (killed) return;
-    killed = true;
-    if (observer) observer("VLK01", "KILL");
+void killVlk01() {
+    const bool first = !vlk01::killDone();
+    vlk01::KILL();
+    if (first && observer) observer("VLK01", "KILL");
 }
-}  // namespace vlk01
 
 }  // namespace
 
 void initLibraries(rt::ErrorClass* errors, rt::IniClass* settings) {
-    vlk01::INIT();
+    initVlk01(errors, settings);
     vlk02::INIT(errors, settings);
     vlk05::INIT(errors, settings);
     vlk06::INIT(errors, settings);
@@ -49,7 +45,7 @@ void initLibraries(rt::ErrorClass* errors, rt::IniClass* settings) {
 }
 
 void killLibraries() {
-    vlk01::KILL();
+    killVlk01();
     vlk02::KILL();
     vlk05::KILL();
     vlk06::KILL();

@@ -23,6 +23,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/SharedServices.h"
 #include "shell/Startup.h"
+#include "shared/AnyFont.h"
 
 namespace shell {
 namespace {
@@ -82,6 +83,7 @@ struct LanguageItem {
 class MainFrame : public classlib::WindowManager {
 public:
     MainFrame() : WindowManager("Main", "Kovantra") {
+        UseFontAdapter = false;  // the frame applies the user's font itself, once its keys are read
         window.addAt(kMenuBar, ControlType::MenuBar, "?MenuBar");
         std::vector<int> parents{kMenuBar};  // by depth
         std::vector<std::string> used;
@@ -203,6 +205,7 @@ public:
             rt::removeFile(rt::joinPath(GLO().DATADIR.clipped(), "MW50.Tps"));
             rt::removeFile(rt::joinPath(GLO().DATADIR.clipped(), "MW51.Tps"));
         }
+        if (Opened) font_.KILL(window);
         return WindowManager::Kill();
     }
 
@@ -284,62 +287,20 @@ private:
         font.FontColor = chosen->colour;
         font.FontStyle = chosen->style;
         font.FontCharset = chosen->charset;
-        applyFont();
-        std::string file;
-        std::string section;
-        if ((font.Save & 3) == 3) {
-            file = rt::joinPath(GLO().PROGRAMDIR.clipped(), "mavro.INI");
-            section = font.SaveSection.clipped();
-        } else if (font.Save & 1) {
-            file = font.SaveName.clipped();
-            section = font.SaveSection.clipped();
-        }
-        if (file.empty()) return;
-        const std::pair<const char*, std::string> keys[] = {
-            {"FontName", font.Fontname.clipped()},          {"FontSize", std::to_string(font.FontSize)},
-            {"FontColor", std::to_string(font.FontColor)},  {"FontStyle", std::to_string(font.FontStyle)},
-            {"FontCharset", std::to_string(font.FontCharset)},
-        };
-        for (const auto& [key, value] : keys) {
-            if (!rt::putIni(section, key, value, file)) {
-                rt::message("The font could not be saved in " + file, "Select Font", rt::Icon::Exclamation);
-                return;
-            }
-        }
+        font_.SETWINDOW(window, shared::userFont());
+        shared::publishFontSettings();
+        rt::IniClass programSettings(rt::joinPath(GLO().PROGRAMDIR.clipped(), "mavro.INI"));
+        if (!shared::saveFontSettings(programSettings))
+            rt::message("The font could not be saved in the program folder.", "Select Font", rt::Icon::Exclamation);
     }
 
     void takeStoredFont() {
-        AnyFontSettings& font = AnyFont();
-        if (!(font.Save & 4)) {
-            const std::string section = font.SaveSection.clipped();
-            auto number = [&](const char* key, long& value) {
-                const std::string text = settings().fetch(section, key);
-                if (!text.empty()) value = std::atol(text.c_str());
-            };
-            const std::string name = settings().fetch(section, "FontName");
-            if (!name.empty()) font.Fontname = name;
-            number("FontSize", font.FontSize);
-            number("FontColor", font.FontColor);
-            number("FontStyle", font.FontStyle);
-            number("FontCharset", font.FontCharset);
-            number("Disable", font.Disable);
-            font.Save += 4;
+        shared::readFontSettings(settings());
+        shared::publishFontSettings();
+        if (!AnyFont().Disable) {
+            font_.SETWINDOW(window, shared::userFont());
+            font_.SETLISTSTYLES(window);
         }
-        if (!font.Disable) applyFont();
-    }
-
-    void applyFont() {
-        classlib::WindowServices& services = classlib::windowServices();
-        if (!services.fontAdapter) return;
-        const AnyFontSettings& font = AnyFont();
-        classlib::FontSpec chosenFont;
-        chosenFont.name = font.Fontname.clipped();
-        chosenFont.size = static_cast<int>(font.FontSize);
-        chosenFont.colour = font.FontColor;
-        chosenFont.style = static_cast<int>(font.FontStyle);
-        chosenFont.charset = static_cast<int>(font.FontCharset);
-        services.fontAdapter->SetWindow(window, chosenFont, true);
-        services.fontAdapter->SetListStyles(window);
     }
 
     void fillStatusBar() {
@@ -371,7 +332,8 @@ private:
     }
 
     void buildLanguageMenu() {
-        const std::string caption = VERTAALSTRING("mavro", "Main", "LanguageMenu", "Language", 0).substr(0, 40);
+        const std::string caption(
+            rt::clipView(VERTAALSTRING("mavro", "Main", "LanguageMenu", "Language", 0).substr(0, 40)));
         if (GETTAALMODE() != 1) return;
         std::vector<std::string> languages = GETTAALLYS();
         if (languages.size() < 2) return;
@@ -435,6 +397,7 @@ private:
     int languageMenu_ = 0;
     std::vector<LanguageItem> languageItems_;
     std::array<int, kMaxLanguages> checkFlags_{};
+    shared::ANYFONT font_;  // leaves the menu bar and toolbar as they are
     std::string weekdays_;
     std::string helpFile_;
 };

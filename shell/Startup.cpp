@@ -18,6 +18,7 @@
 #include "shell/LibraryChain.h"
 #include "shell/Main.h"
 #include "shell/SharedServices.h"
+#include "shared/AnyFont.h"
 
 namespace shell {
 namespace {
@@ -25,12 +26,6 @@ namespace {
 rt::ErrorClass errorObject;
 rt::IniClass settingsObject;
 rt::FuzzyMatcher fuzzyMatcher;
-
-std::string executableFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : rt::fromUtf8(program.parent_path().string());
-}
 
 // The translation mode of [Language] "Mode": the mode, and whether the
 // stored language stays (else language 1, for recording English texts).
@@ -86,8 +81,11 @@ void mavro() {
         return previous;
     };
     services.leaveProcedure = [](const std::string&) { errorObject.setProcedureName(); };
+    shared::installFontAdapter();
 
-    translatorInit("VLK", executableFolder(), 1, 1);
+    // The language file is written as texts are recorded, so it lives in the
+    // program folder, which the program may write, not beside the executable.
+    translatorInit("VLK", rt::fromUtf8(rt::currentFolder().string()), 1, 1);
     GLO().INIFILE = rt::joinPath(rt::fromUtf8(rt::currentFolder().string()), "Tworx.ini");
     GLO().LANGUAGEMODE = 1;
 

@@ -3,6 +3,7 @@
 // then the same step of the libraries VLK06 uses, in their order.
 #include "worktools/Vlk06.h"
 
+#include "dictionary/Vlk01.h"
 #include "codetables/Vlk02.h"
 #include "register/Vlk04.h"
 #include "official/Vlk3b.h"
@@ -22,6 +23,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (observer) observer("VLK06", "INIT");
     errors_ = errors;
     settings_ = settings;
+    vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk04::INIT(errors, settings);
     vlk3b::INIT(errors, settings);
@@ -31,6 +33,7 @@ void KILL() {
     if (killed) return;
     killed = true;
     if (observer) observer("VLK06", "KILL");
+    vlk01::KILL();
     vlk02::KILL();
     vlk04::KILL();
     vlk3b::KILL();
