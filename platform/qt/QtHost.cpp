@@ -384,8 +384,17 @@ int QtHost::popup(classlib::Window& window, const std::string& menu) {
     return std::any_cast<int>(waitForAnswer(m));
 }
 
-std::optional<std::string> QtHost::fileDialog(classlib::Window& window, const classlib::FileDialogRequest& request) {
+std::optional<std::string> QtHost::chooseFile(QFileDialog* dialog) {
     const rt::ThreadId thread = rt::ThreadContext::current().id();
+    connect(dialog, &QFileDialog::finished, this, [this, thread, dialog](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        answer(thread, result == QDialog::Accepted && !chosen.isEmpty() ? std::optional<std::string>(fromQt(chosen.front()))
+                                                                        : std::optional<std::string>());
+    });
+    return std::any_cast<std::optional<std::string>>(waitForAnswer(dialog));
+}
+
+std::optional<std::string> QtHost::fileDialog(classlib::Window& window, const classlib::FileDialogRequest& request) {
     auto* d = new QFileDialog(dialogParent(window), toQt(request.title), toQt(request.startFolder));
     d->setOption(QFileDialog::DontUseNativeDialog);
     const bool save = request.kind == classlib::FileDialogRequest::Kind::Save;
@@ -399,27 +408,16 @@ std::optional<std::string> QtHost::fileDialog(classlib::Window& window, const cl
     }
     if (!filters.isEmpty()) d->setNameFilters(filters);
     if (!request.fileName.empty()) d->selectFile(toQt(request.fileName));
-    connect(d, &QFileDialog::finished, this, [this, thread, d](int result) {
-        const QStringList chosen = d->selectedFiles();
-        answer(thread, result == QDialog::Accepted && !chosen.isEmpty() ? std::optional<std::string>(fromQt(chosen.front()))
-                                                                        : std::optional<std::string>());
-    });
-    return std::any_cast<std::optional<std::string>>(waitForAnswer(d));
+    return chooseFile(d);
 }
 
 std::optional<std::string> QtHost::folderDialog(classlib::Window& window, const std::string& title,
                                                 const std::string& startFolder) {
-    const rt::ThreadId thread = rt::ThreadContext::current().id();
     auto* d = new QFileDialog(dialogParent(window), toQt(title), toQt(startFolder));
     d->setOption(QFileDialog::DontUseNativeDialog);
     d->setFileMode(QFileDialog::Directory);
     d->setOption(QFileDialog::ShowDirsOnly);
-    connect(d, &QFileDialog::finished, this, [this, thread, d](int result) {
-        const QStringList chosen = d->selectedFiles();
-        answer(thread, result == QDialog::Accepted && !chosen.isEmpty() ? std::optional<std::string>(fromQt(chosen.front()))
-                                                                        : std::optional<std::string>());
-    });
-    return std::any_cast<std::optional<std::string>>(waitForAnswer(d));
+    return chooseFile(d);
 }
 
 QPrinter& QtHost::printer() {
@@ -427,20 +425,19 @@ QPrinter& QtHost::printer() {
     return *printer_;
 }
 
-bool QtHost::printerSetup(classlib::Window& window, const std::string& title) {
+bool QtHost::confirmDialog(QDialog* dialog, const std::string& title) {
     const rt::ThreadId thread = rt::ThreadContext::current().id();
-    auto* d = new QPrintDialog(&printer(), dialogParent(window));
-    if (!title.empty()) d->setWindowTitle(toQt(withoutAmpersands(title)));
-    connect(d, &QDialog::finished, this, [this, thread](int result) { answer(thread, result == QDialog::Accepted); });
-    return std::any_cast<bool>(waitForAnswer(d));
+    if (!title.empty()) dialog->setWindowTitle(toQt(withoutAmpersands(title)));
+    connect(dialog, &QDialog::finished, this, [this, thread](int result) { answer(thread, result == QDialog::Accepted); });
+    return std::any_cast<bool>(waitForAnswer(dialog));
+}
+
+bool QtHost::printerSetup(classlib::Window& window, const std::string& title) {
+    return confirmDialog(new QPrintDialog(&printer(), dialogParent(window)), title);
 }
 
 bool QtHost::pageSetup(classlib::Window& window, const std::string& title) {
-    const rt::ThreadId thread = rt::ThreadContext::current().id();
-    auto* d = new QPageSetupDialog(&printer(), dialogParent(window));
-    if (!title.empty()) d->setWindowTitle(toQt(withoutAmpersands(title)));
-    connect(d, &QDialog::finished, this, [this, thread](int result) { answer(thread, result == QDialog::Accepted); });
-    return std::any_cast<bool>(waitForAnswer(d));
+    return confirmDialog(new QPageSetupDialog(&printer(), dialogParent(window)), title);
 }
 
 std::optional<classlib::FontSpec> QtHost::fontDialog(classlib::Window& window, const std::string& title,

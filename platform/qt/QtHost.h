@@ -39,6 +39,8 @@
 #include "platform/runtime/Program.h"
 
 class QAction;
+class QDialog;
+class QFileDialog;
 class QMainWindow;
 class QMdiArea;
 class QMessageBox;
@@ -126,6 +128,9 @@ private:
     // for the answer its handlers post with answer().
     std::any waitForAnswer(QWidget* dialog);
     void answer(rt::ThreadId thread, std::any value);
+    // A dialog's OK as the answer; the chosen file of a file dialog.
+    bool confirmDialog(QDialog* dialog, const std::string& title);
+    std::optional<std::string> chooseFile(QFileDialog* dialog);
 
     classlib::WindowHost* previousHost_ = nullptr;
     classlib::WindowServices previousServices_;
