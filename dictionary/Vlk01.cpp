@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/login/LoginKit.h"
-#include "platform/runtime/Program.h"
 #include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Program.h"
 
 namespace dict {
 
@@ -93,7 +93,9 @@ void DataDllThreadStart() {
     if (!rt::ThreadContext::current().isMain()) InitFileManagers();
 }
 
-void DataDllThreadEnd() { KillFileManagers(); }
+void DataDllThreadEnd() {
+    KillFileManagers();
+}
 
 void VLK01_INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     Library& l = library();
@@ -115,12 +117,28 @@ void VLK01_KILL() {
 }  // namespace dict
 
 namespace vlk01 {
-rt::ErrorClass& libraryErrors() { return dict::library().errors; }
-rt::IniClass& librarySettings() { return dict::library().settings; }
-rt::FuzzyMatcher& fuzzyMatcher() { return dict::library().fuzzy; }
-rt::ErrorClass* sharedErrors() { return dict::errorsInUse(); }
-rt::IniClass* sharedSettings() { return dict::library().sharedSettings; }
-bool translatorActive() { return dict::library().translatorActive; }
-bool initDone() { return dict::library().initDone; }
-bool killDone() { return dict::library().killDone; }
+rt::ErrorClass& libraryErrors() {
+    return dict::library().errors;
+}
+rt::IniClass& librarySettings() {
+    return dict::library().settings;
+}
+rt::FuzzyMatcher& fuzzyMatcher() {
+    return dict::library().fuzzy;
+}
+rt::ErrorClass* sharedErrors() {
+    return dict::errorsInUse();
+}
+rt::IniClass* sharedSettings() {
+    return dict::library().sharedSettings;
+}
+bool translatorActive() {
+    return dict::library().translatorActive;
+}
+bool initDone() {
+    return dict::library().initDone;
+}
+bool killDone() {
+    return dict::library().killDone;
+}
 }  // namespace vlk01

@@ -30,30 +30,30 @@ namespace dict {
 
 // The access manager of one data file (ACCESS:label).
 class FileAccessClass : public classlib::FileManager {
-public:
+  public:
     explicit FileAccessClass(int file) : file_(file) {}
     void Init();
     void Kill() override;
     int FileIndex() const { return file_; }
     const FileInfo& Info() const { return fileAt(file_); }
 
-protected:
+  protected:
     int ValidateFieldServer(int field, bool handleErrors) override;
 
-private:
+  private:
     int file_;
 };
 
 // The relation manager of one data file (RELATE:label).
 class FileRelateClass : public classlib::RelationManager {
-public:
+  public:
     explicit FileRelateClass(int file) : file_(file) {}
     void Init();
     void Kill() override;
     void DeferedAddRelations() override;
     int FileIndex() const { return file_; }
 
-private:
+  private:
     int file_;
 };
 
@@ -87,8 +87,12 @@ extern rt::FixedString<20> AppNameDesc;
 
 namespace vlk01 {
 // VLK01:INIT and VLK01:KILL under the names the other libraries' chains use.
-inline void INIT(rt::ErrorClass* errors, rt::IniClass* settings) { dict::VLK01_INIT(errors, settings); }
-inline void KILL() { dict::VLK01_KILL(); }
+inline void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
+    dict::VLK01_INIT(errors, settings);
+}
+inline void KILL() {
+    dict::VLK01_KILL();
+}
 
 // The library's own objects and the shared references.
 rt::ErrorClass& libraryErrors();

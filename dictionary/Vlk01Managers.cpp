@@ -23,7 +23,9 @@ ManagerSet& threadSet() {
     return slot.get();
 }
 
-classlib::Rule rule(RelationMode mode) { return static_cast<classlib::Rule>(mode); }
+classlib::Rule rule(RelationMode mode) {
+    return static_cast<classlib::Rule>(mode);
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ int FileAccessClass::ValidateFieldServer(int field, bool handleErrors) {
         if (check.field != field) continue;
         const std::string value = fieldText(Declaration().fields[field], Buffer());
         bool accepted = false;
-        for (std::string_view allowed : check.accepted) accepted = accepted || (!value.empty() && value == allowed);
+        for (std::string_view allowed : check.accepted)
+            accepted = accepted || (!value.empty() && value == allowed);
         if (accepted) continue;
         if (handleErrors && Errors()) {
             Errors()->setField(std::string(check.description));

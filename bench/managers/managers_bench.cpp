@@ -43,17 +43,20 @@ struct Herd {
     Herd() {
         // A fatal file error ends the program: say which before it does.
         rt::setProgramEndHandler([](int code) {
-            for (const auto& shown : scripted.shown()) std::fprintf(stderr, "%s: %s\n", shown.box.caption.c_str(), shown.box.text.c_str());
+            for (const auto& shown : scripted.shown())
+                std::fprintf(stderr, "%s: %s\n", shown.box.caption.c_str(), shown.box.text.c_str());
             std::exit(code);
         });
         rt::setMessageHost(&scripted);
-        root = std::filesystem::temp_directory_path() / ("kovantra-managers-bench-" + std::to_string(::getpid()));
+        root = std::filesystem::temp_directory_path() /
+               ("kovantra-managers-bench-" + std::to_string(::getpid()));
         managed = root / "managed";
         floor = root / "floor";
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(managed);
         rt::setCurrentFolder(managed);
-        const std::vector<int> files = {file::ZTC10, file::ZTC15, file::ZTC16, file::ZTA10, file::ZTM10, file::ZTP10};
+        const std::vector<int> files = {file::ZTC10, file::ZTC15, file::ZTC16,
+                                        file::ZTA10, file::ZTM10, file::ZTP10};
         for (int f : files) {
             access(f).UseFile();
             access(f).File()->stream();
@@ -150,7 +153,8 @@ BENCHMARK(BM_PrimeInsertAnimal)->Iterations(300)->Unit(benchmark::kMicrosecond);
 void BM_PrimeInsertAnimal_Floor(benchmark::State& state) {
     herd();
     Floor& f = floorDb();
-    auto* last = f.sql(file::ZTC10, "SELECT \"ANIMALNUMBER\" FROM records ORDER BY \"ANIMALNUMBER\" DESC LIMIT 1");
+    auto* last =
+        f.sql(file::ZTC10, "SELECT \"ANIMALNUMBER\" FROM records ORDER BY \"ANIMALNUMBER\" DESC LIMIT 1");
     // Every column of an existing animal, with a new number and no code yet.
     std::string columns, values;
     {
@@ -159,8 +163,9 @@ void BM_PrimeInsertAnimal_Floor(benchmark::State& state) {
             const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
             const std::string quoted = "\"" + name + "\"";
             columns += (columns.empty() ? "" : ", ") + quoted;
-            values += (values.empty() ? "" : ", ") +
-                      (name == "ANIMALNUMBER" ? std::string("?1") : name == "ANIMALCODE" ? std::string("''") : quoted);
+            values += (values.empty() ? "" : ", ") + (name == "ANIMALNUMBER" ? std::string("?1")
+                                                      : name == "ANIMALCODE" ? std::string("''")
+                                                                             : quoted);
         }
         sqlite3_reset(info);
     }
@@ -218,7 +223,8 @@ void BM_UpdateAnimalNumberCascades_Floor(benchmark::State& state) {
     auto* animal = f.sql(file::ZTC10, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2");
     std::vector<std::pair<int, sqlite3_stmt*>> children;
     for (int c : cascadeChildren(false))
-        children.emplace_back(c, f.sql(c, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2"));
+        children.emplace_back(
+            c, f.sql(c, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2"));
     static std::uint32_t n = 5000;
     for (auto _ : state) {
         ++n;
@@ -290,7 +296,8 @@ void BM_ReadAllAnimalsInCodeOrder(benchmark::State& state) {
         Access::ZTC10().SetOrder(1);  // ANIMALCODEKEY
         while (Access::ZTC10().TryNext() == 0) ++rows;
     }
-    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+    state.counters["rows"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
     Access::ZTC10().Close();
 }
 BENCHMARK(BM_ReadAllAnimalsInCodeOrder)->Unit(benchmark::kMillisecond);
@@ -298,16 +305,20 @@ BENCHMARK(BM_ReadAllAnimalsInCodeOrder)->Unit(benchmark::kMillisecond);
 void BM_ReadAllAnimalsInCodeOrder_Floor(benchmark::State& state) {
     herd();
     Floor& f = floorDb();
-    auto* all = f.sql(file::ZTC10, "SELECT * FROM records WHERE \"ANIMALCODE\" <> '' ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* all = f.sql(
+        file::ZTC10,
+        "SELECT * FROM records WHERE \"ANIMALCODE\" <> '' ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid");
     long rows = 0;
     for (auto _ : state) {
         while (sqlite3_step(all) == SQLITE_ROW) {
             ++rows;
-            for (int c = 0; c < sqlite3_column_count(all); ++c) benchmark::DoNotOptimize(sqlite3_column_blob(all, c));
+            for (int c = 0; c < sqlite3_column_count(all); ++c)
+                benchmark::DoNotOptimize(sqlite3_column_blob(all, c));
         }
         sqlite3_reset(all);
     }
-    state.counters["rows"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+    state.counters["rows"] =
+        benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadAllAnimalsInCodeOrder_Floor)->Unit(benchmark::kMillisecond);
 

@@ -35,25 +35,62 @@ bool isInteger(FieldType t) {
 
 std::int64_t readInteger(const storage::FieldDeclaration& f, const unsigned char* p) {
     switch (f.type) {
-        case FieldType::Byte: return *p;
-        case FieldType::Short: { std::int16_t v; std::memcpy(&v, p, 2); return v; }
-        case FieldType::UShort: { std::uint16_t v; std::memcpy(&v, p, 2); return v; }
-        case FieldType::ULong: { std::uint32_t v; std::memcpy(&v, p, 4); return v; }
-        default: { std::int32_t v; std::memcpy(&v, p, 4); return v; }
+        case FieldType::Byte:
+            return *p;
+        case FieldType::Short: {
+            std::int16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case FieldType::UShort: {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        }
+        case FieldType::ULong: {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+        default: {
+            std::int32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
     }
 }
 
 void writeInteger(const storage::FieldDeclaration& f, unsigned char* p, std::int64_t v) {
     switch (f.type) {
-        case FieldType::Byte: *p = static_cast<std::uint8_t>(v); break;
-        case FieldType::Short: { auto x = static_cast<std::int16_t>(v); std::memcpy(p, &x, 2); break; }
-        case FieldType::UShort: { auto x = static_cast<std::uint16_t>(v); std::memcpy(p, &x, 2); break; }
-        case FieldType::ULong: { auto x = static_cast<std::uint32_t>(v); std::memcpy(p, &x, 4); break; }
-        default: { auto x = static_cast<std::int32_t>(v); std::memcpy(p, &x, 4); break; }
+        case FieldType::Byte:
+            *p = static_cast<std::uint8_t>(v);
+            break;
+        case FieldType::Short: {
+            auto x = static_cast<std::int16_t>(v);
+            std::memcpy(p, &x, 2);
+            break;
+        }
+        case FieldType::UShort: {
+            auto x = static_cast<std::uint16_t>(v);
+            std::memcpy(p, &x, 2);
+            break;
+        }
+        case FieldType::ULong: {
+            auto x = static_cast<std::uint32_t>(v);
+            std::memcpy(p, &x, 4);
+            break;
+        }
+        default: {
+            auto x = static_cast<std::int32_t>(v);
+            std::memcpy(p, &x, 4);
+            break;
+        }
     }
 }
 
-bool isText(FieldType t) { return t == FieldType::String || t == FieldType::CString || t == FieldType::PString; }
+bool isText(FieldType t) {
+    return t == FieldType::String || t == FieldType::CString || t == FieldType::PString;
+}
 
 std::string readText(const storage::FieldDeclaration& f, const unsigned char* p) {
     std::string s;
@@ -87,8 +124,16 @@ std::string fieldValueText(const storage::FieldDeclaration& f, const unsigned ch
     const unsigned char* p = record + f.offset;
     if (isInteger(f.type)) return std::to_string(readInteger(f, p));
     if (isText(f.type)) return readText(f, p);
-    if (f.type == FieldType::SReal) { float v; std::memcpy(&v, p, 4); return std::to_string(v); }
-    if (f.type == FieldType::Real) { double v; std::memcpy(&v, p, 8); return std::to_string(v); }
+    if (f.type == FieldType::SReal) {
+        float v;
+        std::memcpy(&v, p, 4);
+        return std::to_string(v);
+    }
+    if (f.type == FieldType::Real) {
+        double v;
+        std::memcpy(&v, p, 8);
+        return std::to_string(v);
+    }
     return std::string(reinterpret_cast<const char*>(p), f.size);
 }
 
@@ -136,11 +181,22 @@ void clearFieldValue(const storage::FieldDeclaration& f, unsigned char* record, 
     if (isInteger(f.type) && lowest != 0) {
         std::int64_t low = 0, high = 0;
         switch (f.type) {
-            case FieldType::Byte: high = 255; break;
-            case FieldType::Short: low = -32768; high = 32767; break;
-            case FieldType::UShort: high = 65535; break;
-            case FieldType::ULong: high = 4294967295LL; break;
-            default: low = std::numeric_limits<std::int32_t>::min(); high = std::numeric_limits<std::int32_t>::max();
+            case FieldType::Byte:
+                high = 255;
+                break;
+            case FieldType::Short:
+                low = -32768;
+                high = 32767;
+                break;
+            case FieldType::UShort:
+                high = 65535;
+                break;
+            case FieldType::ULong:
+                high = 4294967295LL;
+                break;
+            default:
+                low = std::numeric_limits<std::int32_t>::min();
+                high = std::numeric_limits<std::int32_t>::max();
         }
         writeInteger(f, p, lowest < 0 ? low : high);
         return;
@@ -151,7 +207,8 @@ void clearFieldValue(const storage::FieldDeclaration& f, unsigned char* record, 
         return;
     }
     if (f.type == FieldType::Real && lowest != 0) {
-        const double v = lowest < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+        const double v =
+            lowest < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
         std::memcpy(p, &v, 8);
         return;
     }
@@ -162,7 +219,9 @@ void clearFieldValue(const storage::FieldDeclaration& f, unsigned char* record, 
 
 // Managers are killed (files closed, names unbound) by their thread's end;
 // a manager destroyed without that only lets go of its file.
-FileManager::~FileManager() { closePhysical(); }
+FileManager::~FileManager() {
+    closePhysical();
+}
 
 void FileManager::Init(const storage::FileDeclaration* declaration, void* buffer, std::string label,
                        rt::ErrorClass* errors) {
@@ -180,7 +239,9 @@ void FileManager::Kill() {
     saves_.clear();
 }
 
-void FileManager::SetOpenMode(std::uint8_t mode) { openMode_ = mode; }
+void FileManager::SetOpenMode(std::uint8_t mode) {
+    openMode_ = mode;
+}
 
 // Once per thread: the file, its name and its open settings.
 void FileManager::firstUse() {
@@ -192,7 +253,9 @@ void FileManager::firstUse() {
     createWhenMissing = declaration_->driver != storage::Driver::Odbc && declaration_->createWhenMissing();
 }
 
-std::string FileManager::FileName() const { return file_ ? file_->name() : label_; }
+std::string FileManager::FileName() const {
+    return file_ ? file_->name() : label_;
+}
 
 std::string FileManager::KeyDescription(int key) const {
     const storage::KeyDeclaration& k = declaration_->keys[key];
@@ -200,7 +263,9 @@ std::string FileManager::KeyDescription(int key) const {
     return d.substr(0, 40);
 }
 
-std::string FileManager::procedureName() const { return errors_ ? errors_->procedureName() : std::string(); }
+std::string FileManager::procedureName() const {
+    return errors_ ? errors_->procedureName() : std::string();
+}
 
 rt::ErrorResponse FileManager::ReportError(int id) {
     if (!errors_) return rt::ErrorResponse::Ok;
@@ -229,8 +294,12 @@ int FileManager::countOpen() {
     return level::Benign;
 }
 
-int FileManager::Open() { return countOpen(); }
-int FileManager::TryOpen() { return countOpen(); }
+int FileManager::Open() {
+    return countOpen();
+}
+int FileManager::TryOpen() {
+    return countOpen();
+}
 
 int FileManager::Close() {
     if (openCount_ == 0) return level::Benign;
@@ -384,8 +453,12 @@ void FileManager::RestoreBuffer(int& id, bool restoreBuffer) {
 
 // ---- reading -----------------------------------------------------------------------
 
-void FileManager::toFile() { std::memcpy(file_->record(), Buffer(), RecordLength()); }
-void FileManager::fromFile() { std::memcpy(Buffer(), file_->record(), RecordLength()); }
+void FileManager::toFile() {
+    std::memcpy(file_->record(), Buffer(), RecordLength());
+}
+void FileManager::fromFile() {
+    std::memcpy(Buffer(), file_->record(), RecordLength());
+}
 
 int FileManager::SetOrder(int key) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
@@ -402,7 +475,9 @@ int FileManager::SetOrderFromBuffer(int key) {
     return file_->setFromRecord(key) ? driverFail(file_->error()) : level::Benign;
 }
 
-std::string FileManager::Position() const { return file_ && physicallyOpen_ ? file_->position() : std::string(); }
+std::string FileManager::Position() const {
+    return file_ && physicallyOpen_ ? file_->position() : std::string();
+}
 
 int FileManager::TryReget(const std::string& position) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
@@ -431,10 +506,18 @@ int FileManager::read(int (storage::KeyedFile::*step)(), bool report) {
     return level::Notify;
 }
 
-int FileManager::Next() { return read(&storage::KeyedFile::next, true); }
-int FileManager::TryNext() { return read(&storage::KeyedFile::next, false); }
-int FileManager::Previous() { return read(&storage::KeyedFile::previous, true); }
-int FileManager::TryPrevious() { return read(&storage::KeyedFile::previous, false); }
+int FileManager::Next() {
+    return read(&storage::KeyedFile::next, true);
+}
+int FileManager::TryNext() {
+    return read(&storage::KeyedFile::next, false);
+}
+int FileManager::Previous() {
+    return read(&storage::KeyedFile::previous, true);
+}
+int FileManager::TryPrevious() {
+    return read(&storage::KeyedFile::previous, false);
+}
 
 int FileManager::fetch(int key, bool clearWhenMissing) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
@@ -453,14 +536,22 @@ int FileManager::fetch(int key, bool clearWhenMissing) {
     return level::Benign;
 }
 
-int FileManager::Fetch(int key) { return fetch(key, true); }
-int FileManager::TryFetch(int key) { return fetch(key, false); }
+int FileManager::Fetch(int key) {
+    return fetch(key, true);
+}
+int FileManager::TryFetch(int key) {
+    return fetch(key, false);
+}
 
 // ---- field checks --------------------------------------------------------------------
 
-int FileManager::ValidateFieldServer(int, bool) { return level::Benign; }
+int FileManager::ValidateFieldServer(int, bool) {
+    return level::Benign;
+}
 
-int FileManager::ValidateField(int field) { return ValidateFieldServer(field, true); }
+int FileManager::ValidateField(int field) {
+    return ValidateFieldServer(field, true);
+}
 
 int FileManager::ValidateRecord() {
     for (int i = 0; i < static_cast<int>(declaration_->fields.size()); ++i)
@@ -472,7 +563,8 @@ int FileManager::ValidateRecord() {
 
 int FileManager::nextNumber(int key, std::int64_t& number) {
     // The highest number in use, read beside the caller's buffer.
-    const storage::FieldDeclaration& field = declaration_->fields[declaration_->keys[key].components.back().field];
+    const storage::FieldDeclaration& field =
+        declaration_->fields[declaration_->keys[key].components.back().field];
     std::vector<unsigned char> keep(file_->record(), file_->record() + RecordLength());
     file_->set(key);
     const bool descending = declaration_->keys[key].components.back().descending;
@@ -622,8 +714,12 @@ int FileManager::insert(bool report) {
     return level::Notify;
 }
 
-int FileManager::Insert() { return insert(true); }
-int FileManager::TryInsert() { return insert(false); }
+int FileManager::Insert() {
+    return insert(true);
+}
+int FileManager::TryInsert() {
+    return insert(false);
+}
 
 void FileManager::refetchCurrent() {
     for (int k = 0; k < static_cast<int>(declaration_->keys.size()); ++k) {
@@ -655,9 +751,15 @@ int FileManager::update(bool report, int changedMessage) {
     return level::Notify;
 }
 
-int FileManager::Update() { return update(true, rt::Msg::RecordChanged); }
-int FileManager::TryUpdate() { return update(false, rt::Msg::RecordChanged); }
-int FileManager::UpdateReporting(int changedMessage) { return update(true, changedMessage); }
+int FileManager::Update() {
+    return update(true, rt::Msg::RecordChanged);
+}
+int FileManager::TryUpdate() {
+    return update(false, rt::Msg::RecordChanged);
+}
+int FileManager::UpdateReporting(int changedMessage) {
+    return update(true, changedMessage);
+}
 
 void FileManager::ClearBuffer() {
     if (!initialised_) firstUse();
@@ -673,7 +775,8 @@ int FileManager::TryDeleteRecord() {
 
 int FileManager::DeleteRecord(bool ask) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
-    if (ask && errors_ && errors_->report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes) return level::Cancel;
+    if (ask && errors_ && errors_->report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes)
+        return level::Cancel;
     if (TryDeleteRecord()) {
         ReportError(rt::Msg::DeleteError);
         return level::Notify;

@@ -48,7 +48,7 @@ inline constexpr int Initialise = 5;
 }  // namespace use_type
 
 class FileManager {
-public:
+  public:
     FileManager() = default;
     FileManager(const FileManager&) = delete;
     FileManager& operator=(const FileManager&) = delete;
@@ -130,13 +130,13 @@ public:
     bool createWhenMissing = true;
     int lockRecoverSeconds = 10;
 
-protected:
+  protected:
     // A field check of the file: Benign, or Notify after reporting "Value Error".
     virtual int ValidateFieldServer(int field, bool handleErrors);
     // Field defaults of a new record.
     virtual void PrimeFields() {}
 
-private:
+  private:
     struct SavedState {
         std::vector<unsigned char> buffer;
         std::string position;

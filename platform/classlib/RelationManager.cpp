@@ -25,7 +25,7 @@ ThreadRelationState& threadState() {
 
 // Ends the thread's transaction: commit, or roll back after a failure.
 class TransactionFrame {
-public:
+  public:
     bool active = false;
     int commit() {
         if (!active) return storage::NoError;
@@ -54,7 +54,9 @@ void RelationManager::Kill() {
     saved_ = false;
 }
 
-bool RelationManager::UseTransactions() const { return useTransactions_ && !threadState().noTransactions; }
+bool RelationManager::UseTransactions() const {
+    return useTransactions_ && !threadState().noTransactions;
+}
 
 void RelationManager::AddRelation(RelationManager& child, Rule onUpdate, Rule onDelete, int childKey,
                                   std::vector<LinkFields> links) {
@@ -132,7 +134,8 @@ void RelationManager::closeIn(unsigned long traversal) {
 // The files a write may change: this one and, recursively, the children its
 // rules rewrite (update: clear and cascade; delete: cascade with their delete
 // set, clear with their update set).
-void RelationManager::enlist(std::vector<RelationManager*>& set, std::vector<Visit>& visited, bool forDelete) {
+void RelationManager::enlist(std::vector<RelationManager*>& set, std::vector<Visit>& visited,
+                             bool forDelete) {
     if (std::find(visited.begin(), visited.end(), Visit{this, forDelete}) != visited.end()) return;
     visited.emplace_back(this, forDelete);
     if (std::find(set.begin(), set.end(), this) == set.end()) set.push_back(this);
@@ -140,7 +143,8 @@ void RelationManager::enlist(std::vector<RelationManager*>& set, std::vector<Vis
     for (Entry& e : list_) {
         if (!e.parentSide) continue;
         const Rule rule = forDelete ? e.onDelete : e.onUpdate;
-        if (rule == Rule::Clear || rule == Rule::Cascade) e.other->enlist(set, visited, forDelete && rule == Rule::Cascade);
+        if (rule == Rule::Clear || rule == Rule::Cascade)
+            e.other->enlist(set, visited, forDelete && rule == Rule::Cascade);
     }
 }
 
@@ -194,7 +198,8 @@ void RelationManager::Save() {
 bool RelationManager::linksChanged(const Entry& e, const unsigned char* before) const {
     const auto& fields = me_->Declaration().fields;
     for (const LinkFields& l : e.links)
-        if (!sameFieldValue(fields[l.parentField], me_->Buffer(), fields[l.parentField], before, false)) return true;
+        if (!sameFieldValue(fields[l.parentField], me_->Buffer(), fields[l.parentField], before, false))
+            return true;
     return false;
 }
 
@@ -223,7 +228,8 @@ int RelationManager::processChild(Entry& e, const unsigned char* parentValues, b
         assignFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField], parentValues);
     if (positioned) {
         for (std::size_t c = leading; c < key.components.size(); ++c)
-            clearFieldValue(childFields[key.components[c].field], file.Buffer(), key.components[c].descending ? 1 : -1);
+            clearFieldValue(childFields[key.components[c].field], file.Buffer(),
+                            key.components[c].descending ? 1 : -1);
         file.SetOrderFromBuffer(e.childKey);
     } else {
         file.SetOrder(e.childKey);
@@ -240,8 +246,8 @@ int RelationManager::processChild(Entry& e, const unsigned char* parentValues, b
             break;
         }
         const bool match = std::all_of(e.links.begin(), e.links.end(), [&](const LinkFields& l) {
-            return sameFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField], parentValues,
-                                  key.isNoCase());
+            return sameFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField],
+                                  parentValues, key.isNoCase());
         });
         if (!match) {
             if (positioned) break;
@@ -264,7 +270,8 @@ int RelationManager::processChild(Entry& e, const unsigned char* parentValues, b
                 if (rule == Rule::Clear)
                     clearFieldValue(childFields[l.childField], file.Buffer());
                 else
-                    assignFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField], newValues);
+                    assignFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField],
+                                     newValues);
             }
             rc = child.rewriteChild();
         }
@@ -279,7 +286,8 @@ int RelationManager::rewriteChild() {
     const std::vector<unsigned char> before = savedImage_;
     if (int rc = updateChildren(before.data())) return rc;
     if (me_->TryUpdate()) {
-        me_->ReportError(me_->GetError() == storage::ChangedByOther ? rt::Msg::RecordChanged : rt::Msg::UpdateError);
+        me_->ReportError(me_->GetError() == storage::ChangedByOther ? rt::Msg::RecordChanged
+                                                                    : rt::Msg::UpdateError);
         return level::Notify;
     }
     return level::Benign;
@@ -307,20 +315,26 @@ int RelationManager::deleteChildren() {
 
 // ---- the operations ---------------------------------------------------------------------
 
-int RelationManager::Insert() { return me_->Insert(); }
+int RelationManager::Insert() {
+    return me_->Insert();
+}
 
-int RelationManager::CancelAutoInc() { return me_->CancelAutoInc(this); }
+int RelationManager::CancelAutoInc() {
+    return me_->CancelAutoInc(this);
+}
 
 int RelationManager::Update(bool fromForm) {
     if (int rc = me_->UseFile(use_type::Corrupts)) return rc;
     // The linking values before the change: as kept by Save, else as last read.
     std::vector<unsigned char> before =
-        saved_ ? savedImage_
-               : std::vector<unsigned char>(me_->File()->record(), me_->File()->record() + me_->RecordLength());
+        saved_
+            ? savedImage_
+            : std::vector<unsigned char>(me_->File()->record(), me_->File()->record() + me_->RecordLength());
     TransactionFrame frame;
     if (int rc = beginWrite(false, frame.active)) return rc;
-    int rc = ReportWriteErrors ? me_->UpdateReporting(fromForm ? rt::Msg::RecordChangedShown : rt::Msg::RecordChanged)
-                           : me_->TryUpdate();
+    int rc = ReportWriteErrors
+                 ? me_->UpdateReporting(fromForm ? rt::Msg::RecordChangedShown : rt::Msg::RecordChanged)
+                 : me_->TryUpdate();
     if (!rc) {
         rc = updateChildren(before.data());
         if (rc) {

@@ -16,8 +16,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/classlib/FileManager.h"
@@ -32,7 +32,7 @@ struct LinkFields {
 };
 
 class RelationManager {
-public:
+  public:
     RelationManager() = default;
     RelationManager(const RelationManager&) = delete;
     RelationManager& operator=(const RelationManager&) = delete;
@@ -77,9 +77,12 @@ public:
         std::vector<LinkFields> links;
         int opensCounted = 0;
     };
-    const std::vector<Entry>& Relations() { ensureList(); return list_; }
+    const std::vector<Entry>& Relations() {
+        ensureList();
+        return list_;
+    }
 
-private:
+  private:
     void ensureList();
     void openIn(unsigned long traversal, bool related);
     void closeIn(unsigned long traversal);

@@ -16,7 +16,8 @@ RelationManagerView::RelationManagerView(RelationManager& relation, std::vector<
 
 void RelationManagerView::load(const ViewRow& row) {
     rows_->load(row);
-    const std::vector<unsigned char> image(file_.File()->record(), file_.File()->record() + file_.RecordLength());
+    const std::vector<unsigned char> image(file_.File()->record(),
+                                           file_.File()->record() + file_.RecordLength());
     if (!row.anchor.empty() && file_.TryReget(row.anchor) == level::Benign) relation_.Save();
     std::memcpy(file_.Buffer(), image.data(), image.size());
 }
@@ -77,7 +78,9 @@ int RelationManagerView::put() {
     return result(rc);
 }
 
-int RelationManagerView::remove() { return result(relation_.Delete(false)); }
+int RelationManagerView::remove() {
+    return result(relation_.Delete(false));
+}
 
 std::string RelationManagerView::duplicateKeyName() const {
     storage::KeyedFile& file = *file_.File();
@@ -88,7 +91,8 @@ std::string RelationManagerView::duplicateKeyName() const {
         if (!keys[k].isUnique()) continue;
         std::memcpy(file.record(), file_.Buffer(), file_.RecordLength());
         // A new record duplicates any record with its key; a changed one any other.
-        const bool found = lastAdd_ ? file.get(static_cast<int>(k)) == 0 : file.duplicate(static_cast<int>(k));
+        const bool found =
+            lastAdd_ ? file.get(static_cast<int>(k)) == 0 : file.duplicate(static_cast<int>(k));
         if (found) name = file_.KeyDescription(static_cast<int>(k));
     }
     std::memcpy(file.record(), kept.data(), kept.size());

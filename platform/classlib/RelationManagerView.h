@@ -15,7 +15,7 @@
 namespace classlib {
 
 class RelationManagerView : public ViewSource {
-public:
+  public:
     // `fields`: the declared fields the view shows, in view-field order. The
     // file is brought into use on this thread.
     RelationManagerView(RelationManager& relation, std::vector<int> fields);
@@ -24,11 +24,15 @@ public:
     void setOrder(SortOrder order) override { rows_->setOrder(std::move(order)); }
     const SortOrder& order() const override { return rows_->order(); }
     void setRange(std::vector<std::string> prefix) override { rows_->setRange(std::move(prefix)); }
-    void setFilter(std::function<bool(const ViewRow&)> filter) override { rows_->setFilter(std::move(filter)); }
+    void setFilter(std::function<bool(const ViewRow&)> filter) override {
+        rows_->setFilter(std::move(filter));
+    }
     std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override {
         return rows_->read(from, count, forward, inclusive);
     }
-    std::vector<ViewRow> locate(std::string_view value, int count) override { return rows_->locate(value, count); }
+    std::vector<ViewRow> locate(std::string_view value, int count) override {
+        return rows_->locate(value, count);
+    }
 
     // Loading makes the row the file's current record, with its linking
     // values kept (Save) for the update rules.
@@ -42,7 +46,7 @@ public:
     int remove() override;
     std::string duplicateKeyName() const override;
 
-private:
+  private:
     int result(int rc) const;
     void anchorBuffer();
 

@@ -25,7 +25,7 @@ namespace {
 using namespace dict;
 
 class ManagersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("kovantra-managers-" + std::to_string(::getpid()) + "-" +
@@ -58,7 +58,8 @@ protected:
     std::string lastText() const { return host.shown().empty() ? "" : host.shown().back().box.text; }
 
     // Fixture records, written through the managers.
-    static void animal(std::uint32_t number, const char* code, const char* country = "", const char* breed = "") {
+    static void animal(std::uint32_t number, const char* code, const char* country = "",
+                       const char* breed = "") {
         Access::ZTC10().ClearBuffer();
         C10().ANIMALNUMBER = number;
         C10().ANIMALCODE = code;
@@ -121,8 +122,8 @@ TEST_F(ManagersTest, FieldChecksRefuseValuesOutsideTheirLists) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {file::ZTR10, "0", false}, {file::ZTR10, "1", true},  {file::ZTR10, "4", true},
-        {file::ZTR10, "5", false}, {file::ZTP53, "C3", true}, {file::ZTP53, "D2", true},
+        {file::ZTR10, "0", false},  {file::ZTR10, "1", true},  {file::ZTR10, "4", true},
+        {file::ZTR10, "5", false},  {file::ZTP53, "C3", true}, {file::ZTP53, "D2", true},
         {file::ZTP53, "C4", false}, {file::ZTP53, "", false},
     };
     int n = 0;
@@ -145,11 +146,13 @@ TEST_F(ManagersTest, FieldChecksRefuseValuesOutsideTheirLists) {
         if (c.accepted) continue;
         ASSERT_EQ(captions(), std::vector<std::string>{"Value Error"});
         if (c.file == file::ZTR10)
-            EXPECT_EQ(lastText(), "The value of The animal type 1=Cow 2=Bull 3=Heifers 4=Other must be in the list : "
-                                  "'Cow','Bull','Heifers','Other'.");
+            EXPECT_EQ(lastText(),
+                      "The value of The animal type 1=Cow 2=Bull 3=Heifers 4=Other must be in the list : "
+                      "'Cow','Bull','Heifers','Other'.");
         else
-            EXPECT_EQ(lastText(), "The value of The test phase (C1,C2,D1or D2) must be in the list : "
-                                  "'C1','C2','C3','D1','D2'.");
+            EXPECT_EQ(lastText(),
+                      "The value of The test phase (C1,C2,D1or D2) must be in the list : "
+                      "'C1','C2','C3','D1','D2'.");
     }
 }
 
@@ -169,7 +172,8 @@ TEST_F(ManagersTest, DuplicateKeysNameTheKeyDescription) {
     Access::ZTB21().ClearBuffer();
     B21().INSPECTIONNUMBER = 4;
     EXPECT_EQ(Access::ZTB21().Insert(), 5);
-    EXPECT_EQ(lastText(), "Adding this record creates a duplicate entry for the key: B21:KeyInspectionNumber");
+    EXPECT_EQ(lastText(),
+              "Adding this record creates a duplicate entry for the key: B21:KeyInspectionNumber");
     EXPECT_EQ(count(file::ZTB21), 1);
 }
 
@@ -261,8 +265,9 @@ TEST_F(ManagersTest, BreedDeleteRefusedByTheFirstRestrictingFileAndNothingDelete
     ASSERT_EQ(Access::ZTB10().Fetch(0), 0);
     EXPECT_EQ(Relate::ZTB10().Delete(false), 5);
     ASSERT_EQ(captions(), std::vector<std::string>{"Referential Integrity Delete Error"});
-    EXPECT_EQ(lastText(), "This record is referenced from the file ZtC10. This record cannot be deleted while "
-                          "these references exist.");
+    EXPECT_EQ(lastText(),
+              "This record is referenced from the file ZtC10. This record cannot be deleted while "
+              "these references exist.");
     EXPECT_EQ(count(file::ZTB10), 1);
     EXPECT_EQ(count(file::ZTB17), 1);
     EXPECT_EQ(count(file::ZTB12), 1);

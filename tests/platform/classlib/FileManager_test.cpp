@@ -47,20 +47,38 @@ constexpr FieldDeclaration herdFields[] = {
 constexpr KeyComponent herdByCode[] = {{0, false}};
 constexpr KeyComponent herdByName[] = {{1, false}};
 constexpr KeyDeclaration herdKeys[] = {
-    {.label = "HD:CODEKEY", .description = "Primary Key", .flags = kf::primary | kf::noCase, .components = herdByCode},
+    {.label = "HD:CODEKEY",
+     .description = "Primary Key",
+     .flags = kf::primary | kf::noCase,
+     .components = herdByCode},
 };
 constexpr KeyDeclaration herdKeysMore[] = {
-    {.label = "HD:CODEKEY", .description = "Primary Key", .flags = kf::primary | kf::noCase, .components = herdByCode},
+    {.label = "HD:CODEKEY",
+     .description = "Primary Key",
+     .flags = kf::primary | kf::noCase,
+     .components = herdByCode},
     {.label = "HD:NAMEKEY", .flags = kf::noCase, .components = herdByName},
 };
-constexpr storage::FileDeclaration herds = {.label = "ZTHD", .prefix = "HD", .physicalName = "ZtHerd",
-                                            .flags = storage::file_flags::create, .recordLength = 24,
-                                            .fields = herdFields, .keys = herdKeys};
-constexpr storage::FileDeclaration herdsNoCreate = {.label = "ZTHD", .prefix = "HD", .physicalName = "ZtHerd",
-                                                    .recordLength = 24, .fields = herdFields, .keys = herdKeys};
-constexpr storage::FileDeclaration herdsMoreKeys = {.label = "ZTHD", .prefix = "HD", .physicalName = "ZtHerd",
-                                                    .flags = storage::file_flags::create, .recordLength = 24,
-                                                    .fields = herdFields, .keys = herdKeysMore};
+constexpr storage::FileDeclaration herds = {.label = "ZTHD",
+                                            .prefix = "HD",
+                                            .physicalName = "ZtHerd",
+                                            .flags = storage::file_flags::create,
+                                            .recordLength = 24,
+                                            .fields = herdFields,
+                                            .keys = herdKeys};
+constexpr storage::FileDeclaration herdsNoCreate = {.label = "ZTHD",
+                                                    .prefix = "HD",
+                                                    .physicalName = "ZtHerd",
+                                                    .recordLength = 24,
+                                                    .fields = herdFields,
+                                                    .keys = herdKeys};
+constexpr storage::FileDeclaration herdsMoreKeys = {.label = "ZTHD",
+                                                    .prefix = "HD",
+                                                    .physicalName = "ZtHerd",
+                                                    .flags = storage::file_flags::create,
+                                                    .recordLength = 24,
+                                                    .fields = herdFields,
+                                                    .keys = herdKeysMore};
 
 constexpr FieldDeclaration cowFields[] = {
     {.label = "CW:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
@@ -70,16 +88,26 @@ constexpr FieldDeclaration cowFields[] = {
 constexpr KeyComponent cowByNumber[] = {{0, false}};
 constexpr KeyComponent cowByHerd[] = {{1, false}, {0, false}};
 constexpr KeyDeclaration cowKeys[] = {
-    {.label = "CW:NUMBERKEY", .description = "Primary Key", .flags = kf::primary | kf::autoNumber,
+    {.label = "CW:NUMBERKEY",
+     .description = "Primary Key",
+     .flags = kf::primary | kf::autoNumber,
      .components = cowByNumber},
     {.label = "CW:HERDKEY", .flags = kf::noCase, .components = cowByHerd},
 };
-constexpr storage::FileDeclaration cows = {.label = "ZTCW", .prefix = "CW", .physicalName = "ZtCow",
-                                           .flags = storage::file_flags::create, .recordLength = 28,
-                                           .fields = cowFields, .keys = cowKeys};
+constexpr storage::FileDeclaration cows = {.label = "ZTCW",
+                                           .prefix = "CW",
+                                           .physicalName = "ZtCow",
+                                           .flags = storage::file_flags::create,
+                                           .recordLength = 28,
+                                           .fields = cowFields,
+                                           .keys = cowKeys};
 // Same name, another layout.
-constexpr storage::FileDeclaration cowsAsHerds = {.label = "ZTCW", .prefix = "CW", .physicalName = "ZtCow",
-                                                  .recordLength = 24, .fields = herdFields, .keys = herdKeys};
+constexpr storage::FileDeclaration cowsAsHerds = {.label = "ZTCW",
+                                                  .prefix = "CW",
+                                                  .physicalName = "ZtCow",
+                                                  .recordLength = 24,
+                                                  .fields = herdFields,
+                                                  .keys = herdKeys};
 
 void setText(char* field, std::size_t width, std::string_view text) {
     std::memset(field, ' ', width);
@@ -92,7 +120,7 @@ std::string text(const char* field, std::size_t width) {
 }
 
 class FileManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("kovantra-filemanager-" + std::to_string(::getpid()) + "-" +
@@ -198,7 +226,8 @@ TEST_F(FileManagerTest, RecordChangedByAnotherStationIsShownInstead) {
         setText(mine.name, 20, "Mine");
         EXPECT_EQ(fromForm ? relation.Update(true) : a.Update(), 5);
         ASSERT_EQ(captions(), std::vector<std::string>{"Record Was Not Updated"});
-        EXPECT_EQ(host.shown()[0].box.text.find("Those changes will now be displayed") != std::string::npos, fromForm);
+        EXPECT_EQ(host.shown()[0].box.text.find("Those changes will now be displayed") != std::string::npos,
+                  fromForm);
         EXPECT_EQ(text(mine.name, 20), fromForm ? "Theirs again" : "Theirs");
     }
     a.Kill();
