@@ -3,6 +3,8 @@
 // descending then code), through the headless host as a user would, on a
 // real keyed data file. Floors beside them: the same first page read with the
 // driver alone, and the same over an in-memory table (which must sort).
+// Sorting by a column heading no key covers (the name) builds the view's own
+// temporary order once; its time is measured to the sorted first page.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -86,12 +88,14 @@ class AnimalList : public WindowManager {
 public:
     AnimalList(ViewSource& source, int order) : WindowManager("Animals", "Animals") {
         list = window.add(ControlType::List, "?Browse:1");
-        window.setFormat(list, "60L(2)|M~Code~@s12@40R(2)|M~Number~@n8@40R(2)|M~Born~@n6@");
+        window.setFormat(list, "60L(2)|M~Code~@s12@40R(2)|M~Number~@n8@40R(2)|M~Born~@n6@120L(2)|M~Name~@s30@");
         browse = std::make_unique<BrowseList>(*this, list, source);
         browse->AddColumn({0});
         browse->AddColumn({1});
         browse->AddColumn({2});
+        browse->AddColumn({3});
         browse->AddSortOrder(orderFor(order));
+        browse->HeaderSort = true;
         browse->PageSize = 20;
     }
     int list = 0;
@@ -137,6 +141,25 @@ void PageToTheEnd(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 
+void SortByAColumnNoKeyGives(benchmark::State& state) {
+    Herd& herd = Herd::of(static_cast<int>(state.range(0)));
+    HeadlessHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.start([&] {
+            AnimalList w(*herd.view, 0);
+            w.Run();
+        });
+        Window& w = host.top();
+        state.ResumeTiming();
+        host.header(w, "?Browse:1", 4);
+        benchmark::DoNotOptimize(host.row(w, "?Browse:1", 1));
+        state.PauseTiming();
+        host.close(w);
+        state.ResumeTiming();
+    }
+}
+
 void FloorFirstPageDriverOnly(benchmark::State& state) {
     Herd& herd = Herd::of(static_cast<int>(state.range(0)));
     const int key = static_cast<int>(state.range(1));
@@ -172,5 +195,6 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(OpenToFirstPage)->Apply(Sizes);
 BENCHMARK(PageToTheEnd)->Apply(Sizes)->Iterations(1);
+BENCHMARK(SortByAColumnNoKeyGives)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FloorFirstPageDriverOnly)->Apply(Sizes);
 BENCHMARK(InMemoryFirstPage)->Apply(Sizes);

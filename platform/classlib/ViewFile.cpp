@@ -180,8 +180,8 @@ void ViewFile::setOrder(SortOrder order) {
 
 // ---- the temporary order -------------------------------------------------------------
 
-// Places are read in the order of the first key (file order without keys),
-// the order in which writes find their record again (findBuffer).
+// The key a write finds its record again by (findBuffer): the order's own, or
+// for a temporary order the first key.
 int ViewFile::placeKey() const {
     if (key_ >= 0) return key_;
     return temporary_ && !file_.declaration().keys.empty() ? 0 : -1;
@@ -221,7 +221,9 @@ void ViewFile::buildTemporary() {
     if (!file_.isOpen()) return;
     KeepBuffer keep(file_);
     const auto& declared = file_.declaration().fields;
-    file_.set(placeKey());
+    // File order: one pass at the speed of the table itself, equal values
+    // staying in the order the records were added.
+    file_.set(-1);
     while (file_.next() == 0) {
         OrderEntry entry;
         for (const SortComponent& c : order_)

@@ -117,7 +117,7 @@ TEST_F(RealFile, AnOrderNoKeyGivesIsKeptByTheViewAndStillReadAPageAtATime) {
         for (auto page = view->read(nullptr, 12, false); !page.empty(); page = view->read(&page.back(), 12, false))
             for (const ViewRow& r : page) backward.push_back(r.fields[2] + "/" + r.fields[0]);
         EXPECT_EQ(std::vector<std::string>(backward.rbegin(), backward.rend()), forward);
-        // By number, not by text; equal counts in code order.
+        // By number, not by text; equal counts in the order they were added.
         EXPECT_EQ(forward.front(), descending ? "29/117" : "0/100");
         EXPECT_EQ(forward[3], descending ? "28/104" : "1/113");
     }
@@ -128,7 +128,7 @@ TEST_F(RealFile, AnOrderNoKeyGivesIsKeptByTheViewAndStillReadAPageAtATime) {
     ViewFile::setFieldText(colourFields[2], file->record(), "28");
     ASSERT_EQ(view->put(), 0);
     const ViewRow written = view->current();
-    EXPECT_EQ(codes(view->read(&written, 2, true)), (std::vector<std::string>{"104", "134"}));
+    EXPECT_EQ(codes(view->read(&written, 2, true)), (std::vector<std::string>{"100", "104"}));
     view->setRange({"5"});
     EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"105", "135", "165"}));
     EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"165", "135", "105"}));
