@@ -381,6 +381,22 @@ TEST_F(ManagersTest, PickerLeavesItsRecordAndFormGivesTheCallersBack) {
         errors.setProcedureName();
         EXPECT_EQ(C20().COUNTRYCODE.clipped(), c.expected) << c.procedure;
     }
+
+    // A form that reads the file through leaves the caller reading on where it was.
+    ASSERT_EQ(Access::ZTC20().SetOrder(0), 0);
+    ASSERT_EQ(Access::ZTC20().Next(), 0);
+    ASSERT_EQ(C20().COUNTRYCODE.clipped(), "BW");
+    errors.setProcedureName("EditCountry");
+    Access::ZTC20().Open();
+    Access::ZTC20().UseFile(classlib::use_type::Corrupts);
+    Access::ZTC20().SetOrder(-1);
+    while (Access::ZTC20().TryNext() == 0) {
+    }
+    Access::ZTC20().Close();
+    errors.setProcedureName();
+    EXPECT_EQ(C20().COUNTRYCODE.clipped(), "BW");
+    ASSERT_EQ(Access::ZTC20().Next(), 0);
+    EXPECT_EQ(C20().COUNTRYCODE.clipped(), "NA");
     Access::ZTC20().Close();
     errors.setProcedureName();
 }
