@@ -52,6 +52,40 @@ int compareStored(void*, int na, const void* a, int nb, const void* b) {
     return 0;
 }
 
+// Plain decimal texts ("-1234567890123456789.25", kept as text when too long
+// for an integer column) in the order of their values: sign, then the whole
+// part's length and digits, then the fraction's digits. Anything but digits,
+// a leading minus and the point is passed over, as when the text is packed.
+struct DecimalText {
+    bool negative = false;
+    std::string whole, fraction;  // without leading / trailing zeros
+    DecimalText(const unsigned char* s, int n) {
+        bool afterPoint = false;
+        for (int i = 0; i < n; ++i) {
+            const char c = static_cast<char>(s[i]);
+            if (c == '-' && whole.empty() && !afterPoint) negative = true;
+            if (c == '.') afterPoint = true;
+            if (c < '0' || c > '9') continue;
+            if (afterPoint)
+                fraction += c;
+            else if (!whole.empty() || c != '0')
+                whole += c;
+        }
+        while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+        if (whole.empty() && fraction.empty()) negative = false;  // -0 is 0
+    }
+};
+
+int compareDecimal(void*, int na, const void* a, int nb, const void* b) {
+    const DecimalText x(static_cast<const unsigned char*>(a), na), y(static_cast<const unsigned char*>(b), nb);
+    if (x.negative != y.negative) return x.negative ? -1 : 1;
+    int magnitude = x.whole.size() != y.whole.size() ? (x.whole.size() < y.whole.size() ? -1 : 1)
+                                                     : x.whole.compare(y.whole);
+    if (magnitude == 0) magnitude = x.fraction.compare(y.fraction);
+    magnitude = magnitude < 0 ? -1 : magnitude > 0 ? 1 : 0;
+    return x.negative ? -magnitude : magnitude;
+}
+
 struct Registry {
     std::mutex mutex;
     std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<Connection>> open;
@@ -88,6 +122,7 @@ int Connection::openInto(Connection& c, const std::string& path, bool create) {
     sqlite3_db_config(c.db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_collation(c.db_, "KVTEXT", SQLITE_UTF8, nullptr, &compareStored<false>);
     sqlite3_create_collation(c.db_, "KVNOCASE", SQLITE_UTF8, nullptr, &compareStored<true>);
+    sqlite3_create_collation(c.db_, "KVDECIMAL", SQLITE_UTF8, nullptr, &compareDecimal);
     sqlite3_busy_handler(c.db_, &Connection::busy, &c);
     sqlite3_exec(c.db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     return SQLITE_OK;

@@ -210,8 +210,12 @@ bool RecordLayout::build(const FileDeclaration& file, const std::string& table, 
             plan.columns.push_back(col);
             plan.descending.push_back(kc.descending);
             const Column& c = columns_[col];
-            plan.terms.push_back(c.text() ? c.name + (key.isNoCase() ? " COLLATE KVNOCASE" : " COLLATE KVTEXT")
-                                          : c.name);
+            if (c.text())
+                plan.terms.push_back(c.name + (key.isNoCase() ? " COLLATE KVNOCASE" : " COLLATE KVTEXT"));
+            else if (c.type == FieldType::Decimal || c.type == FieldType::PDecimal)
+                plan.terms.push_back(c.scaledDecimal() ? c.name : c.name + " COLLATE KVDECIMAL");
+            else
+                plan.terms.push_back(c.name);
         }
         if (key.isOptional()) {
             plan.emptyFilter = "(";

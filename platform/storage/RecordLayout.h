@@ -4,7 +4,8 @@
 //   integers, DATE, TIME         INTEGER
 //   SREAL, REAL                  REAL
 //   DECIMAL(d,p), d <= 18        INTEGER holding value * 10^p (exact, ordered)
-//   DECIMAL(d,p), d > 18         TEXT, the plain decimal ("-123.45")
+//   DECIMAL(d,p), d > 18         TEXT, the plain decimal ("-123.45"), keyed by
+//                                value through the collation KVDECIMAL
 //   STRING, CSTRING, PSTRING     TEXT in UTF-8, trailing blanks clipped
 //   MEMO, BLOB                   BLOB beside the record
 // plus the row id (`rid`, which also gives file order and the order among
@@ -35,7 +36,7 @@ struct KeyPlan {
     std::string index;             // quoted index name
     std::vector<int> columns;      // indexes into RecordLayout::columns
     std::vector<bool> descending;
-    std::vector<std::string> terms;  // "col" or "col COLLATE KVNOCASE"
+    std::vector<std::string> terms;  // "col", "col COLLATE KVNOCASE", "col COLLATE KVDECIMAL" (long decimals)
     std::string emptyFilter;       // for optional keys: "(c1 <> '' OR c2 <> 0)", else empty
     bool unique = false;
 };

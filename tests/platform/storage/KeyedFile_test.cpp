@@ -578,3 +578,64 @@ TEST_F(KeyedFileNamesTest, MemoryTablesLiveInTheProcessWithoutTransactions) {
 }
 
 }  // namespace
+
+// Decimals too long for an integer column are stored as their plain text, and
+// their keys still order, find and position by value.
+TEST_F(KeyedFileNamesTest, LongDecimalKeysOrderByValue) {
+    static constexpr FieldDeclaration fields[] = {
+        {.label = "LD:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+        {.label = "LD:AMOUNT", .type = FieldType::Decimal, .offset = 4, .size = 13, .digits = 25, .places = 2},
+    };
+    static constexpr KeyComponent byAmount[] = {{1, false}};
+    static constexpr KeyComponent byAmountDescending[] = {{1, true}};
+    static constexpr KeyDeclaration keys[] = {
+        {.label = "LD:AMOUNTKEY", .flags = kf::optional, .components = byAmount},
+        {.label = "LD:DOWNKEY", .flags = kf::unique, .components = byAmountDescending},
+    };
+    static constexpr storage::FileDeclaration amounts = {.label = "LD", .prefix = "LD", .physicalName = "Amounts",
+                                                  .flags = storage::file_flags::create, .recordLength = 17,
+                                                  .fields = fields, .keys = keys};
+    KeyedFile f(amounts);
+    ASSERT_EQ(f.create(), 0);
+    ASSERT_EQ(f.open(), 0);
+    auto put = [&](std::uint32_t number, const std::string& amount) {
+        std::memcpy(f.record(), &number, 4);
+        storage::packText(f.record() + 4, 13, 2, amount);
+    };
+    const char* values[] = {"10", "-100.5", "9.99", "123456789012345678901.25", "0", "-2", "100", "-0.01"};
+    for (std::uint32_t i = 0; i < std::size(values); ++i) {
+        put(i + 1, values[i]);
+        ASSERT_EQ(f.add(), 0) << values[i];
+    }
+    put(99, "10.00");
+    EXPECT_EQ(f.add(), storage::DuplicateKey);  // the same value however it was written
+
+    auto numbers = [&](bool forward) {
+        std::vector<std::uint32_t> out;
+        while ((forward ? f.next() : f.previous()) == 0) out.push_back(*reinterpret_cast<std::uint32_t*>(f.record()));
+        return out;
+    };
+    f.set(0);  // optional: zero left out
+    EXPECT_EQ(numbers(true), (std::vector<std::uint32_t>{2, 6, 8, 3, 1, 7, 4}));
+    f.set(1);
+    EXPECT_EQ(numbers(true), (std::vector<std::uint32_t>{4, 7, 1, 3, 5, 8, 6, 2}));
+    put(0, "5");
+    f.setFromRecord(0);
+    EXPECT_EQ(numbers(true), (std::vector<std::uint32_t>{3, 1, 7, 4}));
+    put(0, "-2");
+    f.setFromRecord(1);
+    EXPECT_EQ(numbers(false), (std::vector<std::uint32_t>{6, 8, 5, 3, 1, 7, 4}));
+    put(0, "100.00");
+    ASSERT_EQ(f.get(1), 0);
+    EXPECT_EQ(*reinterpret_cast<std::uint32_t*>(f.record()), 7u);
+
+    // What other tools read stays the plain decimal.
+    sqlite3* db = nullptr;
+    sqlite3_open(f.databasePath().c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"AMOUNT\" FROM records WHERE \"NUMBER\" = 4", -1, &s, nullptr);
+    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "123456789012345678901.25");
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
