@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,6 @@ constexpr FieldDeclaration herdFields[] = {
 };
 constexpr KeyComponent herdByCode[] = {{0, false}};
 constexpr KeyComponent herdByName[] = {{1, false}};
-constexpr KeyDeclaration herdKeys[] = {
-    {.label = "HD:CODEKEY",
-     .description = "Primary Key",
-     .flags = kf::primary | kf::noCase,
-     .components = herdByCode},
-};
 constexpr KeyDeclaration herdKeysMore[] = {
     {.label = "HD:CODEKEY",
      .description = "Primary Key",
@@ -59,26 +54,19 @@ constexpr KeyDeclaration herdKeysMore[] = {
      .components = herdByCode},
     {.label = "HD:NAMEKEY", .flags = kf::noCase, .components = herdByName},
 };
-constexpr storage::FileDeclaration herds = {.label = "ZTHD",
-                                            .prefix = "HD",
-                                            .physicalName = "ZtHerd",
-                                            .flags = storage::file_flags::create,
-                                            .recordLength = 24,
-                                            .fields = herdFields,
-                                            .keys = herdKeys};
-constexpr storage::FileDeclaration herdsNoCreate = {.label = "ZTHD",
-                                                    .prefix = "HD",
-                                                    .physicalName = "ZtHerd",
-                                                    .recordLength = 24,
-                                                    .fields = herdFields,
-                                                    .keys = herdKeys};
-constexpr storage::FileDeclaration herdsMoreKeys = {.label = "ZTHD",
-                                                    .prefix = "HD",
-                                                    .physicalName = "ZtHerd",
-                                                    .flags = storage::file_flags::create,
-                                                    .recordLength = 24,
-                                                    .fields = herdFields,
-                                                    .keys = herdKeysMore};
+constexpr std::span<const KeyDeclaration> herdKeys = std::span(herdKeysMore).first(1);
+constexpr storage::FileDeclaration herdFile(std::uint16_t flags, std::span<const KeyDeclaration> keys) {
+    return {.label = "ZTHD",
+            .prefix = "HD",
+            .physicalName = "ZtHerd",
+            .flags = flags,
+            .recordLength = 24,
+            .fields = herdFields,
+            .keys = keys};
+}
+constexpr storage::FileDeclaration herds = herdFile(storage::file_flags::create, herdKeys);
+constexpr storage::FileDeclaration herdsNoCreate = herdFile(0, herdKeys);
+constexpr storage::FileDeclaration herdsMoreKeys = herdFile(storage::file_flags::create, herdKeysMore);
 
 constexpr FieldDeclaration cowFields[] = {
     {.label = "CW:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
