@@ -176,6 +176,54 @@ TEST_F(Mavro, ASavedRecordingSessionKeepsTheUsersOwnLanguage) {
     EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", ini), "2");
 }
 
+TEST_F(Mavro, TheLanguageAtStartComesFromTheUsersKeyThenTheDefaultAndTheMode) {
+    struct Case {
+        std::string userKey;  // empty: none
+        std::string defaultNo;
+        std::string mode;
+        int popupAnswer;  // for "ask"
+        bool afrikaans;
+    };
+    const Case cases[] = {
+        {"0", "2", "1", 0, true},         // a user key of 0 falls back to "No"
+        {"2", "1", "TRANSLATE", 0, true}, // the user's key wins
+        {"2", "1", " ask ", 2, true},     // clipped and upper-cased: the popup, then translate
+        {"2", "1", "X", 0, false},        // an unknown mode: English
+        {"", "", "", 0, false},           // a first start: English
+    };
+    const std::string ini = (folder / "Tworx.ini").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userKey + "/" + c.defaultNo + "/" + c.mode);
+        std::filesystem::remove(ini);
+        GLO().COMPUTERNAME = rt::computerName();
+        if (const auto name = rt::userName()) GLO().WINDOWSUSERNAME = *name;
+        if (!c.userKey.empty()) rt::putIni("Language", userLanguageKey(), c.userKey, ini);
+        if (!c.defaultNo.empty()) rt::putIni("Language", "No", c.defaultNo, ini);
+        if (!c.mode.empty()) rt::putIni("Language", "Mode", c.mode, ini);
+        if (c.popupAnswer) host.answerPopup(c.popupAnswer);
+        rt::setCurrentFolder(folder);
+        startAs("boss");
+        host.close(host.top());  // the data-set list, in the language of the start
+        host.advance(std::chrono::milliseconds(1100));
+        Window& main = host.window(c.afrikaans ? "Kovantri w" : "Kovantra v");
+        EXPECT_EQ(main[-2].text, c.afrikaans ? rt::fromUtf8("&Lêer") : "&File");
+        host.close(main);
+        host.settle();
+        EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", ini), c.afrikaans ? "2" : "1");
+    }
+}
+
+TEST_F(Mavro, CtrlF8OpensTheAccessEditorForMainWithItsOneRight) {
+    startAs("boss");
+    host.close(dataSets());
+    host.settle();
+    host.key(frame(), classlib::Key::ctrl(classlib::Key::F(8)));
+    ASSERT_EQ(ui.editorRequests.size(), 1u);
+    EXPECT_EQ(ui.editorRequests[0].procedure, "Main");
+    ASSERT_EQ(ui.editorRequests[0].rightNames.size(), 251u);
+    EXPECT_EQ(ui.editorRequests[0].rightNames[0], "Access");
+}
+
 std::vector<std::string>& steps() {
     static std::vector<std::string> recorded;
     return recorded;
