@@ -12,6 +12,7 @@
 #include "platform/runtime/IniClass.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/Errors.h"
 
 namespace classlib {
 
@@ -628,6 +629,7 @@ bool BrowseList::saveEdit() {
     if (result != 0) {
         rt::ErrorClass& errors = Errors ? *Errors : errorObject();
         if (result == 40) errors.reportMessage(rt::Msg::DuplicateKey, duplicateKeyText(source_));
+        else if (result == storage::ChangedByOther) errors.report(rt::Msg::RecordChanged);  // saving again overwrites it
         else if (!writeFailureShown(source_, result, false))
             errors.report(edit.isNew ? rt::Msg::InsertError : rt::Msg::UpdateError);
         showEditCell();  // the row stays in editing for correction

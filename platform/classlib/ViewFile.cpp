@@ -427,6 +427,9 @@ void ViewFile::load(const ViewRow& row) {
     for (std::size_t i = 0; i < fields_.size() && i < row.fields.size(); ++i)
         setFieldText(declared[static_cast<std::size_t>(fields_[i])], file_.record(), row.fields[i]);
     anchor_ = row.anchor;
+    // The record as it was read, to tell a later change by another station.
+    if (row.image.size() == file_.recordLength()) loaded_.assign(row.image.begin(), row.image.end());
+    else loaded_.clear();
 }
 
 ViewRow ViewFile::current() const {
@@ -439,6 +442,7 @@ ViewRow ViewFile::current() const {
 void ViewFile::clearBuffer() {
     file_.clearRecord();
     anchor_.clear();
+    loaded_.clear();
 }
 
 std::string ViewFile::findBuffer() {
@@ -468,7 +472,10 @@ int reported(const storage::KeyedFile& file) {
 
 int ViewFile::add() {
     temporaryStale_ = true;
-    if (file_.add() == 0) anchor_ = findBuffer();
+    if (file_.add() == 0) {
+        anchor_ = findBuffer();
+        loaded_.assign(file_.record(), file_.record() + file_.recordLength());
+    }
     return reported(file_);
 }
 
@@ -482,12 +489,26 @@ int ViewFile::readBack() {
 
 int ViewFile::put() {
     temporaryStale_ = true;
+    std::vector<unsigned char> theirs;
     {
         // The driver rewrites the record last read: read it back, keep the buffer's values.
         KeepBuffer keep(file_);
         if (const int rc = readBack()) return rc;
+        if (loaded_.size() == file_.recordLength() && std::memcmp(file_.record(), loaded_.data(), loaded_.size()) != 0)
+            theirs.assign(file_.record(), file_.record() + file_.recordLength());
     }
-    if (file_.put() == 0) anchor_ = findBuffer();
+    if (!theirs.empty()) {
+        // Changed by another station since it was read: writing now would
+        // lose that change. Its version goes into the buffer instead.
+        std::memcpy(file_.record(), theirs.data(), theirs.size());
+        loaded_ = std::move(theirs);
+        rt::setError(storage::ChangedByOther, std::string(storage::errorText(storage::ChangedByOther)));
+        return storage::ChangedByOther;
+    }
+    if (file_.put() == 0) {
+        anchor_ = findBuffer();
+        loaded_.assign(file_.record(), file_.record() + file_.recordLength());
+    }
     return reported(file_);
 }
 

@@ -3,7 +3,9 @@
 // within a range of leading key values, through a filter.
 //
 // Reading never disturbs the file's record buffer: the buffer changes only
-// when a row is loaded, cleared or written. Writes go to the file directly;
+// when a row is loaded, cleared or written. A change of a record that
+// another station changed since it was read is refused (89) and brings that
+// station's version into the buffer, so nobody's change is lost unseen. Writes go to the file directly;
 // the relation manager will stand behind the same calls.
 //
 // An order no key gives (a list sorted by a column heading) is kept as a
@@ -98,6 +100,7 @@ private:
     std::vector<std::string> range_;
     std::function<bool(const ViewRow&)> filter_;
     std::string anchor_;  // the view's position of the record in the buffer, when known
+    std::vector<unsigned char> loaded_;  // that record as it was read or last written
     bool lastFileForward_ = true;  // the file's direction in the last read
     bool recordBound_ = false;
     std::string filterError_;

@@ -153,6 +153,29 @@ TEST_F(RealFile, ReadingLeavesTheBufferAloneAndLoadingGivesTheWholeRecord) {
     EXPECT_EQ(stored(), (std::vector<std::string>{"RD=Red", "WH=Black"}));
 }
 
+TEST_F(RealFile, AChangeByAnotherStationSinceTheRowWasReadIsNotOverwrittenUnseen) {
+    add("BL", "Black", 1);
+    view->setOrder({{0, false}});
+    view->load(view->read(nullptr, 1, true).front());
+    {
+        storage::KeyedFile other(colourFile);  // another station
+        ASSERT_EQ(other.open(), 0);
+        ViewFile::setFieldText(colourFields[0], other.record(), "BL");
+        ASSERT_EQ(other.get(0), 0);
+        ViewFile::setFieldText(colourFields[1], other.record(), "Theirs");
+        ASSERT_EQ(other.put(), 0);
+    }
+    ViewFile::setFieldText(colourFields[1], file->record(), "Mine");
+    EXPECT_EQ(view->put(), storage::ChangedByOther);
+    EXPECT_EQ(ViewFile::fieldText(colourFields[1], file->record()), "Theirs");  // their version is shown
+    EXPECT_EQ(stored(), std::vector<std::string>{"BL=Theirs"});
+    ViewFile::setFieldText(colourFields[1], file->record(), "Mine");  // knowingly over it
+    EXPECT_EQ(view->put(), 0);
+    ViewFile::setFieldText(colourFields[2], file->record(), "2");
+    EXPECT_EQ(view->put(), 0);  // its own write is no other station's
+    EXPECT_EQ(stored(), std::vector<std::string>{"BL=Mine"});
+}
+
 TEST_F(RealFile, CodeTableWindowEditsAndDeletesRowsOfTheFile) {
     for (auto [code, description] : {std::pair{"BL", "Black"}, {"RD", "Red"}, {"DU", "Dun"}}) add(code, description);
     HeadlessHost host;
