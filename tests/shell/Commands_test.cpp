@@ -80,6 +80,16 @@ TEST_F(Commands, EachCommandRunsOnAThreadOfItsOwnAndTheFrameGoesOn) {
     EXPECT_EQ(started().back(), "Herds");
 }
 
+TEST_F(Commands, ASecondDataSetListLeavesTheOtherWindowsInTheChosenSet) {
+    host.press(frame(), "?DataSets");
+    ASSERT_TRUE(host.isOpen("Data Sets"));
+    // Only the list's own thread works in the program folder meanwhile.
+    EXPECT_EQ(rt::currentFolder(), folder / "DATA001");
+    host.close(host.window("Data Sets"));  // chooses the highlighted set again
+    host.settle();
+    EXPECT_EQ(rt::currentFolder(), folder / "DATA001");
+}
+
 TEST_F(Commands, TheBackupProgramRunsFromTheProgramFolderAndAMissingOneFailsQuietly) {
     const std::size_t before = messages.shown().size();
     host.press(frame(), "?BackupRestore");
