@@ -37,7 +37,8 @@ std::optional<ImageSize> jpegSize(std::ifstream& in) {
         const int marker = m[1];
         const std::uint32_t length = big(m + 2, 2);
         if (length < 2) return std::nullopt;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (!in.read(reinterpret_cast<char*>(m), 5)) return std::nullopt;
             return sized(big(m + 3, 2), big(m + 1, 2));
@@ -61,7 +62,8 @@ std::optional<ImageSize> imageFileSize(const std::string& file) {
     if (h[0] == 'G' && h[1] == 'I' && h[2] == 'F') return sized(little(&h[6], 2), little(&h[8], 2));
     if (h[0] == 'B' && h[1] == 'M') {
         const auto height = static_cast<std::int32_t>(little(&h[22], 4));
-        return sized(static_cast<std::int32_t>(little(&h[18], 4)), height < 0 ? -static_cast<std::int64_t>(height) : height);
+        return sized(static_cast<std::int32_t>(little(&h[18], 4)),
+                     height < 0 ? -static_cast<std::int64_t>(height) : height);
     }
     if (h[0] == 0xFF && h[1] == 0xD8) return jpegSize(in);
     return std::nullopt;

@@ -8,7 +8,7 @@
 namespace classlib {
 
 struct ImageSize {
-    int width = 0;   // pixels
+    int width = 0;  // pixels
     int height = 0;
 };
 

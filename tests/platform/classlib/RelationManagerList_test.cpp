@@ -47,11 +47,17 @@ constexpr FieldDeclaration herdFields[] = {
     {.label = "HD:NAME", .type = FieldType::String, .offset = 4, .size = 20},
 };
 constexpr storage::KeyComponent herdByCode[] = {{0, false}};
-constexpr storage::KeyDeclaration herdKeys[] = {
-    {.label = "HD:CODEKEY", .description = "Herd Code", .flags = kf::primary | kf::noCase, .components = herdByCode}};
-constexpr storage::FileDeclaration herds = {.label = "ZTHD", .prefix = "HD", .physicalName = "ZtHerd",
-                                            .flags = storage::file_flags::create, .recordLength = 24,
-                                            .fields = herdFields, .keys = herdKeys};
+constexpr storage::KeyDeclaration herdKeys[] = {{.label = "HD:CODEKEY",
+                                                 .description = "Herd Code",
+                                                 .flags = kf::primary | kf::noCase,
+                                                 .components = herdByCode}};
+constexpr storage::FileDeclaration herds = {.label = "ZTHD",
+                                            .prefix = "HD",
+                                            .physicalName = "ZtHerd",
+                                            .flags = storage::file_flags::create,
+                                            .recordLength = 24,
+                                            .fields = herdFields,
+                                            .keys = herdKeys};
 constexpr FieldDeclaration cowFields[] = {
     {.label = "CW:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
     {.label = "CW:HERD", .type = FieldType::String, .offset = 4, .size = 4},
@@ -61,9 +67,13 @@ constexpr storage::KeyComponent cowByHerd[] = {{1, false}, {0, false}};
 constexpr storage::KeyDeclaration cowKeys[] = {
     {.label = "CW:NUMBERKEY", .flags = kf::primary | kf::autoNumber, .components = cowByNumber},
     {.label = "CW:HERDKEY", .flags = kf::noCase, .components = cowByHerd}};
-constexpr storage::FileDeclaration cows = {.label = "ZTCW", .prefix = "CW", .physicalName = "ZtCow",
-                                           .flags = storage::file_flags::create, .recordLength = 8,
-                                           .fields = cowFields, .keys = cowKeys};
+constexpr storage::FileDeclaration cows = {.label = "ZTCW",
+                                           .prefix = "CW",
+                                           .physicalName = "ZtCow",
+                                           .flags = storage::file_flags::create,
+                                           .recordLength = 8,
+                                           .fields = cowFields,
+                                           .keys = cowKeys};
 
 UseBinding textOf(char* field, std::size_t width) {
     return UseBinding::custom(
@@ -100,7 +110,7 @@ struct HerdFiles {
 };
 
 class UpdateHerd : public FormManager {
-public:
+  public:
     UpdateHerd(HerdFiles& files, ViewSource& view) : FormManager("UpdateHerd", "Update Herd", view) {
         window.setUse(window.add(ControlType::Entry, "?HD:CODE"), textOf(files.herd.code, 4));
         window.setUse(window.add(ControlType::Entry, "?HD:NAME"), textOf(files.herd.name, 20));
@@ -111,7 +121,7 @@ public:
 };
 
 class HerdList : public WindowManager {
-public:
+  public:
     HerdList(HerdFiles& files, ViewSource& view) : WindowManager("Herds", "Herd Files") {
         const int list = window.add(ControlType::List, "?Browse:1");
         window.setFormat(list, "16L(2)|M~Code~@s4@80L(2)|M~Name~@s20@");
@@ -187,7 +197,9 @@ struct RelationList : ::testing::Test {
         EXPECT_EQ(f.open(), 0);
         std::vector<std::string> out;
         f.set(0);
-        while (f.next() == 0) out.push_back(ViewFile::fieldText(declaration.fields[static_cast<std::size_t>(field)], f.record()));
+        while (f.next() == 0)
+            out.push_back(
+                ViewFile::fieldText(declaration.fields[static_cast<std::size_t>(field)], f.record()));
         return out;
     }
 };
