@@ -86,7 +86,14 @@ void BrowseList::Kill(WindowManager& wm) {
 }
 
 void BrowseList::Reset(WindowManager&, bool force) {
-    if (force || SetSort() != currentOrder_) applySort();
+    const int header = headerColumn_;
+    if (SetSort() != currentOrder_) {
+        applySort();  // another order: the header sort is forgotten
+        if (header) rememberHeaderSort();
+    } else if (force) {
+        applySort();
+        if (header) setHeaderOrder(header);  // a forced refresh keeps the user's header sort
+    }
     ResetFromBuffer();
 }
 

@@ -68,6 +68,9 @@ TEST_F(CodeTableWindow, HeaderSortIsRememberedPerListInTheSettings) {
     Window& again = open(RequestNone);
     EXPECT_EQ(window->b().HeaderColumn(), -2);
     EXPECT_EQ(host.rows(again, "?Browse:1")[0][1], "Yellow");
+    window->Reset(true);  // a forced refresh keeps it
+    EXPECT_EQ(window->b().HeaderColumn(), -2);
+    EXPECT_EQ(host.rows(again, "?Browse:1")[0][1], "Yellow");
     host.tab(again, "?CurrentTab", 2);  // another tab forgets it
     host.close(again);
     EXPECT_EQ(settings.fetch("Colours", "Browse:1 HeaderSort"), "0");
