@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -223,7 +224,18 @@ void QtWindow::leaveFrame() {
 void QtWindow::show() {
     if (placement_) applyPlacement();
     QWidget* top = topWidget();
-    if (!placement_) top->adjustSize();
+    if (!placement_) {
+        top->adjustSize();
+        // A window of its own with no place stored opens in the middle of the
+        // screen; the frame takes most of it.
+        const QScreen* screen = top->isWindow() ? top->screen() : nullptr;
+        if (screen && kind_ != WindowKind::Dialog) {
+            const QRect area = screen->availableGeometry();
+            if (kind_ == WindowKind::Frame)
+                top->resize(std::min(area.width() * 9 / 10, 1280), std::min(area.height() * 9 / 10, 900));
+            top->move(area.center() - QPoint(top->width() / 2, top->height() / 2));
+        }
+    }
     top->show();
     top->raise();
     top->activateWindow();
