@@ -277,8 +277,17 @@ int KeyedFile::rename(const std::string& newName) {
         guard.releaseAndRemove();
         return fail(FileNotFound);
     }
+    // Renaming over a file someone has open would pull it from under them and
+    // lose what they write next: refused, as the target's open refuses it.
+    ShareLock targetGuard;
+    if (!std::filesystem::exists(target, e) || !std::filesystem::equivalent(target, databasePath_, e))
+        if (int rc = targetGuard.acquire(target.string() + "-lock", open_mode::readWrite | open_mode::denyAll))
+            return fail(rc);
     std::filesystem::rename(databasePath_, target, e);
-    if (e) return fail(AccessDenied);
+    if (e) {
+        if (!std::filesystem::exists(target, e)) targetGuard.releaseAndRemove();
+        return fail(AccessDenied);
+    }
     guard.releaseAndRemove();
     return ok();
 }

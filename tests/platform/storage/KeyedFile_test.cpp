@@ -374,6 +374,18 @@ TEST_F(KeyedFileTest, RemoveAndRenameTakeTheLockFileAlong) {
     ASSERT_EQ(file.create(), 0);
     ASSERT_EQ(file.open(storage::open_mode::readWrite | storage::open_mode::denyAll), 0);
     EXPECT_EQ(alias.open(), storage::AccessDenied);
+
+    // Never renamed over a file someone has open.
+    file.close();
+    ASSERT_EQ(first.create(), 0);
+    ASSERT_EQ(first.open(), 0);
+    EXPECT_EQ(file.rename("ZtMoved"), storage::AccessDenied);
+    EXPECT_TRUE(std::filesystem::exists(folder() / "ZtAnimal.tps"));
+    EXPECT_EQ(first.records(), 0);
+    first.close();
+    EXPECT_EQ(file.rename("ZtMoved"), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder() / "ZtAnimal.tps"));
+    EXPECT_FALSE(std::filesystem::exists(lock));
 }
 
 TEST_F(KeyedFileTest, DamagedOrForeignFilesGiveErrorsNotCrashes) {
