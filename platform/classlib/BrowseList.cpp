@@ -92,7 +92,7 @@ void BrowseList::Reset(WindowManager&, bool force) {
         if (header) rememberHeaderSort();
     } else if (force) {
         applySort();
-        if (header) setHeaderOrder(header);  // a forced refresh keeps the user's header sort
+        if (header) setHeaderOrder(header, true);  // a forced refresh keeps the user's header sort
     }
     ResetFromBuffer();
 }
@@ -303,7 +303,7 @@ void BrowseList::headerPressed(int column) {
     loadHighlighted();
 }
 
-bool BrowseList::setHeaderOrder(int column) {
+bool BrowseList::setHeaderOrder(int column, bool quiet) {
     const int index = std::abs(column);
     if (index < 1 || index > static_cast<int>(columns_.size())) return false;
     const SortOrder order{{columns_[static_cast<std::size_t>(index - 1)].field, column < 0}};
@@ -318,7 +318,7 @@ bool BrowseList::setHeaderOrder(int column) {
         }
     }
     if (!ordered) {
-        rt::message(SortRefusedText, "Sort", rt::Icon::Exclamation);
+        if (!quiet) rt::message(SortRefusedText, "Sort", rt::Icon::Exclamation);
         return false;
     }
     headerColumn_ = column;
@@ -345,7 +345,7 @@ void BrowseList::restoreHeaderSort() {
     const long column = rt::Decimal::fromText(settings->fetch(manager_.ProcedureName, headerSetting(), "0")).toInt64();
     if (!column || std::abs(column) > static_cast<long>(columns_.size())) return;
     if (Sortable && !Sortable(static_cast<int>(std::abs(column)))) return;
-    setHeaderOrder(static_cast<int>(column));
+    setHeaderOrder(static_cast<int>(column), true);  // a remembered order the view no longer gives is dropped
 }
 
 void BrowseList::ClearHeaderSort() {

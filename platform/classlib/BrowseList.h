@@ -148,8 +148,8 @@ private:
     bool takeLocatorKey(int key);
     void headerPressed(int column);
     // Orders the view by a list column (negative: turned round); false, with
-    // the order as it was, when the view cannot give that order.
-    bool setHeaderOrder(int column);
+    // the order as it was, when the view cannot give that order (said unless quiet).
+    bool setHeaderOrder(int column, bool quiet = false);
     std::string headerSetting() const;
     void rememberHeaderSort();
     void restoreHeaderSort();
