@@ -392,8 +392,26 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
         grid->addWidget(prompt, row++, 0, 1, 2);
         prompt = nullptr;
     };
-    for (const Control& c : window_.controls()) {
-        if (c.parent != parent || isMenuPart(c.type) || isEditInPlace(c)) continue;
+    // Tabs that only choose a list's order stand right above the list.
+    std::vector<const Control*> order;
+    for (const Control& c : window_.controls())
+        if (c.parent == parent) order.push_back(&c);
+    const auto firstList =
+        std::find_if(order.begin(), order.end(), [](const Control* c) { return c->type == ControlType::List; });
+    if (firstList != order.end()) {
+        std::vector<const Control*> bare;
+        for (const Control* c : order)
+            if (c->type == ControlType::Sheet && isBareSheet(c->id)) bare.push_back(c);
+        std::vector<const Control*> arranged;
+        for (const Control* c : order) {
+            if (c == *firstList) arranged.insert(arranged.end(), bare.begin(), bare.end());
+            if (std::find(bare.begin(), bare.end(), c) == bare.end()) arranged.push_back(c);
+        }
+        order = std::move(arranged);
+    }
+    for (const Control* entry : order) {
+        const Control& c = *entry;
+        if (isMenuPart(c.type) || isEditInPlace(c)) continue;
         if (c.type == ControlType::Toolbar || c.type == ControlType::Tab || c.type == ControlType::Radio) continue;
         if (statusZones_.count(c.id) || rt::equalNoCase(c.equate, "?Wallpaper")) continue;
         if (c.type == ControlType::Button) {
@@ -420,9 +438,10 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
             placePrompt();
             grid->addWidget(w, row, 1, c.type == ControlType::Check ? Qt::AlignLeft : Qt::Alignment());
         }
-        const bool grows = stretches(c.type) ||
-                           (c.type == ControlType::Sheet && views_[c.id].tabs) || c.type == ControlType::Group;
-        if (grows) {
+        // Lists and texts take spare height by their size policy, so a hidden
+        // one leaves no gap; tab pages and groups by their row.
+        if (stretches(c.type)) stretchy = true;
+        if ((c.type == ControlType::Sheet && views_[c.id].tabs) || c.type == ControlType::Group) {
             grid->setRowStretch(row, 1);
             stretchy = true;
         }
@@ -612,18 +631,22 @@ void QtWindow::scrollList(int id, int action) {
     act([&] { window_.userScroll(id, event); });
 }
 
+bool QtWindow::isBareSheet(int sheet) const {
+    for (const Control& t : window_.controls()) {
+        if (t.type != ControlType::Tab || t.parent != sheet) continue;
+        for (const Control& inner : window_.controls())
+            if (inner.parent == t.id) return false;
+    }
+    return true;
+}
+
 QWidget* QtWindow::makeSheet(const Control& c, QWidget* parent) {
     const int id = c.id;
     std::vector<const Control*> tabs;
-    bool pages = false;
-    for (const Control& t : window_.controls()) {
-        if (t.type != ControlType::Tab || t.parent != id) continue;
-        tabs.push_back(&t);
-        for (const Control& inner : window_.controls())
-            if (inner.parent == t.id) pages = true;
-    }
+    for (const Control& t : window_.controls())
+        if (t.type == ControlType::Tab && t.parent == id) tabs.push_back(&t);
     View& v = views_[id];
-    if (!pages) {
+    if (isBareSheet(id)) {
         // Tabs that only choose an order: a bare tab bar over what follows.
         auto* bar = new QTabBar(parent);
         bar->setExpanding(false);

@@ -114,6 +114,8 @@ private:
     QWidget* makeControl(const classlib::Control& c, QWidget* parent);
     QWidget* makeList(const classlib::Control& c, QWidget* parent);
     QWidget* makeSheet(const classlib::Control& c, QWidget* parent);
+    // A sheet whose tabs hold no controls (its tabs only choose an order).
+    bool isBareSheet(int sheet) const;
     QWidget* makeOption(const classlib::Control& c, QWidget* parent);
     void makeEditInPlace(const classlib::Control& c);
     void watch(QWidget* widget, int id);
