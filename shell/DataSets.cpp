@@ -520,7 +520,7 @@ private:
 class SetSortingMethodWindow : public classlib::WindowManager {
 public:
     SetSortingMethodWindow()
-        : WindowManager("SetSortingMethod", "Setting User Defaults"),
+        : WindowManager("SetSortingMethod", "Setting User Specification Defaults"),
           settings_(dict::declarationFor(dict::file::ZTS01)) {
         window.add(ControlType::String, "?String1");
     }
@@ -534,7 +534,7 @@ public:
         if (result != storage::NoError)
             rt::message(say("The program settings cannot be opened: ", "Die programinstellings kan nie oopgemaak word nie: ") +
                             std::string(settings_.errorText()),
-                        say("Setting User Defaults", "Gebruikersverstekwaardes"), rt::Icon::Exclamation);
+                        say("Setting User Specification Defaults", "Stel Gebruikerspesifikasie-verstekwaardes"), rt::Icon::Exclamation);
     }
     void CloseFiles() override {
         if (settings_.isOpen()) settings_.close();
