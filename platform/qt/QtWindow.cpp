@@ -240,6 +240,12 @@ void QtWindow::show() {
     top->raise();
     top->activateWindow();
     if (sub_ && mdi_) mdi_->setActiveSubWindow(sub_);
+    // A window system without a window manager may not have mapped the window
+    // yet; ask once more when it has had a moment.
+    if (top->isWindow())
+        QTimer::singleShot(50, top, [top] {
+            if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+        });
 }
 
 void QtWindow::buildFrame() {
