@@ -109,22 +109,18 @@ Level FormManager::TakeAccepted() {
         recallOwnChanges();
         return Level::Benign;
     }
-    if (field && field == CancelControl && ConfirmCancel && (Request == InsertRecord || Request == ChangeRecord) &&
-        Changed()) {
-        switch (rt::message(SaveChangesText, SaveChangesCaption, rt::Icon::Question,
-                            rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel, rt::ButtonYes)) {
-            case rt::ButtonYes: PostCompleted(); break;
-            case rt::ButtonNo: CloseWith(RequestCancelled); break;
-            default: break;  // back to the form
+    if (field && field == CancelControl)
+        if (const unsigned answer = askToSave()) {
+            if (answer == rt::ButtonYes) PostCompleted();
+            else if (answer == rt::ButtonNo) closeForm(RequestCancelled);
+            return Level::Benign;  // Cancel: back to the form
         }
-        return Level::Benign;
-    }
     if (field && (field == next_ || field == previous_)) {
         pendingVcr_ = field == next_ ? Vcr::Forward : Vcr::Backward;
         if (Request == ViewRecord) {
             VCRRequest() = pendingVcr_;
             pendingVcr_ = 0;
-            CloseWith(RequestCompleted);
+            closeForm(RequestCompleted);
         } else {
             PostCompleted();
         }
@@ -133,11 +129,35 @@ Level FormManager::TakeAccepted() {
     return WindowManager::TakeAccepted();
 }
 
+// The save-changes question when Cancel or the close box would drop a
+// change: the button pressed, 0 when there was nothing to ask.
+unsigned FormManager::askToSave() {
+    if (!ConfirmCancel || (Request != InsertRecord && Request != ChangeRecord) || !Changed()) return 0;
+    return rt::message(SaveChangesText, SaveChangesCaption, rt::Icon::Question,
+                       rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel, rt::ButtonYes);
+}
+
+void FormManager::closeForm(int response) {
+    closing_ = true;
+    CloseWith(response);
+}
+
+Level FormManager::TakeCloseEvent() {
+    if (!closing_)
+        switch (askToSave()) {
+            case 0: break;
+            case rt::ButtonYes: PostCompleted(); return Level::Notify;  // closes once saved
+            case rt::ButtonNo: Response = RequestCancelled; break;
+            default: return Level::Notify;
+        }
+    return WindowManager::TakeCloseEvent();
+}
+
 Level FormManager::TakeCompleted() {
     const long vcr = pendingVcr_;
     pendingVcr_ = 0;
     if (Request == ViewRecord) {
-        CloseWith(RequestCompleted);
+        closeForm(RequestCompleted);
         return Level::Benign;
     }
     Update();
@@ -158,7 +178,7 @@ Level FormManager::TakeCompleted() {
         }
     }
     VCRRequest() = vcr;
-    CloseWith(RequestCompleted);
+    closeForm(RequestCompleted);
     return Level::Benign;
 }
 

@@ -42,7 +42,7 @@ public:
     void SetVcrControls(int next, int previous);
     // The button that does what Ctrl+H does.
     void SetDittoControl(int ditto) { ditto_ = ditto; }
-    // Cancel after a change asks whether to save it (inserts and changes).
+    // Cancel (or the close box) after a change asks whether to save it (inserts and changes).
     bool ConfirmCancel = false;
     std::string SaveChangesText = "Do you want to save the changes to this record?";
     std::string SaveChangesCaption = "Save Changes";
@@ -55,6 +55,7 @@ public:
     Level TakeEvent() override;
     Level TakeAccepted() override;
     Level TakeCompleted() override;
+    Level TakeCloseEvent() override;
 
     // Saves the buffer as the request says; true when it was written.
     virtual bool Save();
@@ -65,9 +66,12 @@ private:
     void rememberHistory();
     std::map<int, std::string> boundValues() const;
     void recallOwnChanges();
+    unsigned askToSave();
+    void closeForm(int response);
     ViewSource& source_;
     std::vector<int> historyFields_;
     int next_ = 0, previous_ = 0, ditto_ = 0;
+    bool closing_ = false;  // the form itself is closing (no question then)
     std::map<int, std::string> opening_;  // bound values as the form showed them first
     std::map<int, std::string> dittoValues_;  // the user's values of a refused change
     long pendingVcr_ = 0;

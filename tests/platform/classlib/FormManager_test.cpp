@@ -145,6 +145,18 @@ TEST_F(ListWithForm, CancelAfterAChangeAsksWhetherToSaveIt) {
         EXPECT_EQ(host.isOpen("Update Colour"), c.staysOpen);
         EXPECT_EQ(stored()[0], c.stored);
     }
+    // The close box asks the same.
+    host.press(list, "?Change");
+    host.type(form(), "?C50:DESCRIPTION", "Blue-black");
+    messages.clear();
+    messages.answer("Cancel");
+    messages.answer("Yes");
+    host.close(form());
+    EXPECT_TRUE(host.isOpen("Update Colour"));
+    host.close(form());
+    EXPECT_FALSE(host.isOpen("Update Colour"));
+    EXPECT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(stored()[0], "BL=Blue-black");
 }
 
 TEST_F(ListWithForm, DeleteGoesThroughTheFormWithoutShowingIt) {
