@@ -4,37 +4,28 @@
 #include "cards/Vlk3a.h"
 
 #include "dictionary/Vlk01.h"
+#include "platform/runtime/LibraryModule.h"
 #include "lookups/Vlks1.h"
 
 namespace vlk3a {
 namespace {
-bool initialised = false;
-bool killed = false;
-rt::ErrorClass* errors_ = nullptr;
-rt::IniClass* settings_ = nullptr;
-StepObserver observer = nullptr;
+rt::LibraryModule module("VLK3A");
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
-    if (initialised) return;
-    initialised = true;
-    if (observer) observer("VLK3A", "INIT");
-    errors_ = errors;
-    settings_ = settings;
+    if (!module.beginInit(errors, settings)) return;
     vlk01::INIT(errors, settings);
     vlks1::INIT(errors, settings);
 }
 
 void KILL() {
-    if (killed) return;
-    killed = true;
-    if (observer) observer("VLK3A", "KILL");
+    if (!module.beginKill()) return;
     vlk01::KILL();
     vlks1::KILL();
 }
 
-rt::ErrorClass* errorObject() { return errors_; }
-rt::IniClass* settingsObject() { return settings_; }
-void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+rt::ErrorClass* errorObject() { return module.errors(); }
+rt::IniClass* settingsObject() { return module.settings(); }
+void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
 
 }  // namespace vlk3a

@@ -4,34 +4,25 @@
 #include "codetables/Vlk02.h"
 
 #include "dictionary/Vlk01.h"
+#include "platform/runtime/LibraryModule.h"
 
 namespace vlk02 {
 namespace {
-bool initialised = false;
-bool killed = false;
-rt::ErrorClass* errors_ = nullptr;
-rt::IniClass* settings_ = nullptr;
-StepObserver observer = nullptr;
+rt::LibraryModule module("VLK02");
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
-    if (initialised) return;
-    initialised = true;
-    if (observer) observer("VLK02", "INIT");
-    errors_ = errors;
-    settings_ = settings;
+    if (!module.beginInit(errors, settings)) return;
     vlk01::INIT(errors, settings);
 }
 
 void KILL() {
-    if (killed) return;
-    killed = true;
-    if (observer) observer("VLK02", "KILL");
+    if (!module.beginKill()) return;
     vlk01::KILL();
 }
 
-rt::ErrorClass* errorObject() { return errors_; }
-rt::IniClass* settingsObject() { return settings_; }
-void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+rt::ErrorClass* errorObject() { return module.errors(); }
+rt::IniClass* settingsObject() { return module.settings(); }
+void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
 
 }  // namespace vlk02

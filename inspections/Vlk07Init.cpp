@@ -4,25 +4,18 @@
 #include "inspections/Vlk07.h"
 
 #include "dictionary/Vlk01.h"
+#include "platform/runtime/LibraryModule.h"
 #include "lookups/Vlks1.h"
 #include "codetables/Vlk02.h"
 #include "register/Vlk04.h"
 
 namespace vlk07 {
 namespace {
-bool initialised = false;
-bool killed = false;
-rt::ErrorClass* errors_ = nullptr;
-rt::IniClass* settings_ = nullptr;
-StepObserver observer = nullptr;
+rt::LibraryModule module("VLK07");
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
-    if (initialised) return;
-    initialised = true;
-    if (observer) observer("VLK07", "INIT");
-    errors_ = errors;
-    settings_ = settings;
+    if (!module.beginInit(errors, settings)) return;
     vlk01::INIT(errors, settings);
     vlks1::INIT(errors, settings);
     vlk02::INIT(errors, settings);
@@ -30,17 +23,15 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
 }
 
 void KILL() {
-    if (killed) return;
-    killed = true;
-    if (observer) observer("VLK07", "KILL");
+    if (!module.beginKill()) return;
     vlk01::KILL();
     vlks1::KILL();
     vlk02::KILL();
     vlk04::KILL();
 }
 
-rt::ErrorClass* errorObject() { return errors_; }
-rt::IniClass* settingsObject() { return settings_; }
-void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+rt::ErrorClass* errorObject() { return module.errors(); }
+rt::IniClass* settingsObject() { return module.settings(); }
+void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
 
 }  // namespace vlk07

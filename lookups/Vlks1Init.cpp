@@ -4,37 +4,28 @@
 #include "lookups/Vlks1.h"
 
 #include "dictionary/Vlk01.h"
+#include "platform/runtime/LibraryModule.h"
 #include "codetables/Vlk02.h"
 
 namespace vlks1 {
 namespace {
-bool initialised = false;
-bool killed = false;
-rt::ErrorClass* errors_ = nullptr;
-rt::IniClass* settings_ = nullptr;
-StepObserver observer = nullptr;
+rt::LibraryModule module("VLKS1");
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
-    if (initialised) return;
-    initialised = true;
-    if (observer) observer("VLKS1", "INIT");
-    errors_ = errors;
-    settings_ = settings;
+    if (!module.beginInit(errors, settings)) return;
     vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
 }
 
 void KILL() {
-    if (killed) return;
-    killed = true;
-    if (observer) observer("VLKS1", "KILL");
+    if (!module.beginKill()) return;
     vlk01::KILL();
     vlk02::KILL();
 }
 
-rt::ErrorClass* errorObject() { return errors_; }
-rt::IniClass* settingsObject() { return settings_; }
-void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+rt::ErrorClass* errorObject() { return module.errors(); }
+rt::IniClass* settingsObject() { return module.settings(); }
+void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
 
 }  // namespace vlks1

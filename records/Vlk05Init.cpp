@@ -4,6 +4,7 @@
 #include "records/Vlk05.h"
 
 #include "dictionary/Vlk01.h"
+#include "platform/runtime/LibraryModule.h"
 #include "codetables/Vlk02.h"
 #include "register/Vlk04.h"
 #include "lookups/Vlks1.h"
@@ -12,19 +13,11 @@
 
 namespace vlk05 {
 namespace {
-bool initialised = false;
-bool killed = false;
-rt::ErrorClass* errors_ = nullptr;
-rt::IniClass* settings_ = nullptr;
-StepObserver observer = nullptr;
+rt::LibraryModule module("VLK05");
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
-    if (initialised) return;
-    initialised = true;
-    if (observer) observer("VLK05", "INIT");
-    errors_ = errors;
-    settings_ = settings;
+    if (!module.beginInit(errors, settings)) return;
     vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk04::INIT(errors, settings);
@@ -34,9 +27,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
 }
 
 void KILL() {
-    if (killed) return;
-    killed = true;
-    if (observer) observer("VLK05", "KILL");
+    if (!module.beginKill()) return;
     vlk01::KILL();
     vlk02::KILL();
     vlk04::KILL();
@@ -45,8 +36,8 @@ void KILL() {
     vlk07::KILL();
 }
 
-rt::ErrorClass* errorObject() { return errors_; }
-rt::IniClass* settingsObject() { return settings_; }
-void setStepObserver(StepObserver stepObserver) { observer = stepObserver; }
+rt::ErrorClass* errorObject() { return module.errors(); }
+rt::IniClass* settingsObject() { return module.settings(); }
+void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
 
 }  // namespace vlk05
