@@ -5,12 +5,7 @@
 // offers an animal that left it, whichever tab or heading the user chooses.
 #include "shared/AnimalPicker.h"
 
-#include <memory>
-
-#include "dictionary/Vlk01.h"
-#include "platform/classlib/BrowseList.h"
-#include "platform/classlib/RelationManagerView.h"
-#include "shared/CodePicker.h"
+#include "shared/FileListWindow.h"
 #include "shared/Pickers.h"
 
 namespace shared {
@@ -45,10 +40,10 @@ class AnimalList : public classlib::BrowseList {
     int sheet_;
 };
 
-class AnimalPickerWindow : public classlib::WindowManager {
+class AnimalPickerWindow : public FileListWindow {
   public:
     explicit AnimalPickerWindow(const AnimalPickerDesign& design)
-        : WindowManager(design.procedure, "Select an Animal"), design_(design) {
+        : FileListWindow(design.procedure, "Select an Animal", design.file), design_(design) {
         using classlib::ControlType;
         StyleKind = 1;
         sheet_ = window.add(ControlType::Sheet, "?CurrentTab");
@@ -61,19 +56,13 @@ class AnimalPickerWindow : public classlib::WindowManager {
         window.setFormat(list_,
                          "60L(2)|M~Code~@s14@100L(2)|M~Name~@s25@16L(2)|M~Hrd~@s2@18L(2)|M~Brd~@s3@"
                          "44R(2)|M~Birth Date~@d17@16R(2)|M~Sex~@n1@");
-        select_ = window.add(ControlType::Button, "?Select", "&Select");
-        window[select_].icon = "Select.ico";
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = design.closeIcon;
-        SetCloseControl(close);
+        addPickerButtons(design.closeIcon);
     }
 
     void OpenFiles() override {
-        dict::FileRelateClass& relate = dict::relate(design_.file);
-        relate.Open();
-        std::vector<int> fields;
-        for (const char* name : rowFields) fields.push_back(fieldIndex(design_.prefix + ":" + name));
-        view_ = std::make_unique<classlib::RelationManagerView>(relate, fields);
+        std::vector<std::string> fields;
+        for (const char* name : rowFields) fields.push_back(design_.prefix + ":" + name);
+        openView(fields);
         if (design_.keep) view_->setFilter(design_.keep);
         browse_ = std::make_unique<AnimalList>(*this, list_, *view_, sheet_);
         for (int column = 0; column < 6; ++column) browse_->AddColumn({column, false});
@@ -85,17 +74,9 @@ class AnimalPickerWindow : public classlib::WindowManager {
         browse_->HeaderSort = true;
     }
 
-    void CloseFiles() override {
-        browse_.reset();
-        view_.reset();
-        dict::relate(design_.file).Close();
-    }
-
   private:
     const AnimalPickerDesign& design_;
-    int sheet_ = 0, list_ = 0, select_ = 0;
-    std::unique_ptr<classlib::RelationManagerView> view_;
-    std::unique_ptr<AnimalList> browse_;
+    int sheet_ = 0;
 };
 
 }  // namespace

@@ -3,26 +3,16 @@
 // particular to each picker is its design.
 #include "shared/CodePicker.h"
 
-#include <memory>
-#include <stdexcept>
-
-#include "dictionary/Vlk01.h"
-#include "platform/classlib/RelationManagerView.h"
+#include "shared/FileListWindow.h"
 
 namespace shared {
 
-int fieldIndex(const std::string& label) {
-    const auto field = dict::findField(label);
-    if (!field) throw std::logic_error("no field " + label);
-    return field->index;
-}
-
 namespace {
 
-class CodePickerWindow : public classlib::WindowManager {
+class CodePickerWindow : public FileListWindow {
   public:
     explicit CodePickerWindow(const CodePickerDesign& design)
-        : WindowManager(design.procedure, design.title), design_(design) {
+        : FileListWindow(design.procedure, design.title, design.file), design_(design) {
         using classlib::ControlType;
         StyleKind = 1;
         if (design.orders.size() > 1) {
@@ -33,21 +23,12 @@ class CodePickerWindow : public classlib::WindowManager {
         }
         list_ = window.add(ControlType::List, "?Browse:1");
         window.setFormat(list_, design.format);
-        select_ = window.add(ControlType::Button, "?Select", "&Select");
-        window[select_].icon = "Select.ico";
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = design.closeIcon;
-        SetCloseControl(close);
+        addPickerButtons(design.closeIcon);
     }
 
     void OpenFiles() override {
-        dict::FileRelateClass& relate = dict::relate(design_.file);
-        if (design_.openRelated) relate.SetOpenRelated();
-        relate.Open();
-        std::vector<int> fields;
-        for (const std::string& label : design_.fields) fields.push_back(fieldIndex(label));
-        view_ = std::make_unique<classlib::RelationManagerView>(relate, fields);
-        browse_ = std::make_unique<classlib::BrowseList>(*this, list_, *view_);
+        browse_ = std::make_unique<classlib::BrowseList>(*this, list_,
+                                                         openView(design_.fields, design_.openRelated));
         int shown = 0;
         for (std::size_t i = 0; i < design_.format.size(); ++i)
             if (design_.format[i] == '~') ++shown;
@@ -58,17 +39,9 @@ class CodePickerWindow : public classlib::WindowManager {
         browse_->HeaderSort = design_.headerSort;
     }
 
-    void CloseFiles() override {
-        browse_.reset();
-        view_.reset();
-        dict::relate(design_.file).Close();
-    }
-
   private:
     const CodePickerDesign& design_;
-    int sheet_ = 0, list_ = 0, select_ = 0;
-    std::unique_ptr<classlib::RelationManagerView> view_;
-    std::unique_ptr<classlib::BrowseList> browse_;
+    int sheet_ = 0;
 };
 
 }  // namespace

@@ -31,7 +31,4 @@ struct CodePickerDesign {
 // Runs the picker on the caller's thread; leaves GlobalResponse.
 void runCodePicker(const CodePickerDesign& design);
 
-// The declared field index of "PREFIX:NAME".
-int fieldIndex(const std::string& label);
-
 }  // namespace shared

@@ -11,21 +11,19 @@
 #include <memory>
 
 #include "dictionary/Vlk01.h"
-#include "platform/classlib/BrowseList.h"
-#include "platform/classlib/RelationManagerView.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
-#include "shared/CodePicker.h"
+#include "shared/FileListWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace shared {
 
 namespace {
 
-class TagListWindow : public classlib::WindowManager {
+class TagListWindow : public FileListWindow {
   public:
     explicit TagListWindow(const TagListDesign& design)
-        : WindowManager(design.procedure, design.title), design_(design) {
+        : FileListWindow(design.procedure, design.title, design.file), design_(design) {
         using classlib::ControlType;
         StyleKind = 1;
         list_ = window.add(ControlType::List, "?Browse:1");
@@ -45,11 +43,7 @@ class TagListWindow : public classlib::WindowManager {
         // the window sets no response of its own.
         Request = classlib::ViewRecord;
         CloseResponse = classlib::RequestCancelled;
-        dict::FileRelateClass& relate = dict::relate(design_.file);
-        relate.Open();
-        std::vector<int> fields;
-        for (const std::string& label : design_.fields) fields.push_back(fieldIndex(label));
-        view_ = std::make_unique<classlib::RelationManagerView>(relate, fields);
+        openView(design_.fields);
         if (design_.keep)
             view_->setFilter([this](const classlib::ViewRow& row) { return design_.keep(row.fields); });
         browse_ = std::make_unique<classlib::BrowseList>(*this, list_, *view_);
@@ -57,12 +51,6 @@ class TagListWindow : public classlib::WindowManager {
         browse_->AddSortOrder({{1, false}});
         browse_->SetButtons(0, 0, 0, 0);
         browse_->HeaderSort = true;
-    }
-
-    void CloseFiles() override {
-        browse_.reset();
-        view_.reset();
-        dict::relate(design_.file).Close();
     }
 
     classlib::Level TakeEvent() override {
@@ -138,9 +126,7 @@ class TagListWindow : public classlib::WindowManager {
     }
 
     const TagListDesign& design_;
-    int list_ = 0, toggle_ = 0, selectAll_ = 0, clearAll_ = 0;
-    std::unique_ptr<classlib::RelationManagerView> view_;
-    std::unique_ptr<classlib::BrowseList> browse_;
+    int toggle_ = 0, selectAll_ = 0, clearAll_ = 0;
 };
 
 }  // namespace
