@@ -122,6 +122,23 @@ TEST_F(PickersTest, BrowseModeIsAReadOnlyListWhoseCloseCompletes) {
     EXPECT_EQ(code, 2);  // the last highlighted row
 }
 
+TEST_F(PickersTest, TheSexPickerLeavesTheCallersAnimalFileOpen) {
+    sex(1, "Female");
+    int before = -1, after = -1;
+    host_.start([&] {
+        ASSERT_EQ(Relate::ZTC10().Open(), 0);
+        before = Access::ZTC10().OpenCount();
+        classlib::GlobalRequest() = classlib::SelectRecord;
+        shared::SelectSex();
+        after = Access::ZTC10().OpenCount();
+        Relate::ZTC10().Close();
+    });
+    Window& w = host_.window("Select a Sex");
+    host_.press(w, "?Select");
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+}
+
 class AnimalPickersTest : public PickersTest {
   protected:
     void SetUp() override {
