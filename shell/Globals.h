@@ -9,11 +9,12 @@
 
 #include "platform/runtime/FixedString.h"
 #include "shared/Globals.h"
+#include "shared/Pickers.h"
 
 namespace shell {
 
-// The folders and the language are the shared library's, which every
-// window reads; the rest belong to the main program.
+// The folders, the language and the sort setting are the shared library's,
+// which every window reads; the rest belong to the main program.
 struct Globals {
     rt::FixedString<128>& PROGRAMDIR = shared::GLO().PROGRAMDIR;  // the program folder
     rt::FixedString<128>& DATADIR = shared::GLO().DATADIR;        // the chosen data set's folder
@@ -22,7 +23,7 @@ struct Globals {
     rt::FixedString<160> COMPUTERNAME;
     rt::FixedString<80> WINDOWSUSERNAME;
     int LANGUAGEMODE = 1;  // 1 translate, 2 record texts for translation
-    int SORTBYNUMBER = 0;
+    int& SORTBYNUMBER = shared::SORTBYNUMBER();  // animal lists by code letters, then number
 };
 
 using AnyFontSettings = shared::AnyFontSettings;
