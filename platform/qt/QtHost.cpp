@@ -83,6 +83,7 @@ QtHost::~QtHost() {
     rt::setMessageHost(nullptr);
     classlib::windowServices().restorePosition = previousServices_.restorePosition;
     classlib::windowServices().storePosition = previousServices_.storePosition;
+    classlib::windowServices().settings = previousServices_.settings;
     classlib::setWindowHost(previousHost_);
 }
 
@@ -270,6 +271,8 @@ QMessageBox* QtHost::messageBox(rt::ThreadId thread) const { return qobject_cast
 
 void QtHost::useSettings(rt::IniClass& settings) {
     classlib::WindowServices& services = classlib::windowServices();
+    // Lists keep the user's header sort in the same settings object.
+    services.settings = &settings;
     services.restorePosition = [this, &settings](classlib::Window& window, const std::string& section) {
         rt::WindowPlacement placement;
         if (!settings.fetchWindow(section, placement)) return;

@@ -74,7 +74,8 @@ public:
                    std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
     // Window positions and sizes kept in the settings object (section = the
-    // procedure's name), restored on opening and stored on closing.
+    // procedure's name), restored on opening and stored on closing; lists
+    // remember their header sort in it too.
     void useSettings(rt::IniClass& settings);
 
     // ---- what is on screen ---------------------------------------------------

@@ -4,8 +4,10 @@
 // headless host.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <filesystem>
 
 #include "QtTesting.h"
 #include "tests/platform/classlib/ColourTable.h"
@@ -130,6 +132,44 @@ TEST_F(QtCodeTable, RealEventsGiveTheRecordsAndMessagesOfTheHeadlessHost) {
     EXPECT_EQ(out.records[3], "GR=Grey");
     EXPECT_EQ(std::count(out.records.begin(), out.records.end(), "WH=White"), 0);
     EXPECT_EQ(classlib::Window::openWindows().size(), 0u);
+}
+
+// A header sort the user chooses on screen is kept in the settings object the
+// host was given and comes back when the list opens again.
+TEST_F(QtCodeTable, HeaderSortChosenOnScreenIsRemembered) {
+    const std::filesystem::path ini = std::filesystem::temp_directory_path() / "kovantra-qt-header-sort.ini";
+    std::filesystem::remove(ini);
+    rt::IniClass settings(ini.string());
+    host.useSettings(settings);
+    ColourFile file;
+    int response = -1;
+    auto firstCode = [&] {
+        response = -1;
+        host.start([&] { runCodeTable(file, response); });
+        Window& w = window("Animal Colour Files");
+        return std::pair{&w, qobject_cast<QTableView*>(widget(w, "?Browse:1"))};
+    };
+
+    auto [w, list] = firstCode();
+    ASSERT_NE(list, nullptr);
+    QHeaderView* header = list->horizontalHeader();
+    const QPoint heading(header->sectionViewportPosition(1) + 10, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    host.settle();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);  // turned round
+    host.settle();
+    // The highlighted row stays in view; the rows around it run backwards by description.
+    const auto description = [&](int row) { return list->model()->data(list->model()->index(row, 1)).toString(); };
+    EXPECT_GT(description(0), description(1));
+    click(*w, "?Close");
+    ASSERT_TRUE(host.waitUntil([&] { return response != -1; }));
+    EXPECT_EQ(settings.fetch("Colours", "Browse:1 HeaderSort", "0"), "-2");
+
+    auto [again, reopened] = firstCode();
+    EXPECT_EQ(reopened->model()->data(reopened->model()->index(0, 0)).toString(), "YE");
+    click(*again, "?Close");
+    EXPECT_TRUE(host.waitUntil([&] { return response != -1; }));
+    std::filesystem::remove(ini);
 }
 
 }  // namespace
