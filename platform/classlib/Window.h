@@ -51,6 +51,13 @@ struct ListRow {
     std::vector<std::string> fields;  // plain value texts, by row field (1-based in the format)
 };
 
+// Numbered properties (Window::setProperty) that hosts act on.
+namespace Prop {
+// An image control showing a page file: the page is drawn at this factor of
+// the control's width (text such as "1.25"); without it the page fits.
+inline constexpr int ImageZoom = 0x7D00;
+}  // namespace Prop
+
 struct Control {
     int id = 0;
     std::string equate;  // "?Insert", "?Browse:1"

@@ -38,7 +38,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/qt/KeyCodes.h"
@@ -46,6 +48,8 @@
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtLook.h"
 #include "platform/qt/QtText.h"
+#include "platform/report/PageFile.h"
+#include "platform/report/output/PageRenderer.h"
 
 namespace qthost {
 
@@ -65,6 +69,48 @@ bool isMenuPart(ControlType t) {
 
 bool isEditInPlace(const Control& c) {
     return c.type == ControlType::Entry && rt::equalNoCase(c.equate, "?EditInPlace");
+}
+
+// A spin box whose steps (arrow keys, its arrow buttons, the wheel) are the
+// model's: the window steps the value within its range and the procedure
+// sees the new selection; the box only shows what the model holds.
+class ModelSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+    std::function<void(int)> onStep;
+    void stepBy(int steps) override {
+        if (onStep) onStep(steps);
+        else QSpinBox::stepBy(steps);
+    }
+};
+
+// A size in dialog units as pixels of the widget's font (x: a quarter of the
+// average character width, y: an eighth of the line height).
+QSize dialogUnits(const QWidget& widget, int width, int height) {
+    const QFontMetrics metrics(widget.font());
+    return {width * metrics.averageCharWidth() / 4, height * metrics.height() / 8};
+}
+
+// A page file drawn for a view of `view` pixels: at `zoom` times the view's
+// width (the rest of the page is cut off below), or fitted into the view
+// when no zoom is given.
+QPixmap pagePicture(const report::Page& page, QSize view, double zoom) {
+    const double aspect = page.size.width > 0 && page.size.height > 0
+                              ? static_cast<double>(page.size.height) / page.size.width
+                              : 297.0 / 210.0;
+    QSizeF drawn;
+    if (zoom > 0) drawn = QSizeF(view.width() * zoom, view.width() * zoom * aspect);
+    else if (view.height() < view.width() * aspect) drawn = QSizeF(view.height() / aspect, view.height());
+    else drawn = QSizeF(view.width(), view.width() * aspect);
+    QPixmap picture(view);
+    picture.fill(QColor(0xA0, 0xA0, 0xA0));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF target(QPointF(0, 0), drawn);
+    painter.fillRect(target, Qt::white);
+    report::renderPage(painter, page, target);
+    return picture;
 }
 
 // A control that takes a prompt beside it in a grid row.
@@ -289,7 +335,8 @@ void QtWindow::buildFrame() {
         views_[c->id].shown = label;
     }
     if (const int wallpaper = window_.find("?Wallpaper"); wallpaper && mdi_) {
-        const QPixmap image(toQt(window_[wallpaper].text));
+        const Control& c = window_[wallpaper];
+        const QPixmap image(toQt(c.imageFile.empty() ? c.text : c.imageFile));
         if (!image.isNull()) mdi_->setBackground(QBrush(image));
     }
     if (first) show();
@@ -502,8 +549,15 @@ QWidget* QtWindow::makeControl(const Control& c, QWidget* parent) {
         }
         case ControlType::Option: w = makeOption(c, parent); break;
         case ControlType::Spin: {
-            auto* spin = new QSpinBox(parent);
+            auto* spin = new ModelSpinBox(parent);
             spin->setKeyboardTracking(false);
+            spin->onStep = [this, id](int steps) {
+                if (syncing_ || !window_.exists(id)) return;
+                commitEntry(id);  // a typed value first, then the steps from it
+                if (window_.focus() != id) act([&] { window_.userFocus(id); });
+                for (int i = 0; i < std::abs(steps); ++i)
+                    act([&] { window_.userKey(steps > 0 ? Key::Up : Key::Down); });
+            };
             connect(spin, &QSpinBox::valueChanged, this, [this, id] {
                 if (!syncing_) commitEntry(id);
             });
@@ -874,18 +928,41 @@ void QtWindow::syncControl(Control& c, View& v) {
             bar->setValue(static_cast<int>(c.progress));
             break;
         }
-        case ControlType::Image: {
-            auto* label = static_cast<QLabel*>(w);
-            const std::string& file = c.text.empty() ? c.icon : c.text;
-            const QPixmap image = file.empty() ? QPixmap() : QPixmap(toQt(file));
-            if (image.isNull())
-                label->clear();
-            else
-                label->setPixmap(image.scaled(label->size().expandedTo(QSize(64, 64)), Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation));
-            break;
-        }
+        case ControlType::Image: syncImage(c, *static_cast<QLabel*>(w)); break;
         default: break;
+    }
+}
+
+void QtWindow::syncImage(const Control& c, QLabel& label) {
+    const bool sized = c.width > 0 && c.height > 0;
+    const QSize designed = dialogUnits(label, c.width, c.height);
+    if (sized) label.setFixedSize(designed);
+    const std::string& file = !c.imageFile.empty() ? c.imageFile : !c.text.empty() ? c.text : c.icon;
+    if (file.empty()) {
+        label.clear();
+        return;
+    }
+    // A report's page file is drawn from its items at the view's zoom.
+    if (const auto page = report::readPageFile(std::filesystem::path(file))) {
+        char* end = nullptr;
+        const std::string zoomText = window_.property(classlib::Prop::ImageZoom, c.id);
+        const double zoom = std::strtod(zoomText.c_str(), &end);
+        const QSize view = sized ? designed : label.size().expandedTo(QSize(64, 64));
+        label.setPixmap(pagePicture(*page, view, end != zoomText.c_str() && zoom > 0 ? zoom : 0));
+        return;
+    }
+    QPixmap image(toQt(file));
+    if (image.isNull()) {
+        label.clear();
+    } else if (sized) {
+        label.setPixmap(image.scaled(designed, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else if (c.imageWidth > 0 && c.imageHeight > 0) {
+        // A picture the model measured is shown at its natural size.
+        label.setMinimumSize(c.imageWidth, c.imageHeight);
+        label.setPixmap(image);
+    } else {
+        label.setPixmap(image.scaled(label.size().expandedTo(QSize(64, 64)), Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation));
     }
 }
 
@@ -1065,8 +1142,10 @@ bool QtWindow::takeKey(int id, QKeyEvent& event) {
                        (c && (std::find(c->alertKeys.begin(), c->alertKeys.end(), code) != c->alertKeys.end() ||
                               (c->typedKeysAsAlerts && typed)));
     const bool isList = c && c->type == ControlType::List;
+    const bool mapped = c && std::any_of(c->keyButtons.begin(), c->keyButtons.end(),
+                                         [code](const auto& keyButton) { return keyButton.first == code; });
     const bool isText = c && c->type == ControlType::Text;
-    bool forModel = alert || code == Key::Tab || code == Key::ShiftTab || code == Key::Esc;
+    bool forModel = alert || mapped || code == Key::Tab || code == Key::ShiftTab || code == Key::Esc;
     if (!isText && code == Key::Enter) forModel = true;
     if (isList) forModel = true;  // lists move by the model's rules
     if (!forModel) return false;

@@ -123,6 +123,7 @@ private:
 
     void syncControl(classlib::Control& c, View& v);
     void syncList(classlib::Control& c, View& v);
+    void syncImage(const classlib::Control& c, QLabel& label);
     void syncSheet(const classlib::Control& c, View& v);
     void syncEditInPlace(classlib::Control& c, View& v);
     void syncFocus();

@@ -116,13 +116,30 @@ Level PremierePreview::Init() {
 void PremierePreview::sizePages() {
     const double w = AreaWidth - 2;
     if (layout_ == 1 && fullPage_) fullPageZoom_ = (AreaHeight - CheckBoxHeight) * aspectRatio_ / w;
+    // The views' cells by layout (one, two or three across; one or two rows),
+    // so a host that draws the pages knows how large each view is.
+    const double width = AreaWidth, height = AreaHeight - CheckBoxHeight;
+    const int across = layout_ == 1 ? 1 : layout_ == 2 || layout_ == 4 ? 2 : 3;
+    const bool twoRows = layout_ == 4 || layout_ == 6;
+    const double pw = across == 1 ? width : across == 2 ? width / 2 - 2 : width / 3 - 4;
+    const double ph = twoRows ? height / 2 - 2 : height;
+    for (int view = 1; view <= std::min(layout_, Views); ++view) {
+        classlib::Control& image = window[viewImage_[view - 1]];
+        const bool firstRow = view <= across;
+        image.width = static_cast<int>(pw - 2);
+        image.height = static_cast<int>(ph - 2 - (twoRows && firstRow ? CheckBoxHeight : 0));
+        window.touch(image.id);
+    }
 }
 
 void PremierePreview::showPages() {
     sizePages();
     pagesVisible_ = layout_;
     if (layout_ == 1 && fullPage_ && newFullPage_) zoom_ = std::ceil(fullPageZoom_ / 0.25 - 1e-9) * 0.25;
-    for (int view = 1; view <= Views; ++view) hidePage(view, view > pagesVisible_);
+    for (int view = 1; view <= Views; ++view) {
+        hidePage(view, view > pagesVisible_);
+        window.setProperty(classlib::Prop::ImageZoom, std::to_string(zoom_), viewImage_[view - 1]);
+    }
     showPage(0);
 }
 
