@@ -247,14 +247,72 @@ void FileManager::SetOpenMode(std::uint8_t mode) {
 void FileManager::firstUse() {
     if (initialised_) return;
     initialised_ = true;
-    file_ = std::make_unique<storage::KeyedFile>(*declaration_);
-    label_ = file_->name();
+    switch (declaration_->driver) {
+        case storage::Driver::Ascii:
+            lines_ = std::make_unique<storage::LineFile>(*declaration_);
+            break;
+        case storage::Driver::Odbc:
+            table_ = std::make_unique<storage::OdbcTable>(*declaration_);
+            break;
+        default:
+            file_ = std::make_unique<storage::KeyedFile>(*declaration_);
+    }
+    label_ = FileName();
     if (!openMode_) openMode_ = declaration_->openMode;
     createWhenMissing = declaration_->driver != storage::Driver::Odbc && declaration_->createWhenMissing();
 }
 
 std::string FileManager::FileName() const {
-    return file_ ? file_->name() : label_;
+    if (file_) return file_->name();
+    if (lines_) return storage::currentName(*declaration_);
+    if (table_) return std::string(declaration_->physicalName);
+    return label_;
+}
+
+// ---- the driver ------------------------------------------------------------------
+
+unsigned char* FileManager::driverRecord() const {
+    if (lines_) return lines_->record();
+    if (table_) return table_->record();
+    return file_->record();
+}
+
+int FileManager::driverError() const {
+    if (lines_) return lines_->error();
+    if (table_) return table_->error();
+    return file_ ? file_->error() : storage::NoError;
+}
+
+std::string_view FileManager::driverErrorText() const {
+    return storage::errorText(driverError());
+}
+
+int FileManager::driverOpen(std::uint8_t mode) {
+    if (lines_) return lines_->open(mode);
+    if (table_) return table_->open(mode);
+    return file_->open(mode);
+}
+
+int FileManager::driverCreate() {
+    if (lines_) return lines_->create();
+    if (table_) return storage::NotSupported;  // the data source's tables are never made here
+    return file_->create();
+}
+
+void FileManager::driverClearRecord() {
+    if (lines_)
+        lines_->clearRecord();
+    else if (table_)
+        table_->clearRecord();
+    else
+        file_->clearRecord();
+}
+
+long FileManager::Records() {
+    if (UseFile(use_type::Benign)) return -1;
+    long n = lines_ ? lines_->records() : table_ ? table_->records() : file_->records();
+    error_ = driverError();
+    return error_ ? -1 : n;
 }
 
 std::string FileManager::KeyDescription(int key) const {
@@ -269,7 +327,7 @@ std::string FileManager::procedureName() const {
 
 rt::ErrorResponse FileManager::ReportError(int id) {
     if (!errors_) return rt::ErrorResponse::Ok;
-    if (file_ && file_->error()) rt::setError(file_->error(), std::string(file_->errorText()));
+    if (driverError()) rt::setError(driverError(), std::string(driverErrorText()));
     errors_->setFile(FileName());
     return errors_->report(id);
 }
@@ -317,7 +375,11 @@ int FileManager::Close() {
 }
 
 void FileManager::closePhysical() {
-    if (physicallyOpen_ && file_) file_->close();
+    if (physicallyOpen_) {
+        if (lines_) lines_->close();
+        if (table_) table_->close();
+        if (file_) file_->close();
+    }
     physicallyOpen_ = false;
 }
 
@@ -350,12 +412,14 @@ int FileManager::UseFile(int useType) {
 int FileManager::openPhysical() {
     std::uint8_t mode = *openMode_;
     for (int round = 0; round < 2; ++round) {
-        int rc = file_->open(mode);
+        int rc = driverOpen(mode);
         if (rc == storage::AccessDenied) {
-            file_->send("Recover=" + std::to_string(lockRecoverSeconds));
-            rc = file_->open(mode);
+            if (file_) file_->send("Recover=" + std::to_string(lockRecoverSeconds));
+            rc = driverOpen(mode);
             if (rc == storage::AccessDenied) {
-                if ((mode & 0x0F) == storage::open_mode::readOnly) {
+                // A data source refusing the connection refuses it read-only
+                // too: there is no read-only way to offer.
+                if ((mode & 0x0F) == storage::open_mode::readOnly || table_) {
                     ReportError(rt::Msg::OpenError);
                     return level::Fatal;
                 }
@@ -374,14 +438,14 @@ int FileManager::openPhysical() {
                     ReportError(rt::Msg::OpenError);
                     return level::Fatal;
                 }
-                if (file_->create()) {
+                if (driverCreate()) {
                     ReportError(rt::Msg::CreateError);
                     return level::Fatal;
                 }
                 continue;
             case storage::KeysNeedRebuild:
                 ReportError(rt::Msg::InvalidKey);
-                if (file_->build()) {
+                if (!file_ || file_->build()) {
                     ReportError(rt::Msg::BuildKeyError);
                     return level::Fatal;
                 }
@@ -454,21 +518,25 @@ void FileManager::RestoreBuffer(int& id, bool restoreBuffer) {
 // ---- reading -----------------------------------------------------------------------
 
 void FileManager::toFile() {
-    std::memcpy(file_->record(), Buffer(), RecordLength());
+    std::memcpy(driverRecord(), Buffer(), RecordLength());
 }
 void FileManager::fromFile() {
-    std::memcpy(Buffer(), file_->record(), RecordLength());
+    std::memcpy(Buffer(), driverRecord(), RecordLength());
 }
 
 int FileManager::SetOrder(int key) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
     order_ = key;
     eof_ = false;
+    // A line file reads in its own order only.
+    if (lines_) return lines_->set() ? driverFail(lines_->error()) : level::Benign;
+    if (table_) return table_->set(key) ? driverFail(table_->error()) : level::Benign;
     return file_->set(key) ? driverFail(file_->error()) : level::Benign;
 }
 
 int FileManager::SetOrderFromBuffer(int key) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
+    if (!file_) return driverFail(storage::NotSupported);
     order_ = key;
     eof_ = false;
     toFile();
@@ -481,17 +549,25 @@ std::string FileManager::Position() const {
 
 int FileManager::TryReget(const std::string& position) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
+    if (!file_) return driverFail(storage::NotSupported);
     file_->watch();
     if (file_->getByPosition(position)) return driverFail(file_->error());
     fromFile();
     return level::Benign;
 }
 
-int FileManager::read(int (storage::KeyedFile::*step)(), bool report) {
+int FileManager::read(bool forward, bool report) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
     error_ = 0;
-    file_->watch();
-    const int rc = (file_.get()->*step)();
+    int rc;
+    if (file_) {
+        file_->watch();
+        rc = forward ? file_->next() : file_->previous();
+    } else if (!forward) {
+        rc = storage::NotSupported;  // line files and the data source's tables read forward only
+    } else {
+        rc = lines_ ? lines_->next() : table_->next();
+    }
     if (rc == storage::NoError) {
         eof_ = false;
         fromFile();
@@ -507,20 +583,21 @@ int FileManager::read(int (storage::KeyedFile::*step)(), bool report) {
 }
 
 int FileManager::Next() {
-    return read(&storage::KeyedFile::next, true);
+    return read(true, true);
 }
 int FileManager::TryNext() {
-    return read(&storage::KeyedFile::next, false);
+    return read(true, false);
 }
 int FileManager::Previous() {
-    return read(&storage::KeyedFile::previous, true);
+    return read(false, true);
 }
 int FileManager::TryPrevious() {
-    return read(&storage::KeyedFile::previous, false);
+    return read(false, false);
 }
 
 int FileManager::fetch(int key, bool clearWhenMissing) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
+    if (!file_) return driverFail(storage::NotSupported);
     toFile();
     file_->watch();
     if (file_->get(key)) {
@@ -585,7 +662,7 @@ int FileManager::numberRecord() {
     std::vector<int> autoKeys;
     for (int k = 0; k < static_cast<int>(declaration_->keys.size()); ++k)
         if (declaration_->keys[k].isAutoNumber()) autoKeys.push_back(k);
-    if (autoKeys.empty()) return level::Benign;
+    if (autoKeys.empty() || !file_) return level::Benign;
     for (;;) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             for (int k : autoKeys) {
@@ -616,7 +693,7 @@ int FileManager::PrimeRecord(bool keepBuffer) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
     if (reserved_) CancelAutoInc();
     if (!keepBuffer) {
-        file_->clearRecord();
+        driverClearRecord();
         fromFile();
     }
     PrimeFields();
@@ -655,7 +732,7 @@ int FileManager::reportDuplicate(bool report) {
     if (!report) return level::Notify;
     std::string description(storage::errorText(storage::DuplicateKey));
     std::vector<unsigned char> mine(Buffer(), Buffer() + RecordLength());
-    for (int k = 0; k < static_cast<int>(declaration_->keys.size()); ++k) {
+    for (int k = 0; file_ && k < static_cast<int>(declaration_->keys.size()); ++k) {
         if (!declaration_->keys[k].isUnique()) continue;
         toFile();
         // A reserved record is itself the current record: every other one counts.
@@ -681,7 +758,10 @@ int FileManager::insert(bool report) {
     for (int i = 0; i < static_cast<int>(declaration_->fields.size()); ++i)
         if (int rc = ValidateFieldServer(i, report)) return rc;
     int rc;
-    if (reserved_) {
+    if (!file_) {
+        toFile();
+        rc = lines_ ? lines_->add() : table_->add();
+    } else if (reserved_) {
         rc = regetReserved();
         if (rc == storage::NoError) {
             toFile();
@@ -736,7 +816,7 @@ int FileManager::update(bool report, int changedMessage) {
     for (int i = 0; i < static_cast<int>(declaration_->fields.size()); ++i)
         if (int rc = ValidateFieldServer(i, report)) return rc;
     toFile();
-    const int rc = file_->put();
+    const int rc = file_ ? file_->put() : storage::NotSupported;
     error_ = rc;
     if (rc == storage::NoError) return level::Benign;
     if (rc == storage::ChangedByOther) {
@@ -763,13 +843,13 @@ int FileManager::UpdateReporting(int changedMessage) {
 
 void FileManager::ClearBuffer() {
     if (!initialised_) firstUse();
-    file_->clearRecord();
+    driverClearRecord();
     fromFile();
 }
 
 int FileManager::TryDeleteRecord() {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
-    error_ = file_->erase();
+    error_ = file_ ? file_->erase() : storage::NotSupported;
     return error_ ? level::Notify : level::Benign;
 }
 

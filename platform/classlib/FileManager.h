@@ -27,6 +27,8 @@
 #include "platform/runtime/ErrorClass.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/LineFile.h"
+#include "platform/storage/OdbcTable.h"
 
 namespace classlib {
 
@@ -119,8 +121,14 @@ class FileManager {
     const storage::FileDeclaration& Declaration() const { return *declaration_; }
     unsigned char* Buffer() const { return static_cast<unsigned char*>(buffer_); }
     std::uint32_t RecordLength() const { return declaration_->recordLength; }
-    // The driver's view of the file (built at first use).
+    // The driver's view of the file (built at first use): a keyed file, or
+    // for the other kinds null and one of the two below.
     storage::KeyedFile* File() const { return file_.get(); }
+    storage::LineFile* Lines() const { return lines_.get(); }
+    storage::OdbcTable* Table() const { return table_.get(); }
+    // The number of records (lines, rows) of the file; -1 when it cannot be
+    // counted (GetError() says why).
+    long Records();
     // The description of a key as messages quote it.
     std::string KeyDescription(int key) const;
     // Reports a message of the error object with this file as %File and the
@@ -157,7 +165,7 @@ class FileManager {
     void noteProcedureUse(int useType);
     SavedState captureState() const;
     void restoreState(const SavedState& state, bool restoreBuffer);
-    int read(int (storage::KeyedFile::*step)(), bool report);
+    int read(bool forward, bool report);
     int fetch(int key, bool report);
     int insert(bool report);
     int update(bool report, int changedMessage);
@@ -169,6 +177,13 @@ class FileManager {
     int reportDuplicate(bool report);
     void toFile();
     void fromFile();
+    // The one driver this file is served by.
+    unsigned char* driverRecord() const;
+    int driverError() const;
+    std::string_view driverErrorText() const;
+    int driverOpen(std::uint8_t mode);
+    int driverCreate();
+    void driverClearRecord();
     std::string procedureName() const;
 
     const storage::FileDeclaration* declaration_ = nullptr;
@@ -176,6 +191,8 @@ class FileManager {
     std::string label_;
     rt::ErrorClass* errors_ = nullptr;
     std::unique_ptr<storage::KeyedFile> file_;
+    std::unique_ptr<storage::LineFile> lines_;
+    std::unique_ptr<storage::OdbcTable> table_;
     bool initialised_ = false;
     std::optional<std::uint8_t> openMode_;
     int openCount_ = 0;

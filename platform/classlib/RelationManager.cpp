@@ -326,10 +326,10 @@ int RelationManager::CancelAutoInc() {
 int RelationManager::Update(bool fromForm) {
     if (int rc = me_->UseFile(use_type::Corrupts)) return rc;
     // The linking values before the change: as kept by Save, else as last read.
+    // (A file without keys has no record of its own beside the buffer.)
+    const unsigned char* lastRead = me_->File() ? me_->File()->record() : me_->Buffer();
     std::vector<unsigned char> before =
-        saved_
-            ? savedImage_
-            : std::vector<unsigned char>(me_->File()->record(), me_->File()->record() + me_->RecordLength());
+        saved_ ? savedImage_ : std::vector<unsigned char>(lastRead, lastRead + me_->RecordLength());
     TransactionFrame frame;
     if (int rc = beginWrite(false, frame.active)) return rc;
     int rc = ReportWriteErrors

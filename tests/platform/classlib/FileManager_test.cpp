@@ -4,11 +4,14 @@
 // lock wait runs out.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -305,6 +308,185 @@ TEST_F(FileManagerTest, ChildRulesFollowAndLockWaitEndsInTransactionCancelled) {
     EXPECT_NE(host.shown()[0].box.text.find("the file ZtCow."), std::string::npos);
     herdFile.Kill();
     cowFile.Kill();
+}
+
+// ---- line files and the handheld recorder's tables through their managers ----
+
+constexpr FieldDeclaration lineField[] = {
+    {.label = "LN:LINE", .type = FieldType::String, .offset = 0, .size = 12}};
+constexpr storage::FileDeclaration lineFile(std::uint16_t flags) {
+    return {.label = "JWLN",
+            .prefix = "LN",
+            .physicalName = "JwLines",
+            .driver = storage::Driver::Ascii,
+            .flags = flags,
+            .recordLength = 12,
+            .fields = lineField};
+}
+constexpr storage::FileDeclaration lines = lineFile(storage::file_flags::create);
+constexpr storage::FileDeclaration linesNoCreate = lineFile(0);
+
+TEST_F(FileManagerTest, LineFileCreatedAddedCountedAndReadBack) {
+    char line[12];
+    classlib::FileManager m;
+    m.Init(&lines, line, "JwLines", &errors);
+    ASSERT_EQ(m.Open(), 0);
+    for (const char* t : {"first", "", "third"}) {
+        m.ClearBuffer();
+        setText(line, 12, t);
+        ASSERT_EQ(m.Insert(), 0) << t;
+    }
+    EXPECT_EQ(m.Records(), 3);
+    ASSERT_EQ(m.SetOrder(-1), 0);
+    std::vector<std::string> read;
+    while (m.Next() == 0) read.push_back(text(line, 12));
+    EXPECT_EQ(read, (std::vector<std::string>{"first", "", "third"}));
+    EXPECT_TRUE(m.GetEOF());
+    // What a line file cannot do fails without touching the buffer.
+    EXPECT_EQ(m.TryFetch(0), 5);
+    EXPECT_EQ(m.TryPrevious(), 5);
+    EXPECT_EQ(text(line, 12), "third");
+    EXPECT_TRUE(captions().empty());
+    m.Close();
+    EXPECT_FALSE(m.Lines()->isOpen());
+    EXPECT_EQ(m.File(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "JwLines"));
+
+    classlib::FileManager missing;
+    missing.Init(&linesNoCreate, line, "JwLines", &errors);
+    std::filesystem::remove(folder_ / "JwLines");
+    EXPECT_EQ(missing.UseFile(), 3);
+    EXPECT_EQ(captions(), std::vector<std::string>{"File Access Error"});
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "JwLines"));
+    missing.Kill();
+}
+
+// Debian's SQLite ODBC driver library, wherever this machine's multiarch keeps it.
+std::string sqliteOdbcDriver() {
+    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc",
+                               "/usr/lib/odbc", "/usr/lib64/odbc"}) {
+        const auto path = std::filesystem::path(folder) / "libsqlite3odbc.so";
+        if (std::filesystem::exists(path)) return path.string();
+    }
+    return "libsqlite3odbc.so";
+}
+
+#pragma pack(push, 1)
+struct RecorderAnimal {
+    char idNr[8];
+    char name[26];
+};
+#pragma pack(pop)
+
+constexpr FieldDeclaration recorderFields[] = {
+    {.label = "PZI:IDNR", .name = "IdNr", .type = FieldType::CString, .offset = 0, .size = 8},
+    {.label = "PZI:NAME", .name = "Name", .type = FieldType::CString, .offset = 8, .size = 26},
+};
+constexpr KeyComponent recorderByNr[] = {{0, false}};
+constexpr KeyDeclaration recorderKeys[] = {
+    {.label = "PZI:COWNR", .description = "Cow Nr", .flags = kf::unique, .components = recorderByNr}};
+constexpr storage::FileDeclaration recorderTable(std::string_view name, std::string_view source) {
+    return {.label = "PZ_ID",
+            .prefix = "PZI",
+            .physicalName = name,
+            .driver = storage::Driver::Odbc,
+            .owner = source,
+            .flags = storage::file_flags::create,  // never honoured for a data source's table
+            .recordLength = 34,
+            .fields = recorderFields,
+            .keys = recorderKeys};
+}
+constexpr storage::FileDeclaration recorderAnimals = recorderTable("PZ_id", "Tarvello");
+
+class RecorderTableTest : public FileManagerTest {
+  protected:
+    void SetUp() override {
+        FileManagerTest::SetUp();
+        database_ = folder_ / "tarvello.db";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(database_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE PZ_id (IdNr VARCHAR(7), Name VARCHAR(25));"
+                               "CREATE UNIQUE INDEX \"DZ_id.CowNr\" ON PZ_id (IdNr);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        std::ofstream(folder_ / "odbcinst.ini") << "[SQLite3]\nDriver=" << sqliteOdbcDriver() << "\n";
+        std::ofstream(folder_ / "odbc.ini")
+            << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database_.string() << "\nTimeout=1000\nNoCreat=1\n";
+        setenv("ODBCSYSINI", folder_.c_str(), 1);
+        setenv("ODBCINI", (folder_ / "odbc.ini").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("ODBCSYSINI");
+        unsetenv("ODBCINI");
+        FileManagerTest::TearDown();
+    }
+    static void setCString(char* field, std::size_t width, std::string_view value) {
+        std::memset(field, 0, width);
+        std::memcpy(field, value.data(), std::min(width - 1, value.size()));
+    }
+    std::filesystem::path database_;
+};
+
+TEST_F(RecorderTableTest, AddedRowsAreCountedAndReadInKeyOrder) {
+    RecorderAnimal a{};
+    classlib::FileManager m;
+    m.Init(&recorderAnimals, &a, "PZ_id", &errors);
+    ASSERT_EQ(m.Open(), 0);
+    for (const auto& [nr, name] : {std::pair{"B7", "Bella"}, std::pair{"A1", "Anna"}}) {
+        m.ClearBuffer();
+        setCString(a.idNr, 8, nr);
+        setCString(a.name, 26, name);
+        ASSERT_EQ(m.Insert(), 0) << nr << " " << m.Table()->sourceMessage();
+    }
+    EXPECT_EQ(m.Records(), 2);
+    ASSERT_EQ(m.SetOrder(0), 0);
+    ASSERT_EQ(m.Next(), 0);
+    EXPECT_STREQ(a.idNr, "A1");
+    EXPECT_STREQ(a.name, "Anna");
+    ASSERT_EQ(m.Next(), 0);
+    EXPECT_STREQ(a.idNr, "B7");
+    EXPECT_EQ(m.Next(), 5);
+    EXPECT_TRUE(m.GetEOF());
+
+    // A duplicate is the manager's duplicate-key message, the buffer as it was.
+    setCString(a.idNr, 8, "A1");
+    setCString(a.name, 26, "Again");
+    EXPECT_EQ(m.Insert(), 5);
+    EXPECT_EQ(captions(), std::vector<std::string>{"Duplicate Key Error"});
+    EXPECT_STREQ(a.name, "Again");
+    EXPECT_EQ(m.Records(), 2);
+    m.Kill();
+    EXPECT_FALSE(m.Table()->isOpen());
+}
+
+TEST_F(RecorderTableTest, MissingTableOrDataSourceIsAFileAccessErrorAndNothingIsCreated) {
+    constexpr storage::FileDeclaration missingTable = recorderTable("PZ_gone", "Tarvello");
+    constexpr storage::FileDeclaration missingSource = recorderTable("PZ_id", "Nowhere");
+    for (const storage::FileDeclaration* d : {&missingTable, &missingSource}) {
+        host.clear();
+        RecorderAnimal a{};
+        classlib::FileManager m;
+        m.Init(d, &a, "PZ_id", &errors);
+        EXPECT_EQ(m.UseFile(), 3) << d->owner;
+        ASSERT_EQ(captions(), std::vector<std::string>{"File Access Error"}) << d->owner;
+        EXPECT_NE(
+            host.shown()[0].box.text.find("File " + std::string(d->physicalName) + " could not be opened."),
+            std::string::npos)
+            << host.shown()[0].box.text;
+        m.Kill();
+    }
+    EXPECT_EQ(ends, 2);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database_.c_str(), &db), SQLITE_OK);
+    int tables = 0;
+    sqlite3_exec(
+        db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'",
+        [](void* n, int, char** v, char**) { return *static_cast<int*>(n) = std::atoi(v[0]), 0; }, &tables,
+        nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(tables, 1);
 }
 
 }  // namespace
