@@ -2,6 +2,7 @@
 #include "platform/classlib/RelationManagerView.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/runtime/ErrorClass.h"
 #include "platform/storage/Errors.h"
@@ -11,6 +12,8 @@ namespace classlib {
 RelationManagerView::RelationManagerView(RelationManager& relation, std::vector<int> fields)
     : relation_(relation), file_(relation.Me()) {
     file_.UseFile(use_type::Uses);
+    // Lists page through a key order; line files and the recorder's tables have none.
+    if (!file_.File()) throw std::invalid_argument("a list view needs a keyed file");
     rows_ = std::make_unique<ViewFile>(*file_.File(), std::move(fields));
 }
 
