@@ -111,6 +111,12 @@ void HeadlessHost::header(Window& w, std::string_view list, int column) {
     settle();
 }
 
+bool HeadlessHost::drag(Window& w, std::string_view from, int row, int column, std::string_view to) {
+    const bool dropped = w.userDrag(w.control(from).id, row, column, w.control(to).id);
+    settle();
+    return dropped;
+}
+
 void HeadlessHost::scroll(Window& w, std::string_view list, int event) {
     w.userScroll(w.control(list).id, event);
     settle();

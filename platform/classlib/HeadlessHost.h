@@ -56,6 +56,8 @@ public:
     void tab(Window& w, std::string_view sheet, int tab);
     void header(Window& w, std::string_view list, int column);
     void scroll(Window& w, std::string_view list, int event);
+    // Drags a list cell onto another control; false when their identifiers do not match.
+    bool drag(Window& w, std::string_view from, int row, int column, std::string_view to);
     void close(Window& w);
 
     // ---- reading ---------------------------------------------------------------

@@ -268,6 +268,16 @@ std::string Window::property(int number, int id) const {
     return it == properties_.end() ? std::string() : it->second;
 }
 
+void Window::setDragIds(int id, std::vector<std::string> ids) {
+    (*this)[id].dragIds = std::move(ids);
+    ++(*this)[id].version;
+}
+
+void Window::setDropIds(int id, std::vector<std::string> ids) {
+    (*this)[id].dropIds = std::move(ids);
+    ++(*this)[id].version;
+}
+
 void Window::addAlert(int key) {
     if (!isAlert(key)) alerts_.push_back(key);
 }
@@ -406,6 +416,7 @@ void Window::close() {
     timerId_ = 0;
     open_ = false;
     pending_.clear();
+    drags_.clear();
     auto& stack = threadStack.in(rt::ThreadContext::current());
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
     allOpen.erase(std::remove(allOpen.begin(), allOpen.end(), this), allOpen.end());
@@ -449,6 +460,15 @@ bool Window::accept() {
 // What the runtime does before the procedure sees an event: a control's new
 // value is taken into its variable when the control is accepted or changes.
 void Window::prepare(WindowEvent& e) {
+    if (e.event == Event::Dragged || e.event == Event::Dropped) {
+        // A drag's two events name its identifier; the text the source's
+        // procedure set on Dragged is what the target reads on Dropped.
+        if (drags_.empty()) return;
+        dragId_ = drags_.front();
+        if (e.event == Event::Dragged) dropText_.clear();
+        else drags_.pop_front();
+        return;
+    }
     if (!e.field) return;
     Control* c = findControl(e.field);
     if (!c) return;
@@ -726,6 +746,28 @@ void Window::userHeader(int id, int column) {
     Control& c = (*this)[id];
     if (!takesInput(c)) throw std::logic_error("control " + c.equate + " cannot be clicked now");
     deliver(WindowEvent{Event::HeaderPressed, id, Key::MouseLeft, column});
+}
+
+bool Window::userDrag(int from, int row, int column, int to) {
+    const Control& source = (*this)[from];
+    const Control& target = (*this)[to];
+    if (!takesInput(source) || !takesInput(target)) return false;
+    std::string matched;
+    for (const std::string& drag : source.dragIds) {
+        for (const std::string& drop : target.dropIds)
+            if (!rt::clip(drag).empty() && rt::equalNoCase(rt::clip(drag), rt::clip(drop))) {
+                matched = rt::clip(drag);
+                break;
+            }
+        if (!matched.empty()) break;
+    }
+    if (matched.empty()) return false;
+    // The drag starts with a press on the cell, which highlights its row.
+    userPick(from, row, column);
+    drags_.push_back(matched);
+    deliver(WindowEvent{Event::Dragged, from, Key::MouseLeft, column});
+    deliver(WindowEvent{Event::Dropped, to, Key::MouseLeft, 0});
+    return true;
 }
 
 void Window::userScroll(int id, int event) { deliver(WindowEvent{event, id, 0, 0}); }

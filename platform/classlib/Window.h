@@ -127,6 +127,11 @@ struct Control {
     // reported as scroll events instead of moving the highlight.
     bool ownerScrolls = false;
 
+    // Drag and drop: a drag from this control reaches a control whose drop
+    // identifiers share one of its drag identifiers (compared without case).
+    std::vector<std::string> dragIds;
+    std::vector<std::string> dropIds;
+
     int version = 0;  // bumped on every change made through the window
 };
 
@@ -200,6 +205,15 @@ public:
     void setProperty(int number, std::string value, int id = 0);
     std::string property(int number, int id = 0) const;
 
+    // Drag and drop identifiers of a control (replacing those it had).
+    void setDragIds(int id, std::vector<std::string> ids);
+    void setDropIds(int id, std::vector<std::string> ids);
+    // On a Dragged or Dropped event: the identifier the drag matched.
+    const std::string& dragId() const { return dragId_; }
+    // On Dragged the procedure sets what is dragged; on Dropped the target reads it.
+    void setDropText(std::string text) { dropText_ = std::move(text); }
+    const std::string& dropText() const { return dropText_; }
+
     // Keys reported as alert keys whatever control has the cursor.
     void addAlert(int key);
     void removeAlert(int key);
@@ -252,6 +266,10 @@ public:
     void userScroll(int id, int event);                      // a scroll-bar movement
     void userClose();                                        // the window's close box
     void userTypeChars(std::string_view chars);              // characters typed at the cursor, one key each
+    // Drags a list cell (row and column 1-based) onto another control: the
+    // source gets Dragged (its procedure sets the drop text), then the target
+    // gets Dropped. False, and nothing happens, when no identifier matches.
+    bool userDrag(int from, int row, int column, int to);
 
     // The windows of the calling thread, newest last.
     static std::vector<Window*> threadWindows();
@@ -286,6 +304,9 @@ private:
     std::uint64_t serial_ = 0;
     std::deque<WindowEvent> pending_;
     WindowEvent current_;
+    std::deque<std::string> drags_;  // the identifiers of drags whose Dropped is still to come
+    std::string dragId_;
+    std::string dropText_;
 };
 
 }  // namespace classlib

@@ -6,6 +6,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/FixedString.h"
+#include "platform/runtime/Text.h"
 
 using namespace classlib;
 
@@ -269,4 +270,64 @@ TEST(Window, ViewedWindowsDispatcherRefusesUpdateForms) {
     EXPECT_EQ(viewed, RequestCancelled);
     EXPECT_EQ(normal, RequestCompleted);
     EXPECT_EQ(calls, 1);
+}
+
+namespace {
+
+// A window with a source list whose cells can be dragged ("FilterObj") onto a
+// filter list that takes them, and onto a list whose identifier differs. Its
+// procedure builds the dragged text as the filter panel expects it: the
+// column heading, ";" and the cell value, both clipped.
+struct DragWindow {
+    std::vector<std::string> drops;  // "equate|identifier|text" per Dropped taken
+    std::string blank;               // a cell whose drag gives no text
+
+    void run() {
+        Window w("Drag Test");
+        const int source = w.add(ControlType::List, "?Browse:1");
+        w.setFormat(source, "40L(2)|M~Tag ~@s10@40L(2)|M~Breed~@s10@");
+        w.setRows(source, {ListRow{{"A12  ", "Holstein"}}, ListRow{{"B7", ""}}});
+        const int filter = w.add(ControlType::List, "?FilterList");
+        const int other = w.add(ControlType::List, "?Other");
+        w.setDragIds(source, {"Animals", "FilterObj"});
+        w.setDropIds(filter, {"Tags", "filterobj "});
+        w.setDropIds(other, {"Reports"});
+        w.open();
+        while (w.accept()) {
+            if (w.event() == Event::CloseWindow) w.close();
+            if (w.event() == Event::Dragged && w.field() == source) {
+                const int column = w.current().column;
+                const std::string value = rt::clip(w.cellText(source, w[source].selection, column));
+                if (!value.empty())
+                    w.setDropText(rt::clip(w[source].format.columns[static_cast<std::size_t>(column - 1)].heading) +
+                                  ";" + value);
+            }
+            if (w.event() == Event::Dropped) {
+                if (rt::clip(w.dropText()).empty()) continue;  // nothing worth a filter row
+                drops.push_back(w[w.field()].equate + "|" + w.dragId() + "|" + w.dropText());
+            }
+        }
+    }
+};
+
+}  // namespace
+
+TEST(Window, DraggedCellReachesAMatchingDropTargetWithTheSourcesText) {
+    HeadlessHost host;
+    DragWindow procedure;
+    host.start([&] { procedure.run(); });
+    Window& w = host.window("Drag Test");
+
+    EXPECT_TRUE(host.drag(w, "?Browse:1", 1, 2, "?FilterList"));
+    EXPECT_EQ(host.selection(w, "?Browse:1"), 1);
+    EXPECT_TRUE(host.drag(w, "?Browse:1", 1, 1, "?FilterList"));
+    // No shared identifier (and a list that has none at all): no drag, no events.
+    EXPECT_FALSE(host.drag(w, "?Browse:1", 2, 1, "?Other"));
+    EXPECT_FALSE(host.drag(w, "?FilterList", 1, 1, "?Browse:1"));
+    EXPECT_EQ(host.selection(w, "?Browse:1"), 1);
+    // A blank cell: the source sets no text and the target ignores the drop.
+    EXPECT_TRUE(host.drag(w, "?Browse:1", 2, 2, "?FilterList"));
+    EXPECT_EQ(procedure.drops, (std::vector<std::string>{"?FilterList|FilterObj|Breed;Holstein",
+                                                         "?FilterList|FilterObj|Tag;A12"}));
+    host.close(w);
 }
