@@ -1,0 +1,206 @@
+// mavro on the Qt host, as a user starts it: a new program folder, the login
+// window typed into, the frame with its menus and toolbar, and the data-set
+// list it opens at every start. The frame's picture is kept beside the tests
+// as "mavro-frame.png" (and, when KOVANTRA_MAVRO_PICTURE names a file, there
+// too). Runs on the offscreen platform unless the environment names another;
+// CTest runs it once more on a real X server under xvfb-run.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "dictionary/SharedCodeSeeds.h"
+#include "platform/classlib/Window.h"
+#include "platform/login/LoginKit.h"
+#include "platform/login/LoginWindows.h"
+#include "platform/qt/QtHost.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/Path.h"
+#include "shell/DataSets.h"
+#include "shell/MenuCommands.h"
+#include "shell/Startup.h"
+
+namespace shell::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using classlib::Window;
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "shell_tests";
+    static char* argv[] = {name, nullptr};
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Not blank: many colours, and dark pixels where text is drawn.
+bool looksDrawn(const QImage& image) {
+    std::set<QRgb> colours;
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb pixel = image.pixel(x, y);
+            colours.insert(pixel);
+            if (qGray(pixel) < 80) ++dark;
+        }
+    return colours.size() >= 16 && dark >= 200;
+}
+
+class MavroOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mavro-screen-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        previousFolder = rt::currentFolder();
+        ASSERT_TRUE(rt::setCurrentFolder(folder));
+
+        // The user a supervisor would have created at the first start.
+        login::Setup setup;
+        setup.appName = "Kovantra v3";
+        setup.storeDir = folder;
+        setup.passwordCost = login::PasswordCost::minimum();
+        login::kit().configure(setup);
+        login::kit().openStore();
+        ASSERT_FALSE(login::kit().createFirstUser(
+            {"tester", "Test User", login::Secret("screen-pass-1"), login::Secret("screen-pass-1"), true}));
+        login::kit().closeStore();
+
+        // What mavro's entry does before it runs the program.
+        host.useSettings(settings());
+        dict::seedProgramFolder(folder);
+        registerProcedure("DataSets", DataSets);
+        login::kit().setUi(&loginWindows);
+    }
+
+    void TearDown() override {
+        login::kit().setUi(nullptr);
+        unregisterProcedure("DataSets");
+        rt::setCurrentFolder(previousFolder);
+        std::filesystem::remove_all(folder);
+    }
+
+    // The newest open window whose title starts with `title`, once it is on screen.
+    Window* shownWindow(const std::string& title) {
+        Window* found = nullptr;
+        host.waitUntil(
+            [&] {
+                for (Window* window : Window::openWindows())
+                    if (window->title().starts_with(title) && host.find(*window) &&
+                        host.find(*window)->built())
+                        found = window;
+                return found != nullptr;
+            },
+            kPatience);
+        return found;
+    }
+
+    // Types into an entry and leaves it with Tab, as a user does.
+    void type(QWidget* entry, const char* text) {
+        ASSERT_NE(entry, nullptr);
+        QTest::keyClicks(entry, text);
+        QTest::keyClick(entry, Qt::Key_Tab);
+        host.settle();
+    }
+
+    // Answers any message box with its default button until `done`.
+    bool finishWith(const std::function<bool()>& done) {
+        return host.waitUntil(
+            [&] {
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                        QAbstractButton* button = box->defaultButton();
+                        if (!button && !box->buttons().isEmpty()) button = box->buttons().front();
+                        if (button) button->click();
+                    }
+                return done();
+            },
+            kPatience);
+    }
+
+    static constexpr std::chrono::milliseconds kPatience = 30s;  // the machine may be busy
+    QApplication& app = application();
+    qthost::QtHost host;
+    login::LoginWindows loginWindows;
+    std::filesystem::path folder;
+    std::filesystem::path previousFolder;
+};
+
+TEST_F(MavroOnScreen, LogsInShowsTheFrameAndTheDataSetListAndEndsCleanly) {
+    bool ended = false;
+    host.start([&] {
+        mavro();
+        ended = true;
+    });
+
+    Window* loginWindow = shownWindow("Kovantra v3 | Main");
+    ASSERT_NE(loginWindow, nullptr);
+    auto* name = qobject_cast<QLineEdit*>(host.widget(*loginWindow, "?LoginName"));
+    auto* password = qobject_cast<QLineEdit*>(host.widget(*loginWindow, "?Password"));
+    ASSERT_TRUE(name && password);
+    type(name, "tester");
+    type(password, "screen-pass-1");
+    QTest::mouseClick(host.widget(*loginWindow, "?OK"), Qt::LeftButton);
+
+    Window* list = shownWindow("Data Sets");
+    ASSERT_NE(list, nullptr);
+    QMainWindow* frame = host.frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->windowTitle().startsWith("Kovantra v4.0e-[ "));
+    ASSERT_GE(frame->menuBar()->actions().size(), 9);
+    EXPECT_EQ(frame->menuBar()->actions().front()->text(), "&File");
+    EXPECT_NE(frame->findChild<QToolBar*>(), nullptr);
+    ASSERT_EQ(host.mdiArea()->subWindowList().size(), 1);
+    auto* rows = qobject_cast<QTableView*>(host.widget(*list, "?Browse:1"));
+    ASSERT_NE(rows, nullptr);
+    EXPECT_TRUE(rows->isVisible());
+
+    // A set entered through the form shows in the list.
+    QTest::mouseClick(host.widget(*list, "?Insert"), Qt::LeftButton);
+    Window* form = shownWindow("Edit Data Sets");
+    ASSERT_NE(form, nullptr);
+    type(host.widget(*form, "?S90:DATASETNAME"), "Hoogland Angus");
+    type(host.widget(*form, "?S90:ADD1"), "Plaas 12, Ventersdorp");
+    QTest::mouseClick(host.widget(*form, "?OK"), Qt::LeftButton);
+    ASSERT_TRUE(host.waitUntil([&] { return rows->model() && rows->model()->rowCount() == 1; }, kPatience));
+
+    frame->resize(1100, 720);
+    host.mdiArea()->subWindowList().front()->move(24, 24);
+    host.settle();
+    const QImage picture = frame->grab().toImage();
+    ASSERT_TRUE(picture.save("mavro-frame.png"));
+    if (const QString docs = qEnvironmentVariable("KOVANTRA_MAVRO_PICTURE"); !docs.isEmpty())
+        picture.save(docs);
+    EXPECT_TRUE(looksDrawn(picture));
+
+    // Closing the list without a choice activates the set (no upgrade
+    // program here: a message says so); File > Exit then ends the program.
+    QTest::mouseClick(host.widget(*list, "?Close"), Qt::LeftButton);
+    EXPECT_TRUE(finishWith([&] { return Window::openWindows().size() == 1; }));  // the frame only
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "DATA001"));
+    host.action(*shownWindow("Kovantra v"), "?Exit")->trigger();
+    EXPECT_TRUE(finishWith([&] { return ended; }));
+    EXPECT_EQ(host.frame(), nullptr);
+    EXPECT_TRUE(Window::openWindows().empty());
+    EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", (folder / "Tworx.ini").string()), "1");
+}
+
+}  // namespace
+}  // namespace shell::testing
