@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
@@ -22,6 +24,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -818,6 +822,7 @@ void QtWindow::sync() {
 }
 
 void QtWindow::syncControl(Control& c, View& v) {
+    if (v.widget) (v.table ? v.table->viewport() : v.widget)->setAcceptDrops(!c.dropIds.empty());
     if (v.action) {
         if (c.type != ControlType::Line && c.type != ControlType::Box && !c.text.empty() && c.text != "-")
             v.action->setText(toQt(c.text));
@@ -1163,6 +1168,53 @@ bool QtWindow::takeKey(int id, QKeyEvent& event) {
     return true;
 }
 
+// ---- drag and drop ----------------------------------------------------------------
+
+namespace {
+// Our drags name their window, source cell and identifiers; targets match on those.
+const char* const kDragFormat = "application/x-kovantra-drag";
+}  // namespace
+
+QMimeData* QtWindow::dragData(int list, int row, int column) const {
+    if (!window_.exists(list)) return nullptr;
+    const Control& c = window_[list];
+    if (c.dragIds.empty() || row < 1 || row > static_cast<int>(c.rows.size())) return nullptr;
+    QStringList fields{QString::number(window_.serial()), QString::number(list), QString::number(row),
+                       QString::number(column)};
+    for (const std::string& id : c.dragIds) fields << toQt(id);
+    auto* data = new QMimeData;
+    data->setData(kDragFormat, fields.join(QChar('\n')).toUtf8());
+    data->setText(toQt(window_.cellText(list, row, column)));
+    return data;
+}
+
+bool QtWindow::takesDrop(int id, const QMimeData* data) const {
+    if (!data || !data->hasFormat(kDragFormat) || !window_.isOpen() || !window_.exists(id)) return false;
+    const QStringList fields = QString::fromUtf8(data->data(kDragFormat)).split(QChar('\n'));
+    // A drag from another window carries nothing this window's model can take.
+    if (fields.size() < 5 || fields[0] != QString::number(window_.serial())) return false;
+    for (qsizetype i = 4; i < fields.size(); ++i)
+        for (const std::string& drop : window_[id].dropIds)
+            if (rt::equalNoCase(rt::clip(fromQt(fields[i])), rt::clip(drop))) return true;
+    return false;
+}
+
+bool QtWindow::dragFromList(int id, QMouseEvent& event) {
+    if (!(event.buttons() & Qt::LeftButton) ||
+        (event.position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        return false;
+    View& v = views_[id];
+    if (!v.table || !inputEnabled_) return false;
+    const QModelIndex index = v.table->indexAt(pressedAt_);
+    if (!index.isValid()) return false;
+    QMimeData* data = dragData(id, index.row() + 1, index.column() + 1);
+    if (!data) return false;
+    auto* drag = new QDrag(v.table->viewport());
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);  // the target's drop handling reaches the model
+    return true;
+}
+
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
     const QVariant property = watched->property(kControlProperty);
     switch (event->type()) {
@@ -1244,6 +1296,41 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
             commitEntry(property.toInt());
             break;
+        }
+        case QEvent::MouseButtonPress: {
+            auto& mouse = static_cast<QMouseEvent&>(*event);
+            if (property.isValid() && mouse.button() == Qt::LeftButton) pressedAt_ = mouse.position().toPoint();
+            break;
+        }
+        case QEvent::MouseMove: {
+            if (!property.isValid()) break;
+            const int id = property.toInt();
+            if (!window_.exists(id) || window_[id].type != ControlType::List || window_[id].dragIds.empty()) break;
+            if (dragFromList(id, static_cast<QMouseEvent&>(*event))) return true;
+            break;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            if (!property.isValid()) break;
+            auto& drag = static_cast<QDropEvent&>(*event);
+            if (inputEnabled_ && takesDrop(property.toInt(), drag.mimeData())) drag.acceptProposedAction();
+            else drag.ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            if (!property.isValid()) break;
+            auto& drop = static_cast<QDropEvent&>(*event);
+            const int id = property.toInt();
+            if (!inputEnabled_ || !takesDrop(id, drop.mimeData())) {
+                drop.ignore();
+                return true;
+            }
+            const QStringList fields = QString::fromUtf8(drop.mimeData()->data(kDragFormat)).split(QChar('\n'));
+            bool dropped = false;
+            act([&] { dropped = window_.userDrag(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), id); });
+            if (dropped) drop.acceptProposedAction();
+            else drop.ignore();
+            return true;
         }
         case QEvent::Wheel: {
             if (!property.isValid()) break;

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -30,6 +31,7 @@
 
 class QAction;
 class QKeyEvent;
+class QMouseEvent;
 class QMainWindow;
 class QScrollBar;
 class QTableView;
@@ -37,6 +39,7 @@ class QTabWidget;
 class QTabBar;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QMenu;
 class QMenuBar;
 class QToolBar;
@@ -80,6 +83,11 @@ public:
     void setInputEnabled(bool enabled);
     // The frame is closing while this child stays open: it becomes a window of its own.
     void leaveFrame();
+
+    // What a drag from a list cell carries (row and column 1-based): the
+    // cell's text, and for this window's drop targets the source and its
+    // drag identifiers. Null when the list has no drag identifier.
+    QMimeData* dragData(int list, int row, int column) const;
 
     void setPlacement(const rt::WindowPlacement& placement);
     rt::WindowPlacement placement() const;
@@ -139,6 +147,9 @@ private:
     template <class F>
     void act(F&& input);
     void scrollList(int id, int action);
+    // Drag and drop: a drag that may start from a list, a drop a control takes.
+    bool dragFromList(int id, QMouseEvent& event);
+    bool takesDrop(int id, const QMimeData* data) const;
 
     QtHost& host_;
     classlib::Window& window_;
@@ -155,7 +166,8 @@ private:
     bool inputEnabled_ = true;
     bool syncing_ = false;
     std::optional<rt::WindowPlacement> placement_;
-    std::vector<int> sizeEvents_;  // window events waiting to be posted after a resize
+    std::vector<int> sizeEvents_;
+    QPoint pressedAt_;  // where the left button went down in a list (a drag starts from there)  // window events waiting to be posted after a resize
 };
 
 }  // namespace qthost
