@@ -292,7 +292,6 @@ public:
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
         window.setDefaultButton(select_);
-        VERTAALSTRUKTUUR(window, "mavro", "DataSets", "QuickWindow", window.lastControl(), 0);
         return level;
     }
 
@@ -478,13 +477,6 @@ public:
         return Level::Fatal;
     }
 
-    Level Init() override {
-        const Level level = FormManager::Init();
-        if (level != Level::Benign) return level;
-        VERTAALSTRUKTUUR(window, "mavro", "EditDataSets", "QuickWindow", window.lastControl(), 0);
-        return level;
-    }
-
     bool Save() override {
         const dict::JWS90Record& set = S90();
         if (dict::isDeletedDataSet(set)) {
@@ -542,7 +534,6 @@ public:
 
     Level TakeWindowEvent() override {
         if (window.event() == classlib::Event::OpenWindow) {
-            VERTAALSTRUKTUUR(window, "mavro", "SetSortingMethod", "Window", window.lastControl(), 0);
             if (settings_.isOpen() && settings_.set(-1) == storage::NoError && settings_.next() == storage::NoError)
                 GLO().SORTBYNUMBER = reinterpret_cast<const dict::ZTS01Record*>(settings_.record())->SORTANIMALSNUMBER;
             window.post(classlib::Event::CloseWindow);

@@ -19,6 +19,7 @@
 #include "shell/Main.h"
 #include "shell/SharedServices.h"
 #include "shared/AnyFont.h"
+#include "shared/ProTaalClass.h"
 
 namespace shell {
 namespace {
@@ -55,6 +56,21 @@ void takeLanguageMode() {
     }
 }
 
+// Every window is translated as it opens, under the names its texts are
+// kept by. Two kinds translate themselves: the frame, over its menus and
+// toolbar (controls counted down from -1), and the login kit's windows,
+// which carry their own texts in the kit's language.
+void installWindowTranslation() {
+    shared::installTranslator("mavro");
+    classlib::WindowServices& services = classlib::windowServices();
+    services.translate = [translate = std::move(services.translate)](classlib::Window& window,
+                                                                   const std::string& procedure) {
+        for (std::string_view own : {"Main", "LoginWindow", "FirstUserWindow", "AccessRightsWindow"})
+            if (rt::equalNoCase(procedure, own)) return;
+        translate(window, procedure);
+    };
+}
+
 }  // namespace
 
 rt::ErrorClass& errors() { return errorObject; }
@@ -86,6 +102,7 @@ void mavro() {
     // The language file is written as texts are recorded, so it lives in the
     // program folder, which the program may write, not beside the executable.
     translatorInit("VLK", rt::fromUtf8(rt::currentFolder().string()), 1, 1);
+    installWindowTranslation();
     GLO().INIFILE = rt::joinPath(rt::fromUtf8(rt::currentFolder().string()), "Tworx.ini");
     GLO().LANGUAGEMODE = 1;
 

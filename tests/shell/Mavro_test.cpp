@@ -203,7 +203,10 @@ TEST_F(Mavro, TheLanguageAtStartComesFromTheUsersKeyThenTheDefaultAndTheMode) {
         if (c.popupAnswer) host.answerPopup(c.popupAnswer);
         rt::setCurrentFolder(folder);
         startAs("boss");
-        host.close(host.top());  // the data-set list, in the language of the start
+        Window& list = host.top();  // the data-set list, in the language of the start
+        EXPECT_EQ(list.title(), c.afrikaans ? "Datastelle" : "Data Sets");
+        EXPECT_EQ(list.control("?Select").text, c.afrikaans ? "&Kies" : "&Select");
+        host.close(list);
         host.advance(std::chrono::milliseconds(1100));
         Window& main = host.window(c.afrikaans ? "Kovantri w" : "Kovantra v");
         EXPECT_EQ(main[-2].text, c.afrikaans ? rt::fromUtf8("&Lêer") : "&File");
