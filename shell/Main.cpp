@@ -84,6 +84,7 @@ class MainFrame : public classlib::WindowManager {
 public:
     MainFrame() : WindowManager("Main", "Kovantra") {
         UseFontAdapter = false;  // the frame applies the user's font itself, once its keys are read
+        StyleKind = 1;           // handed to the styling object like every window
         window.addAt(kMenuBar, ControlType::MenuBar, "?MenuBar");
         std::vector<int> parents{kMenuBar};  // by depth
         std::vector<std::string> used;

@@ -18,6 +18,7 @@
 #include "shell/LibraryChain.h"
 #include "shell/Main.h"
 #include "shell/SharedServices.h"
+#include "shell/ThisMakeover.h"
 #include "shared/AnyFont.h"
 #include "shared/ProTaalClass.h"
 
@@ -114,6 +115,10 @@ void mavro() {
     if (GLO().LANGUAGENO == 0) GLO().LANGUAGENO = std::atoi(rt::getIni("Language", "No", "1", iniFile).c_str());
     takeLanguageMode();
     SETTAALMODE(GLO().LANGUAGEMODE);
+
+    ThisMakeover().Init(executableFolder() / "VlkS.Ini", 1000, executableFolder());
+    ThisMakeover().LOAD("Basic" + std::to_string(ThisMakeover().GETCOLORDEPTH()));
+    services.makeover = &ThisMakeover();
 
     // The login kit keeps its store in the program folder.
     login::Setup setup;

@@ -14,6 +14,7 @@
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
 #include "shell/LibraryChain.h"
+#include "shell/ThisMakeover.h"
 
 namespace shell::testing {
 namespace {
@@ -48,8 +49,17 @@ TEST_F(Mavro, StartsLogsInShowsTheFrameAndActivatesANewDataSet) {
     EXPECT_TRUE(host.enabled(main, "?DataSets"));
     EXPECT_EQ(main.find("?LanguageMenu") != 0, true);
 
+    // The styling object, set up from the program's own folder, sees every window and event.
+    EXPECT_EQ(ThisMakeover().settingsFile(), executableFolder() / "VlkS.Ini");
+    EXPECT_EQ(ThisMakeover().style(), "Basic3");
+    EXPECT_EQ(ThisMakeover().windowsStyled(), 2);  // the frame and the list
+    const long eventsSeen = ThisMakeover().eventsSeen();
+    EXPECT_GT(eventsSeen, 0);
+
     host.press(list, "?Insert");
     Window& form = host.window("Edit Data Sets");
+    EXPECT_EQ(ThisMakeover().windowsStyled(), 3);
+    EXPECT_GT(ThisMakeover().eventsSeen(), eventsSeen);
     EXPECT_EQ(host.screen(form, "?S90:DATASETDIRECTORY"), rt::joinPath(rt::fromUtf8(folder.string()), "DATA001"));
     host.type(form, "?S90:DATASETNAME", "Hoogland Angus");
     host.type(form, "?S90:ADD1", "Plaas 12");
