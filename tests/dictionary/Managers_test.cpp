@@ -19,41 +19,23 @@
 #include "platform/runtime/Program.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "tests/support/DataSetFolderTest.h"
 
 namespace {
 
 using namespace dict;
 
-class ManagersTest : public ::testing::Test {
+class ManagersTest : public testsupport::DataSetFolderTest {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kovantra-managers-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        previous_ = rt::currentFolder();
-        rt::setCurrentFolder(folder_);
-        rt::setMessageHost(&host);
-        rt::setProgramEndHandler([](int) {});
-    }
     void TearDown() override {
         KillFileManagers();
-        rt::setCurrentFolder(previous_);
-        rt::setMessageHost(nullptr);
-        rt::setProgramEndHandler({});
-        std::filesystem::remove_all(folder_);
+        DataSetFolderTest::TearDown();
     }
 
     static long count(int file) {
         FileAccessClass& a = access(file);
         a.UseFile();
         return a.File()->records();
-    }
-    std::vector<std::string> captions() const {
-        std::vector<std::string> out;
-        for (const auto& s : host.shown()) out.push_back(s.box.caption);
-        return out;
     }
     std::string lastText() const { return host.shown().empty() ? "" : host.shown().back().box.text; }
 
@@ -88,8 +70,6 @@ class ManagersTest : public ::testing::Test {
         ASSERT_EQ(Access::ZTC10().Fetch(0), 0);
     }
 
-    rt::ScriptedMessageHost host;
-    std::filesystem::path folder_, previous_;
 };
 
 TEST_F(ManagersTest, FirstUseCreatesTheFileAndNumbersFromOneWithoutFillingGaps) {

@@ -14,30 +14,20 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
 #include "shared/Globals.h"
+#include "tests/support/DataSetFolderTest.h"
 
 namespace sharedtest {
 
-class DataSetTest : public ::testing::Test {
+class DataSetTest : public testsupport::DataSetFolderTest {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kovantra-shared-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        previous_ = rt::currentFolder();
-        rt::setCurrentFolder(folder_);
-        rt::setMessageHost(&host);
-        rt::setProgramEndHandler([](int) {});
+        DataSetFolderTest::SetUp();
         shared::GLO().LANGUAGENO = 1;
     }
     void TearDown() override {
         dict::KillFileManagers();
         shared::GLO().LANGUAGENO = 1;
-        rt::setCurrentFolder(previous_);
-        rt::setMessageHost(nullptr);
-        rt::setProgramEndHandler({});
-        std::filesystem::remove_all(folder_);
+        DataSetFolderTest::TearDown();
     }
 
     static void animal(std::uint32_t number, const char* code, std::int32_t born = 0, std::uint16_t sex = 1) {
@@ -72,8 +62,6 @@ class DataSetTest : public ::testing::Test {
         while (file.TryNext() == 0) ASSERT_EQ(file.TryDeleteRecord(), 0);
     }
 
-    rt::ScriptedMessageHost host;
-    std::filesystem::path folder_, previous_;
 };
 
 }  // namespace sharedtest

@@ -4,6 +4,8 @@
 // lock wait runs out.
 #include <gtest/gtest.h>
 
+#include "tests/support/DataSetFolderTest.h"
+
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -110,40 +112,15 @@ std::string text(const char* field, std::size_t width) {
     return s;
 }
 
-class FileManagerTest : public ::testing::Test {
+class FileManagerTest : public testsupport::DataSetFolderTest {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kovantra-filemanager-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        previous_ = rt::currentFolder();
-        rt::setCurrentFolder(folder_);
-        rt::setMessageHost(&host);
-        rt::setProgramEndHandler([this](int) { ++ends; });
-    }
-    void TearDown() override {
-        rt::setCurrentFolder(previous_);
-        rt::setMessageHost(nullptr);
-        rt::setProgramEndHandler({});
-        std::filesystem::remove_all(folder_);
-    }
-    std::vector<std::string> captions() const {
-        std::vector<std::string> out;
-        for (const auto& s : host.shown()) out.push_back(s.box.caption);
-        return out;
-    }
     void addHerd(classlib::FileManager& m, Herd& h, const char* code) {
         m.ClearBuffer();
         setText(h.code, 4, code);
         ASSERT_EQ(m.Insert(), 0);
     }
 
-    rt::ScriptedMessageHost host;
     rt::ErrorClass errors;
-    int ends = 0;
-    std::filesystem::path folder_, previous_;
 };
 
 TEST_F(FileManagerTest, PhysicalOpenStepsAndTheirMessages) {
