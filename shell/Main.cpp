@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/WindowClosing.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
@@ -196,6 +197,14 @@ public:
         }
         takeLanguageItem(id);
         return WindowManager::TakeAccepted();
+    }
+
+    // The frame closes last: every window of the other threads runs its own
+    // close first, and one that refuses (its user chose to go on) keeps the
+    // program running.
+    Level TakeCloseEvent() override {
+        if (!classlib::closeOtherWindows()) return Level::Notify;
+        return WindowManager::TakeCloseEvent();
     }
 
     Level Kill() override {

@@ -447,7 +447,10 @@ struct WindowRouting {
 bool Window::accept() {
     if (!open_) return false;
     while (pending_.empty()) {
-        WindowRouting::route(rt::waitForEvent());
+        waiting_ = true;
+        rt::Event next = rt::waitForEvent();
+        waiting_ = false;
+        WindowRouting::route(std::move(next));
         if (!open_) return false;
     }
     current_ = pending_.front();

@@ -247,6 +247,9 @@ public:
     bool isOpen() const { return open_; }
     // Waits for the next event (suspending the thread's fiber); false once the window is closed.
     bool accept();
+    // True while the window's thread waits in accept() for this window's next
+    // event: everything posted to it so far has been handled.
+    bool waitingForEvent() const { return waiting_; }
     void close();
     const WindowEvent& current() const { return current_; }
     int event() const { return current_.event; }
@@ -299,6 +302,7 @@ private:
     std::uint32_t timerInterval_ = 0;
     rt::TimerId timerId_ = 0;
     bool open_ = false;
+    bool waiting_ = false;
     bool timerPending_ = false;
     rt::ThreadId thread_ = rt::kNoThread;
     std::uint64_t serial_ = 0;

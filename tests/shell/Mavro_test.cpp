@@ -3,13 +3,16 @@
 // switch, refused access, and the libraries' start-up and shut-down order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "platform/classlib/WindowManager.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
@@ -88,6 +91,80 @@ TEST_F(Mavro, StartsLogsInShowsTheFrameAndActivatesANewDataSet) {
     host.close(frame());
     host.settle();
     EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", (folder / "Tworx.ini").string()), "1");
+}
+
+// Writes down the titles of the windows as they close, and hands everything
+// else to the headless host.
+struct ClosingRecorder : classlib::WindowHost {
+    explicit ClosingRecorder(classlib::HeadlessHost& inner) : inner(inner) { classlib::setWindowHost(this); }
+    ~ClosingRecorder() override { classlib::setWindowHost(&inner); }
+    void windowClosed(Window& w) override { closed.push_back(w.title().substr(0, w.title().find('-'))); }
+    int popup(Window& w, const std::string& menu) override { return inner.popup(w, menu); }
+    std::optional<std::string> fileDialog(Window& w, const classlib::FileDialogRequest& request) override {
+        return inner.fileDialog(w, request);
+    }
+    std::optional<std::string> folderDialog(Window& w, const std::string& title, const std::string& start) override {
+        return inner.folderDialog(w, title, start);
+    }
+    bool printerSetup(Window& w, const std::string& title) override { return inner.printerSetup(w, title); }
+    std::optional<classlib::FontSpec> fontDialog(Window& w, const std::string& title,
+                                                 const classlib::FontSpec& initial) override {
+        return inner.fontDialog(w, title, initial);
+    }
+    classlib::HeadlessHost& inner;
+    std::vector<std::string> closed;
+};
+
+// A window on a thread of its own that refuses its close while `*refuse` is set.
+void probeWindow(std::shared_ptr<bool> refuse) {
+    struct Probe : classlib::WindowManager {
+        explicit Probe(std::shared_ptr<bool> refuse) : WindowManager("Probe", "Probe"), refuse(std::move(refuse)) {}
+        classlib::Level TakeCloseEvent() override {
+            return *refuse ? classlib::Level::Notify : classlib::Level::Benign;
+        }
+        std::shared_ptr<bool> refuse;
+    };
+    Probe probe(refuse);
+    probe.Run();
+}
+
+TEST_F(Mavro, ExitClosesTheOtherThreadsWindowsFirstAndStaysOpenWhenOneRefuses) {
+    startAs("boss");
+    ASSERT_TRUE(host.isOpen("Data Sets"));
+    auto refuse = std::make_shared<bool>(true);
+    // Should a check fail early, the probe still lets the fixture close it.
+    struct Agree {
+        ~Agree() { *refuse = false; }
+        std::shared_ptr<bool> refuse;
+    } agree{refuse};
+    const rt::ThreadId probeThread = host.start([refuse] { probeWindow(refuse); });
+    ASSERT_NE(host.window("Data Sets").thread(), host.window("Probe").thread());
+    ASSERT_NE(host.window("Kovantra").thread(), probeThread);
+    ClosingRecorder recorder(host);
+
+    // The probe refuses: the list has closed (choosing a first set on its way
+    // out, with the windows that takes), the frame goes on taking commands.
+    host.press(frame(), "?Exit");
+    ASSERT_FALSE(recorder.closed.empty());
+    EXPECT_EQ(recorder.closed.back(), "Data Sets");
+    EXPECT_EQ(std::count(recorder.closed.begin(), recorder.closed.end(), "Probe"), 0);
+    ASSERT_TRUE(host.isOpen("Probe"));
+    ASSERT_TRUE(host.isOpen("Kovantra"));
+    host.press(frame(), "?DataSets");
+    ASSERT_TRUE(host.isOpen("Data Sets"));
+
+    // Once it agrees, the close box ends the list and the probe, and the frame last.
+    *refuse = false;
+    recorder.closed.clear();
+    host.close(frame());
+    host.settle();
+    ASSERT_FALSE(recorder.closed.empty());
+    EXPECT_EQ(recorder.closed.back(), "Kovantra v4.0e");
+    EXPECT_EQ(std::count(recorder.closed.begin(), recorder.closed.end(), "Kovantra v4.0e"), 1);
+    EXPECT_EQ(std::count(recorder.closed.begin(), recorder.closed.end(), "Data Sets"), 1);
+    EXPECT_EQ(std::count(recorder.closed.begin(), recorder.closed.end(), "Probe"), 1);
+    EXPECT_EQ(host.openCount(), 0u);
+    EXPECT_FALSE(rt::isAlive(probeThread));
 }
 
 TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeSucceeds) {

@@ -1,7 +1,13 @@
 // The window model, the window manager's loop and the headless host together.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/WindowClosing.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Decimal.h"
@@ -330,4 +336,61 @@ TEST(Window, DraggedCellReachesAMatchingDropTargetWithTheSourcesText) {
     EXPECT_EQ(procedure.drops, (std::vector<std::string>{"?FilterList|FilterObj|Breed;Holstein",
                                                          "?FilterList|FilterObj|Tag;A12"}));
     host.close(w);
+}
+
+namespace {
+
+// A window that writes its title down as it closes and refuses the close
+// while `refuse` is set; `inner`, when given, runs as the window opens (a
+// second window called on the same thread).
+struct ClosingWindow : WindowManager {
+    ClosingWindow(const std::string& title, std::vector<std::string>& log, const bool& refuse,
+                  std::function<void()> inner = {})
+        : WindowManager(title, title), log(log), refuse(refuse), inner(std::move(inner)) {}
+    Level TakeWindowEvent() override {
+        if (window.event() == Event::OpenWindow && inner) inner();
+        return WindowManager::TakeWindowEvent();
+    }
+    Level TakeCloseEvent() override { return refuse ? Level::Notify : Level::Benign; }
+    Level Kill() override {
+        log.push_back(window.title());
+        return WindowManager::Kill();
+    }
+    std::vector<std::string>& log;
+    const bool& refuse;
+    std::function<void()> inner;
+};
+
+}  // namespace
+
+TEST(Window, ClosingOtherThreadsWindowsClosesEachStackTopDownAndStopsAtARefusal) {
+    HeadlessHost host;
+    std::vector<std::string> log;
+    const bool agree = false;
+    bool refuse = true;
+    host.start([&] {
+        ClosingWindow("List", log, agree, [&] { ClosingWindow("Form", log, agree).Run(); }).Run();
+    });
+    host.start([&] { ClosingWindow("Other", log, refuse).Run(); });
+    ASSERT_EQ(host.openCount(), 3u);
+
+    // The caller's own windows are left alone.
+    std::optional<bool> closed;
+    host.start([&] {
+        ClosingWindow mine("Mine", log, agree, [&] { closed = closeOtherWindows(); });
+        mine.Run();
+    });
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_FALSE(*closed);
+    EXPECT_EQ(log, (std::vector<std::string>{"Form", "List"}));
+    EXPECT_TRUE(host.isOpen("Other"));
+    EXPECT_TRUE(host.isOpen("Mine"));
+
+    refuse = false;
+    closed.reset();
+    host.start([&] { closed = closeOtherWindows(); });
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(*closed);
+    EXPECT_EQ(log, (std::vector<std::string>{"Form", "List", "Other", "Mine"}));
+    EXPECT_EQ(host.openCount(), 0u);
 }

@@ -1,0 +1,72 @@
+#include "platform/classlib/WindowClosing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/classlib/Window.h"
+#include "platform/classlib/WindowEvents.h"
+#include "platform/runtime/LogicalThread.h"
+
+namespace classlib {
+namespace {
+
+// The newest open window of `thread`, or null.
+Window* topOf(rt::ThreadId thread) {
+    const std::vector<Window*>& open = Window::openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->thread() == thread) return *it;
+    return nullptr;
+}
+
+bool stillOpen(const Window* window, rt::ThreadId thread) {
+    const std::vector<Window*>& open = Window::openWindows();
+    return std::any_of(open.begin(), open.end(),
+                       [&](const Window* w) { return w == window && w->thread() == thread; });
+}
+
+struct Closing {
+    rt::ThreadId thread = rt::kNoThread;
+    Window* window = nullptr;  // the window told to close; it may be gone (destroyed) by now
+    bool refused = false;
+};
+
+}  // namespace
+
+bool closeOtherWindows() {
+    const rt::ThreadId self = rt::ThreadContext::current().id();
+    std::vector<Closing> closing;
+    for (Window* w : Window::openWindows()) {
+        if (w->thread() == self) continue;
+        const bool seen = std::any_of(closing.begin(), closing.end(),
+                                      [&](const Closing& c) { return c.thread == w->thread(); });
+        if (!seen) closing.push_back({w->thread(), nullptr, false});
+    }
+    for (Closing& c : closing) {
+        c.window = topOf(c.thread);
+        c.window->post(Event::CloseWindow);
+    }
+    for (;;) {
+        // The posted closes run only once this thread lets the others go on.
+        rt::yield();
+        bool busy = false;
+        for (Closing& c : closing) {
+            if (c.refused || !c.window) continue;
+            if (stillOpen(c.window, c.thread)) {
+                // Back waiting for events with the close taken: refused. Anything
+                // else (a question still open) is waited for.
+                if (c.window->waitingForEvent()) c.refused = true;
+                else busy = true;
+                continue;
+            }
+            c.window = topOf(c.thread);
+            if (c.window) {
+                c.window->post(Event::CloseWindow);
+                busy = true;
+            }
+        }
+        if (!busy) break;
+    }
+    return std::none_of(closing.begin(), closing.end(), [](const Closing& c) { return c.refused; });
+}
+
+}  // namespace classlib
