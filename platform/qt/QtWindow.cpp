@@ -96,9 +96,9 @@ QSize dialogUnits(const QWidget& widget, int width, int height) {
 }
 
 // A page file drawn for a view of `view` pixels: at `zoom` times the view's
-// width (the rest of the page is cut off below), or fitted into the view
-// when no zoom is given.
-QPixmap pagePicture(const report::Page& page, QSize view, double zoom) {
+// width, or fitted into the view when no zoom is given. A page taller than
+// the view is scrolled by `scroll` (0 shows its top, 255 its bottom).
+QPixmap pagePicture(const report::Page& page, QSize view, double zoom, int scroll = 0) {
     const double aspect = page.size.width > 0 && page.size.height > 0
                               ? static_cast<double>(page.size.height) / page.size.width
                               : 297.0 / 210.0;
@@ -111,7 +111,8 @@ QPixmap pagePicture(const report::Page& page, QSize view, double zoom) {
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF target(QPointF(0, 0), drawn);
+    const double below = std::max(0.0, drawn.height() - view.height());
+    const QRectF target(QPointF(0, -below * std::clamp(scroll, 0, 255) / 255.0), drawn);
     painter.fillRect(target, Qt::white);
     report::renderPage(painter, page, target);
     return picture;
@@ -619,7 +620,8 @@ QWidget* QtWindow::makeControl(const Control& c, QWidget* parent) {
     }
     if (!v.widget) v.widget = w;
     if (!v.shown) v.shown = w;
-    if (w->focusPolicy() != Qt::NoFocus || c.type == ControlType::Button) {
+    // Images take no focus but are watched for the wheel over a page view.
+    if (w->focusPolicy() != Qt::NoFocus || c.type == ControlType::Button || c.type == ControlType::Image) {
         if (c.type == ControlType::Button) w->setFocusPolicy(Qt::StrongFocus);
         watch(v.widget, id);
     }
@@ -953,7 +955,8 @@ void QtWindow::syncImage(const Control& c, QLabel& label) {
         const std::string zoomText = window_.property(classlib::Prop::ImageZoom, c.id);
         const double zoom = std::strtod(zoomText.c_str(), &end);
         const QSize view = sized ? designed : label.size().expandedTo(QSize(64, 64));
-        label.setPixmap(pagePicture(*page, view, end != zoomText.c_str() && zoom > 0 ? zoom : 0));
+        const int scroll = std::atoi(window_.property(report::PageViewScroll, c.id).c_str());
+        label.setPixmap(pagePicture(*page, view, end != zoomText.c_str() && zoom > 0 ? zoom : 0, scroll));
         return;
     }
     QPixmap image(toQt(file));
@@ -1335,7 +1338,12 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Wheel: {
             if (!property.isValid()) break;
             const int id = property.toInt();
-            if (!window_.exists(id) || !window_[id].ownerScrolls) break;
+            // Lists their owner scrolls, and page views: the owner moves them.
+            if (!window_.exists(id)) break;
+            const Control& target = window_[id];
+            const bool pageView = target.type == ControlType::Image &&
+                                  !window_.property(report::PageViewScroll, id).empty();
+            if (!target.ownerScrolls && !pageView) break;
             const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
             const int steps = std::max(1, std::abs(delta) / 40);
             for (int i = 0; i < steps; ++i)

@@ -54,6 +54,14 @@ using PageQueue = std::vector<std::string>;
 bool writePageFile(const std::filesystem::path& file, const Page& page);
 // The page, or nothing when the file is missing, unreadable or not a page file.
 std::optional<Page> readPageFile(const std::filesystem::path& file);
+
+// The window property (Window::setProperty) of an image control showing a
+// page file, beside classlib::Prop::ImageZoom: the view's vertical scroll
+// position, 0 (top of the page) to 255 (its bottom at the view's bottom), as
+// text. The host draws the page scrolled by it and reports the user's
+// scrolling of the view as scroll events, so the owner keeps it.
+inline constexpr int PageViewScroll = 0x7D01;
+
 // Deletes every file the queue names, in order; a name with trailing blanks
 // is clipped, a file that cannot be deleted is skipped. The queue is unchanged.
 void deletePageFiles(const PageQueue& pages);

@@ -148,7 +148,14 @@ void PremierePreview::hidePage(int view, bool hide) {
     window.hide(viewImage_[view - 1], hide);
     window.hide(viewBox_[view - 1], hide);
     window.hide(viewCheck_[view - 1], hide);
-    if (view == 1 && !hide) viewScroll_ = 0;
+    if (!hide) scrollView(view, 0);
+}
+
+// Keeps a view's vertical scroll position and hands it to the host, which
+// draws the page scrolled by it.
+void PremierePreview::scrollView(int view, int position) {
+    viewScroll_[view - 1] = std::clamp(position, 0, 255);
+    window.setProperty(report::PageViewScroll, std::to_string(viewScroll_[view - 1]), viewImage_[view - 1]);
 }
 
 void PremierePreview::showPage(int page) {
@@ -279,7 +286,7 @@ void PremierePreview::takeSearchButton(int direction) {
     layout_ = 1;
     pagesLayoutChanged();
     showPage(hit->page);
-    viewScroll_ = static_cast<int>(hit->position * 255);
+    scrollView(1, static_cast<int>(hit->position * 255));
 }
 
 // ---- printing ---------------------------------------------------------------------
@@ -410,8 +417,23 @@ Level PremierePreview::TakeEvent() {
         showPage(std::min(pageCount(), window[thumbList_].thumb * pageCount() / 100 + 1));
         return level;
     }
-    if (window.event() != Event::AlertKey) return level;
     const int field = window.field();
+    for (int view = 1; view <= Views; ++view)
+        if (field == viewImage_[view - 1] && window.event() >= Event::ScrollUp && window.event() <= Event::ScrollDrag) {
+            // The user scrolled the page in its view.
+            const int at = viewScroll_[view - 1];
+            switch (window.event()) {
+                case Event::ScrollUp: scrollView(view, at - 25); break;
+                case Event::ScrollDown: scrollView(view, at + 25); break;
+                case Event::PageUp: scrollView(view, at - 128); break;
+                case Event::PageDown: scrollView(view, at + 128); break;
+                case Event::ScrollTop: scrollView(view, 0); break;
+                case Event::ScrollBottom: scrollView(view, 255); break;
+                default: scrollView(view, window[field].thumb * 255 / 100); break;
+            }
+            return level;
+        }
+    if (window.event() != Event::AlertKey) return level;
     for (int view = 1; view <= Views; ++view)
         if (field == viewImage_[view - 1]) {
             changeImageSelected(field, view);
@@ -426,8 +448,8 @@ Level PremierePreview::TakeEvent() {
         case Key::End: window.post(Event::Accepted, lastPage_); break;
         case Key::ctrl('A'): changeAllSelection(true); break;
         case Key::ctrl('N'): changeAllSelection(false); break;
-        case Key::Up: viewScroll_ = std::max(0, viewScroll_ - 25); break;
-        case Key::Down: viewScroll_ = std::min(255, viewScroll_ + 25); break;
+        case Key::Up: scrollView(1, viewScroll_[0] - 25); break;
+        case Key::Down: scrollView(1, viewScroll_[0] + 25); break;
         default: break;
     }
     return level;

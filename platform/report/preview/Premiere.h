@@ -48,7 +48,9 @@ public:
     double aspectRatio() const noexcept { return aspectRatio_; }
     int highlightedView() const noexcept { return pageSelected_; }
     // View 1's vertical scroll position after a search hit, 0..255.
-    int viewScroll() const noexcept { return viewScroll_; }
+    int viewScroll() const noexcept { return viewScroll_[0]; }
+    // A view's vertical scroll position (1-based view), 0..255.
+    int viewScroll(int view) const { return viewScroll_[view - 1]; }
     int saveFormat() const noexcept { return saveFormat_; }
     const PageSelection& selection() const noexcept { return selection_; }
     PremierePreviewerOptions& options() noexcept { return options_; }
@@ -64,6 +66,7 @@ private:
     void showPage(int page);
     void showButtons();
     void hidePage(int view, bool hide);
+    void scrollView(int view, int position);
     void changeZoom(int step);
     void pagesLayoutChanged();
     void takePagesViewButton();
@@ -95,7 +98,7 @@ private:
     double fullPageZoom_ = 1.0;
     double aspectRatio_ = 1.0;
     int pageSelected_ = 0;
-    int viewScroll_ = 0;
+    int viewScroll_[Views] = {};
     int saveFormat_ = 1;
 
     int zoomIn_ = 0, zoomOut_ = 0, pagesButton_ = 0, selectAll_ = 0, selectNone_ = 0, searchEntry_ = 0,

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSpinBox>
+#include <QWheelEvent>
 #include <filesystem>
 
 #include "QtTesting.h"
@@ -150,6 +151,50 @@ TEST_F(QtPictures, PreviewPagesAreDrawnFromTheirPageFilesAtTheZoom) {
     click(w, "?ZOOMIN");
     EXPECT_EQ(view->pixmap().size(), second.size());   // the view keeps its size
     EXPECT_GT(inkedPixels(view->pixmap()), inkAtOne);  // the page drawn larger in it
+
+    click(w, "?CLOSEBUTTON");
+    EXPECT_TRUE(host.waitUntil([&] { return ended; }));
+}
+
+// A zoomed page is taller than its view: the wheel on the view scrolls it
+// through the preview, which is told where the view stands, and the view
+// shows the lower part of the page.
+TEST_F(QtPictures, WheelScrollsAZoomedPageViewThroughThePreview) {
+    TempFolder temp;
+    const report::PageQueue pages = twoPages(temp.path);
+    bool ended = false;
+    host.start([&] {
+        report::PremierePreviewerOptions options;
+        options.REPORTNAME = "HerdList";
+        report::Premiere(pages, nullptr, options);
+        ended = true;
+    });
+    Window& w = window("Report Preview");
+    auto* view = qobject_cast<QLabel*>(widget(w, "?VIEWIMAGE1"));
+    ASSERT_NE(view, nullptr);
+    click(w, "?ZOOMIN");
+    const int image = w.find("?VIEWIMAGE1");
+    const auto offset = [&] { return std::atoi(w.property(report::PageViewScroll, image).c_str()); };
+    ASSERT_EQ(offset(), 0);
+    const QImage top = view->pixmap().toImage();
+
+    const auto wheel = [&](int delta) {
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent event(at, view->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+        host.settle();
+    };
+    wheel(-120);
+    const int lowered = offset();
+    EXPECT_GT(lowered, 0);
+    const QImage lower = view->pixmap().toImage();
+    EXPECT_EQ(lower.size(), top.size());
+    EXPECT_NE(lower, top);  // the box and heading moved up or out of the view
+
+    wheel(120);
+    EXPECT_EQ(offset(), 0);
+    EXPECT_EQ(view->pixmap().toImage(), top);  // back at the top, drawn as before
 
     click(w, "?CLOSEBUTTON");
     EXPECT_TRUE(host.waitUntil([&] { return ended; }));

@@ -209,6 +209,41 @@ TEST_F(PremiereTest, SearchFindsLaterPagesAndGoesOn) {
     EXPECT_EQ(shownPage(1), 1);
 }
 
+// A view's vertical scroll position is published on its image, so the host
+// draws the page there: a search hit low on a page scrolls view 1 down, the
+// user's scrolling moves it within 0..255, and a new zoom starts at the top.
+TEST_F(PremiereTest, ViewScrollFollowsSearchHitsAndScrolling) {
+    open();
+    const auto published = [this] { return w().property(report::PageViewScroll, preview->viewImage(1)); };
+    EXPECT_EQ(published(), "0");
+    host.type(w(), "?PR:SEARCH", "total h09");
+    host.press(w(), "?SEARCHBUTTON");
+    ASSERT_EQ(shownPage(1), 9);
+    const int hit = preview->viewScroll(1);
+    EXPECT_GT(hit, 127);  // the group total sits in the lower half of the page
+    EXPECT_EQ(published(), std::to_string(hit));
+
+    namespace Event = classlib::Event;
+    const struct {
+        int event;
+        int thumb;
+        int expected;
+    } steps[] = {{Event::ScrollTop, 0, 0},       {Event::ScrollUp, 0, 0},          {Event::ScrollDown, 0, 25},
+                 {Event::PageDown, 0, 153},     {Event::ScrollBottom, 0, 255},    {Event::ScrollDown, 0, 255},
+                 {Event::PageUp, 0, 127},       {Event::ScrollDrag, 40, 102}};
+    for (const auto& step : steps) {
+        w()[preview->viewImage(1)].thumb = step.thumb;
+        host.scroll(w(), "?VIEWIMAGE1", step.event);
+        EXPECT_EQ(preview->viewScroll(1), step.expected) << "event " << step.event;
+        EXPECT_EQ(published(), std::to_string(step.expected));
+    }
+    host.key(w(), Key::Up);
+    EXPECT_EQ(preview->viewScroll(1), 77);
+    host.key(w(), Key::KeypadPlus);
+    EXPECT_EQ(preview->viewScroll(1), 0);
+    EXPECT_EQ(published(), "0");
+}
+
 TEST_F(PremiereTest, SaveAsPdfWithPromptAndPassword) {
     open(60);
     host.press(w(), "?SAVEASPDFBUTTON");
