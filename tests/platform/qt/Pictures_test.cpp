@@ -59,7 +59,19 @@ class Counter : public WindowManager {
     int count = 0, photo = 0, insert = 0, inserts = 0;
 };
 
-using QtPictures = qttest::HostFixture;
+class QtPictures : public qttest::HostFixture {
+  protected:
+    // The preview over `pages` on a thread of its own; `ended` turns true when it returns.
+    Window& openPreview(const report::PageQueue& pages, bool& ended) {
+        host.start([&pages, &ended] {
+            report::PremierePreviewerOptions options;
+            options.REPORTNAME = "HerdList";
+            report::Premiere(pages, nullptr, options);
+            ended = true;
+        });
+        return window("Report Preview");
+    }
+};
 
 TEST_F(QtPictures, SpinStepsThroughTheModelMappedKeyPressesItsButtonPictureAtNaturalSize) {
     TempFolder temp;
@@ -129,13 +141,7 @@ TEST_F(QtPictures, PreviewPagesAreDrawnFromTheirPageFilesAtTheZoom) {
     TempFolder temp;
     const report::PageQueue pages = twoPages(temp.path);
     bool ended = false;
-    host.start([&] {
-        report::PremierePreviewerOptions options;
-        options.REPORTNAME = "HerdList";
-        report::Premiere(pages, nullptr, options);
-        ended = true;
-    });
-    Window& w = window("Report Preview");
+    Window& w = openPreview(pages, ended);
     auto* view = qobject_cast<QLabel*>(widget(w, "?VIEWIMAGE1"));
     ASSERT_NE(view, nullptr);
     const QPixmap first = view->pixmap();
@@ -163,13 +169,7 @@ TEST_F(QtPictures, WheelScrollsAZoomedPageViewThroughThePreview) {
     TempFolder temp;
     const report::PageQueue pages = twoPages(temp.path);
     bool ended = false;
-    host.start([&] {
-        report::PremierePreviewerOptions options;
-        options.REPORTNAME = "HerdList";
-        report::Premiere(pages, nullptr, options);
-        ended = true;
-    });
-    Window& w = window("Report Preview");
+    Window& w = openPreview(pages, ended);
     auto* view = qobject_cast<QLabel*>(widget(w, "?VIEWIMAGE1"));
     ASSERT_NE(view, nullptr);
     click(w, "?ZOOMIN");
