@@ -17,7 +17,8 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings);
 // Runs once per process, chaining like INIT.
 void KILL();
 
-// The objects adopted by INIT (null before it ran).
+// The error and settings objects in use: the library's own (settings in its
+// INI file in the program folder) until INIT adopts the caller's.
 rt::ErrorClass* errorObject();
 rt::IniClass* settingsObject();
 

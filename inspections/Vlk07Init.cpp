@@ -3,19 +3,25 @@
 // then the same step of the libraries VLK07 uses, in their order.
 #include "inspections/Vlk07.h"
 
-#include "dictionary/Vlk01.h"
-#include "platform/runtime/LibraryModule.h"
-#include "lookups/Vlks1.h"
 #include "codetables/Vlk02.h"
+#include "dictionary/Vlk01.h"
+#include "lookups/Vlks1.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/runtime/LibraryModule.h"
 #include "register/Vlk04.h"
 
 namespace vlk07 {
 namespace {
 rt::LibraryModule module("VLK07");
+
+// Registers the procedures VLK07 exports under their names, for the frame's
+// menus and the other libraries; none is built yet.
+void registerExports() {}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (!module.beginInit(errors, settings)) return;
+    registerExports();
     vlk01::INIT(errors, settings);
     vlks1::INIT(errors, settings);
     vlk02::INIT(errors, settings);
@@ -24,6 +30,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
 
 void KILL() {
     if (!module.beginKill()) return;
+    classlib::unregisterLibrary(module.name());
     vlk01::KILL();
     vlks1::KILL();
     vlk02::KILL();

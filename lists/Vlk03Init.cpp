@@ -4,22 +4,29 @@
 #include "lists/Vlk03.h"
 
 #include "dictionary/Vlk01.h"
-#include "platform/runtime/LibraryModule.h"
 #include "lookups/Vlks1.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/runtime/LibraryModule.h"
 
 namespace vlk03 {
 namespace {
 rt::LibraryModule module("VLK03");
+
+// Registers the procedures VLK03 exports under their names, for the frame's
+// menus and the other libraries; none is built yet.
+void registerExports() {}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (!module.beginInit(errors, settings)) return;
+    registerExports();
     vlk01::INIT(errors, settings);
     vlks1::INIT(errors, settings);
 }
 
 void KILL() {
     if (!module.beginKill()) return;
+    classlib::unregisterLibrary(module.name());
     vlk01::KILL();
     vlks1::KILL();
 }

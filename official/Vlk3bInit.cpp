@@ -3,18 +3,24 @@
 // then the same step of the libraries VLK3B uses, in their order.
 #include "official/Vlk3b.h"
 
-#include "dictionary/Vlk01.h"
-#include "platform/runtime/LibraryModule.h"
 #include "codetables/Vlk02.h"
+#include "dictionary/Vlk01.h"
 #include "inspections/Vlk07.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/runtime/LibraryModule.h"
 
 namespace vlk3b {
 namespace {
 rt::LibraryModule module("VLK3B");
+
+// Registers the procedures VLK3B exports under their names, for the frame's
+// menus and the other libraries; none is built yet.
+void registerExports() {}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (!module.beginInit(errors, settings)) return;
+    registerExports();
     vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk07::INIT(errors, settings);
@@ -22,6 +28,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
 
 void KILL() {
     if (!module.beginKill()) return;
+    classlib::unregisterLibrary(module.name());
     vlk01::KILL();
     vlk02::KILL();
     vlk07::KILL();

@@ -3,21 +3,27 @@
 // then the same step of the libraries VLK05 uses, in their order.
 #include "records/Vlk05.h"
 
-#include "dictionary/Vlk01.h"
-#include "platform/runtime/LibraryModule.h"
-#include "codetables/Vlk02.h"
-#include "register/Vlk04.h"
-#include "lookups/Vlks1.h"
 #include "cards/Vlk3a.h"
+#include "codetables/Vlk02.h"
+#include "dictionary/Vlk01.h"
 #include "inspections/Vlk07.h"
+#include "lookups/Vlks1.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/runtime/LibraryModule.h"
+#include "register/Vlk04.h"
 
 namespace vlk05 {
 namespace {
 rt::LibraryModule module("VLK05");
+
+// Registers the procedures VLK05 exports under their names, for the frame's
+// menus and the other libraries; none is built yet.
+void registerExports() {}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (!module.beginInit(errors, settings)) return;
+    registerExports();
     vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk04::INIT(errors, settings);
@@ -28,6 +34,7 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
 
 void KILL() {
     if (!module.beginKill()) return;
+    classlib::unregisterLibrary(module.name());
     vlk01::KILL();
     vlk02::KILL();
     vlk04::KILL();

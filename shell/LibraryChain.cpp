@@ -10,6 +10,7 @@
 #include "official/Vlk3b.h"
 #include "records/Vlk05.h"
 #include "register/Vlk04.h"
+#include "shared/Vlk01Exports.h"
 #include "worktools/Vlk06.h"
 
 namespace shell {
@@ -18,15 +19,20 @@ namespace {
 LibraryStepObserver observer = nullptr;
 
 // VLK01 reports no steps of its own; it is started first and stopped first.
+// Its shared services' exports are registered with its first INIT.
 void initVlk01(rt::ErrorClass* errors, rt::IniClass* settings) {
     const bool first = !vlk01::initDone();
     vlk01::INIT(errors, settings);
-    if (first && observer) observer("VLK01", "INIT");
+    if (!first) return;
+    shared::registerExports();
+    if (observer) observer("VLK01", "INIT");
 }
 void killVlk01() {
     const bool first = !vlk01::killDone();
     vlk01::KILL();
-    if (first && observer) observer("VLK01", "KILL");
+    if (!first) return;
+    shared::unregisterExports();
+    if (observer) observer("VLK01", "KILL");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The frame `Main` and the dispatch of its menu and toolbar commands.
 #include "shell/Main.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/Procedures.h"
 #include "platform/classlib/WindowClosing.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
@@ -19,12 +21,12 @@
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
+#include "shared/AnyFont.h"
 #include "shell/CheckDataSetList.h"
 #include "shell/Globals.h"
 #include "shell/MenuCommands.h"
 #include "shell/SharedServices.h"
 #include "shell/Startup.h"
-#include "shared/AnyFont.h"
 
 namespace shell {
 namespace {
@@ -109,9 +111,9 @@ public:
                 parents.resize(entry.depth + 1);
                 parents.push_back(id);
             }
-            if (entry.action == Action::StartProcedure && !findProcedure(entry.target)) window.disable(id);
             lastControl_ = id;
         }
+        enableRegisteredCommands();
         statusDate_ = window.add(ControlType::String, "?Status:3");
         statusTime_ = window.add(ControlType::String, "?Status:4");
     }
@@ -153,6 +155,7 @@ public:
     }
 
     Level TakeEvent() override {
+        if (classlib::proceduresVersion() != seenProcedures_) enableRegisteredCommands();
         if (window.event() == classlib::Event::AlertKey && window.keyCode() == kCtrlF8) {
             const std::vector<std::string> rights = accessRightNames();
             login::kit().editAccess(session_, "Main", rights);
@@ -237,8 +240,7 @@ private:
                 break;
             case Action::Popup: {
                 const ToolbarPopup& popup = toolbarPopup(entry.popup);
-                const std::string text(GLO().LANGUAGENO == 2 ? popup.afrikaans : popup.english);
-                const int chosen = classlib::popupMenu(window, text);
+                const int chosen = classlib::popupMenu(window, popupText(popup));
                 if (chosen >= 1 && chosen <= static_cast<int>(popup.targets.size()))
                     startProcedure(popup.targets[chosen - 1]);
                 break;
@@ -262,6 +264,35 @@ private:
             case Action::None:
                 break;
         }
+    }
+
+    // A command is enabled exactly while its procedure is registered.
+    void enableRegisteredCommands() {
+        seenProcedures_ = classlib::proceduresVersion();
+        const auto entries = menuEntries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].action == Action::StartProcedure)
+                window.disable(controlOf(i), !findProcedure(entries[i].target));
+    }
+
+    // The popup's items in the user's language, those whose procedure is not
+    // registered disabled ("~") like their menu items.
+    static std::string popupText(const ToolbarPopup& popup) {
+        const std::string_view text = GLO().LANGUAGENO == 2 ? popup.afrikaans : popup.english;
+        std::string result;
+        std::size_t item = 0, start = 0;
+        while (start <= text.size()) {
+            const std::size_t bar = std::min(text.find('|', start), text.size());
+            const std::string_view piece = text.substr(start, bar - start);
+            if (start > 0) result += '|';
+            if (piece != "-") {
+                if (item >= popup.targets.size() || !findProcedure(popup.targets[item])) result += '~';
+                ++item;
+            }
+            result += piece;
+            start = bar + 1;
+        }
+        return result;
     }
 
     static void startProcedure(std::string_view name) {
@@ -401,6 +432,7 @@ private:
     bool skipAccessReRead_ = false;
     int lastLanguage_ = 0;
     int lastControl_ = 0;
+    std::uint64_t seenProcedures_ = 0;
     int toolbar_ = 0;
     int statusDate_ = 0;
     int statusTime_ = 0;

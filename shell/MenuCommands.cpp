@@ -315,11 +315,6 @@ const ToolbarPopup kPopups[] = {
      "Bul &Evaluasies|-|&Weegdatums|&PerToets Weegings|&Amptelike Indekse|Bereken Eie I&ndekse|Fase C / &D", kPopup5},
 };
 
-std::map<std::string, Procedure>& procedures() {
-    static std::map<std::string, Procedure> table;
-    return table;
-}
-
 }  // namespace
 
 std::span<const MenuEntry> menuEntries() { return kEntries; }
@@ -328,16 +323,5 @@ const ToolbarPopup& toolbarPopup(int number) {
     if (number < 1 || number > 5) throw std::out_of_range("toolbar popup");
     return kPopups[number - 1];
 }
-
-const Procedure* findProcedure(std::string_view name) {
-    const auto found = procedures().find(rt::upper(name));
-    return found == procedures().end() || !found->second ? nullptr : &found->second;
-}
-
-void registerProcedure(std::string_view name, Procedure procedure) {
-    procedures()[rt::upper(name)] = std::move(procedure);
-}
-
-void unregisterProcedure(std::string_view name) { procedures().erase(rt::upper(name)); }
 
 }  // namespace shell

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/classlib/Procedures.h"
 #include "platform/classlib/Window.h"
 
 namespace shell {
@@ -62,12 +63,17 @@ struct ToolbarPopup {
 };
 const ToolbarPopup& toolbarPopup(int number);
 
-// The procedures the program can start, by name. A name without one is a
-// command not built yet.
-using Procedure = std::function<void()>;
-const Procedure* findProcedure(std::string_view name);
-// Adds or replaces a procedure (later libraries, tests).
-void registerProcedure(std::string_view name, Procedure procedure);
-void unregisterProcedure(std::string_view name);
+// The procedures the program can start, by name: the procedure registry the
+// libraries fill at their INIT. A name without one is a command not built yet.
+using Procedure = classlib::Procedure;
+inline const Procedure* findProcedure(std::string_view name) {
+    return classlib::findProcedure(name);
+}
+inline void registerProcedure(std::string_view name, Procedure procedure) {
+    classlib::registerProcedure(name, std::move(procedure));
+}
+inline void unregisterProcedure(std::string_view name) {
+    classlib::unregisterProcedure(name);
+}
 
 }  // namespace shell

@@ -1,6 +1,8 @@
 // The headless host (see HeadlessHost.h).
 #include "platform/classlib/HeadlessHost.h"
 
+#include "platform/classlib/WindowPopup.h"
+
 #include <stdexcept>
 
 namespace classlib {
@@ -156,7 +158,13 @@ T HeadlessHost::next(std::deque<T>& script, const std::string& what, T fallback)
     return answer;
 }
 
-int HeadlessHost::popup(Window&, const std::string& menu) { return next(popups_, "popup: " + menu, 0); }
+int HeadlessHost::popup(Window&, const std::string& menu) {
+    const int chosen = next(popups_, "popup: " + menu, 0);
+    // A disabled item cannot be chosen: the menu closes without a choice.
+    for (const PopupItem& item : parsePopup(menu))
+        if (!item.separator && item.number == chosen && item.disabled) return 0;
+    return chosen;
+}
 
 std::optional<std::string> HeadlessHost::fileDialog(Window&, const FileDialogRequest& request) {
     const char* kind = request.kind == FileDialogRequest::Kind::Save ? "save: " : "open: ";

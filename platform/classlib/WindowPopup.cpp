@@ -31,8 +31,8 @@ std::vector<PopupItem> parsePopup(std::string_view menu) {
                 piece.remove_prefix(close + 1);
             }
         }
-        if (!piece.empty() && piece.front() == '+') {
-            item.checked = true;
+        while (!piece.empty() && (piece.front() == '+' || piece.front() == '~')) {
+            (piece.front() == '+' ? item.checked : item.disabled) = true;
             piece.remove_prefix(1);
         }
         item.text = std::string(piece);

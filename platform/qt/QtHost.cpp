@@ -358,15 +358,16 @@ int QtHost::popup(classlib::Window& window, const std::string& menu) {
             continue;
         }
         ++number;
-        bool checked = false;
-        if (!item.empty() && item[0] == '+') {
-            checked = true;
+        bool checked = false, disabled = false;
+        if (!item.empty() && item[0] == '[') item.erase(0, std::min(item.size(), item.find(']') + 1));
+        while (!item.empty() && (item[0] == '+' || item[0] == '~')) {
+            (item[0] == '+' ? checked : disabled) = true;
             item.erase(0, 1);
         }
-        if (!item.empty() && item[0] == '[') item.erase(0, std::min(item.size(), item.find(']') + 1));
         QAction* action = m->addAction(toQt(item));
         action->setCheckable(checked);
         action->setChecked(checked);
+        action->setEnabled(!disabled);
         action->setData(number);
     }
     auto answered = std::make_shared<bool>(false);

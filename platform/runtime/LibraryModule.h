@@ -1,10 +1,20 @@
-// A shared library's start-up and shut-down bookkeeping. INIT and KILL each
-// do their work once per process: the flag is set on entry, so libraries
-// that start each other (directly or in a ring) stop at the second call, and
-// a KILL without an INIT still runs once. INIT adopts the caller's error and
-// settings objects; a step observer lets tests see the order.
+// A shared library's start-up and shut-down bookkeeping, and its own error
+// and settings objects.
+//
+// - INIT and KILL each do their work once per process: the flag is set on
+//   entry, so libraries that start each other (directly or in a ring) stop at
+//   the second call, and a KILL without an INIT still runs once.
+// - From load on, the library reports through its own error object and keeps
+//   its settings in "<library>.INI" (lower-case name) in the folder current
+//   when it was loaded, the program folder; the name is made full at load, so
+//   a later change of folder (choosing a data set) does not move the file.
+// - INIT adopts the caller's error and settings objects, each only when it is
+//   not null; a later INIT changes nothing.
+// - A step observer lets tests see the order.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -13,35 +23,37 @@ class ErrorClass;
 class IniClass;
 
 class LibraryModule {
-public:
+  public:
     using StepObserver = void (*)(std::string_view library, std::string_view step);
 
-    explicit constexpr LibraryModule(std::string_view name) : name_(name) {}
+    explicit LibraryModule(std::string_view name);
+    ~LibraryModule();
+    LibraryModule(const LibraryModule&) = delete;
+    LibraryModule& operator=(const LibraryModule&) = delete;
 
     // True the first time only: the caller then does its own work and chains on.
-    bool beginInit(ErrorClass* errors, IniClass* settings) {
-        if (initialised_) return false;
-        initialised_ = true;
-        if (observer_) observer_(name_, "INIT");
-        errors_ = errors;
-        settings_ = settings;
-        return true;
-    }
-    bool beginKill() {
-        if (killed_) return false;
-        killed_ = true;
-        if (observer_) observer_(name_, "KILL");
-        return true;
-    }
+    bool beginInit(ErrorClass* errors, IniClass* settings);
+    bool beginKill();
 
-    ErrorClass* errors() const { return errors_; }
-    IniClass* settings() const { return settings_; }
+    // The objects in use: the caller's once INIT received them, else the library's own.
+    ErrorClass* errors();
+    IniClass* settings();
+    // The library's own objects.
+    ErrorClass& ownErrors();
+    IniClass& ownSettings();
+
+    std::string_view name() const { return name_; }
     void setStepObserver(StepObserver observer) { observer_ = observer; }
 
-private:
+  private:
     std::string_view name_;
     bool initialised_ = false;
     bool killed_ = false;
+    // Made on first use: at load, other libraries' static tables may not be
+    // built yet, so only the settings file's name is fixed then.
+    std::unique_ptr<ErrorClass> ownErrors_;
+    std::unique_ptr<IniClass> ownSettings_;
+    std::string settingsFile_;
     ErrorClass* errors_ = nullptr;
     IniClass* settings_ = nullptr;
     StepObserver observer_ = nullptr;

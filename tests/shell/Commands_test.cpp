@@ -63,9 +63,39 @@ TEST_F(Commands, ToolbarPopupsFollowTheLanguageAndStartTheChosenItem) {
     host.answerPopup(5);
     host.press(frame(), "?Popup1");
     host.settle();
-    EXPECT_EQ(host.asked().back().find("&Kuddes|-|&Rasse"), host.asked().back().find("&Kuddes"));
-    EXPECT_NE(host.asked().back().find("&Kuddes|-|&Rasse"), std::string::npos);
+    EXPECT_EQ(host.asked().back().find("&Kuddes|-|~&Rasse"), host.asked().back().find("&Kuddes"));
+    EXPECT_NE(host.asked().back().find("&Kuddes|-|~&Rasse"), std::string::npos);
     EXPECT_EQ(started(), (std::vector<std::string>{"Patterns"}));
+}
+
+TEST_F(Commands, MenusAndPopupEntriesAreEnabledExactlyWhileTheirProcedureIsRegistered) {
+    // Popup 1: Herds, Breeds, Countries, Colours, Patterns, ...; Herds and Patterns are registered.
+    host.answerPopup(0);
+    host.press(frame(), "?Popup1");
+    const std::string& offered = host.asked().back();
+    EXPECT_NE(offered.find("&Herds|-|~&Breeds|-|~&Countries|-|~C&olours|-|&Patterns|-|~&Left"),
+              std::string::npos)
+        << offered;
+    host.answerPopup(4);  // Colours: disabled, so nothing is chosen
+    host.press(frame(), "?Popup1");
+    host.settle();
+    EXPECT_TRUE(started().empty());
+
+    registerProcedure("Colours", [] { started().push_back("Colours"); });
+    host.answerPopup(0);
+    host.press(frame(), "?Popup1");  // the frame follows the registry at its next event
+    EXPECT_TRUE(host.enabled(frame(), "?Colours"));
+    EXPECT_EQ(host.asked().back().find("~C&olours"), std::string::npos);
+    host.answerPopup(4);
+    host.press(frame(), "?Popup1");
+    host.settle();
+    EXPECT_EQ(started(), (std::vector<std::string>{"Colours"}));
+
+    unregisterProcedure("Colours");
+    host.answerPopup(0);
+    host.press(frame(), "?Popup1");
+    EXPECT_FALSE(host.enabled(frame(), "?Colours"));
+    EXPECT_NE(host.asked().back().find("~C&olours"), std::string::npos);
 }
 
 TEST_F(Commands, EachCommandRunsOnAThreadOfItsOwnAndTheFrameGoesOn) {

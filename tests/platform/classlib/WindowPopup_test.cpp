@@ -5,7 +5,7 @@
 using namespace classlib;
 
 TEST(WindowPopup, NumbersItemsWithoutSeparatorsAndReadsMarks) {
-    const auto items = parsePopup("-|Tag|+Tag &All|-|[PROP:Icon(Excel.ico)]E&xcel|");
+    const auto items = parsePopup("-|Tag|+Tag &All|-|[PROP:Icon(Excel.ico)]~E&xcel|");
     ASSERT_EQ(items.size(), 6u);
     EXPECT_TRUE(items[0].separator);
     EXPECT_EQ(items[1].number, 1);
@@ -15,6 +15,8 @@ TEST(WindowPopup, NumbersItemsWithoutSeparatorsAndReadsMarks) {
     EXPECT_EQ(items[2].hotKey, 'A');
     EXPECT_EQ(items[4].icon, "Excel.ico");
     EXPECT_EQ(items[4].text, "E&xcel");
+    EXPECT_TRUE(items[4].disabled);
+    EXPECT_FALSE(items[2].disabled);
     EXPECT_EQ(items[4].number, 3);
     EXPECT_EQ(items[5].number, 4);  // a trailing empty item still counts
     EXPECT_EQ(popupItemText("Hide columns|Reset column width|-|Mass update - Basic", 3), "Mass update - Basic");
