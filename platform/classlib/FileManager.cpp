@@ -14,207 +14,6 @@
 
 namespace classlib {
 
-namespace {
-
-using storage::FieldType;
-
-bool isInteger(FieldType t) {
-    switch (t) {
-        case FieldType::Byte:
-        case FieldType::Short:
-        case FieldType::UShort:
-        case FieldType::Long:
-        case FieldType::ULong:
-        case FieldType::Date:
-        case FieldType::Time:
-            return true;
-        default:
-            return false;
-    }
-}
-
-std::int64_t readInteger(const storage::FieldDeclaration& f, const unsigned char* p) {
-    switch (f.type) {
-        case FieldType::Byte:
-            return *p;
-        case FieldType::Short: {
-            std::int16_t v;
-            std::memcpy(&v, p, 2);
-            return v;
-        }
-        case FieldType::UShort: {
-            std::uint16_t v;
-            std::memcpy(&v, p, 2);
-            return v;
-        }
-        case FieldType::ULong: {
-            std::uint32_t v;
-            std::memcpy(&v, p, 4);
-            return v;
-        }
-        default: {
-            std::int32_t v;
-            std::memcpy(&v, p, 4);
-            return v;
-        }
-    }
-}
-
-void writeInteger(const storage::FieldDeclaration& f, unsigned char* p, std::int64_t v) {
-    switch (f.type) {
-        case FieldType::Byte:
-            *p = static_cast<std::uint8_t>(v);
-            break;
-        case FieldType::Short: {
-            auto x = static_cast<std::int16_t>(v);
-            std::memcpy(p, &x, 2);
-            break;
-        }
-        case FieldType::UShort: {
-            auto x = static_cast<std::uint16_t>(v);
-            std::memcpy(p, &x, 2);
-            break;
-        }
-        case FieldType::ULong: {
-            auto x = static_cast<std::uint32_t>(v);
-            std::memcpy(p, &x, 4);
-            break;
-        }
-        default: {
-            auto x = static_cast<std::int32_t>(v);
-            std::memcpy(p, &x, 4);
-            break;
-        }
-    }
-}
-
-bool isText(FieldType t) {
-    return t == FieldType::String || t == FieldType::CString || t == FieldType::PString;
-}
-
-std::string readText(const storage::FieldDeclaration& f, const unsigned char* p) {
-    std::string s;
-    if (f.type == FieldType::PString) {
-        const std::size_t n = std::min<std::size_t>(p[0], f.size ? f.size - 1 : 0);
-        s.assign(reinterpret_cast<const char*>(p + 1), n);
-    } else {
-        s.assign(reinterpret_cast<const char*>(p), f.size);
-        if (f.type == FieldType::CString) s = s.substr(0, std::min(s.find('\0'), s.size()));
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-    return s;
-}
-
-void writeText(const storage::FieldDeclaration& f, unsigned char* p, std::string_view s) {
-    if (f.type == FieldType::PString) {
-        const std::size_t n = std::min<std::size_t>(s.size(), f.size ? f.size - 1 : 0);
-        std::memset(p, 0, f.size);
-        p[0] = static_cast<unsigned char>(n);
-        std::memcpy(p + 1, s.data(), n);
-        return;
-    }
-    const std::size_t n = std::min<std::size_t>(s.size(), f.size);
-    std::memset(p, f.type == FieldType::CString ? 0 : ' ', f.size);
-    std::memcpy(p, s.data(), n);
-}
-
-}  // namespace
-
-std::string fieldValueText(const storage::FieldDeclaration& f, const unsigned char* record) {
-    const unsigned char* p = record + f.offset;
-    if (isInteger(f.type)) return std::to_string(readInteger(f, p));
-    if (isText(f.type)) return readText(f, p);
-    if (f.type == FieldType::SReal) {
-        float v;
-        std::memcpy(&v, p, 4);
-        return std::to_string(v);
-    }
-    if (f.type == FieldType::Real) {
-        double v;
-        std::memcpy(&v, p, 8);
-        return std::to_string(v);
-    }
-    return std::string(reinterpret_cast<const char*>(p), f.size);
-}
-
-bool sameFieldValue(const storage::FieldDeclaration& a, const unsigned char* recordA,
-                    const storage::FieldDeclaration& b, const unsigned char* recordB, bool noCase) {
-    if (isInteger(a.type) && isInteger(b.type))
-        return readInteger(a, recordA + a.offset) == readInteger(b, recordB + b.offset);
-    if (isText(a.type) && isText(b.type)) {
-        const std::string x = readText(a, recordA + a.offset), y = readText(b, recordB + b.offset);
-        return noCase ? rt::upper(x) == rt::upper(y) : x == y;
-    }
-    if (a.type == b.type && a.size == b.size)
-        return std::memcmp(recordA + a.offset, recordB + b.offset, a.size) == 0;
-    return fieldValueText(a, recordA) == fieldValueText(b, recordB);
-}
-
-void assignFieldValue(const storage::FieldDeclaration& to, unsigned char* recordTo,
-                      const storage::FieldDeclaration& from, const unsigned char* recordFrom) {
-    if (to.type == from.type && to.size == from.size) {
-        std::memmove(recordTo + to.offset, recordFrom + from.offset, to.size);
-    } else if (isInteger(to.type) && isInteger(from.type)) {
-        writeInteger(to, recordTo + to.offset, readInteger(from, recordFrom + from.offset));
-    } else if (isText(to.type) && isText(from.type)) {
-        writeText(to, recordTo + to.offset, readText(from, recordFrom + from.offset));
-    } else if (isInteger(to.type) && isText(from.type)) {
-        writeInteger(to, recordTo + to.offset, std::atoll(readText(from, recordFrom + from.offset).c_str()));
-    } else if (isText(to.type)) {
-        writeText(to, recordTo + to.offset, fieldValueText(from, recordFrom));
-    }
-}
-
-void clearFieldValue(const storage::FieldDeclaration& f, unsigned char* record, int lowest) {
-    unsigned char* p = record + f.offset;
-    if (isText(f.type)) {
-        if (lowest == 0) {
-            writeText(f, p, "");
-        } else if (f.type == FieldType::PString) {
-            std::memset(p, lowest < 0 ? 0 : 0xFF, f.size);
-            p[0] = lowest < 0 ? 0 : static_cast<unsigned char>(f.size - 1);
-        } else {
-            std::memset(p, lowest < 0 ? 0 : 0xFF, f.size);
-        }
-        return;
-    }
-    if (isInteger(f.type) && lowest != 0) {
-        std::int64_t low = 0, high = 0;
-        switch (f.type) {
-            case FieldType::Byte:
-                high = 255;
-                break;
-            case FieldType::Short:
-                low = -32768;
-                high = 32767;
-                break;
-            case FieldType::UShort:
-                high = 65535;
-                break;
-            case FieldType::ULong:
-                high = 4294967295LL;
-                break;
-            default:
-                low = std::numeric_limits<std::int32_t>::min();
-                high = std::numeric_limits<std::int32_t>::max();
-        }
-        writeInteger(f, p, lowest < 0 ? low : high);
-        return;
-    }
-    if (f.type == FieldType::SReal && lowest != 0) {
-        const float v = lowest < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
-        std::memcpy(p, &v, 4);
-        return;
-    }
-    if (f.type == FieldType::Real && lowest != 0) {
-        const double v =
-            lowest < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
-        std::memcpy(p, &v, 8);
-        return;
-    }
-    std::memset(p, 0, f.size);
-}
-
 // ---- set-up --------------------------------------------------------------------
 
 // Managers are killed (files closed, names unbound) by their thread's end;
@@ -355,8 +154,19 @@ int FileManager::countOpen() {
 int FileManager::Open() {
     return countOpen();
 }
+
+// Opens at once, so that the caller learns whether the file can be used: a
+// missing optional file (a table of a data source that is not there) is the
+// caller's decision, never a fatal message. A failed open is not counted.
 int FileManager::TryOpen() {
-    return countOpen();
+    countOpen();
+    if (physicallyOpen_) return level::Benign;
+    if (int rc = openPhysical(false)) {
+        error_ = driverError();
+        Close();
+        return rc;
+    }
+    return level::Benign;
 }
 
 int FileManager::Close() {
@@ -403,13 +213,17 @@ int FileManager::UseFile(int useType) {
         implicitOpen_ = true;
     }
     if (!physicallyOpen_) {
-        if (int rc = openPhysical()) return rc;
+        if (int rc = openPhysical(true)) return rc;
     }
     noteProcedureUse(useType);
     return level::Benign;
 }
 
-int FileManager::openPhysical() {
+int FileManager::openPhysical(bool report) {
+    // A quiet open (TryOpen) leaves every message to its caller.
+    const auto say = [&](int id) {
+        if (report) ReportError(id);
+    };
     std::uint8_t mode = *openMode_;
     for (int round = 0; round < 2; ++round) {
         int rc = driverOpen(mode);
@@ -420,10 +234,10 @@ int FileManager::openPhysical() {
                 // A data source refusing the connection refuses it read-only
                 // too: there is no read-only way to offer.
                 if ((mode & 0x0F) == storage::open_mode::readOnly || table_) {
-                    ReportError(rt::Msg::OpenError);
+                    say(rt::Msg::OpenError);
                     return level::Fatal;
                 }
-                ReportError(rt::Msg::AccessDenied);
+                say(rt::Msg::AccessDenied);
                 mode = static_cast<std::uint8_t>((mode & 0xF0) | storage::open_mode::readOnly);
                 continue;
             }
@@ -435,30 +249,30 @@ int FileManager::openPhysical() {
                 return level::Benign;
             case storage::FileNotFound:
                 if (!createWhenMissing) {
-                    ReportError(rt::Msg::OpenError);
+                    say(rt::Msg::OpenError);
                     return level::Fatal;
                 }
                 if (driverCreate()) {
-                    ReportError(rt::Msg::CreateError);
+                    say(rt::Msg::CreateError);
                     return level::Fatal;
                 }
                 continue;
             case storage::KeysNeedRebuild:
-                ReportError(rt::Msg::InvalidKey);
+                say(rt::Msg::InvalidKey);
                 if (!file_ || file_->build()) {
-                    ReportError(rt::Msg::BuildKeyError);
+                    say(rt::Msg::BuildKeyError);
                     return level::Fatal;
                 }
                 continue;
             case storage::InvalidStructure:
-                ReportError(rt::Msg::InvalidFile);
+                say(rt::Msg::InvalidFile);
                 return level::Fatal;
             default:
-                ReportError(rt::Msg::OpenError);
+                say(rt::Msg::OpenError);
                 return level::Fatal;
         }
     }
-    ReportError(rt::Msg::OpenError);
+    say(rt::Msg::OpenError);
     return level::Fatal;
 }
 
@@ -636,96 +450,6 @@ int FileManager::ValidateRecord() {
     return level::Benign;
 }
 
-// ---- priming and numbering ---------------------------------------------------------------
-
-int FileManager::nextNumber(int key, std::int64_t& number) {
-    // The highest number in use, read beside the caller's buffer.
-    const storage::FieldDeclaration& field =
-        declaration_->fields[declaration_->keys[key].components.back().field];
-    std::vector<unsigned char> keep(file_->record(), file_->record() + RecordLength());
-    file_->set(key);
-    const bool descending = declaration_->keys[key].components.back().descending;
-    const int rc = descending ? file_->next() : file_->previous();
-    number = 1;
-    if (rc == storage::NoError) number = readInteger(field, file_->record() + field.offset) + 1;
-    std::memcpy(file_->record(), keep.data(), keep.size());
-    file_->set(order_);
-    if (rc != storage::NoError && rc != storage::NoRecord) {
-        error_ = rc;
-        ReportError(rt::Msg::RetrieveError);
-        return level::Notify;
-    }
-    return level::Benign;
-}
-
-int FileManager::numberRecord() {
-    std::vector<int> autoKeys;
-    for (int k = 0; k < static_cast<int>(declaration_->keys.size()); ++k)
-        if (declaration_->keys[k].isAutoNumber()) autoKeys.push_back(k);
-    if (autoKeys.empty() || !file_) return level::Benign;
-    for (;;) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            for (int k : autoKeys) {
-                std::int64_t number = 0;
-                if (int rc = nextNumber(k, number)) return rc;
-                const auto& field = declaration_->fields[declaration_->keys[k].components.back().field];
-                writeInteger(field, Buffer() + field.offset, number);
-            }
-            toFile();
-            if (file_->add() == storage::NoError) {
-                reserved_ = true;
-                reservedKey_ = autoKeys.front();
-                return level::Benign;
-            }
-            error_ = file_->error();
-        }
-        int failedKey = autoKeys.front();
-        toFile();
-        for (int k : autoKeys)
-            if (file_->duplicate(k)) failedKey = k;
-        rt::setError(error_, std::string(storage::errorText(error_)));
-        if (errors_) errors_->setKey(KeyDescription(failedKey));
-        if (ReportError(rt::Msg::AutoIncrementError) != rt::ErrorResponse::Yes) return level::Notify;
-    }
-}
-
-int FileManager::PrimeRecord(bool keepBuffer) {
-    if (int rc = UseFile(use_type::Corrupts)) return rc;
-    if (reserved_) CancelAutoInc();
-    if (!keepBuffer) {
-        driverClearRecord();
-        fromFile();
-    }
-    PrimeFields();
-    return numberRecord();
-}
-
-int FileManager::regetReserved() {
-    // The reserved record, found again by its number (reads between priming
-    // and inserting may have moved the file's current record).
-    std::vector<unsigned char> mine(Buffer(), Buffer() + RecordLength());
-    toFile();
-    const int rc = file_->get(reservedKey_);
-    std::memcpy(Buffer(), mine.data(), mine.size());
-    return rc;
-}
-
-int FileManager::CancelAutoInc(RelationManager* relation) {
-    if (!reserved_) return level::Benign;
-    reserved_ = false;
-    if (!physicallyOpen_) return level::Benign;
-    std::vector<unsigned char> mine(Buffer(), Buffer() + RecordLength());
-    if (regetReserved() != storage::NoError) return level::Benign;
-    fromFile();
-    int rc = level::Benign;
-    if (relation)
-        rc = relation->Delete(false);
-    else if (file_->erase())
-        rc = driverFail(file_->error());
-    std::memcpy(Buffer(), mine.data(), mine.size());
-    return rc;
-}
-
 // ---- writing -----------------------------------------------------------------------------
 
 int FileManager::reportDuplicate(bool report) {
@@ -768,12 +492,14 @@ int FileManager::insert(bool report) {
             rc = file_->put();
         }
     } else {
-        // A record whose numbered field the caller left 0 is numbered now.
+        // A record whose numbered field the caller left 0 (or blank) is numbered now.
         bool numbered = false;
         for (const auto& k : declaration_->keys)
             if (k.isAutoNumber()) {
                 const auto& field = declaration_->fields[k.components.back().field];
-                numbered = numbered || readInteger(field, Buffer() + field.offset) == 0;
+                numbered =
+                    numbered || (isTextField(field.type) ? readText(field, Buffer() + field.offset).empty()
+                                                         : readInteger(field, Buffer() + field.offset) == 0);
             }
         if (numbered) {
             if (int n = numberRecord()) return n;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/FileManagerFields.h"
 #include "platform/runtime/ErrorClass.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/KeyedFile.h"
@@ -65,6 +66,8 @@ class FileManager {
 
     virtual int UseFile(int useType = use_type::Corrupts);
     int Open();
+    // Counts the open and opens the file at once, reporting nothing: 0, or 3
+    // when the file cannot be used (GetError() says why) and nothing is counted.
     int TryOpen();
     int Close();
     int OpenCount() const { return openCount_; }
@@ -159,7 +162,7 @@ class FileManager {
     };
 
     void firstUse();
-    int openPhysical();
+    int openPhysical(bool report);
     void closePhysical();
     int countOpen();
     void noteProcedureUse(int useType);
@@ -172,6 +175,8 @@ class FileManager {
     void refetchCurrent();
     int numberRecord();
     int nextNumber(int key, std::int64_t& number);
+    // The next text code after `after` (after the highest in use when empty).
+    int nextCode(int key, const std::string& after, std::string& code, bool& noneLeft);
     int regetReserved();
     int driverFail(int code);
     int reportDuplicate(bool report);
@@ -207,16 +212,5 @@ class FileManager {
     std::vector<std::pair<int, SavedState>> saves_;
     int lastSaveId_ = 0;
 };
-
-// A field's value read as a number or a text, and written back, so that
-// linking fields of different widths compare and assign by value.
-std::string fieldValueText(const storage::FieldDeclaration& field, const unsigned char* record);
-bool sameFieldValue(const storage::FieldDeclaration& a, const unsigned char* recordA,
-                    const storage::FieldDeclaration& b, const unsigned char* recordB, bool noCase);
-void assignFieldValue(const storage::FieldDeclaration& to, unsigned char* recordTo,
-                      const storage::FieldDeclaration& from, const unsigned char* recordFrom);
-// Blank text, zero numbers; `lowest` gives the lowest value in a key's order
-// (highest for a descending component).
-void clearFieldValue(const storage::FieldDeclaration& field, unsigned char* record, int lowest = 0);
 
 }  // namespace classlib

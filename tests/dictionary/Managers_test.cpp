@@ -69,7 +69,6 @@ class ManagersTest : public testsupport::DataSetFolderTest {
         C10().ANIMALNUMBER = number;
         ASSERT_EQ(Access::ZTC10().Fetch(0), 0);
     }
-
 };
 
 TEST_F(ManagersTest, FirstUseCreatesTheFileAndNumbersFromOneWithoutFillingGaps) {
@@ -93,6 +92,69 @@ TEST_F(ManagersTest, FirstUseCreatesTheFileAndNumbersFromOneWithoutFillingGaps) 
     EXPECT_EQ(C10().ANIMALCODE.clipped(), "A1");
     Relate::ZTC10().Close();
     EXPECT_TRUE(host.shown().empty());
+}
+
+// The four code tables keyed on a short text code number it as text: the
+// next code after the highest, in the field's width, the description never
+// touched; when no code is left, message 38 and nothing is added.
+TEST_F(ManagersTest, TextCodesAreNumberedAsTextInTheirWidth) {
+    struct Table {
+        int file;
+        rt::FixedString<128>* name;
+    };
+    const Table tables[] = {{file::ZKS14, &GLO::CS14},
+                            {file::ZKS15, &GLO::CS15},
+                            {file::ZKS16, &GLO::CS16},
+                            {file::ZKS17, &GLO::CS17}};
+    for (const Table& t : tables) {
+        *t.name = (folder_ / std::string(fileAt(t.file).label())).string();
+        FileAccessClass& codes = access(t.file);
+        const auto& decl = *fileAt(t.file).declaration;
+        const auto& codeField = decl.fields[0];
+        const auto& descriptionField = decl.fields[1];
+        auto* record = static_cast<unsigned char*>(fileAt(t.file).buffer());
+        const auto put = [&](const std::string& code, const std::string& description) {
+            codes.ClearBuffer();
+            classlib::writeText(codeField, record + codeField.offset, code);
+            classlib::writeText(descriptionField, record + descriptionField.offset, description);
+            ASSERT_EQ(codes.Insert(), 0) << code;
+        };
+        const auto prime = [&](const std::string& description) {
+            const int rc = codes.PrimeRecord();
+            classlib::writeText(descriptionField, record + descriptionField.offset, description);
+            return rc;
+        };
+        const auto code = [&] { return classlib::readText(codeField, record + codeField.offset); };
+        const bool wide = codeField.size == 2;
+        // An empty file starts at 1, in the field's width.
+        ASSERT_EQ(prime("One"), 0) << decl.label;
+        EXPECT_EQ(code(), wide ? "01" : "1") << decl.label;
+        ASSERT_EQ(codes.Insert(), 0) << decl.label;
+        put(wide ? "05" : "5", "Five");
+        ASSERT_EQ(prime("Six"), 0) << decl.label;
+        EXPECT_EQ(code(), wide ? "06" : "6") << decl.label;
+        ASSERT_EQ(codes.Insert(), 0) << decl.label;
+        // The stored records keep their codes and descriptions whole.
+        codes.ClearBuffer();
+        classlib::writeText(codeField, record + codeField.offset, wide ? "05" : "5");
+        ASSERT_EQ(codes.TryFetch(0), 0) << decl.label;
+        EXPECT_EQ(classlib::readText(descriptionField, record + descriptionField.offset), "Five")
+            << decl.label;
+        // Letters count on as letters; past the last code nothing is left.
+        put(wide ? "AZ" : "Y", "Letters");
+        ASSERT_EQ(prime("Next"), 0) << decl.label;
+        EXPECT_EQ(code(), wide ? "BA" : "Z") << decl.label;
+        ASSERT_EQ(codes.Insert(), 0) << decl.label;
+        if (wide) put("ZZ", "Last");  // one place: "Z" is already the last
+        const long before = codes.Records();
+        host.clear();
+        host.answer("No");
+        EXPECT_EQ(codes.PrimeRecord(), 5) << decl.label;
+        EXPECT_EQ(captions(), std::vector<std::string>{"Auto Increment Error"}) << decl.label;
+        EXPECT_EQ(codes.Records(), before) << decl.label;
+        host.clear();
+        codes.Close();
+    }
 }
 
 TEST_F(ManagersTest, FieldChecksRefuseValuesOutsideTheirLists) {

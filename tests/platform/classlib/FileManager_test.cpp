@@ -466,4 +466,31 @@ TEST_F(RecorderTableTest, MissingTableOrDataSourceIsAFileAccessErrorAndNothingIs
     EXPECT_EQ(tables, 1);
 }
 
+// TryOpen leaves a file that cannot be used to its caller: no message, no
+// program end, nothing counted; a file that can be used is open and counted.
+TEST_F(RecorderTableTest, TryOpenReportsNothingAndCountsOnlyWhatOpened) {
+    constexpr storage::FileDeclaration missingTable = recorderTable("PZ_gone", "Tarvello");
+    constexpr storage::FileDeclaration missingSource = recorderTable("PZ_id", "Nowhere");
+    for (const storage::FileDeclaration* d : {&missingTable, &missingSource, &herdsNoCreate}) {
+        RecorderAnimal a{};
+        classlib::FileManager m;
+        m.Init(d, &a, "PZ_id", &errors);
+        EXPECT_EQ(m.TryOpen(), 3) << d->physicalName;
+        EXPECT_NE(m.GetError(), 0) << d->physicalName;
+        EXPECT_EQ(m.OpenCount(), 0) << d->physicalName;
+        m.Kill();
+    }
+    EXPECT_TRUE(host.shown().empty());
+    EXPECT_EQ(ends, 0);
+
+    RecorderAnimal a{};
+    classlib::FileManager m;
+    m.Init(&recorderAnimals, &a, "PZ_id", &errors);
+    ASSERT_EQ(m.TryOpen(), 0);
+    EXPECT_TRUE(m.Table()->isOpen());
+    EXPECT_EQ(m.OpenCount(), 1);
+    EXPECT_EQ(m.Close(), 0);
+    EXPECT_FALSE(m.Table()->isOpen());
+}
+
 }  // namespace
