@@ -87,24 +87,27 @@ std::string withDefaultExtension(std::string_view name, std::string_view extensi
 
 SaveFormatInfo saveFormatInfo(SaveFormat format) noexcept {
     switch (format) {
-        case SaveFormat::Excel: return {"*.xlsx", ".xlsx", false};
-        case SaveFormat::Word: return {"*.docx", ".docx", false};
-        case SaveFormat::Pdf: break;
+        case SaveFormat::Excel:
+            return {"*.xlsx", ".xlsx"};
+        case SaveFormat::Word:
+            return {"*.docx", ".docx"};
+        case SaveFormat::Pdf:
+            break;
     }
-    return {"*.pdf", ".pdf", true};
+    return {"*.pdf", ".pdf"};
 }
 
 std::optional<std::string> chooseOutputFile(SaveFormat format, std::string& fileName, std::string& password,
-                                            bool skipPrompt, const GetData& getData, const FileNameRules& rules) {
+                                            bool skipPrompt, const GetData& getData,
+                                            const FileNameRules& rules) {
     const SaveFormatInfo info = saveFormatInfo(format);
     if (!skipPrompt) {
         fileName = cleanFileName(fileName, rules);
         std::string answer = fileName;
         std::string secret = password;
-        if (!getData || !getData("Filename", answer, info.mask, info.asksPassword ? "Password" : "", secret))
-            return std::nullopt;
+        if (!getData || !getData("Filename", answer, info.mask, "Password", secret)) return std::nullopt;
         fileName = answer;
-        if (info.asksPassword) password = secret;
+        password = secret;
     }
     if (rt::clipView(fileName).empty()) return std::nullopt;
     fileName = cleanFileName(fileName, rules);

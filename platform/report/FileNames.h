@@ -45,7 +45,6 @@ enum class SaveFormat { Pdf = 1, Excel = 2, Word = 3 };
 struct SaveFormatInfo {
     const char* mask;       // "*.pdf"
     const char* extension;  // ".pdf"
-    bool asksPassword;      // only PDF output can be locked with an open password here
 };
 SaveFormatInfo saveFormatInfo(SaveFormat format) noexcept;
 
@@ -56,7 +55,7 @@ using GetData = std::function<bool(std::string_view prompt, std::string& answer,
 
 // Before a save: unless the prompt is skipped (hidden window, name change
 // prevented, automatic output), the name is cleaned and the user asked for
-// it (and for the password where the format takes one). The cleaned name
+// it and for the open password. The cleaned name
 // is left in fileName and returned; nothing when the user cancelled or the
 // name is blank.
 std::optional<std::string> chooseOutputFile(SaveFormat format, std::string& fileName, std::string& password,

@@ -170,7 +170,7 @@ std::optional<Page> readPageFile(const std::filesystem::path& file) {
     return page;
 }
 
-void deletePageFiles(const PageQueue& pages) {
+void PREMIEREDELETEFILESINPRINTPREVIEWQUEUE(const PageQueue& pages) {
     for (const std::string& name : pages) {
         std::size_t n = name.size();
         while (n > 0 && name[n - 1] == ' ') --n;

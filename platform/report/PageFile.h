@@ -64,6 +64,6 @@ inline constexpr int PageViewScroll = 0x7D01;
 
 // Deletes every file the queue names, in order; a name with trailing blanks
 // is clipped, a file that cannot be deleted is skipped. The queue is unchanged.
-void deletePageFiles(const PageQueue& pages);
+void PREMIEREDELETEFILESINPRINTPREVIEWQUEUE(const PageQueue& pages);
 
 }  // namespace report

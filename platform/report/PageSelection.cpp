@@ -21,7 +21,7 @@ void PageSelection::selectOnly(std::int32_t page) {
     select(page, 1);
 }
 
-PageQueue PageSelection::wantedPages(const PageQueue& pages) const {
+PageQueue PageSelection::SELECTWANTEDPAGES(const PageQueue& pages) const {
     PageQueue wanted;
     for (std::size_t i = 0; i < pages.size(); ++i)
         if (i >= active_.size() || active_[i]) wanted.push_back(pages[i]);

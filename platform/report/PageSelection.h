@@ -22,7 +22,7 @@ public:
     void selectOnly(std::int32_t page);
     // The files of the selected pages, in page order (a page beyond the
     // selection's count counts as selected).
-    PageQueue wantedPages(const PageQueue& pages) const;
+    PageQueue SELECTWANTEDPAGES(const PageQueue& pages) const;
 
 private:
     std::vector<bool> active_;

@@ -7,23 +7,34 @@
 #include <cstdio>
 
 #include "platform/report/PageGrid.h"
+#include "platform/report/output/OfficeEncryption.h"
 
 namespace report {
 
 namespace {
 
 // Twentieths of a point: 1440 to an inch.
-std::int64_t twips(std::int32_t thousandths) { return static_cast<std::int64_t>(thousandths) * 1440 / 1000; }
+std::int64_t twips(std::int32_t thousandths) {
+    return static_cast<std::int64_t>(thousandths) * 1440 / 1000;
+}
 
 std::string escapeXml(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 // Control characters are not allowed in XML 1.0.
                 if (static_cast<unsigned char>(c) < 32 && c != '\t') {
@@ -38,13 +49,15 @@ std::string escapeXml(const std::string& text) {
 
 std::string run(const GridCell& cell) {
     const Font& font = cell.item->font;
-    std::string props = "<w:rFonts w:ascii=\"" + escapeXml(font.name) + "\" w:hAnsi=\"" + escapeXml(font.name) + "\"/>";
+    std::string props =
+        "<w:rFonts w:ascii=\"" + escapeXml(font.name) + "\" w:hAnsi=\"" + escapeXml(font.name) + "\"/>";
     if (font.style & FontBold) props += "<w:b/>";
     if (font.style & FontItalic) props += "<w:i/>";
     if (font.style & FontStrikeOut) props += "<w:strike/>";
     if (font.size > 0) props += "<w:sz w:val=\"" + std::to_string(font.size * 2) + "\"/>";
     if (font.style & FontUnderline) props += "<w:u w:val=\"single\"/>";
-    return "<w:r><w:rPr>" + props + "</w:rPr><w:t xml:space=\"preserve\">" + escapeXml(cell.text) + "</w:t></w:r>";
+    return "<w:r><w:rPr>" + props + "</w:rPr><w:t xml:space=\"preserve\">" + escapeXml(cell.text) +
+           "</w:t></w:r>";
 }
 
 std::string paragraph(const GridCell* cell, bool pageBreakBefore = false) {
@@ -65,7 +78,8 @@ std::string documentXml(const std::vector<Page>& pages, const PageGrid& grid) {
     bool breakPending = false;
     std::size_t page = 0;
     std::string gridColumns;
-    for (std::int32_t width : grid.widths) gridColumns += "<w:gridCol w:w=\"" + std::to_string(twips(width)) + "\"/>";
+    for (std::int32_t width : grid.widths)
+        gridColumns += "<w:gridCol w:w=\"" + std::to_string(twips(width)) + "\"/>";
     auto closeTable = [&] {
         if (inTable) body += "</w:tbl>";
         inTable = false;
@@ -87,16 +101,20 @@ std::string documentXml(const std::vector<Page>& pages, const PageGrid& grid) {
             breakPending = false;
         }
         if (!inTable) {
-            body += "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblLayout w:type=\"fixed\"/>"
-                    "<w:tblCellMar><w:left w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar>"
-                    "</w:tblPr><w:tblGrid>" +
-                    gridColumns + "</w:tblGrid>";
+            body +=
+                "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblLayout w:type=\"fixed\"/>"
+                "<w:tblCellMar><w:left w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" "
+                "w:type=\"dxa\"/></w:tblCellMar>"
+                "</w:tblPr><w:tblGrid>" +
+                gridColumns + "</w:tblGrid>";
             inTable = true;
         }
         body += "<w:tr>";
         for (std::size_t c = 0; c < grid.columns.size(); ++c) {
-            body += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(twips(grid.widths[c])) + "\" w:type=\"dxa\"/></w:tcPr>";
-            auto cell = std::find_if(row.cells.begin(), row.cells.end(), [c](const GridCell& g) { return g.column == c; });
+            body += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(twips(grid.widths[c])) +
+                    "\" w:type=\"dxa\"/></w:tcPr>";
+            auto cell = std::find_if(row.cells.begin(), row.cells.end(),
+                                     [c](const GridCell& g) { return g.column == c; });
             body += paragraph(cell == row.cells.end() ? nullptr : &*cell);
             body += "</w:tc>";
         }
@@ -106,9 +124,10 @@ std::string documentXml(const std::vector<Page>& pages, const PageGrid& grid) {
 
     const PageSize size = pages.empty() ? PageSize{8268, 11693} : pages.front().size;
     const bool landscape = size.width > size.height;
-    body += "<w:sectPr><w:pgSz w:w=\"" + std::to_string(twips(size.width)) + "\" w:h=\"" + std::to_string(twips(size.height)) +
-            "\"" + (landscape ? " w:orient=\"landscape\"" : "") +
-            "/><w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"0\" w:footer=\"0\" "
+    body += "<w:sectPr><w:pgSz w:w=\"" + std::to_string(twips(size.width)) + "\" w:h=\"" +
+            std::to_string(twips(size.height)) + "\"" + (landscape ? " w:orient=\"landscape\"" : "") +
+            "/><w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"0\" "
+            "w:footer=\"0\" "
             "w:gutter=\"0\"/></w:sectPr>";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
@@ -138,9 +157,11 @@ const char* const PackageRelationships =
 const char* const DocumentRelationships =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
     "Target=\"styles.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
     "Target=\"settings.xml\"/></Relationships>";
 
 // The document font: Segoe UI 10.
@@ -149,7 +170,8 @@ const char* const Styles =
     "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:docDefaults>"
     "<w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Segoe UI\" w:hAnsi=\"Segoe UI\" w:cs=\"Segoe UI\"/>"
     "<w:sz w:val=\"20\"/></w:rPr></w:rPrDefault>"
-    "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
+    "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" "
+    "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
     "</w:docDefaults></w:styles>";
 
 std::string base64(const unsigned char* data, std::size_t size) {
@@ -168,7 +190,8 @@ std::string utf16le(const std::string& text) {
         std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         if (n > 1 && i + n <= text.size()) {
             c = b & (0xFF >> (n + 1));
-            for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            for (std::size_t k = 1; k < n; ++k)
+                c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         } else {
             n = 1;
         }
@@ -197,30 +220,34 @@ std::string documentProtection(const std::string& password) {
     unsigned char salt[16];
     randombytes_buf(salt, sizeof salt);
     unsigned char hash[crypto_hash_sha512_BYTES];
-    const std::string input = std::string(reinterpret_cast<const char*>(salt), sizeof salt) + utf16le(password);
+    const std::string input =
+        std::string(reinterpret_cast<const char*>(salt), sizeof salt) + utf16le(password);
     crypto_hash_sha512(hash, reinterpret_cast<const unsigned char*>(input.data()), input.size());
     for (std::uint32_t i = 0; i < SpinCount; ++i) {
         unsigned char round[crypto_hash_sha512_BYTES + 4];
         std::copy(hash, hash + sizeof hash, round);
-        for (int k = 0; k < 4; ++k) round[sizeof hash + static_cast<std::size_t>(k)] = static_cast<unsigned char>(i >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            round[sizeof hash + static_cast<std::size_t>(k)] = static_cast<unsigned char>(i >> (8 * k));
         crypto_hash_sha512(hash, round, sizeof round);
     }
-    return "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" w:algorithmName=\"SHA-512\" w:hashValue=\"" +
+    return "<w:documentProtection w:edit=\"readOnly\" w:enforcement=\"1\" w:algorithmName=\"SHA-512\" "
+           "w:hashValue=\"" +
            base64(hash, sizeof hash) + "\" w:saltValue=\"" + base64(salt, sizeof salt) + "\" w:spinCount=\"" +
            std::to_string(SpinCount) + "\"/>";
 }
 
-WriteResult writeDocx(const PageQueue& queue, const std::string& fileName, const OfficeOptions& options) {
+namespace {
+
+WriteResult writeDocument(const std::vector<Page>& pages, const PageGrid& grid, const std::string& fileName,
+                          const OfficeOptions& options) {
     WriteResult result;
     result.fileName = fileName;
-    std::vector<Page> pages;
-    PageGrid grid;
-    if (!loadPageGrid(queue, pages, grid, result)) return result;
 
     const std::string settings =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
-        (options.editPassword.empty() ? std::string() : documentProtection(options.editPassword)) + "</w:settings>";
+        (options.editPassword.empty() ? std::string() : documentProtection(options.editPassword)) +
+        "</w:settings>";
     const std::string parts[][2] = {
         {"[Content_Types].xml", ContentTypes},
         {"_rels/.rels", PackageRelationships},
@@ -256,6 +283,19 @@ WriteResult writeDocx(const PageQueue& queue, const std::string& fileName, const
         return writeFailure(WriteError::CannotWrite, fileName, detail);
     }
     return result;
+}
+
+}  // namespace
+
+WriteResult writeDocx(const PageQueue& queue, const std::string& fileName, const OfficeOptions& options) {
+    WriteResult result;
+    result.fileName = fileName;
+    std::vector<Page> pages;
+    PageGrid grid;
+    if (!loadPageGrid(queue, pages, grid, result)) return result;
+    return writeOfficeFile(fileName, options.openPassword, [&](const std::string& target) {
+        return writeDocument(pages, grid, target, options);
+    });
 }
 
 }  // namespace report

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "platform/report/output/PageRenderer.h"
+#include "platform/report/output/PremierePdfOptions.h"
 
 namespace report {
 
@@ -24,8 +25,9 @@ QPageLayout layoutOf(const Page& page) {
     const double shortSide = std::min(page.size.width, page.size.height) / 1000.0;
     const double longSide = std::max(page.size.width, page.size.height) / 1000.0;
     const bool landscape = page.size.width > page.size.height;
-    return QPageLayout(QPageSize(QSizeF(shortSide, longSide), QPageSize::Inch, QString(), QPageSize::ExactMatch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(
+        QPageSize(QSizeF(shortSide, longSide), QPageSize::Inch, QString(), QPageSize::ExactMatch),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
 bool paint(QPdfWriter& writer, const std::vector<Page>& pages) {
@@ -58,25 +60,18 @@ QByteArray encrypt(const QByteArray& pdf, const PdfOptions& options) {
     document.processMemoryFile("report", pdf.constData(), static_cast<size_t>(pdf.size()));
     QPDFWriter writer(document);
     writer.setOutputMemory();
-    const std::int32_t bits = pdfPermissionBits(options.permissions);
+    const std::int32_t bits = GETPERMISSIONS(PdfEngineKeyword, options.permissions);
     const bool change = bits & 8, copy = bits & 16, annotate = bits & 32;
-    writer.setR6EncryptionParameters(options.userPassword.c_str(), randomSecret().c_str(), true, copy, change, annotate,
-                                     annotate, change, (bits & 4) ? qpdf_r3p_full : qpdf_r3p_none, true);
+    writer.setR6EncryptionParameters(options.userPassword.c_str(), randomSecret().c_str(), true, copy, change,
+                                     annotate, annotate, change, (bits & 4) ? qpdf_r3p_full : qpdf_r3p_none,
+                                     true);
     writer.write();
     const std::shared_ptr<Buffer> out = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()), static_cast<qsizetype>(out->getSize()));
+    return QByteArray(reinterpret_cast<const char*>(out->getBuffer()),
+                      static_cast<qsizetype>(out->getSize()));
 }
 
 }  // namespace
-
-std::int32_t pdfPermissionBits(std::int32_t flags) noexcept {
-    std::int32_t bits = 0;
-    if (flags & 2) bits |= 4;
-    if (flags & 4) bits |= 8;
-    if (flags & 8) bits |= 16;
-    if (flags & 16) bits |= 32;
-    return bits;
-}
 
 WriteResult writePdf(const PageQueue& queue, const std::string& fileName, const PdfOptions& options) {
     WriteResult result;
@@ -90,7 +85,8 @@ WriteResult writePdf(const PageQueue& queue, const std::string& fileName, const 
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        if (!paint(writer, pages)) return writeFailure(WriteError::CannotWrite, fileName, "drawing the pages failed");
+        if (!paint(writer, pages))
+            return writeFailure(WriteError::CannotWrite, fileName, "drawing the pages failed");
     }
     if (!options.userPassword.empty()) {
         try {

@@ -18,10 +18,6 @@ struct PdfOptions {
     std::int32_t permissions = 0;
 };
 
-// The permission bits of the PDF standard for the flags above (2 → 4,
-// 4 → 8, 8 → 16, 16 → 32; other bits ignored).
-std::int32_t pdfPermissionBits(std::int32_t flags) noexcept;
-
 // Writes the pages to fileName (a full Linux path); nothing is left behind on failure.
 WriteResult writePdf(const PageQueue& pages, const std::string& fileName, const PdfOptions& options = {});
 

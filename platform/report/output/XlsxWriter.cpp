@@ -8,20 +8,24 @@
 #include <tuple>
 
 #include "platform/report/PageGrid.h"
+#include "platform/report/output/OfficeEncryption.h"
 
 namespace report {
 
 namespace {
 
 // Excel column widths count characters of the default font: about 12.6 to an inch.
-double columnWidth(std::int32_t thousandths) { return std::max(2.0, thousandths / 1000.0 * 12.6); }
+double columnWidth(std::int32_t thousandths) {
+    return std::max(2.0, thousandths / 1000.0 * 12.6);
+}
 
 class Formats {
-public:
+  public:
     explicit Formats(lxw_workbook* workbook) : workbook_(workbook) {}
 
     lxw_format* get(const PageItem& item, int decimals) {
-        const auto key = std::make_tuple(item.font.name, item.font.size, item.font.style, item.align, decimals);
+        const auto key =
+            std::make_tuple(item.font.name, item.font.size, item.font.style, item.align, decimals);
         auto at = formats_.find(key);
         if (at != formats_.end()) return at->second;
         lxw_format* format = workbook_add_format(workbook_);
@@ -33,12 +37,15 @@ public:
         if (item.font.style & FontStrikeOut) format_set_font_strikeout(format);
         if (item.align == Align::Right) format_set_align(format, LXW_ALIGN_RIGHT);
         if (item.align == Align::Center) format_set_align(format, LXW_ALIGN_CENTER);
-        if (decimals >= 0) format_set_num_format(format, decimals == 0 ? "0" : ("0." + std::string(static_cast<std::size_t>(decimals), '0')).c_str());
+        if (decimals >= 0)
+            format_set_num_format(
+                format,
+                decimals == 0 ? "0" : ("0." + std::string(static_cast<std::size_t>(decimals), '0')).c_str());
         formats_.emplace(key, format);
         return format;
     }
 
-private:
+  private:
     lxw_workbook* workbook_;
     std::map<std::tuple<std::string, std::int32_t, std::uint8_t, Align, int>, lxw_format*> formats_;
 };
@@ -60,20 +67,22 @@ int plainNumberDecimals(const std::string& text) noexcept {
     return static_cast<int>(i - pointAt - 1);
 }
 
-WriteResult writeXlsx(const PageQueue& queue, const std::string& fileName, const OfficeOptions& options) {
+namespace {
+
+WriteResult writeWorkbook(const std::vector<Page>& pages, const PageGrid& grid, const std::string& fileName,
+                          const OfficeOptions& options) {
     WriteResult result;
     result.fileName = fileName;
-    std::vector<Page> pages;
-    PageGrid grid;
-    if (!loadPageGrid(queue, pages, grid, result)) return result;
 
     lxw_workbook* workbook = workbook_new(fileName.c_str());
     if (workbook == nullptr) return writeFailure(WriteError::CannotWrite, fileName);
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
     Formats formats(workbook);
-    if (!pages.empty() && pages.front().size.width > pages.front().size.height) worksheet_set_landscape(sheet);
+    if (!pages.empty() && pages.front().size.width > pages.front().size.height)
+        worksheet_set_landscape(sheet);
     for (std::size_t c = 0; c < grid.columns.size(); ++c)
-        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), columnWidth(grid.widths[c]), nullptr);
+        worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                             columnWidth(grid.widths[c]), nullptr);
     lxw_row_t row = 0;
     for (const GridRow& gridRow : grid.rows) {
         for (const GridCell& cell : gridRow.cells) {
@@ -95,6 +104,19 @@ WriteResult writeXlsx(const PageQueue& queue, const std::string& fileName, const
         return writeFailure(WriteError::CannotWrite, fileName, lxw_strerror(error));
     }
     return result;
+}
+
+}  // namespace
+
+WriteResult writeXlsx(const PageQueue& queue, const std::string& fileName, const OfficeOptions& options) {
+    WriteResult result;
+    result.fileName = fileName;
+    std::vector<Page> pages;
+    PageGrid grid;
+    if (!loadPageGrid(queue, pages, grid, result)) return result;
+    return writeOfficeFile(fileName, options.openPassword, [&](const std::string& target) {
+        return writeWorkbook(pages, grid, target, options);
+    });
 }
 
 }  // namespace report

@@ -2,7 +2,8 @@
 // the text items' positions (PageGrid), page headers included and page
 // footers left out. Plain numbers become numeric cells with their decimals;
 // codes with leading zeros and every other text stay text. An edit password
-// protects the worksheet against changes.
+// protects the worksheet against changes; an open password encrypts the
+// whole file (OfficeEncryption.h).
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@ namespace report {
 
 struct OfficeOptions {
     std::string editPassword;  // UTF-8; empty: not protected
+    std::string openPassword;  // UTF-8; empty: the file opens without one
 };
 
 WriteResult writeXlsx(const PageQueue& pages, const std::string& fileName, const OfficeOptions& options = {});

@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "platform/classlib/WindowHost.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/report/PageSearch.h"
 #include "platform/report/output/DocxWriter.h"
 #include "platform/report/output/PagePrinter.h"
 #include "platform/report/output/PdfWriter.h"
+#include "platform/report/output/PremiereRun.h"
 #include "platform/report/output/XlsxWriter.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
@@ -30,13 +32,18 @@ constexpr double AreaWidth = 560;
 constexpr double AreaHeight = 330;
 constexpr double CheckBoxHeight = 10;
 
-const char* const LayoutTexts[] = {"1 Page (page width)", "1 Page (full page)", "2 Pages", "3 Pages", "4 Pages", "6 Pages"};
+const char* const LayoutTexts[] = {
+    "1 Page (page width)", "1 Page (full page)", "2 Pages", "3 Pages", "4 Pages", "6 Pages"};
 constexpr int LayoutOfItem[] = {1, 1, 2, 3, 4, 6};
 
 }  // namespace
 
-PremierePreview::PremierePreview(const PageQueue& pages, Report* report, const PremierePreviewerOptions& options)
-    : WindowManager("Premiere", "Report Preview"), pages_(pages), report_(report), options_(options),
+PremierePreview::PremierePreview(const PageQueue& pages, Report* report,
+                                 const PremierePreviewerOptions& options)
+    : WindowManager("Premiere", "Report Preview"),
+      pages_(pages),
+      report_(report),
+      options_(options),
       selection_(static_cast<std::int32_t>(pages.size())) {
     // The controls in the order that gives them their numbers.
     window.add(ControlType::String, "?STRING1", "Page");
@@ -85,8 +92,8 @@ PremierePreview::PremierePreview(const PageQueue& pages, Report* report, const P
         viewCheck_[k] = window.add(ControlType::Check, "?VIEWCHECK" + n, {}, group);
         window[viewImage_[k]].alertKeys = {Key::MouseRight, Key::MouseLeft2};
     }
-    for (int key : {Key::KeypadPlus, Key::KeypadMinus, Key::Home, Key::PgUp, Key::PgDn, Key::End, Key::ctrl('A'),
-                    Key::ctrl('N'), Key::Up, Key::Down})
+    for (int key : {Key::KeypadPlus, Key::KeypadMinus, Key::Home, Key::PgUp, Key::PgDn, Key::End,
+                    Key::ctrl('A'), Key::ctrl('N'), Key::Up, Key::Down})
         window.addAlert(key);
     KeepPosition = true;
 }
@@ -97,7 +104,8 @@ Level PremierePreview::Init() {
     // The pages' proportions are taken from the first page.
     aspectRatio_ = 1.0;
     if (!pages_.empty())
-        if (auto first = readPageFile(rt::clip(pages_.front())); first && first->size.width != 0 && first->size.height != 0)
+        if (auto first = readPageFile(rt::clip(pages_.front()));
+            first && first->size.width != 0 && first->size.height != 0)
             aspectRatio_ = static_cast<double>(first->size.width) / first->size.height;
     sizePages();
     pageNumber_ = 1;
@@ -163,7 +171,8 @@ void PremierePreview::showPage(int page) {
     for (int view = 1; view <= layout_; ++view) {
         const int shown = pageNumber_ + view - 1;
         const bool exists = shown >= 1 && shown <= pageCount();
-        window.setText(viewImage_[view - 1], exists ? rt::clip(pages_[static_cast<std::size_t>(shown - 1)]) : std::string());
+        window.setText(viewImage_[view - 1],
+                       exists ? rt::clip(pages_[static_cast<std::size_t>(shown - 1)]) : std::string());
         window[viewCheck_[view - 1]].screen = exists && selection_.selected(shown) ? "1" : "";
         window.touch(viewCheck_[view - 1]);
     }
@@ -202,7 +211,11 @@ void PremierePreview::pagesLayoutChanged() {
 void PremierePreview::takePagesViewButton() {
     const int n = pageCount();
     const int enabled = n == 1 ? 2 : n == 2 ? 3 : n == 3 ? 4 : 6;
-    const int current = layout_ == 1 ? (fullPage_ ? 2 : 1) : layout_ == 2 ? 3 : layout_ == 3 ? 4 : layout_ == 4 ? 5 : 6;
+    const int current = layout_ == 1   ? (fullPage_ ? 2 : 1)
+                        : layout_ == 2 ? 3
+                        : layout_ == 3 ? 4
+                        : layout_ == 4 ? 5
+                                       : 6;
     std::string menu;
     for (int item = 1; item <= enabled; ++item) {
         if (item > 1) menu += '|';
@@ -303,8 +316,14 @@ int PremierePreview::PrintReportToPaper(const PageQueue& pages, int copies) {
     return 0;
 }
 
+void PremierePreview::SELECTWANTEDPAGES(PageQueue& output) const {
+    output = selection_.SELECTWANTEDPAGES(pages_);
+}
+
 void PremierePreview::takePrintButton() {
-    PrintReportToPaper(selection_.wantedPages(pages_), options_.COPIES);
+    PageQueue wanted;
+    SELECTWANTEDPAGES(wanted);
+    PrintReportToPaper(wanted, options_.COPIES);
     pressCloseWhenDone();
 }
 
@@ -333,7 +352,9 @@ WriteResult PremierePreview::CreateFromQueue(SaveFormat format, const PageQueue&
 }
 
 void PremierePreview::setSaveAsIcon() {
-    window[saveAs_].icon = saveFormat_ == 2 ? "~pvexcel.ICO" : saveFormat_ == 3 ? "~pvword.ICO" : "~pvpdf.ICO";
+    window[saveAs_].icon = saveFormat_ == 2   ? "~pvexcel.ICO"
+                           : saveFormat_ == 3 ? "~pvword.ICO"
+                                              : "~pvpdf.ICO";
     window.touch(saveAs_);
 }
 
@@ -346,19 +367,24 @@ void PremierePreview::makeFile(SaveFormat format) {
     std::string& password = format == SaveFormat::Pdf     ? options_.PDFUSERPASSWORD
                             : format == SaveFormat::Excel ? options_.EXCELOPENPASSWORD
                                                           : options_.WORDOPENPASSWORD;
-    const bool skipPrompt = options_.HIDEWINDOW != 0 || options_.PREVENTFILENAMECHANGE != 0 || options_.AUTOMATIC != 0;
-    auto ask = [this](std::string_view prompt, std::string& answer, std::string_view mask, std::string_view second,
-                      std::string& secondAnswer) {
+    const bool skipPrompt =
+        options_.HIDEWINDOW != 0 || options_.PREVENTFILENAMECHANGE != 0 || options_.AUTOMATIC != 0;
+    auto ask = [this](std::string_view prompt, std::string& answer, std::string_view mask,
+                      std::string_view second, std::string& secondAnswer) {
         return GetData(std::string(prompt), answer, std::string(mask), std::string(second), secondAnswer);
     };
     if (chooseOutputFile(format, name, password, skipPrompt, ask, fileNameRules)) {
-        const WriteResult result = CreateFromQueue(format, selection_.wantedPages(pages_));
+        PageQueue wanted;
+        SELECTWANTEDPAGES(wanted);
+        const WriteResult result = CreateFromQueue(format, wanted);
         name = result.fileName;
     }
     pressCloseWhenDone();
 }
 
-void PremierePreview::takeSaveAsButton() { makeFile(static_cast<SaveFormat>(saveFormat_)); }
+void PremierePreview::takeSaveAsButton() {
+    makeFile(static_cast<SaveFormat>(saveFormat_));
+}
 
 void PremierePreview::takeSaveAsAdvancedButton() {
     const int choice = classlib::popupMenu(window, "Excel|Word|PDF");
@@ -389,7 +415,11 @@ bool PremierePreview::nextAuto() {
         char letter = rt::upperChar(letters.front());
         if (letter == 'D') letter = 'W';
         letters.erase(0, 1);
-        const int button = letter == 'P' ? print_ : letter == 'F' ? pdf_ : letter == 'X' ? excel_ : letter == 'W' ? word_ : 0;
+        const int button = letter == 'P'   ? print_
+                           : letter == 'F' ? pdf_
+                           : letter == 'X' ? excel_
+                           : letter == 'W' ? word_
+                                           : 0;
         if (button != 0) {
             window.post(Event::Accepted, button);
             return true;
@@ -411,25 +441,40 @@ Level PremierePreview::TakeEvent() {
         sizePages();
         showPage(0);
     }
-    if (window.field() == thumbList_ && window.event() >= Event::ScrollUp && window.event() <= Event::ScrollDrag &&
-        pageCount() > 0) {
+    if (window.field() == thumbList_ && window.event() >= Event::ScrollUp &&
+        window.event() <= Event::ScrollDrag && pageCount() > 0) {
         // The page scroll list: its thumb position picks the page.
         showPage(std::min(pageCount(), window[thumbList_].thumb * pageCount() / 100 + 1));
         return level;
     }
     const int field = window.field();
     for (int view = 1; view <= Views; ++view)
-        if (field == viewImage_[view - 1] && window.event() >= Event::ScrollUp && window.event() <= Event::ScrollDrag) {
+        if (field == viewImage_[view - 1] && window.event() >= Event::ScrollUp &&
+            window.event() <= Event::ScrollDrag) {
             // The user scrolled the page in its view.
             const int at = viewScroll_[view - 1];
             switch (window.event()) {
-                case Event::ScrollUp: scrollView(view, at - 25); break;
-                case Event::ScrollDown: scrollView(view, at + 25); break;
-                case Event::PageUp: scrollView(view, at - 128); break;
-                case Event::PageDown: scrollView(view, at + 128); break;
-                case Event::ScrollTop: scrollView(view, 0); break;
-                case Event::ScrollBottom: scrollView(view, 255); break;
-                default: scrollView(view, window[field].thumb * 255 / 100); break;
+                case Event::ScrollUp:
+                    scrollView(view, at - 25);
+                    break;
+                case Event::ScrollDown:
+                    scrollView(view, at + 25);
+                    break;
+                case Event::PageUp:
+                    scrollView(view, at - 128);
+                    break;
+                case Event::PageDown:
+                    scrollView(view, at + 128);
+                    break;
+                case Event::ScrollTop:
+                    scrollView(view, 0);
+                    break;
+                case Event::ScrollBottom:
+                    scrollView(view, 255);
+                    break;
+                default:
+                    scrollView(view, window[field].thumb * 255 / 100);
+                    break;
             }
             return level;
         }
@@ -440,17 +485,38 @@ Level PremierePreview::TakeEvent() {
             return Level::Benign;
         }
     switch (window.keyCode()) {
-        case Key::KeypadPlus: changeZoom(1); break;
-        case Key::KeypadMinus: changeZoom(-1); break;
-        case Key::Home: window.post(Event::Accepted, firstPage_); break;
-        case Key::PgUp: window.post(Event::Accepted, previousPage_); break;
-        case Key::PgDn: window.post(Event::Accepted, nextPage_); break;
-        case Key::End: window.post(Event::Accepted, lastPage_); break;
-        case Key::ctrl('A'): changeAllSelection(true); break;
-        case Key::ctrl('N'): changeAllSelection(false); break;
-        case Key::Up: scrollView(1, viewScroll_[0] - 25); break;
-        case Key::Down: scrollView(1, viewScroll_[0] + 25); break;
-        default: break;
+        case Key::KeypadPlus:
+            changeZoom(1);
+            break;
+        case Key::KeypadMinus:
+            changeZoom(-1);
+            break;
+        case Key::Home:
+            window.post(Event::Accepted, firstPage_);
+            break;
+        case Key::PgUp:
+            window.post(Event::Accepted, previousPage_);
+            break;
+        case Key::PgDn:
+            window.post(Event::Accepted, nextPage_);
+            break;
+        case Key::End:
+            window.post(Event::Accepted, lastPage_);
+            break;
+        case Key::ctrl('A'):
+            changeAllSelection(true);
+            break;
+        case Key::ctrl('N'):
+            changeAllSelection(false);
+            break;
+        case Key::Up:
+            scrollView(1, viewScroll_[0] - 25);
+            break;
+        case Key::Down:
+            scrollView(1, viewScroll_[0] + 25);
+            break;
+        default:
+            break;
     }
     return level;
 }
@@ -459,11 +525,16 @@ Level PremierePreview::TakeAccepted() {
     const int field = window.field();
     const classlib::Control& control = window[field];
     if (control.disabled || control.hidden) return Level::Benign;  // a posted press of a button now off
-    if (field == zoomIn_) changeZoom(1);
-    else if (field == zoomOut_) changeZoom(-1);
-    else if (field == pagesButton_) takePagesViewButton();
-    else if (field == selectAll_) changeAllSelection(true);
-    else if (field == selectNone_) changeAllSelection(false);
+    if (field == zoomIn_)
+        changeZoom(1);
+    else if (field == zoomOut_)
+        changeZoom(-1);
+    else if (field == pagesButton_)
+        takePagesViewButton();
+    else if (field == selectAll_)
+        changeAllSelection(true);
+    else if (field == selectNone_)
+        changeAllSelection(false);
     else if (field == firstPage_ || field == previousPage_ || field == nextPage_ || field == lastPage_) {
         showPage(field == firstPage_      ? 1
                  : field == previousPage_ ? pageNumber_ - 1
@@ -483,13 +554,20 @@ Level PremierePreview::TakeAccepted() {
         takeSearchButton(newSearch_ ? 0 : 1);
         newSearch_ = false;
         setListThumb();
-    } else if (field == print_) takePrintButton();
-    else if (field == printAdvanced_) takePrintAdvancedButton();
-    else if (field == saveAs_) takeSaveAsButton();
-    else if (field == saveAsAdvanced_) takeSaveAsAdvancedButton();
-    else if (field == pdf_) makeFile(SaveFormat::Pdf);
-    else if (field == excel_) makeFile(SaveFormat::Excel);
-    else if (field == word_) makeFile(SaveFormat::Word);
+    } else if (field == print_)
+        takePrintButton();
+    else if (field == printAdvanced_)
+        takePrintAdvancedButton();
+    else if (field == saveAs_)
+        takeSaveAsButton();
+    else if (field == saveAsAdvanced_)
+        takeSaveAsAdvancedButton();
+    else if (field == pdf_)
+        makeFile(SaveFormat::Pdf);
+    else if (field == excel_)
+        makeFile(SaveFormat::Excel);
+    else if (field == word_)
+        makeFile(SaveFormat::Word);
     else if (field == selectPrinter_) {
         window.update();
         classlib::printerSetup(window, "Select Printer");
@@ -503,6 +581,10 @@ Level PremierePreview::TakeAccepted() {
         }
     }
     return Level::Benign;
+}
+
+void SendEmail() {
+    classlib::procedureNotDefined("SendEmail");
 }
 
 int Premiere(const PageQueue& pages, Report* report, PremierePreviewerOptions& options) {
@@ -568,7 +650,8 @@ bool PremiereGetData(const std::string& prompt, std::string& answer, const std::
 
 // ---- the writing window -----------------------------------------------------------------
 
-WriteResult PremiereCreateFromQueue(SaveFormat format, const PageQueue& pages, const PremierePreviewerOptions& options,
+WriteResult PremiereCreateFromQueue(SaveFormat format, const PageQueue& pages,
+                                    const PremierePreviewerOptions& options,
                                     const std::filesystem::path& currentFolder) {
     const SaveFormatInfo info = saveFormatInfo(format);
     const char* title = format == SaveFormat::Excel  ? "Save As Excel File"
@@ -589,7 +672,7 @@ WriteResult PremiereCreateFromQueue(SaveFormat format, const PageQueue& pages, c
             if (window.field() != start) return WindowManager::TakeAccepted();
             write();
             if (options->OPENDOCUMENT != 0) {
-                if (result.ok()) rt::openDocument(result.fileName);
+                if (result.ok()) PREMIERERUN().RUN(result.fileName);
                 CloseWith(classlib::RequestCompleted);
             } else if (options->AUTOMATIC != 0 || result.error == WriteError::NoPages) {
                 CloseWith(classlib::RequestCompleted);
@@ -599,13 +682,18 @@ WriteResult PremiereCreateFromQueue(SaveFormat format, const PageQueue& pages, c
         void write() {
             const std::string& name = result.fileName;
             if (format == SaveFormat::Pdf) {
-                result = writePdf(*pages, name, PdfOptions{options->PDFUSERPASSWORD, options->PDFPERMISSIONS});
+                result =
+                    writePdf(*pages, name, PdfOptions{options->PDFUSERPASSWORD, options->PDFPERMISSIONS});
             } else if (format == SaveFormat::Excel) {
-                result = writeXlsx(*pages, name, OfficeOptions{options->EXCELEDITPASSWORD});
+                result = writeXlsx(*pages, name,
+                                   OfficeOptions{options->EXCELEDITPASSWORD, options->EXCELOPENPASSWORD});
             } else {
-                result = writeDocx(*pages, name, OfficeOptions{options->WORDEDITPASSWORD});
+                result = writeDocx(*pages, name,
+                                   OfficeOptions{options->WORDEDITPASSWORD, options->WORDOPENPASSWORD});
             }
-            window.setText(state, result.ok() ? "File Created" : result.error == WriteError::NoPages ? "No pages selected" : "Error Creating File");
+            window.setText(state, result.ok()                           ? "File Created"
+                                  : result.error == WriteError::NoPages ? "No pages selected"
+                                                                        : "Error Creating File");
             if (!result.ok()) window[state].tip = result.message;
             window.enable(answer);
         }

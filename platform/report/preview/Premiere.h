@@ -22,7 +22,7 @@
 namespace report {
 
 class PremierePreview : public classlib::WindowManager {
-public:
+  public:
     static constexpr int Views = 6;
 
     PremierePreview(const PageQueue& pages, Report* report, const PremierePreviewerOptions& options);
@@ -53,6 +53,8 @@ public:
     int viewScroll(int view) const { return viewScroll_[view - 1]; }
     int saveFormat() const noexcept { return saveFormat_; }
     const PageSelection& selection() const noexcept { return selection_; }
+    // Empties the output queue and fills it with the selected pages' files, in page order.
+    void SELECTWANTEDPAGES(PageQueue& output) const;
     PremierePreviewerOptions& options() noexcept { return options_; }
     FileNameRules fileNameRules;  // the current folder for names without one
 
@@ -60,7 +62,7 @@ public:
     int viewImage(int view) const { return viewImage_[view - 1]; }
     int viewCheck(int view) const { return viewCheck_[view - 1]; }
 
-private:
+  private:
     void sizePages();
     void showPages();
     void showPage(int page);
@@ -102,9 +104,10 @@ private:
     int saveFormat_ = 1;
 
     int zoomIn_ = 0, zoomOut_ = 0, pagesButton_ = 0, selectAll_ = 0, selectNone_ = 0, searchEntry_ = 0,
-        searchButton_ = 0, thumbList_ = 0, pageNumberEntry_ = 0, outOf_ = 0, firstPage_ = 0, previousPage_ = 0,
-        nextPage_ = 0, lastPage_ = 0, selectPrinter_ = 0, saveAs_ = 0, saveAsAdvanced_ = 0, print_ = 0,
-        printAdvanced_ = 0, email_ = 0, emailAdvanced_ = 0, close_ = 0, word_ = 0, excel_ = 0, pdf_ = 0;
+        searchButton_ = 0, thumbList_ = 0, pageNumberEntry_ = 0, outOf_ = 0, firstPage_ = 0,
+        previousPage_ = 0, nextPage_ = 0, lastPage_ = 0, selectPrinter_ = 0, saveAs_ = 0, saveAsAdvanced_ = 0,
+        print_ = 0, printAdvanced_ = 0, email_ = 0, emailAdvanced_ = 0, close_ = 0, word_ = 0, excel_ = 0,
+        pdf_ = 0;
     int viewImage_[Views] = {};
     int viewBox_[Views] = {};
     int viewCheck_[Views] = {};
@@ -114,6 +117,10 @@ private:
 // preview changes stays inside it. Always 0.
 int Premiere(const PageQueue& pages, Report* report, PremierePreviewerOptions& options);
 
+// A placeholder nothing calls: e-mail is not available. Shows message 30
+// ("Procedure not defined") naming it and leaves GlobalResponse cancelled.
+void SendEmail();
+
 // The "Get" window: a prompt with an answer, a file lookup when a mask is
 // given, and an optional second prompt. True after OK (answers taken),
 // false after Cancel (answers unchanged).
@@ -122,7 +129,8 @@ bool PremiereGetData(const std::string& prompt, std::string& answer, const std::
 
 // The "Save As PDF File" / "Save As Excel File" / "Save As Word File" window:
 // completes the file name, writes the pages and shows how it went.
-WriteResult PremiereCreateFromQueue(SaveFormat format, const PageQueue& pages, const PremierePreviewerOptions& options,
+WriteResult PremiereCreateFromQueue(SaveFormat format, const PageQueue& pages,
+                                    const PremierePreviewerOptions& options,
                                     const std::filesystem::path& currentFolder = {});
 
 }  // namespace report

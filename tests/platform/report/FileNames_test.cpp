@@ -73,11 +73,13 @@ TEST(FileNames, PromptBeforeSave) {
     EXPECT_EQ(file, *chosen);
     EXPECT_EQ(password, "geheim");
 
-    // Excel and Word: no open password to ask for.
+    // Excel and Word ask for their open password the same way.
     file = "PrintBreeds.xlsx";
-    chosen = chooseOutputFile(SaveFormat::Excel, file, password, false, answer("x.xlsx", "ignored", true), rules);
-    EXPECT_EQ(askedSecond, "");
+    std::string excelPassword;
+    chosen = chooseOutputFile(SaveFormat::Excel, file, excelPassword, false, answer("x.xlsx", "oop", true), rules);
+    EXPECT_EQ(askedSecond, "Password");
     EXPECT_EQ(*chosen, "/data/set1/x.xlsx");
+    EXPECT_EQ(excelPassword, "oop");
 
     // Cancel: no output and nothing changed.
     file = "PrintBreeds.docx";

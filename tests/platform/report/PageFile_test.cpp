@@ -123,8 +123,8 @@ TEST_F(PageFolderTest, DeletingPageFilesSkipsMissingOnesAndKeepsTheQueue) {
     ASSERT_TRUE(writePageFile(run.pageFile(1), samplePage()));
     ASSERT_TRUE(writePageFile(run.pageFile(2), samplePage()));
     const PageQueue queue{run.pageFile(1).string() + "   ", (run.folder() / "gone.kvp").string(), run.pageFile(2).string()};
-    deletePageFiles(queue);
-    deletePageFiles(queue);  // a second time: nothing left, nothing reported
+    PREMIEREDELETEFILESINPRINTPREVIEWQUEUE(queue);
+    PREMIEREDELETEFILESINPRINTPREVIEWQUEUE(queue);  // a second time: nothing left, nothing reported
     EXPECT_EQ(queue.size(), 3u);
     EXPECT_FALSE(fs::exists(run.pageFile(1)));
     EXPECT_FALSE(fs::exists(run.pageFile(2)));
@@ -139,7 +139,7 @@ public:
     }
     void CancelPrintReport() override {
         ++cancelPrint;
-        deletePageFiles(pages());
+        PREMIEREDELETEFILESINPRINTPREVIEWQUEUE(pages());
     }
     void TakeNoRecords() override { ++noRecords; }
     std::size_t pagesAtKill = 0;

@@ -81,16 +81,16 @@ TEST_F(PageSearchTest, UnreadablePageIsNoMatch) {
 TEST(PageSelection, SelectToggleSelectOnlyAndWantedPagesInOrder) {
     const PageQueue files{"p1", "p2", "p3", "p4"};
     PageSelection selection(3);  // a fourth page without a flag counts as selected
-    EXPECT_EQ(selection.wantedPages(files), files);
+    EXPECT_EQ(selection.SELECTWANTEDPAGES(files), files);
     selection.select(2, -1);
     selection.select(9, 0);  // no such page
-    EXPECT_EQ(selection.wantedPages(files), (PageQueue{"p1", "p3", "p4"}));
+    EXPECT_EQ(selection.SELECTWANTEDPAGES(files), (PageQueue{"p1", "p3", "p4"}));
     selection.select(2, -1);
     EXPECT_TRUE(selection.selected(2));
     selection.selectOnly(3);
-    EXPECT_EQ(selection.wantedPages(files), (PageQueue{"p3", "p4"}));
+    EXPECT_EQ(selection.SELECTWANTEDPAGES(files), (PageQueue{"p3", "p4"}));
     selection.selectAll(false);
-    EXPECT_EQ(selection.wantedPages(PageQueue{"p1", "p2", "p3"}), PageQueue{});
+    EXPECT_EQ(selection.SELECTWANTEDPAGES(PageQueue{"p1", "p2", "p3"}), PageQueue{});
 }
 
 }  // namespace

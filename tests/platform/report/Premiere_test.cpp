@@ -274,10 +274,13 @@ TEST_F(PremiereTest, FormatPopupSavesExcelAndAnEmptySelectionMakesNoFile) {
     EXPECT_EQ(host.asked().back(), "popup: Excel|Word|PDF");
     EXPECT_EQ(w().control("?SAVEASBUTTON").icon, "~pvexcel.ICO");
     Window& get = host.window("Get Filename");
-    EXPECT_FALSE(host.visible(get, "?ANS2"));  // no open password for Excel files
+    EXPECT_TRUE(host.visible(get, "?ANS2"));  // the open password
+    host.type(get, "?ANS2", "geheim");
     host.press(get, "?OKBUTTON");
     host.press(host.window("Save As Excel File"), "?OKBUTTON");
     EXPECT_TRUE(fs::exists(folder / "PrintAnimals.xlsx"));
+    EXPECT_EQ(preview->options().EXCELOPENPASSWORD, "geheim");
+    EXPECT_EQ(runTool("msoffcrypto-tool -t " + (folder / "PrintAnimals.xlsx").string()).status, 0) << "encrypted";
 
     host.press(w(), "?SELECTNONE");
     host.press(w(), "?SAVEASBUTTON");  // Excel again

@@ -13,6 +13,7 @@
 #include "platform/report/output/DocxWriter.h"
 #include "platform/report/output/PageRenderer.h"
 #include "platform/report/output/PdfWriter.h"
+#include "platform/report/output/PremierePdfOptions.h"
 #include "platform/report/output/XlsxWriter.h"
 
 namespace report::testing {
@@ -66,8 +67,19 @@ TEST_F(WritersTest, PdfWithPasswordOpensOnlyWithItAndCarriesThePermissions) {
     EXPECT_NE(text.output.find("A0010"), std::string::npos);
     const Command info = runTool("pdfinfo -upw geheim " + path("Locked.pdf"));
     EXPECT_NE(info.output.find("print:yes copy:yes change:no addNotes:no"), std::string::npos) << info.output;
-    EXPECT_EQ(pdfPermissionBits(6), 12);
-    EXPECT_EQ(pdfPermissionBits(30 | 1 | 64), 60);
+}
+
+TEST(PremierePdfOptions, PermissionBitsPerEngine) {
+    struct Case {
+        const char* engine;
+        std::int32_t flags, bits;
+    } cases[] = {
+        {"pdfgenerator", 6, 12},      {"PDFGenerator", 30 | 1 | 64, 60}, {"pdfgenerator", 0, 0},
+        {"i2pdf", 2 | 16, 10},        {"i2pdf", 4 | 8, 5},               {"pdf-tools", 30, -4},
+        {"pdf-tools", 0, -3904},      {"pdf-tools", 2, -3900},           {"wpdf", 30, 31},
+        {"wpdf", 0, 1},               {"acrobat", 30, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GETPERMISSIONS(c.engine, c.flags), c.bits) << c.engine << " " << c.flags;
 }
 
 TEST_F(WritersTest, FailuresAreReportedAsFailuresAndLeaveNoFile) {
@@ -92,7 +104,7 @@ TEST_F(WritersTest, FailuresAreReportedAsFailuresAndLeaveNoFile) {
 
 TEST_F(WritersTest, ExcelCellsFromItemsWithHeaderWithoutFooter) {
     WriteResult result;
-    withPages(60, [&](const PageQueue& pages) { result = writeXlsx(pages, path("Herd.xlsx"), OfficeOptions{"edit"}); });
+    withPages(60, [&](const PageQueue& pages) { result = writeXlsx(pages, path("Herd.xlsx"), OfficeOptions{"edit", ""}); });
     ASSERT_TRUE(result.ok()) << result.message;
     const Command strings = runTool("unzip -p " + path("Herd.xlsx") + " xl/sharedStrings.xml");
     ASSERT_EQ(strings.status, 0);
@@ -116,7 +128,7 @@ TEST_F(WritersTest, ExcelCellsFromItemsWithHeaderWithoutFooter) {
 
 TEST_F(WritersTest, WordDocumentWithHeaderWithoutFooterAndEditProtection) {
     WriteResult result;
-    withPages(60, [&](const PageQueue& pages) { result = writeDocx(pages, path("Herd.docx"), OfficeOptions{"edit"}); });
+    withPages(60, [&](const PageQueue& pages) { result = writeDocx(pages, path("Herd.docx"), OfficeOptions{"edit", ""}); });
     ASSERT_TRUE(result.ok()) << result.message;
     const Command list = runTool("unzip -l " + path("Herd.docx"));
     ASSERT_EQ(list.status, 0);
@@ -137,6 +149,46 @@ TEST_F(WritersTest, WordDocumentWithHeaderWithoutFooterAndEditProtection) {
     withPages(2, [&](const PageQueue& pages) { result = writeDocx(pages, path("Open.docx")); });
     EXPECT_EQ(runTool("unzip -p " + path("Open.docx") + " word/settings.xml").output.find("documentProtection"),
               std::string::npos);
+}
+
+// An open password: the file is an encrypted package that office programs
+// (here msoffcrypto-tool) open with the password only, and inside it is the
+// same workbook or document as without one.
+TEST_F(WritersTest, OpenPasswordEncryptsWordAndExcelFiles) {
+    ASSERT_EQ(runTool("command -v msoffcrypto-tool").status, 0) << "scripts/install-deps installs msoffcrypto-tool";
+    struct Case {
+        const char* plain;
+        const char* locked;
+        const char* part;
+        WriteResult (*write)(const PageQueue&, const std::string&, const OfficeOptions&);
+    };
+    for (const Case& c : {Case{"Plain.xlsx", "Locked.xlsx", "xl/sharedStrings.xml", &writeXlsx},
+                          Case{"Plain.docx", "Locked.docx", "word/document.xml", &writeDocx}}) {
+        WriteResult plain, locked;
+        withPages(60, [&](const PageQueue& pages) {
+            plain = c.write(pages, path(c.plain), OfficeOptions{});
+            locked = c.write(pages, path(c.locked), OfficeOptions{"", "Kudde-ë 2024"});
+        });
+        ASSERT_TRUE(plain.ok()) << plain.message;
+        ASSERT_TRUE(locked.ok()) << locked.message;
+        EXPECT_EQ(locked.fileName, path(c.locked));
+        EXPECT_NE(runTool("unzip -l " + path(c.locked)).status, 0) << "no readable package on disk";
+        const Command info = runTool("msoffcrypto-tool --test -v " + path(c.locked));
+        EXPECT_EQ(info.status, 0) << c.locked << " is not seen as encrypted";
+        EXPECT_NE(runTool("msoffcrypto-tool -p wrong " + path(c.locked) + " " + path("Wrong.zip")).status, 0);
+        const std::string opened = path(c.locked) + ".zip";
+        ASSERT_EQ(runTool("msoffcrypto-tool -p 'Kudde-ë 2024' " + path(c.locked) + " " + opened).status, 0);
+        // Office programs refuse a file whose HMAC over the encrypted data does not match.
+        const Command integrity = runTool(
+            "/usr/bin/python3 -c 'import sys, io, msoffcrypto; f = msoffcrypto.OfficeFile(open(sys.argv[1], \"rb\")); "
+            "f.load_key(password=sys.argv[2]); f.decrypt(io.BytesIO(), verify_integrity=True); print(\"intact\")' " +
+            path(c.locked) + " 'Kudde-ë 2024'");
+        EXPECT_EQ(integrity.output, "intact\n") << c.locked;
+        const Command inside = runTool("unzip -p " + opened + " " + c.part);
+        ASSERT_EQ(inside.status, 0);
+        EXPECT_EQ(inside.output, runTool("unzip -p " + path(c.plain) + " " + c.part).output) << c.part;
+        EXPECT_NE(inside.output.find("A0060"), std::string::npos);
+    }
 }
 
 TEST(PageRenderer, ReportFontsMapToInstalledMetricCompatibleFamilies) {
