@@ -2,6 +2,8 @@
 #include "shared/Vlk01Exports.h"
 
 #include "platform/classlib/Procedures.h"
+#include "platform/report/PageFile.h"
+#include "platform/report/preview/Premiere.h"
 #include "shared/Calendar.h"
 #include "shared/Pickers.h"
 #include "shared/TagLists.h"
@@ -32,9 +34,13 @@ void registerExports() {
         {"MarkAnimals", MarkAnimals},
         {"MarkClients", MarkClients},
         {"MarkLHReasons", MarkLHReasons},
+        {"SendEmail", report::SendEmail},
     };
     for (const Export& entry : exports) classlib::registerProcedure(entry.name, entry.procedure, kVlk01);
     classlib::registerProcedure<CalendarSignature>("Calendar", Calendar, kVlk01);
+    classlib::registerProcedure<report::PremiereSignature>("Premiere", report::Premiere, kVlk01);
+    classlib::registerProcedure<report::PremiereDeleteFilesSignature>(
+        "PREMIEREDELETEFILESINPRINTPREVIEWQUEUE", report::PREMIEREDELETEFILESINPRINTPREVIEWQUEUE, kVlk01);
 }
 
 void unregisterExports() {

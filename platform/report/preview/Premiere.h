@@ -117,6 +117,11 @@ class PremierePreview : public classlib::WindowManager {
 // preview changes stays inside it. Always 0.
 int Premiere(const PageQueue& pages, Report* report, PremierePreviewerOptions& options);
 
+// The registry entries through which the reports of other libraries reach
+// the preview and delete their page files afterwards.
+using PremiereSignature = int(const PageQueue& pages, Report* report, PremierePreviewerOptions& options);
+using PremiereDeleteFilesSignature = void(const PageQueue& pages);
+
 // A placeholder nothing calls: e-mail is not available. Shows message 30
 // ("Procedure not defined") naming it and leaves GlobalResponse cancelled.
 void SendEmail();
