@@ -14,6 +14,7 @@
 #include "platform/storage/Transaction.h"
 #include "shared/LanguageFile.h"
 #include "shared/LanguageSeeds.h"
+#include "shared/QueueView.h"
 
 namespace shared {
 namespace {
@@ -60,10 +61,11 @@ constexpr TypeSeed kControlTypes[] = {
 bool isListType(long type) { return type == 14 || type == 15 || type == 33 || type == 34; }
 
 struct Note {
-    enum Kind { Message, Stop } kind = Message;
+    enum Kind { Message, Stop, Entries } kind = Message;
     std::string text;
-    std::string caption;
+    std::string caption;  // Entries: the list window's title
     rt::Icon icon = rt::Icon::Information;
+    std::vector<ControlTexts> entries;
 };
 
 struct State {
@@ -111,6 +113,8 @@ public:
         for (const Note& note : notes) {
             if (note.kind == Note::Stop)
                 rt::stop(note.text);
+            else if (note.kind == Note::Entries)
+                viewControlTexts(note.entries, note.caption);
             else
                 rt::message(note.text, note.caption, note.icon);
         }
@@ -120,9 +124,14 @@ public:
 };
 
 void note(std::string text, std::string caption = {}, rt::Icon icon = rt::Icon::Information) {
-    state().notes.push_back({Note::Message, std::move(text), std::move(caption), icon});
+    state().notes.push_back({Note::Message, std::move(text), std::move(caption), icon, {}});
 }
-void stopNote(std::string text) { state().notes.push_back({Note::Stop, std::move(text), {}, rt::Icon::Hand}); }
+void stopNote(std::string text) {
+    state().notes.push_back({Note::Stop, std::move(text), {}, rt::Icon::Hand, {}});
+}
+void entriesNote(std::vector<ControlTexts> entries, std::string title) {
+    state().notes.push_back({Note::Entries, {}, std::move(title), rt::Icon::None, std::move(entries)});
+}
 
 std::string errorOf(storage::KeyedFile& file) { return std::string(file.errorText()); }
 
@@ -538,6 +547,9 @@ void translateStructure(const std::function<std::vector<ControlTexts>()>& collec
     if (!unpackDefinition(lf().definition(), stored) || stored.size() != current.size()) {
         note("Definition in " + lf().pro100().TAALBESKRYF.clipped() + " outdated", "Error " + std::to_string(number),
              rt::Icon::Information);
+        // What the window has and what is stored, side by side, for whoever keeps the language file.
+        entriesNote(current, "VeldQ");
+        entriesNote(std::move(stored), "NuweVeldQ");
         return;
     }
     for (std::size_t k = 0; k < stored.size(); ++k) {
@@ -783,6 +795,22 @@ std::string PROTAALCLASS::VERTAALSTRING(std::string_view application, std::strin
     if (s.mode == 1) return translateString(application, procedure, name, text, language);
     if (s.mode == 2 && lf().isOpen()) storeRecording(application, procedure, name, 2, packSingleText(text));
     return std::string(text);
+}
+
+std::vector<LanguageChoice> languageChoices() {
+    Hold hold;
+    std::vector<LanguageChoice> list;
+    if (!lf().isOpen()) return list;
+    storage::KeyedFile& languages = lf().file(LanguageTable::pro100);
+    languages.set(keys::TAALNOKEY);
+    while (languages.next() == NoError) {
+        const PRO100Record& r = lf().pro100();
+        list.push_back({r.TAALNO, r.TAALBESKRYF.clipped(), r.KIESTAALBYSKRIF.clipped(),
+                        r.TAALBYSKRIF.clipped(), r.KIESBYSKRIF.clipped(), r.KLAARBYSKRIF.clipped(),
+                        r.HELPBYSKRIF.clipped()});
+    }
+    steltaal(state().language);
+    return list;
 }
 
 // ---- the windows' translation service ---------------------------------------------------

@@ -61,7 +61,19 @@ public:
     // One text in the language (0: the current one), or recorded in mode 2.
     std::string VERTAALSTRING(std::string_view application, std::string_view procedure, std::string_view name,
                               std::string_view text, int language);
+    // The language-choice window "Kies Taal": the chosen language becomes
+    // current (GLO:LANGUAGENO is left alone).
+    void KIESTAAL();
 };
+
+// One language of the language file with the captions of the language-choice
+// window in that language (each without trailing blanks).
+struct LanguageChoice {
+    int no = 0;
+    std::string name, title, heading, chooseButton, closeButton, helpButton;
+};
+// Every language, in number order; empty while the language file is closed.
+std::vector<LanguageChoice> languageChoices();
 
 // The window's texts as the translator walks them (also what recording stores).
 std::vector<ControlTexts> collectControls(const classlib::Window& window, long lastField);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/classlib/HeadlessHost.h"
+
 #include "platform/classlib/WindowServices.h"
 #include "shared/LanguageFile.h"
 #include "shared/LanguageSeeds.h"
@@ -179,10 +181,27 @@ TEST_F(Translator, AWindowThatNoLongerMatchesItsDefinitionKeepsItsDesignedTexts)
     translator.SETTAALMODE(1);
     translator.STELTAAL(2);
     AnimalForm longer(true);
-    translator.VERTAALSTRUKTUUR(longer.window, "vlk02", "EditAnimals", "QuickWindow", longer.window.lastControl(), 0);
+    classlib::HeadlessHost host;
+    bool done = false;
+    host.start([&] {
+        translator.VERTAALSTRUKTUUR(longer.window, "vlk02", "EditAnimals", "QuickWindow",
+                                    longer.window.lastControl(), 0);
+        done = true;
+    });
     EXPECT_EQ(longer.window.title(), "Change an Animal");
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0], "Error 1: Definition in Afrikaans outdated");
+    // Then the window's entries and the stored ones, each in a list of its own.
+    classlib::Window& current = host.window("VeldQ");
+    const int list = current.find("?List");
+    ASSERT_EQ(current[list].rows.size(), 6u);
+    EXPECT_EQ(current.cellText(list, 2, 3), "&Breed:");
+    host.press(current, "?Close");
+    classlib::Window& stored = host.window("NuweVeldQ");
+    EXPECT_EQ(stored[stored.find("?List")].rows.size(), 5u);
+    EXPECT_EQ(stored.cellText(stored.find("?List"), 1, 3), "AF Change an Animal");
+    host.press(stored, "?Close");
+    EXPECT_TRUE(done);
     // Unknown structures are reported when asked for.
     translator.VERTAALSTRUKTUUR(longer.window, "vlk02", "Nowhere", "Window", longer.window.lastControl(), 0);
     EXPECT_EQ(messages.shown.back(), "Not translated: App: vlk02|Proc: Nowhere|Window: Window");
