@@ -26,4 +26,21 @@ rt::IniClass* settingsObject();
 using StepObserver = void (*)(std::string_view library, std::string_view step);
 void setStepObserver(StepObserver observer);
 
+// The exported procedures. Each takes its request from GlobalRequest and
+// leaves its answer in GlobalResponse; pickers hand the choice back in the
+// record buffer of their file on the caller's thread.
+void Colours();
+void Countries();
+void IDMethods();
+void IndexGroups();
+void Patterns();
+void EyeCodes();
+void QueryOperators();
+void QueryQualifiers();
+void SelectHornStatus();
+void SelectAnimalClass();
+void SelectBirthGroups();
+void VeterinaryClasses();
+void PhaseClasses();
+
 }  // namespace vlk02

@@ -26,4 +26,19 @@ rt::IniClass* settingsObject();
 using StepObserver = void (*)(std::string_view library, std::string_view step);
 void setStepObserver(StepObserver observer);
 
+// The exported procedures. Each takes its request from GlobalRequest and
+// leaves its answer in GlobalResponse; pickers hand the choice back in the
+// record buffer of their file on the caller's thread.
+void Breeds();
+void EditBreeds();
+void Herds();
+void EditHerds();
+void SelectAllSires();
+void SelectBreedingSires();
+void SelectMaternalDam();
+void SelectMaternalSire();
+void SelectSires();
+// Declared without a window: says it is not defined and answers cancelled.
+void SelectAllFemales();
+
 }  // namespace vlks1

@@ -27,6 +27,8 @@ class RelationManagerView : public ViewSource {
     void setFilter(std::function<bool(const ViewRow&)> filter) override {
         rows_->setFilter(std::move(filter));
     }
+    // A filter in the expression language over the file's fields (see ViewFile).
+    void setFilterText(const std::string& text) { rows_->setFilterText(text); }
     std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override {
         return rows_->read(from, count, forward, inclusive);
     }
