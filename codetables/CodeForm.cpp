@@ -38,9 +38,11 @@ CodeFormWindow::CodeFormWindow(const CodeFormDesign& design)
     using classlib::ControlType;
     StyleKind = 2;
     InsertSeries = design.insertSeries;
+    if (design.prime) PrimeRecord = design.prime;
     for (const CodeFormField& f : design.fields) {
-        window.add(ControlType::Prompt, "?" + f.field + ":Prompt", f.prompt);
-        const int id = window.add(ControlType::Entry, "?" + f.field);
+        if (!f.check) window.add(ControlType::Prompt, "?" + f.field + ":Prompt", f.prompt);
+        const int id = f.check ? window.add(ControlType::Check, "?" + f.field, f.prompt)
+                               : window.add(ControlType::Entry, "?" + f.field);
         window.setUse(id, fieldBinding(f.field));
         window[id].picture = f.picture;
         window[id].tip = f.tip;

@@ -21,6 +21,7 @@ struct CodeFormField {
     std::string tip{};
     bool upper = false;  // typed letters become capitals
     bool readOnly = false;
+    bool check = false;  // a check box (the prompt is its caption): ticked 1, else 0
 };
 
 struct CodeFormDesign {
@@ -31,6 +32,9 @@ struct CodeFormDesign {
     bool insertSeries = false;
     std::string okTip{};
     std::string cancelTip{};
+    // Fills a new record after the buffer was cleared (the form's own
+    // priming); false keeps the form shut.
+    std::function<bool()> prime{};
 };
 
 // The file's relation manager open, and a view over it, for as long as the form lives.

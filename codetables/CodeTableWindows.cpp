@@ -104,6 +104,24 @@ void CodeTableWindow::OpenFiles() {
         b.AddSortOrder(order, tab.locator);
     }
     if (sheet_) b.SetSheet(sheet_);
+    if (design_.range) {
+        const std::vector<std::string> range = design_.range();
+        view.setRange(range);
+        // A row always belongs to the listed parent, whichever cell it was left by.
+        const CodeTableTab& tab = design_.tabs.front();
+        std::vector<int> rangeFields;
+        for (std::size_t i = 0; i < range.size() && i < tab.order.size(); ++i)
+            rangeFields.push_back(viewField(tab.order[i]));
+        b.RowStarted = [range, rangeFields](classlib::ViewRow& row, bool) {
+            for (std::size_t i = 0; i < rangeFields.size(); ++i)
+                row.fields[static_cast<std::size_t>(rangeFields[i])] = range[i];
+        };
+        b.RowCompleted = [range, rangeFields](classlib::ViewRow& row) {
+            for (std::size_t i = 0; i < rangeFields.size(); ++i)
+                row.fields[static_cast<std::size_t>(rangeFields[i])] = range[i];
+            return true;
+        };
+    }
     if (design_.form) b.UpdateProcedure = 1;
     b.SetButtons(insert_, change_, delete_, select_);
     b.HeaderSort = design_.headerSort;
@@ -128,6 +146,12 @@ void CodeTableWindow::OpenFiles() {
                 row.fields[i] = rt::upper(row.fields[i]);
             return true;
         };
+}
+
+classlib::Level CodeTableWindow::Init() {
+    const classlib::Level level = FileListWindow::Init();
+    if (Opened && design_.titleSuffix) window.setTitle(window.title() + design_.titleSuffix());
+    return level;
 }
 
 void runCodeTable(const CodeTableDesign& design) {

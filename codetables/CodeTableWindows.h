@@ -10,6 +10,7 @@
 // or Delete and takes none of their keys.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ struct CodeTableDesign {
     // The update form Insert and Edit open (with the request) in place of
     // editing in place; null: the list edits in place.
     void (*form)() = nullptr;
+    // A list limited to the leading fields of its order: their values, read
+    // as the window opens (from a parent's record buffer); a new or edited
+    // row takes them in the same fields.
+    std::function<std::vector<std::string>()> range{};
+    // Appended to the translated title as the window opens (the parent's name).
+    std::function<std::string()> titleSuffix{};
 };
 
 class CodeTableWindow : public shared::FileListWindow {
@@ -67,6 +74,7 @@ class CodeTableWindow : public shared::FileListWindow {
     explicit CodeTableWindow(const CodeTableDesign& design);
 
     void OpenFiles() override;
+    classlib::Level Init() override;
     classlib::BrowseList& list() { return *browse_; }
     classlib::RelationManagerView& view() { return *view_; }
     // The view field of a row field ("PREFIX:NAME").

@@ -31,6 +31,13 @@ void setStepObserver(StepObserver observer);
 // record buffer of their file on the caller's thread.
 void Breeds();
 void EditBreeds();
+void BreedTypes();
+void BreedCorrectionFactors();
+void EditCorrectionFactors();
+void BreedGenerations();
+void SelectZtB16L();
+void BreedRejections();
+void EditBreedInspectionReasons();
 void Herds();
 void EditHerds();
 void SelectAllSires();

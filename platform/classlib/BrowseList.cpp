@@ -564,6 +564,8 @@ bool BrowseList::leaveCell() {
 }
 
 void BrowseList::startEdit(int row, int column, bool isNew) {
+    // Lists of one window share the cell editor: one row is edited at a time.
+    if (!editControl_) editControl_ = window_.find("?EditInPlace");
     if (!editControl_) {
         editControl_ = window_.add(ControlType::Entry, "?EditInPlace");
         Control& e = window_[editControl_];
