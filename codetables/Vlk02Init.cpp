@@ -3,6 +3,7 @@
 // then the same step of the libraries VLK02 uses, in their order.
 #include "codetables/Vlk02.h"
 
+#include "codetables/Vlk02Files.h"
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
@@ -12,14 +13,39 @@ namespace {
 rt::LibraryModule module("VLK02");
 
 // Registers the procedures VLK02 exports under their names, for the frame's
-// menus and the other libraries; none is built yet.
-void registerExports() {}
+// menus and the other libraries.
+void registerExports() {
+    struct Export {
+        const char* name;
+        void (*procedure)();
+    };
+    static constexpr Export exports[] = {
+        {"Colours", Colours},
+        {"Countries", Countries},
+        {"IDMethods", IDMethods},
+        {"IndexGroups", IndexGroups},
+        {"Patterns", Patterns},
+        {"EyeCodes", EyeCodes},
+        {"QueryOperators", QueryOperators},
+        {"QueryQualifiers", QueryQualifiers},
+        {"SelectHornStatus", SelectHornStatus},
+        {"SelectAnimalClass", SelectAnimalClass},
+        {"SelectBirthGroups", SelectBirthGroups},
+        {"VeterinaryClasses", VeterinaryClasses},
+        {"PhaseClasses", PhaseClasses},
+    };
+    for (const Export& entry : exports)
+        classlib::registerProcedure(entry.name, entry.procedure, module.name());
+}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     if (!module.beginInit(errors, settings)) return;
     registerExports();
     vlk01::INIT(errors, settings);
+    // The library's files report through the error object in use (the
+    // thread's managers exist once VLK01 has started).
+    setErrorsOfLibraryFiles(module.errors());
 }
 
 void KILL() {
@@ -28,8 +54,14 @@ void KILL() {
     vlk01::KILL();
 }
 
-rt::ErrorClass* errorObject() { return module.errors(); }
-rt::IniClass* settingsObject() { return module.settings(); }
-void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
+rt::ErrorClass* errorObject() {
+    return module.errors();
+}
+rt::IniClass* settingsObject() {
+    return module.settings();
+}
+void setStepObserver(StepObserver stepObserver) {
+    module.setStepObserver(stepObserver);
+}
 
 }  // namespace vlk02

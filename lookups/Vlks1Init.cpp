@@ -5,6 +5,7 @@
 
 #include "codetables/Vlk02.h"
 #include "dictionary/Vlk01.h"
+#include "lookups/Vlks1Files.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
 
@@ -13,8 +14,34 @@ namespace {
 rt::LibraryModule module("VLKS1");
 
 // Registers the procedures VLKS1 exports under their names, for the frame's
-// menus and the other libraries; none is built yet.
-void registerExports() {}
+// menus and the other libraries.
+void registerExports() {
+    struct Export {
+        const char* name;
+        void (*procedure)();
+    };
+    static constexpr Export exports[] = {
+        {"Breeds", Breeds},
+        {"EditBreeds", EditBreeds},
+        {"BreedTypes", BreedTypes},
+        {"BreedCorrectionFactors", BreedCorrectionFactors},
+        {"EditCorrectionFactors", EditCorrectionFactors},
+        {"BreedGenerations", BreedGenerations},
+        {"SelectZtB16L", SelectZtB16L},
+        {"BreedRejections", BreedRejections},
+        {"EditBreedInspectionReasons", EditBreedInspectionReasons},
+        {"Herds", Herds},
+        {"EditHerds", EditHerds},
+        {"SelectAllSires", SelectAllSires},
+        {"SelectBreedingSires", SelectBreedingSires},
+        {"SelectMaternalDam", SelectMaternalDam},
+        {"SelectMaternalSire", SelectMaternalSire},
+        {"SelectSires", SelectSires},
+        {"SelectAllFemales", SelectAllFemales},
+    };
+    for (const Export& entry : exports)
+        classlib::registerProcedure(entry.name, entry.procedure, module.name());
+}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
@@ -22,6 +49,9 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     registerExports();
     vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
+    // The library's files report through the error object in use (the
+    // thread's managers exist once VLK01 has started).
+    setErrorsOfLibraryFiles(module.errors());
 }
 
 void KILL() {
@@ -31,8 +61,14 @@ void KILL() {
     vlk02::KILL();
 }
 
-rt::ErrorClass* errorObject() { return module.errors(); }
-rt::IniClass* settingsObject() { return module.settings(); }
-void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
+rt::ErrorClass* errorObject() {
+    return module.errors();
+}
+rt::IniClass* settingsObject() {
+    return module.settings();
+}
+void setStepObserver(StepObserver stepObserver) {
+    module.setStepObserver(stepObserver);
+}
 
 }  // namespace vlks1

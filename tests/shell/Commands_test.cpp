@@ -31,6 +31,25 @@ struct Commands : ShellFixture {
         ShellFixture::SetUp();
         started().clear();
         threads().clear();
+        registerStandIns();
+        startAs("boss");
+        host.close(host.window("Data Sets"));  // a first set is chosen
+        host.settle();
+        // The libraries registered their own procedures at start: the
+        // stand-ins again, and the popup's other entries not registered (the
+        // frame follows the registry at its next event).
+        for (const char* name : {"Breeds", "Countries", "Colours"}) unregisterProcedure(name);
+        registerStandIns();
+        host.answerPopup(0);
+        host.press(frame(), "?Popup1");
+        host.settle();
+    }
+    void TearDown() override {
+        for (const char* name : {"Patterns", "Herds", "Animals"}) unregisterProcedure(name);
+        ShellFixture::TearDown();
+    }
+    Window& frame() { return host.window("Kovantra"); }
+    static void registerStandIns() {
         for (const char* name : {"Patterns", "Herds", "Animals"})
             registerProcedure(name, [name] {
                 started().push_back(name);
@@ -40,15 +59,7 @@ struct Commands : ShellFixture {
                 while (w.accept())
                     if (w.event() == classlib::Event::CloseWindow) w.close();
             });
-        startAs("boss");
-        host.close(host.window("Data Sets"));  // a first set is chosen
-        host.settle();
     }
-    void TearDown() override {
-        for (const char* name : {"Patterns", "Herds", "Animals"}) unregisterProcedure(name);
-        ShellFixture::TearDown();
-    }
-    Window& frame() { return host.window("Kovantra"); }
 };
 
 TEST_F(Commands, ToolbarPopupsFollowTheLanguageAndStartTheChosenItem) {
@@ -153,7 +164,8 @@ TEST_F(Commands, FontsAreSavedInTheProgramFolderWhateverFolderIsCurrent) {
         EXPECT_EQ(rt::getIni("AnyFont", "FontName", "<none>", (folder / "mavro.INI").string()),
                   c.inProgramFolder ? "DejaVu Sans" : "<none>");
         EXPECT_FALSE(std::filesystem::exists(folder / "DATA001" / "mavro.INI") &&
-                     rt::getIni("AnyFont", "FontName", "", (folder / "DATA001" / "mavro.INI").string()) != "");
+                     rt::getIni("AnyFont", "FontName", "", (folder / "DATA001" / "mavro.INI").string()) !=
+                         "");
     }
     host.answerFont(std::nullopt);  // cancelled: nothing changes
     host.press(frame(), "?Fonts");
