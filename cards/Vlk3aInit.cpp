@@ -26,7 +26,6 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
 
 void KILL() {
     if (!module.beginKill()) return;
-    classlib::unregisterLibrary(module.name());
     vlk01::KILL();
     vlks1::KILL();
 }

@@ -50,7 +50,6 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
 
 void KILL() {
     if (!module.beginKill()) return;
-    classlib::unregisterLibrary(module.name());
     vlk01::KILL();
 }
 

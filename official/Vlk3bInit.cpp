@@ -28,7 +28,6 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
 
 void KILL() {
     if (!module.beginKill()) return;
-    classlib::unregisterLibrary(module.name());
     vlk01::KILL();
     vlk02::KILL();
     vlk07::KILL();

@@ -30,9 +30,7 @@ void initVlk01(rt::ErrorClass* errors, rt::IniClass* settings) {
 void killVlk01() {
     const bool first = !vlk01::killDone();
     vlk01::KILL();
-    if (!first) return;
-    shared::unregisterExports();
-    if (observer) observer("VLK01", "KILL");
+    if (first && observer) observer("VLK01", "KILL");
 }
 
 }  // namespace

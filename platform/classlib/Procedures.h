@@ -63,7 +63,9 @@ const std::function<Signature>* findProcedure(std::string_view name) {
 bool isRegistered(std::string_view name);
 
 void unregisterProcedure(std::string_view name);
-// Removes every entry `library` registered (its KILL).
+// Removes every entry `library` registered. A library's KILL leaves its
+// entries: they stay while the process lives, as a loaded library's exports
+// do, so a program started again in the same process (tests) finds them.
 void unregisterLibrary(std::string_view library);
 
 // What a caller does when the procedure is not there: message 30 naming it,
