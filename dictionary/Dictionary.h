@@ -8,7 +8,11 @@
 // Names are looked up without regard to case ("c10:animalnumber" finds
 // C10:ANIMALNUMBER). Aliases are files of their own: they share the base
 // file's physical file and layout but have their own prefix, buffer and
-// relations; `base` names the base file.
+// relations; `base` names the base file. An alias declared a carrier exists
+// to carry a rule of its base (ZTU10A holds the second user mark's rule): its
+// relations apply also to changes made through the base file's managers, so a
+// renamed code carries into every field that holds it and a code in use cannot
+// be deleted. The relations of every other alias fire from its own managers only.
 #pragma once
 
 #include <cstdint>
@@ -55,14 +59,17 @@ struct FieldCheck {
 
 struct FileInfo {
     const storage::FileDeclaration* declaration = nullptr;
-    int base = -1;                           // file index of the base file of an alias
-    std::string_view role{};                 // what the file holds
-    std::span<const std::uint16_t> relations{};  // relations where this file is the parent, in registration order
-    std::span<const std::uint16_t> parents{};    // relations where this file is the child, in registration order
+    int base = -1;            // file index of the base file of an alias
+    std::string_view role{};  // what the file holds
+    std::span<const std::uint16_t>
+        relations{};  // relations where this file is the parent, in registration order
+    std::span<const std::uint16_t>
+        parents{};  // relations where this file is the child, in registration order
     std::span<const FieldCheck> checks{};
-    void* (*buffer)() = nullptr;             // the calling thread's record buffer (or the shared one)
-    bool sharedBuffer = false;               // one buffer for the whole process
-    bool threadCopy = false;                 // a scratch file: one physical copy per logical thread
+    void* (*buffer)() = nullptr;  // the calling thread's record buffer (or the shared one)
+    bool sharedBuffer = false;    // one buffer for the whole process
+    bool threadCopy = false;      // a scratch file: one physical copy per logical thread
+    bool carrier = false;         // an alias that carries rules of its base (see above)
 
     std::string_view label() const { return declaration->label; }
     std::string_view prefix() const { return declaration->prefix; }
@@ -70,19 +77,19 @@ struct FileInfo {
 };
 
 struct NameVariableInfo {
-    std::string_view label{};                // "GLO:CS03", "W50"
+    std::string_view label{};  // "GLO:CS03", "W50"
     rt::FixedString<128>* value = nullptr;
 };
 
 struct FieldInfo {
     const FileInfo* file = nullptr;
-    int index = 0;                           // in file->declaration->fields
+    int index = 0;  // in file->declaration->fields
     const storage::FieldDeclaration* declaration = nullptr;
 };
 
 struct KeyInfo {
     const FileInfo* file = nullptr;
-    int index = 0;                           // in file->declaration->keys
+    int index = 0;  // in file->declaration->keys
     const storage::KeyDeclaration* declaration = nullptr;
 };
 

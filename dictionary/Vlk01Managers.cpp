@@ -89,6 +89,17 @@ void FileRelateClass::DeferedAddRelations() {
         for (const LinkPair& p : d.links) links.push_back({p.parentField, p.childField});
         AddRelation(dict::relate(d.child), rule(d.onUpdate), rule(d.onDelete), d.childKey, std::move(links));
     }
+    // The rules a carrier alias holds for its base (an alias has its base's fields).
+    for (const FileInfo& alias : files()) {
+        if (!alias.carrier || alias.base != file_) continue;
+        for (std::uint16_t r : alias.relations) {
+            const RelationDeclaration& d = table[r];
+            std::vector<classlib::LinkFields> links;
+            for (const LinkPair& p : d.links) links.push_back({p.parentField, p.childField});
+            AddRelation(dict::relate(d.child), rule(d.onUpdate), rule(d.onDelete), d.childKey,
+                        std::move(links));
+        }
+    }
     for (std::uint16_t r : info.parents) AddRelation(dict::relate(table[r].parent));
 }
 

@@ -78,6 +78,7 @@ class File:
         self.label, self.where = label, where
         self.prefix = None
         self.alias_of = None
+        self.carrier = False
         self.driver = 'keyed'
         self.name = None
         self.namevar = None
@@ -141,6 +142,8 @@ def parse(folder):
                         cur.prefix = t[i + 1]; i += 2
                     elif a == 'of' and word == 'alias':
                         cur.alias_of = t[i + 1]; i += 2
+                    elif a == 'carrier' and word == 'alias':
+                        cur.carrier = True; i += 1
                     elif a in DRIVERS and word == 'file':
                         cur.driver = a; i += 1
                     elif a == 'name':
@@ -536,11 +539,11 @@ def emit(files, by_label, relations, out_dir):
     c.append('')
     c.append('const FileInfo file_table[] = {')
     for i, f in enumerate(files):
-        c.append('    {&%s_declaration, %d, %s, {relation_lists + %d, %d}, {relation_lists + %d, %d}, %s, &bufferOf<%sRecord, &%s>, %s, %s},' % (
+        c.append('    {&%s_declaration, %d, %s, {relation_lists + %d, %d}, {relation_lists + %d, %d}, %s, &bufferOf<%sRecord, &%s>, %s, %s, %s},' % (
             f.label, index[f.alias_of] if f.alias_of else -1, cstr(f.role),
             pstart[i], len(parent_lists[i]), cstart[i], len(child_lists[i]),
             ('%s_checks' % f.label) if f.checks else '{}', f.label, f.prefix, 'true' if f.shared else 'false',
-            'true' if f.per_thread_copy else 'false'))
+            'true' if f.per_thread_copy else 'false', 'true' if f.carrier else 'false'))
     c.append('};')
     c.append('')
     c.append('const NameVariableInfo name_table[] = {')

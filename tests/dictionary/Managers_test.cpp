@@ -250,6 +250,72 @@ TEST_F(ManagersTest, CountryDeleteClearsAndCodeChangeCarriesIntoAnimals) {
     EXPECT_TRUE(host.shown().empty());
 }
 
+// The second user mark's rule sits on ZTU10A, an alias that exists to carry
+// it: it holds for changes through ZTU10 too. The rules of the other aliases
+// (the sires' ZTC10S) fire from their own managers only.
+TEST_F(ManagersTest, UserMarkRulesHoldThroughTheBaseFileAndOtherAliasesKeepTheirOwn) {
+    for (const char* mark : {"AA", "BB", "DD"}) {
+        Access::ZTU10().ClearBuffer();
+        U10().USERMARK = mark;
+        ASSERT_EQ(Access::ZTU10().Insert(), 0);
+    }
+    animal(1, "A1");
+    fetchAnimal(1);
+    C10().USERMARKCODE1 = "AA";
+    C10().USERMARKCODE2 = "BB";
+    ASSERT_EQ(Access::ZTC10().Update(), 0);
+    animal(2, "A2");
+    fetchAnimal(2);
+    C10().USERMARKCODE2 = "BB";
+    ASSERT_EQ(Access::ZTC10().Update(), 0);
+
+    // A renamed mark carries into both mark fields.
+    for (const auto& [from, to] : {std::pair{"BB", "CC"}, std::pair{"AA", "EE"}}) {
+        U10().USERMARK = from;
+        ASSERT_EQ(Access::ZTU10().Fetch(0), 0);
+        Relate::ZTU10().Save();
+        U10().USERMARK = to;
+        ASSERT_EQ(Relate::ZTU10().Update(), 0) << from;
+    }
+    for (std::uint32_t n : {1u, 2u}) {
+        fetchAnimal(n);
+        EXPECT_EQ(C10().USERMARKCODE2.clipped(), "CC") << n;
+    }
+    fetchAnimal(1);
+    EXPECT_EQ(C10().USERMARKCODE1.clipped(), "EE");
+    EXPECT_TRUE(host.shown().empty());
+
+    // A mark in use as either mark is not deleted; a mark nobody uses is.
+    for (const char* mark : {"CC", "EE"}) {
+        host.clear();
+        U10().USERMARK = mark;
+        ASSERT_EQ(Access::ZTU10().Fetch(0), 0);
+        EXPECT_NE(Relate::ZTU10().Delete(false), 0) << mark;
+        EXPECT_EQ(captions().size(), 1u) << mark;
+    }
+    EXPECT_EQ(count(file::ZTU10), 3);
+    U10().USERMARK = "DD";
+    ASSERT_EQ(Access::ZTU10().Fetch(0), 0);
+    ASSERT_EQ(Relate::ZTU10().Delete(false), 0);
+    EXPECT_EQ(count(file::ZTU10), 2);
+
+    // A bull's measurement refuses his delete through the sires' alias only.
+    host.clear();
+    Access::CBC61().ClearBuffer();
+    C61().ANIMALNUMBER = 2;
+    C61().MEASURECODE = "SC";
+    ASSERT_EQ(Access::CBC61().Insert(), 0);
+    C10S().ANIMALNUMBER = 2;
+    ASSERT_EQ(Access::ZTC10S().Fetch(0), 0);
+    EXPECT_NE(Relate::ZTC10S().Delete(false), 0);
+    EXPECT_EQ(count(file::ZTC10), 2);
+    C10().ANIMALNUMBER = 2;
+    ASSERT_EQ(Access::ZTC10().Fetch(0), 0);
+    host.clear();
+    EXPECT_EQ(Relate::ZTC10().Delete(false), 0);
+    EXPECT_EQ(count(file::ZTC10), 1);
+}
+
 TEST_F(ManagersTest, AilmentCodeChangeCarriesIntoEveryReferringFile) {
     Access::ZTV10().ClearBuffer();
     V10().AILMENTCODE = "FLU";
