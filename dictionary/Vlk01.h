@@ -39,6 +39,7 @@ class FileAccessClass : public classlib::FileManager {
 
   protected:
     int ValidateFieldServer(int field, bool handleErrors) override;
+    bool UpgradeLayout() override;
 
   private:
     int file_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Upgrades.h"
 #include "platform/runtime/LogicalThread.h"
 
 namespace dict {
@@ -41,6 +42,10 @@ void FileAccessClass::Init() {
 void FileAccessClass::Kill() {
     FileManager::Kill();
     threadSet().accessLive[file_] = false;
+}
+
+bool FileAccessClass::UpgradeLayout() {
+    return upgradeFileLayout(file_);
 }
 
 int FileAccessClass::ValidateFieldServer(int field, bool handleErrors) {

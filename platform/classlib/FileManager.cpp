@@ -225,6 +225,7 @@ int FileManager::openPhysical(bool report) {
         if (report) ReportError(id);
     };
     std::uint8_t mode = *openMode_;
+    bool upgraded = false;
     for (int round = 0; round < 2; ++round) {
         int rc = driverOpen(mode);
         if (rc == storage::AccessDenied) {
@@ -265,6 +266,10 @@ int FileManager::openPhysical(bool report) {
                 }
                 continue;
             case storage::InvalidStructure:
+                if (!upgraded && file_) {
+                    upgraded = true;
+                    if (UpgradeLayout()) continue;
+                }
                 say(rt::Msg::InvalidFile);
                 return level::Fatal;
             default:

@@ -146,6 +146,9 @@ class FileManager {
     virtual int ValidateFieldServer(int field, bool handleErrors);
     // Field defaults of a new record.
     virtual void PrimeFields() {}
+    // A file stored under an earlier layout of its declaration: brings it to
+    // the current one and answers true, or answers false (nothing changed).
+    virtual bool UpgradeLayout() { return false; }
 
   private:
     struct SavedState {

@@ -122,8 +122,8 @@ const FileCounts kCounts[] = {
     {"ZTE20", 2, 2, 0, 0, 33},
     {"ZTF055", 10, 1, 0, 1, 148},
     {"ZTG10", 10, 3, 4, 0, 67},
-    {"ZTG11", 6, 3, 1, 3, 41},
-    {"ZTH10", 11, 1, 2, 0, 166},
+    {"ZTG11", 6, 3, 1, 3, 43},
+    {"ZTH10", 12, 1, 2, 0, 168},
     {"ZTH20", 2, 2, 0, 0, 33},
     {"ZTL10", 4, 3, 2, 0, 34},
     {"ZTM10", 17, 4, 0, 1, 58},
@@ -234,8 +234,9 @@ TEST(Declarations, ParentsRegisterTheirRelationsInTheFixedOrder) {
         {"ZTB15", {"ZTC10", "ZTC15"}},
         {"ZTB16", {"ZTB16A", "ZTR10", "ZTC10"}},
         {"ZTB17", {"ZTB22", "ZTW50", "ZTC10"}},
-        {"ZTC10", {"ZTB92", "ZTB91", "ZTF055", "ZTB90", "ZTC10DAM", "ZTB22", "ZTC12", "ZTC40", "ZTC90", "ZTC11", "ZTP53",
-                   "ZTP52", "ZTA30", "ZTW50", "ZTP10", "ZTC13", "ZTV20", "ZTM10", "ZTA11", "ZTC15", "ZTA10"}},
+        {"ZTC10", {"ZTB92", "ZTB91", "ZTF055", "ZTB90", "ZTC10DAM", "ZTB22", "ZTC12",
+                   "ZTC40", "ZTC90", "ZTC11",  "ZTP53", "ZTP52",    "ZTA30", "ZTW50",
+                   "ZTP10", "ZTC13", "ZTV20",  "ZTM10", "ZTA11",    "ZTC15", "ZTA10"}},
         {"ZTC10CV", {"ZTP10CV", "ZTC16"}},
         {"ZTC10CVS", {"ZTP10CVS", "ZTC15"}},
         {"ZTC10S", {"ZTP10S", "ZTC10", "ZTW50", "ZTP10", "ZTG11", "ZTC15", "ZTA10", "ZTE11", "CBC61"}},
@@ -273,7 +274,8 @@ TEST(Declarations, ParentsRegisterTheirRelationsInTheFixedOrder) {
 
 TEST(Declarations, RelationModesLinksAndParents) {
     std::map<std::pair<dict::RelationMode, dict::RelationMode>, int> modes;
-    for (const dict::RelationDeclaration& relation : dict::relations()) ++modes[{relation.onUpdate, relation.onDelete}];
+    for (const dict::RelationDeclaration& relation : dict::relations())
+        ++modes[{relation.onUpdate, relation.onDelete}];
     using M = dict::RelationMode;
     EXPECT_EQ((modes[{M::Cascade, M::Restrict}]), 62);
     EXPECT_EQ((modes[{M::None, M::None}]), 37);
@@ -283,7 +285,7 @@ TEST(Declarations, RelationModesLinksAndParents) {
     EXPECT_EQ((modes[{M::None, M::Restrict}]), 3);
     EXPECT_EQ((modes[{M::Cascade, M::Clear}]), 2);
 
-    // The sire link to the breeding groups joins a 32-bit number to a 16-bit field.
+    // The sire link to the breeding groups joins a bull's number to a field as wide.
     const dict::FileInfo& sires = *dict::findFile("ZTC10S");
     const dict::RelationDeclaration& toGroups = dict::relations()[sires.relations[4]];
     const dict::FileInfo& groups = dict::fileAt(toGroups.child);
@@ -291,10 +293,11 @@ TEST(Declarations, RelationModesLinksAndParents) {
     EXPECT_EQ(groups.declaration->keys[toGroups.childKey].label, "G11:SIRENUMBERKEY");
     ASSERT_EQ(toGroups.links.size(), 1u);
     EXPECT_EQ(sires.declaration->fields[toGroups.links[0].parentField].label, "C10S:ANIMALNUMBER");
-    EXPECT_EQ(groups.declaration->fields[toGroups.links[0].childField].type, storage::FieldType::UShort);
+    EXPECT_EQ(groups.declaration->fields[toGroups.links[0].childField].type, storage::FieldType::ULong);
 
     int without = 0;
-    for (const dict::FileInfo& file : dict::files()) without += file.relations.empty() && file.parents.empty();
+    for (const dict::FileInfo& file : dict::files())
+        without += file.relations.empty() && file.parents.empty();
     EXPECT_EQ(without, 47);
     // The animal file registers its parents in its own order, its sire alias among them.
     const dict::FileInfo& animals = *dict::findFile("ZTC10");
@@ -313,30 +316,50 @@ TEST(Declarations, AutoNumberedKeysNumberTheirOneField) {
                 numbered.insert(std::string(key.label) + "/" +
                                 std::string(file.declaration->fields[key.components[0].field].label));
             }
-    const std::set<std::string> expected = {
-        "C10:ANIMALNUMBERKEY/C10:ANIMALNUMBER", "C10A:ANIMALNUMBERKEY/C10A:ANIMALNUMBER",
-        "C10AI:ANIMALNUMBERKEY/C10AI:ANIMALNUMBER", "C10CV:ANIMALNUMBERKEY/C10CV:ANIMALNUMBER",
-        "C10CVS:ANIMALNUMBERKEY/C10CVS:ANIMALNUMBER", "C10DAM:ANIMALNUMBERKEY/C10DAM:ANIMALNUMBER",
-        "C10MD:ANIMALNUMBERKEY/C10MD:ANIMALNUMBER", "C10MS:ANIMALNUMBERKEY/C10MS:ANIMALNUMBER",
-        "C10S:ANIMALNUMBERKEY/C10S:ANIMALNUMBER", "C10SP:ANIMALNUMBERKEY/C10SP:ANIMALNUMBER",
-        "S10:SIRENUMBERKEY/S10:SIRENUMBER", "S10A:SIRENUMBERKEY/S10A:SIRENUMBER",
-        "B12:KEYMONTHAGE/B12:MONTHAGE", "B21:KEYINSPECTIONNUMBER/B21:INSPECTIONNUMBER",
-        "C15:CALVINGNUMBERKEY/C15:CALVINGNUMBER", "C40:KEYCLASSIFICATIONNUMBER/C40:CLASSIFICATIONNUMBER",
-        "P50:TGNUMBKEY/P50:TGNUMB", "P51:TDNUMBKEY/P51:TDNUMB", "Q00:KEYFILENUMBER/Q00:FILENUMBER",
-        "Q10:KEYQUERYAUTONUMBER/Q10:QUERYAUTONUMBER", "Q15:KEYQUERYAUTONUMBER/Q15:QUERYAUTONUMBER",
-        "Q16:KEYQUERIENUMBER/Q16:QUERIENUMBER", "R10:REGISTERNUMBERKEY/R10:REGISTERNUMBER",
-        "S11:DETAILNUMBERKEY/S11:DETAILNUMBER", "S90:DATASETNUMBERKEY/S90:DATASETNUMBER",
-        "DBB:BIRTHDAYNUMBERKEY/DBB:BIRTHDAYNUMBER", "DMO:MONTHNRKEY/DMO:MONTHNR",
-        "CN01:KEYBNNUMBER/CN01:BNNUMBER", "CS06:HAPPENINGSTYPEKEY/CS06:HAPPENINGSTYPE",
-        "CS10:TYPEOFCYCLEKEY/CS10:TYPEOFCYCLE", "CS13:BREEDINGSTATUSKEY/CS13:BREEDINGSTATUS",
-        "CS14:BREEDINGSTATUSKEY/CS14:CODE", "CS15:BREEDINGSTATUSKEY/CS15:CODE", "CS16:BREEDINGSTATUSKEY/CS16:CODE",
-        "CS17:HORNSTATUSKEY/CS17:CODE", "CS40:PHASENUMBERKEY/CS40:PHASENUMBER", "CS50:TCNUMBKEY/CS50:TCNUMB",
-        "CS70:KEYANIMALCLASS/CS70:ANIMALCLASS"};
+    const std::set<std::string> expected = {"C10:ANIMALNUMBERKEY/C10:ANIMALNUMBER",
+                                            "C10A:ANIMALNUMBERKEY/C10A:ANIMALNUMBER",
+                                            "C10AI:ANIMALNUMBERKEY/C10AI:ANIMALNUMBER",
+                                            "C10CV:ANIMALNUMBERKEY/C10CV:ANIMALNUMBER",
+                                            "C10CVS:ANIMALNUMBERKEY/C10CVS:ANIMALNUMBER",
+                                            "C10DAM:ANIMALNUMBERKEY/C10DAM:ANIMALNUMBER",
+                                            "C10MD:ANIMALNUMBERKEY/C10MD:ANIMALNUMBER",
+                                            "C10MS:ANIMALNUMBERKEY/C10MS:ANIMALNUMBER",
+                                            "C10S:ANIMALNUMBERKEY/C10S:ANIMALNUMBER",
+                                            "C10SP:ANIMALNUMBERKEY/C10SP:ANIMALNUMBER",
+                                            "S10:SIRENUMBERKEY/S10:SIRENUMBER",
+                                            "S10A:SIRENUMBERKEY/S10A:SIRENUMBER",
+                                            "B12:KEYMONTHAGE/B12:MONTHAGE",
+                                            "B21:KEYINSPECTIONNUMBER/B21:INSPECTIONNUMBER",
+                                            "C15:CALVINGNUMBERKEY/C15:CALVINGNUMBER",
+                                            "C40:KEYCLASSIFICATIONNUMBER/C40:CLASSIFICATIONNUMBER",
+                                            "P50:TGNUMBKEY/P50:TGNUMB",
+                                            "P51:TDNUMBKEY/P51:TDNUMB",
+                                            "Q00:KEYFILENUMBER/Q00:FILENUMBER",
+                                            "Q10:KEYQUERYAUTONUMBER/Q10:QUERYAUTONUMBER",
+                                            "Q15:KEYQUERYAUTONUMBER/Q15:QUERYAUTONUMBER",
+                                            "Q16:KEYQUERIENUMBER/Q16:QUERIENUMBER",
+                                            "R10:REGISTERNUMBERKEY/R10:REGISTERNUMBER",
+                                            "S11:DETAILNUMBERKEY/S11:DETAILNUMBER",
+                                            "S90:DATASETNUMBERKEY/S90:DATASETNUMBER",
+                                            "DBB:BIRTHDAYNUMBERKEY/DBB:BIRTHDAYNUMBER",
+                                            "DMO:MONTHNRKEY/DMO:MONTHNR",
+                                            "CN01:KEYBNNUMBER/CN01:BNNUMBER",
+                                            "CS06:HAPPENINGSTYPEKEY/CS06:HAPPENINGSTYPE",
+                                            "CS10:TYPEOFCYCLEKEY/CS10:TYPEOFCYCLE",
+                                            "CS13:BREEDINGSTATUSKEY/CS13:BREEDINGSTATUS",
+                                            "CS14:BREEDINGSTATUSKEY/CS14:CODE",
+                                            "CS15:BREEDINGSTATUSKEY/CS15:CODE",
+                                            "CS16:BREEDINGSTATUSKEY/CS16:CODE",
+                                            "CS17:HORNSTATUSKEY/CS17:CODE",
+                                            "CS40:PHASENUMBERKEY/CS40:PHASENUMBER",
+                                            "CS50:TCNUMBKEY/CS50:TCNUMB",
+                                            "CS70:KEYANIMALCLASS/CS70:ANIMALCLASS"};
     EXPECT_EQ(numbered, expected);
 }
 
 TEST(Declarations, KeyKindsCaseAndDescendingComponents) {
-    int primary = 0, primaryOptional = 0, unique = 0, uniqueOptional = 0, duplicates = 0, duplicatesOptional = 0;
+    int primary = 0, primaryOptional = 0, unique = 0, uniqueOptional = 0, duplicates = 0,
+        duplicatesOptional = 0;
     std::set<std::string> caseSensitive, descending;
     for (const dict::FileInfo& file : dict::files())
         for (const storage::KeyDeclaration& key : file.declaration->keys) {
@@ -362,14 +385,16 @@ TEST(Declarations, KeyKindsCaseAndDescendingComponents) {
     EXPECT_EQ(uniqueOptional, 48);
     EXPECT_EQ(duplicates, 549);
     EXPECT_EQ(duplicatesOptional, 294);
-    EXPECT_EQ(caseSensitive, (std::set<std::string>{"PZE:PRIMARYKEY", "PZC:PRIMARYKEY", "PZC:KEY_CLASSCODE", "PZH:COWNR",
-                                                    "PZI:COWNR", "PZW:PRIMARYKEY", "PZT:PRIMARYKEY"}));
-    EXPECT_EQ(descending, (std::set<std::string>{
-                              "C12:KEYINDEXCODEINDEX/C12:INDEXCALC", "M10:DATEKEY/M10:RECORDDATE",
-                              "P10:KEYGROUPCODEINDEX/P10:PHASEINDEX", "P10CV:KEYGROUPCODEINDEX/P10CV:PHASEINDEX",
-                              "P10CVS:KEYGROUPCODEINDEX/P10CVS:PHASEINDEX", "P10DAM:KEYGROUPCODEINDEX/P10DAM:PHASEINDEX",
-                              "P10S:KEYGROUPCODEINDEX/P10S:PHASEINDEX", "P11:KEYGROUPCODEINDEX/P11:PHASEINDEX",
-                              "W50:PHASENUMBERKEY/W50:PHASEINDEX"}));
+    EXPECT_EQ(caseSensitive,
+              (std::set<std::string>{"PZE:PRIMARYKEY", "PZC:PRIMARYKEY", "PZC:KEY_CLASSCODE", "PZH:COWNR",
+                                     "PZI:COWNR", "PZW:PRIMARYKEY", "PZT:PRIMARYKEY"}));
+    EXPECT_EQ(descending,
+              (std::set<std::string>{
+                  "C12:KEYINDEXCODEINDEX/C12:INDEXCALC", "M10:DATEKEY/M10:RECORDDATE",
+                  "P10:KEYGROUPCODEINDEX/P10:PHASEINDEX", "P10CV:KEYGROUPCODEINDEX/P10CV:PHASEINDEX",
+                  "P10CVS:KEYGROUPCODEINDEX/P10CVS:PHASEINDEX", "P10DAM:KEYGROUPCODEINDEX/P10DAM:PHASEINDEX",
+                  "P10S:KEYGROUPCODEINDEX/P10S:PHASEINDEX", "P11:KEYGROUPCODEINDEX/P11:PHASEINDEX",
+                  "W50:PHASENUMBERKEY/W50:PHASEINDEX"}));
 }
 
 TEST(Declarations, KeyDescriptionsAsTheMessagesQuoteThem) {
@@ -394,7 +419,8 @@ TEST(Declarations, KeyDescriptionsAsTheMessagesQuoteThem) {
     }
     EXPECT_EQ(dict::findKey("PZI:COWNR")->declaration->externalName, "DZ_id.CowNr");
     for (const dict::FileInfo& file : dict::files())
-        for (const storage::KeyDeclaration& key : file.declaration->keys) EXPECT_LE(key.description.size(), 40u);
+        for (const storage::KeyDeclaration& key : file.declaration->keys)
+            EXPECT_LE(key.description.size(), 40u);
 }
 
 TEST(Declarations, AliasesShareTheirBaseFileAndLayoutButNotTheBuffer) {
@@ -417,7 +443,8 @@ TEST(Declarations, AliasesShareTheirBaseFileAndLayoutButNotTheBuffer) {
         ASSERT_EQ(alias.declaration->fields.size(), base.declaration->fields.size());
         for (std::size_t i = 0; i < base.declaration->fields.size(); ++i) {
             EXPECT_EQ(alias.declaration->fields[i].offset, base.declaration->fields[i].offset);
-            EXPECT_EQ(storage::columnName(alias.declaration->fields[i]), storage::columnName(base.declaration->fields[i]));
+            EXPECT_EQ(storage::columnName(alias.declaration->fields[i]),
+                      storage::columnName(base.declaration->fields[i]));
         }
         ASSERT_EQ(alias.declaration->keys.size(), base.declaration->keys.size());
         EXPECT_NE(alias.buffer(), base.buffer());
@@ -448,13 +475,15 @@ TEST(Declarations, PhysicalNamesDriversAndAttributes) {
     EXPECT_EQ(recorder.declaration->managerLabel, "PZ_id");
 
     for (const char* work : {"ZTW50", "ZTW51"}) {
-        EXPECT_EQ(dict::findFile(work)->declaration->openMode, storage::open_mode::readWrite | storage::open_mode::denyAll);
+        EXPECT_EQ(dict::findFile(work)->declaration->openMode,
+                  storage::open_mode::readWrite | storage::open_mode::denyAll);
     }
     for (const char* shared : {"ZTC60", "CBC61"}) {
         EXPECT_TRUE(dict::findFile(shared)->sharedBuffer);
         EXPECT_FALSE(dict::findFile(shared)->declaration->threadedBuffer());
     }
-    EXPECT_EQ(dict::findFile("ZTF055")->declaration->flags & storage::file_flags::hasBlob, storage::file_flags::hasBlob);
+    EXPECT_EQ(dict::findFile("ZTF055")->declaration->flags & storage::file_flags::hasBlob,
+              storage::file_flags::hasBlob);
     EXPECT_EQ(dict::findFile("DBBIRTH")->declaration->managerLabel, "DbBirth");
     EXPECT_EQ(dict::findFile("ZTB16A")->declaration->managerLabel, "ZtB16a");
     EXPECT_EQ(dict::findFile("CBC61")->declaration->managerLabel, "CbC61");
@@ -472,7 +501,8 @@ TEST(Declarations, PhysicalNamesDriversAndAttributes) {
         if (keyed && !one) withoutFirst.insert(std::string(file.label()));
         if (keyed && !two) withoutSecond.insert(std::string(file.label()));
     }
-    const std::set<std::string> breedingValues = {"ZTB90", "ZTB91", "ZTB92", "ZTB91D", "ZTB91S", "ZTB92D", "ZTB92S"};
+    const std::set<std::string> breedingValues = {"ZTB90",  "ZTB91",  "ZTB92", "ZTB91D",
+                                                  "ZTB91S", "ZTB92D", "ZTB92S"};
     std::set<std::string> expectedFirst = breedingValues, expectedSecond = breedingValues;
     expectedFirst.insert("JWS90");
     expectedSecond.insert({"ZTC60", "CBC61"});
