@@ -26,4 +26,10 @@ rt::IniClass* settingsObject();
 using StepObserver = void (*)(std::string_view library, std::string_view step);
 void setStepObserver(StepObserver observer);
 
+// The exported procedures. Each takes its request from GlobalRequest and
+// leaves its answer in GlobalResponse; per-animal windows and forms work on
+// the ZTC10 record buffer of the caller's thread.
+void Animals();
+void EditAnimals();
+
 }  // namespace vlk04

@@ -9,14 +9,25 @@
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
 #include "records/Vlk05.h"
+#include "register/Vlk04Files.h"
 
 namespace vlk04 {
 namespace {
 rt::LibraryModule module("VLK04");
 
 // Registers the procedures VLK04 exports under their names, for the frame's
-// menus and the other libraries; none is built yet.
-void registerExports() {}
+// menus and the other libraries.
+void registerExports() {
+    struct Export {
+        const char* name;
+        void (*procedure)();
+    };
+    static constexpr Export exports[] = {
+        {"Animals", Animals},
+    };
+    for (const Export& entry : exports)
+        classlib::registerProcedure(entry.name, entry.procedure, module.name());
+}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
@@ -26,6 +37,9 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     vlk02::INIT(errors, settings);
     vlks1::INIT(errors, settings);
     vlk05::INIT(errors, settings);
+    // The library's files report through the error object in use (the
+    // thread's managers exist once VLK01 has started).
+    setErrorsOfLibraryFiles(module.errors());
 }
 
 void KILL() {
@@ -36,8 +50,14 @@ void KILL() {
     vlk05::KILL();
 }
 
-rt::ErrorClass* errorObject() { return module.errors(); }
-rt::IniClass* settingsObject() { return module.settings(); }
-void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
+rt::ErrorClass* errorObject() {
+    return module.errors();
+}
+rt::IniClass* settingsObject() {
+    return module.settings();
+}
+void setStepObserver(StepObserver stepObserver) {
+    module.setStepObserver(stepObserver);
+}
 
 }  // namespace vlk04

@@ -1,0 +1,511 @@
+// Animals: the herd's central list. Twelve orders chosen by tabs, each with its
+// own range and its own filter, the sire, groups, breed and herd joined to
+// every row, four head counts over everything the order lists, the code
+// search, the open/in-calf/clear selections and the class and sex menus.
+// Animals are never deleted from here.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/ViewJoin.h"
+#include "platform/classlib/WindowHost.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Number.h"
+#include "platform/runtime/Text.h"
+#include "register/AnimalList.h"
+#include "register/Vlk04.h"
+#include "shared/FileListWindow.h"
+#include "shared/Globals.h"
+#include "shared/Pickers.h"
+
+namespace vlk04 {
+
+HeadCounts countHeads(const HeadCountAnimal& animal, long today, HeadCounts counts) {
+    if (animal.status >= 9) return counts;
+    if (animal.sex == 1) {
+        if (animal.lactation > 0)
+            ++counts.cows;
+        else
+            ++counts.heifers;
+    } else if (animal.sex == 2) {
+        if (today - animal.birth >= 365)
+            ++counts.sires;
+        else
+            ++counts.bullCalves;
+    }
+    return counts;
+}
+
+int popupChoice(const char* menu, int item) {
+    static constexpr int females[] = {1, 4, 1000, 1001, -1, 100, 101};
+    static constexpr int males[] = {2, 5, 3, 1010, 1011, -2};
+    if (std::string_view(menu) == "Females") return item >= 1 && item <= 7 ? females[item - 1] : 0;
+    return item >= 1 && item <= 6 ? males[item - 1] : 0;
+}
+
+std::string femalesMenu(int language) {
+    return language == 2
+               ? "&Koeie|-|&Verse|-|&Histories verse|-|Hi&storiese koeie|-|&Alle Vroulik|-|&Ontvanger "
+                 "diere|-|&Nie kudde diere"
+               : "&Breeding cows|-|&Heifers|-|&Historical heifers|-|Hi&storical cows|-|A&ll "
+                 "Females|-|&Recipient Animals|-|&Non herd animals";
+}
+
+std::string malesMenu(int language) {
+    return language == 2
+               ? "&Teelbulle|-|&Bulkalwers|-|&Osse|-|&Histories bulkalwers|-|Hi&storiese teelbulle|-|A&lle "
+                 "bulle"
+               : "&Breeding bulls|-|Bull &calves|-|&Oxen|-|&Historical bull calves|-|Hi&storical Breeding "
+                 "bulls|-|A&ll bulls";
+}
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+namespace Event = classlib::Event;
+
+// The view's fields: the animal's own first, then what the joins append.
+const std::vector<std::string> kFields = {
+    "C10:ANIMALCODE",         "C10:NAME",           "C10:DAMCODE",          "C10:ISNOTES",
+    "C10:HERDCODE",           "C10:BREEDCODE",      "C10:DATEOFBIRTH",      "C10:SEX",
+    "C10:FATALMARK",          "C10:BREEDINGSTATUS", "C10:REJECTIONCODE",    "C10:MRIDNUMBER",
+    "C10:REGISTRATIONNUMBER", "C10:ANIMALCODETEXT", "C10:ANIMALNUMBER",     "C10:SIRENUMBER",
+    "C10:GROUPCODE",          "C10:BREEDINGGROUP",  "C10:ANIMALCODENUMBER", "C10:HISTORYANIMALCODE",
+    "C10:ANIMALCLASS",        "C10:BOLUSNUMBER",    "C10:LACTATIONNUMBER",
+};
+enum Field {
+    Code,
+    Name,
+    Dam,
+    Notes,
+    Herd,
+    Breed,
+    Born,
+    Sex,
+    Fatal,
+    Status,
+    Rejection,
+    Mrid,
+    Registration,
+    CodeText,
+    Number,
+    Sire,
+    Group,
+    BreedingGroup,
+    CodeNumber,
+    History,
+    Class,
+    Bolus,
+    Lactation,
+    // appended by the joins
+    SireCode,
+    SireNumber,
+    JoinedBreedingGroup,
+    JoinedGroup,
+    JoinedBreed,
+    JoinedHerd,
+};
+
+constexpr int kTabs = 12;
+constexpr int kByNumber = 13;  // tab 1's order while lists go by number
+const char* const kStandardFilter = "(C10:HistoryAnimalCode)";
+
+// Per order: the fields (view fields), whether its key leaves out records
+// whose key fields are all blank or zero, and the filter it opens with.
+struct Order {
+    std::vector<int> fields;
+    bool optional;
+    bool standard;
+};
+const Order kOrders[] = {
+    {{History}, true, false},                 // 1 All
+    {{Name}, false, true},                    // 2 Name
+    {{Sire, History}, true, true},            // 3 Sire
+    {{Herd, History}, true, true},            // 4 Herd
+    {{Breed, History}, true, true},           // 5 Breed
+    {{Group, History}, true, true},           // 6 Birth group
+    {{BreedingGroup, History}, false, true},  // 7 Breeding group
+    {{Registration}, true, false},            // 8 Registration#
+    {{Bolus}, true, false},                   // 9 Electronic#
+    {{Class, Code}, true, false},             // 10 Class
+    {{Sex, Code}, true, false},               // 11 Sex
+    {{CodeText, CodeNumber}, true, false},    // 12 NoHd
+    {{CodeText, CodeNumber}, true, false},    // tab 1 by number
+};
+
+bool blank(const std::string& text) {
+    const std::string t = rt::trim(text);
+    return t.empty() || t == "0";
+}
+
+int keyIndex(const storage::FileDeclaration& declaration, std::string_view name) {
+    for (std::size_t i = 0; i < declaration.keys.size(); ++i) {
+        std::string_view label = declaration.keys[i].label;
+        if (const auto colon = label.find(':'); colon != std::string_view::npos)
+            label = label.substr(colon + 1);
+        if (rt::equalNoCase(label, name)) return static_cast<int>(i);
+    }
+    throw std::logic_error("no key " + std::string(name));
+}
+
+int declaredField(const storage::FileDeclaration& declaration, std::string_view label) {
+    for (std::size_t i = 0; i < declaration.fields.size(); ++i)
+        if (rt::equalNoCase(declaration.fields[i].label, label)) return static_cast<int>(i);
+    throw std::logic_error("no field " + std::string(label));
+}
+
+class AnimalsWindow;
+
+// Takes its order, range and filter from the selected tab.
+class AnimalBrowse : public classlib::BrowseList {
+  public:
+    AnimalBrowse(AnimalsWindow& owner, int list, classlib::ViewJoin& view);
+    int SetSort() override;
+
+  private:
+    AnimalsWindow& owner_;
+};
+
+// The Delete key of the list removes nothing.
+class NoDeleteKey : public classlib::WindowComponent {
+  public:
+    explicit NoDeleteKey(int list) : list_(list) {}
+    Level TakeEvent(classlib::WindowManager& wm) override {
+        classlib::Window& w = wm.window;
+        if (w.field() == list_ && w.event() == Event::AlertKey && w.keyCode() == classlib::Key::Delete)
+            return Level::Notify;
+        return Level::Benign;
+    }
+
+  private:
+    int list_;
+};
+
+class AnimalsWindow : public shared::FileListWindow {
+  public:
+    AnimalsWindow() : FileListWindow("Animals", "Animals Main File", dict::file::ZTC10), noDelete_(0) {
+        StyleKind = 1;
+        UseFontAdapter = true;
+        sheet_ = window.add(ControlType::Sheet, "?CurrentTab");
+        static const char* const tabs[kTabs] = {
+            "&All",           "&Name",        "Si&re",  "&Herd", "&Breed", "Birth &Group", "Breeding Gr&oup",
+            "&Registration#", "Ele&ctronic#", "&Class", "Se&x",  "NoHd"};
+        for (int i = 0; i < kTabs; ++i)
+            window.add(ControlType::Tab, "?Tab:" + std::to_string(i + 1), tabs[i], sheet_);
+        SheetControl = sheet_;
+        window.add(ControlType::Prompt, "?LOC:AnimalCode:Prompt", "Animal &Code .:", 0);
+        search_ = window.add(ControlType::Entry, "?LOC:AnimalCode");
+        window[search_].picture = "@s14";
+        window[search_].upper = true;
+        list_ = window.add(ControlType::List, "?Browse:1");
+        window.setFormat(list_,
+                         "56L(2)|M~Code~@s14@100L(2)|M~Name~@s25@56L(2)|M~Sire~@s14@56L(2)|M~Dam~@s14@"
+                         "12C|M~Nt~@s1@12C|M~Hrd~@s2@16C|M~Brd~@s3@40R(2)|M~Birth Date~C(0)@d17@"
+                         "12C|M~Sx~@n1@16C|M~Ft~@n3@12C|M~Bs~@n2@16C|M~BG~@s3@20C|M~BrG~@s4@"
+                         "24L(2)|M~Insp~@s5@52L(2)|M~Registration~@s12@64L(2)|M~Int Id Nr~@s15@");
+        static const char* const counts[4] = {"Cows .:", "Heifers .:", "Sires .:", "Bull Calves .:"};
+        static const char* const countNames[4] = {"Cows", "Heifers", "Sires", "BullCalves"};
+        for (int i = 0; i < 4; ++i) {
+            window.add(ControlType::Prompt, std::string("?LOC:") + countNames[i] + ":Prompt", counts[i]);
+            counts_[i] = window.add(ControlType::String, std::string("?LOC:") + countNames[i]);
+            window[counts_[i]].picture = "@n13";
+        }
+        open_ = window.add(ControlType::Button, "?Open", "O&pen");
+        cic_ = window.add(ControlType::Button, "?Cic", "&Cic");
+        clear_ = window.add(ControlType::Button, "?Clear", "Clea&r");
+        females_ = window.add(ControlType::Button, "?Females", "&Females");
+        males_ = window.add(ControlType::Button, "?Males", "&Males");
+        select_ = window.add(ControlType::Button, "?Select", "&Select");
+        insert_ = window.add(ControlType::Button, "?Insert", "&Insert");
+        change_ = window.add(ControlType::Button, "?Change", "&Edit");
+        delete_ = window.add(ControlType::Button, "?Delete", "&Delete");
+        const int close = window.add(ControlType::Button, "?Close", "Close");
+        window[close].icon = "Close.ico";
+        SetCloseControl(close);
+        AddUpdateProcedure(EditAnimals);
+        noDelete_ = NoDeleteKey(list_);
+        AddItem(noDelete_);
+        for (int tab = 1; tab <= kByNumber; ++tab)
+            filters_[tab] = kOrders[tab - 1].standard ? kStandardFilter : "";
+    }
+
+    void OpenFiles() override {
+        classlib::RelationManagerView& view = openView(kFields);
+        for (int file : {dict::file::ZTC10S, dict::file::ZTG11, dict::file::ZTG10, dict::file::ZTB10,
+                         dict::file::ZTH10, dict::file::ZTS01, dict::file::ZTW50})
+            dict::relate(file).Open();
+        join_ = std::make_unique<classlib::ViewJoin>(view);
+        join_->setPrimaryDeclaration(dict::access(dict::file::ZTC10).Declaration());
+        addJoin(dict::file::ZTC10S, "ANIMALNUMBERKEY", Sire, {"C10S:ANIMALCODE", "C10S:ANIMALNUMBER"});
+        addJoin(dict::file::ZTG11, "BREEDINGGROUPKEY", BreedingGroup, {"G11:BREEDINGGROUP"});
+        addJoin(dict::file::ZTG10, "GROUPCODEKEY", Group, {"G10:GROUPCODE"});
+        addJoin(dict::file::ZTB10, "BREEDCODEKEY", Breed, {"B10:BREEDCODE"});
+        addJoin(dict::file::ZTH10, "HERDCODEKEY", Herd, {"H10:HERDCODE"});
+
+        browse_ = std::make_unique<AnimalBrowse>(*this, list_, *join_);
+        classlib::BrowseList& b = *browse_;
+        for (int field : {Code, Name, SireCode, Dam, Notes, Herd, Breed, Born, Sex, Fatal, Status,
+                          JoinedGroup, JoinedBreedingGroup, Rejection, Mrid, Registration})
+            b.AddColumn({field, false});
+        for (const Order& order : kOrders) {
+            classlib::SortOrder sort;
+            for (int field : order.fields) sort.push_back({field, false});
+            b.AddSortOrder(sort, classlib::LocatorKind::Incremental);
+        }
+        b.SetSheet(sheet_);
+        b.UpdateProcedure = 1;
+        b.SetButtons(insert_, change_, 0, select_);
+        // The order's range goes to the view once the list has set its order.
+        b.ResetFromView = [this] {
+            applyOrder(currentOrder(), true);
+            countsStale_ = true;
+        };
+    }
+
+    void CloseFiles() override {
+        for (int file : {dict::file::ZTW50, dict::file::ZTS01, dict::file::ZTH10, dict::file::ZTB10,
+                         dict::file::ZTG10, dict::file::ZTG11, dict::file::ZTC10S})
+            dict::relate(file).Close();
+        FileListWindow::CloseFiles();
+    }
+
+    Level Init() override {
+        const Level level = FileListWindow::Init();
+        if (!Opened) return level;
+        window.disable(delete_);
+        recount();
+        updateButtons();
+        return level;
+    }
+
+    Level TakeEvent() override {
+        const classlib::Window& w = window;
+        // The Sire and Birth Group tabs open on the highlighted animal's sire and group.
+        if (w.event() == Event::NewSelection && w.field() == sheet_) {
+            sireRange_ = dict::C10().SIRENUMBER;
+            groupRange_ = dict::C10().GROUPCODE.clipped();
+        }
+        const Level level = FileListWindow::TakeEvent();
+        if (w.event() == Event::NewSelection && w.field() == sheet_) browse_->ResetFromStart();
+        if (w.event() == Event::NewSelection && (w.field() == sheet_ || w.field() == list_))
+            window.select(list_);
+        if (countsStale_) recount();
+        updateButtons();
+        return level;
+    }
+
+    Level TakeAccepted() override {
+        const int field = window.field();
+        if (field == search_) return search();
+        if (field == open_ || field == cic_ || field == clear_) {
+            const int tab = currentOrder();
+            filters_[tab] = field == open_  ? "(C10:BreedingStatus = 0 AND C10:Sex = 1)"
+                            : field == cic_ ? "(C10:BreedingStatus = 1 AND C10:Sex = 1)"
+                                            : kStandardFilter;
+            if (field == clear_) window.setSelection(sheet_, 1);
+            reread();
+            return Level::Benign;
+        }
+        if (field == females_ || field == males_) {
+            const int language = shared::GLO().LANGUAGENO;
+            const bool female = field == females_;
+            const int item =
+                classlib::popupMenu(window, female ? femalesMenu(language) : malesMenu(language));
+            const int choice = popupChoice(female ? "Females" : "Males", item);
+            if (choice > 0) {
+                animalClass_ = choice;
+                window.setSelection(sheet_, 10);
+            } else if (choice < 0) {
+                sexRange_ = -choice;
+                window.setSelection(sheet_, 11);
+            } else {
+                return Level::Benign;
+            }
+            reread();
+            return Level::Benign;
+        }
+        return FileListWindow::TakeAccepted();
+    }
+
+    // The order of the selected tab (tab 1 by number while lists go by number).
+    int currentOrder() const {
+        const int tab = std::clamp(window[sheet_].selection, 1, kTabs);
+        return tab == 1 && shared::SORTBYNUMBER() ? kByNumber : tab;
+    }
+
+    // Sets the view's filter for `order`, and its range once the view has
+    // the order (a range set before would hold the old order's fields in
+    // front); they change only when they differ.
+    void applyOrder(int order, bool withRange) {
+        std::vector<std::string> range;
+        switch (order) {
+            case 3:
+                range = {std::to_string(sireRange_)};
+                break;
+            case 4:
+                range = {herdRange_};
+                break;
+            case 5:
+                range = {breedRange_};
+                break;
+            case 6:
+                range = {groupRange_};
+                break;
+            case 7:
+                range = {dict::G11().BREEDINGGROUP.clipped()};
+                break;
+            case 10:
+                range = {std::to_string(animalClass_)};
+                break;
+            case 11:
+                range = {std::to_string(sexRange_)};
+                break;
+            default:
+                break;
+        }
+        if (!withRange) range.clear();
+        if (range != appliedRange_) {
+            join_->setRange(range);
+            appliedRange_ = range;
+        }
+        if (order != appliedOrder_) {
+            // A key that leaves out records whose key fields are all blank or zero.
+            const Order& o = kOrders[order - 1];
+            if (o.optional) {
+                const std::vector<int> keyFields = o.fields;
+                join_->setFilter([keyFields](const classlib::ViewRow& row) {
+                    return std::any_of(keyFields.begin(), keyFields.end(), [&](int f) {
+                        return static_cast<std::size_t>(f) < row.fields.size() &&
+                               !blank(row.fields[static_cast<std::size_t>(f)]);
+                    });
+                });
+            } else {
+                join_->setFilter(nullptr);
+            }
+        }
+        if (order != appliedOrder_ || filters_[order] != appliedFilter_) {
+            join_->setFilterText(filters_[order]);
+            appliedFilter_ = filters_[order];
+        }
+        appliedOrder_ = order;
+    }
+
+    // Range values the list actions set (the range pickers of the tabs).
+    void setHerdRange(std::string herd) { herdRange_ = std::move(herd); }
+    void setBreedRange(std::string breed) { breedRange_ = std::move(breed); }
+
+  private:
+    void addJoin(int file, std::string_view key, int link, const std::vector<std::string>& fields) {
+        const storage::FileDeclaration& declaration = dict::access(file).Declaration();
+        classlib::ViewJoinSpec spec;
+        spec.file = dict::access(file).File();
+        spec.key = keyIndex(declaration, key);
+        const int linked = declaration.keys[static_cast<std::size_t>(spec.key)].components[0].field;
+        spec.link = {{link, linked}};
+        for (const std::string& label : fields) spec.fields.push_back(declaredField(declaration, label));
+        join_->addJoin(std::move(spec));
+    }
+
+    Level search() {
+        dict::FileAccessClass& animals = dict::access(dict::file::ZTC10);
+        const std::string code = rt::clip(window[search_].screen);
+        animals.ClearBuffer();
+        dict::C10().ANIMALCODE = code;
+        if (animals.TryFetch(keyIndex(animals.Declaration(), "ANIMALCODEKEY")) != 0) {
+            animals.ClearBuffer();
+            browse_->ResetFromStart();
+        } else {
+            // The list finds the fetched animal in its order by the record's values.
+            classlib::ViewRow fetched = view_->current();
+            fetched.anchor.clear();
+            view_->load(fetched);
+            browse_->ResetFromBuffer();
+        }
+        recount();
+        window.select(list_);
+        return Level::Benign;
+    }
+
+    void reread() {
+        Reset(true);
+        browse_->ResetFromStart();
+        recount();
+        window.select(list_);
+    }
+
+    // Counts every animal the order lists, the visible page or not.
+    void recount() {
+        countsStale_ = false;
+        HeadCounts counts;
+        const long today = rt::today();
+        constexpr int batch = 500;
+        std::vector<classlib::ViewRow> rows = join_->read(nullptr, batch, true);
+        while (!rows.empty()) {
+            for (const classlib::ViewRow& row : rows) {
+                HeadCountAnimal animal;
+                animal.status = rt::takenAsNumber<long>(row.fields[Status]);
+                animal.sex = rt::takenAsNumber<long>(row.fields[Sex]);
+                animal.lactation = rt::takenAsNumber<long>(row.fields[Lactation]);
+                animal.birth = rt::takenAsNumber<long>(row.fields[Born]);
+                counts = countHeads(animal, today, counts);
+            }
+            if (static_cast<int>(rows.size()) < batch) break;
+            const classlib::ViewRow last = rows.back();
+            rows = join_->read(&last, batch, true);
+        }
+        counts_values_ = counts;
+        const long values[4] = {counts.cows, counts.heifers, counts.sires, counts.bullCalves};
+        for (int i = 0; i < 4; ++i) {
+            window[counts_[i]].screen = std::to_string(values[i]);
+            window.touch(counts_[i]);
+        }
+    }
+
+    void updateButtons() {
+        const bool rows = browse_ && !browse_->Page().empty();
+        for (int button : {cic_, open_, females_, males_, clear_}) window.disable(button, !rows);
+        window.disable(delete_);
+    }
+
+    std::unique_ptr<classlib::ViewJoin> join_;
+    NoDeleteKey noDelete_;
+    int sheet_ = 0, search_ = 0, open_ = 0, cic_ = 0, clear_ = 0, females_ = 0, males_ = 0;
+    int insert_ = 0, change_ = 0, delete_ = 0;
+    std::array<int, 4> counts_{};
+    HeadCounts counts_values_;
+    bool countsStale_ = true;
+    std::array<std::string, kByNumber + 1> filters_{};
+    std::uint32_t sireRange_ = 0;
+    std::string herdRange_, breedRange_, groupRange_;
+    int animalClass_ = 0, sexRange_ = 0;
+    int appliedOrder_ = 0;
+    std::vector<std::string> appliedRange_;
+    std::string appliedFilter_ = "\x01";
+
+    friend class AnimalBrowse;
+};
+
+AnimalBrowse::AnimalBrowse(AnimalsWindow& owner, int list, classlib::ViewJoin& view)
+    : BrowseList(owner, list, view), owner_(owner) {}
+
+int AnimalBrowse::SetSort() {
+    const int order = owner_.currentOrder();
+    owner_.applyOrder(order, false);
+    return order;
+}
+
+}  // namespace
+
+void Animals() {
+    AnimalsWindow window;
+    window.Run();
+}
+
+}  // namespace vlk04

@@ -1,0 +1,231 @@
+// The animal list: the twelve orders with their ranges and filters, the head
+// counts that follow them, the selections, the class and sex menus, the code
+// search, and that nothing is deleted from it.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Date.h"
+#include "register/AnimalList.h"
+#include "register/Vlk04.h"
+#include "shared/Pickers.h"
+#include "tests/codetables/CodeTableTest.h"
+
+namespace {
+
+using namespace dict;
+using classlib::Window;
+using codetabletest::CodeTableTest;
+using codetabletest::Fields;
+using Codes = std::vector<std::string>;
+
+constexpr long kToday = 80000;
+
+struct Animal {
+    int number;
+    const char* code;
+    int sex;
+    int cls;
+    int status = 0;
+    int lactation = 0;
+    long born = kToday - 1000;
+    const char* herd = "";
+    const char* breed = "";
+    int sire = 0;
+    const char* group = "";
+    const char* registration = "";
+    const char* bolus = "";
+    const char* name = "";
+};
+
+class AnimalsTest : public CodeTableTest {
+  protected:
+    void SetUp() override {
+        CodeTableTest::SetUp();
+        rt::fixNow(kToday);
+        shared::SORTBYNUMBER() = 0;
+        add(file::ZTH10, {{"H10:HERDCODE", "H1"}});
+        add(file::ZTH10, {{"H10:HERDCODE", "H2"}});
+        add(file::ZTB10, {{"B10:BREEDCODE", "BRA"}});
+        add(file::ZTG10, {{"G10:GROUPCODE", "G1"}});
+        const Animal herd[] = {
+            {1, "TR10", 2, 2, 0, 0, kToday - 2000, "H1", "BRA", 0, "", "REG1", "", "Bull"},
+            {2, "TR2", 1, 1, 1, 2, kToday - 1500, "H1", "BRA", 1, "G1", "REG2", "B2", "Cow"},
+            {3, "TR3", 1, 4, 0, 0, kToday - 400, "H2", "", 1, "G1", "", "", "Heifer"},
+            {4, "TR4", 2, 5, 0, 0, kToday - 100, "H2", "BRA", 1, "G1", "", "", "Calf"},
+            {5, "AB1", 1, 1, 0, 1, kToday - 1200, "H1", "", 0, "", "", "", "Open cow"},
+            {6, "TR6", 1, 1, 9, 3, kToday - 3000, "H1", "BRA", 0, "", "REG6", "", "Gone"},
+            {7, "RC1", 1, 100, 0, 1, kToday - 2000, "", "", 0, "", "REG7", "", "Recipient"},
+        };
+        for (const Animal& a : herd) {
+            const bool own = a.cls < 100;
+            add(file::ZTC10, {{"C10:ANIMALNUMBER", std::to_string(a.number)},
+                              {"C10:ANIMALCODE", a.code},
+                              {"C10:ANIMALCODETEXT", own ? std::string(a.code).substr(0, 2) : ""},
+                              {"C10:ANIMALCODENUMBER", own ? std::string(a.code).substr(2) : "0"},
+                              {"C10:HISTORYANIMALCODE", own ? a.code : ""},
+                              {"C10:NAME", a.name},
+                              {"C10:SEX", std::to_string(a.sex)},
+                              {"C10:ANIMALCLASS", std::to_string(a.cls)},
+                              {"C10:BREEDINGSTATUS", std::to_string(a.status)},
+                              {"C10:LACTATIONNUMBER", std::to_string(a.lactation)},
+                              {"C10:DATEOFBIRTH", std::to_string(a.born)},
+                              {"C10:HERDCODE", a.herd},
+                              {"C10:BREEDCODE", a.breed},
+                              {"C10:SIRENUMBER", std::to_string(a.sire)},
+                              {"C10:GROUPCODE", a.group},
+                              {"C10:REGISTRATIONNUMBER", a.registration},
+                              {"C10:BOLUSNUMBER", a.bolus}});
+        }
+    }
+    void TearDown() override {
+        shared::SORTBYNUMBER() = 0;
+        rt::fixNow(std::nullopt);
+        CodeTableTest::TearDown();
+    }
+    Window& open() { return start(vlk04::Animals, "Animals Main File"); }
+    Codes codes(Window& w) { return shown(w, 0); }
+    std::vector<std::string> counts(Window& w) {
+        return {host_.screen(w, "?LOC:Cows"), host_.screen(w, "?LOC:Heifers"), host_.screen(w, "?LOC:Sires"),
+                host_.screen(w, "?LOC:BullCalves")};
+    }
+};
+
+TEST(AnimalListTest, HeadCountsByStatusSexLactationAndAge) {
+    struct Case {
+        vlk04::HeadCountAnimal animal;
+        vlk04::HeadCounts counted;
+    } cases[] = {
+        {{0, 1, 2, 0}, {1, 0, 0, 0}},           // a cow
+        {{1, 1, 0, 0}, {0, 1, 0, 0}},           // a heifer in calf
+        {{0, 2, 0, 1000 - 365}, {0, 0, 1, 0}},  // a bull 365 days old
+        {{0, 2, 0, 1000 - 364}, {0, 0, 0, 1}},  // a bull calf 364 days old
+        {{9, 1, 3, 0}, {0, 0, 0, 0}},           // departed
+        {{10, 2, 0, 0}, {0, 0, 0, 0}},          // status above 9
+        {{0, 3, 0, 0}, {0, 0, 0, 0}},           // neither sex
+    };
+    for (const Case& c : cases) EXPECT_EQ(vlk04::countHeads(c.animal, 1000, {}), c.counted);
+}
+
+TEST(AnimalListTest, MenusInBothLanguagesAndWhatTheirItemsChoose) {
+    EXPECT_EQ(
+        vlk04::femalesMenu(1),
+        "&Breeding cows|-|&Heifers|-|&Historical heifers|-|Hi&storical cows|-|A&ll Females|-|&Recipient "
+        "Animals|-|&Non herd animals");
+    EXPECT_EQ(
+        vlk04::femalesMenu(2),
+        "&Koeie|-|&Verse|-|&Histories verse|-|Hi&storiese koeie|-|&Alle Vroulik|-|&Ontvanger diere|-|&Nie "
+        "kudde diere");
+    EXPECT_EQ(vlk04::malesMenu(1),
+              "&Breeding bulls|-|Bull &calves|-|&Oxen|-|&Historical bull calves|-|Hi&storical Breeding "
+              "bulls|-|A&ll "
+              "bulls");
+    EXPECT_EQ(
+        vlk04::malesMenu(2),
+        "&Teelbulle|-|&Bulkalwers|-|&Osse|-|&Histories bulkalwers|-|Hi&storiese teelbulle|-|A&lle bulle");
+    const int females[] = {1, 4, 1000, 1001, -1, 100, 101};
+    const int males[] = {2, 5, 3, 1010, 1011, -2};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(vlk04::popupChoice("Females", i + 1), females[i]);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(vlk04::popupChoice("Males", i + 1), males[i]);
+    EXPECT_EQ(vlk04::popupChoice("Females", 0), 0);
+}
+
+TEST_F(AnimalsTest, EachTabListsItsAnimalsInItsOrderAndCountsThem) {
+    Window& w = open();
+    struct Case {
+        int tab;
+        Codes listed;
+        std::vector<std::string> counted;  // cows, heifers, sires, bull calves
+    } cases[] = {
+        {1, {"AB1", "TR10", "TR2", "TR3", "TR4", "TR6"}, {"2", "1", "1", "1"}},
+        {2, {"TR10", "TR4", "TR2", "TR6", "TR3", "AB1"}, {"2", "1", "1", "1"}},  // by name
+        {8, {"TR10", "TR2", "TR6", "RC1"}, {"2", "0", "1", "0"}},  // registration numbers, no filter
+        {9, {"TR2"}, {"1", "0", "0", "0"}},
+        {12, {"AB1", "TR2", "TR3", "TR4", "TR6", "TR10"}, {"2", "1", "1", "1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        host_.tab(w, "?CurrentTab", c.tab);
+        EXPECT_EQ(codes(w), c.listed);
+        EXPECT_EQ(counts(w), c.counted);
+    }
+    host_.press(w, "?Close");
+}
+
+TEST_F(AnimalsTest, SortByNumberPutsTwoBeforeTen) {
+    shared::SORTBYNUMBER() = 1;
+    Window& w = open();
+    EXPECT_EQ(codes(w), (Codes{"AB1", "TR2", "TR3", "TR4", "TR6", "TR10"}));
+    host_.press(w, "?Close");
+}
+
+TEST_F(AnimalsTest, TheSireTabOpensOnTheHighlightedAnimalsSire) {
+    Window& w = open();
+    host_.pick(w, "?Browse:1", 4);  // TR3, by sire 1
+    host_.tab(w, "?CurrentTab", 3);
+    EXPECT_EQ(codes(w), (Codes{"TR2", "TR3", "TR4"}));
+    EXPECT_EQ(shown(w, 2), (Codes{"TR10", "TR10", "TR10"}));  // the sire's code, joined
+    host_.tab(w, "?CurrentTab", 6);                           // birth group of the highlighted animal
+    EXPECT_EQ(codes(w), (Codes{"TR2", "TR3", "TR4"}));
+    host_.press(w, "?Close");
+}
+
+TEST_F(AnimalsTest, SelectionsReplaceTheFilterOfTheirOrderOnly) {
+    Window& w = open();
+    host_.tab(w, "?CurrentTab", 2);
+    host_.press(w, "?Open");
+    EXPECT_EQ(codes(w), (Codes{"TR3", "AB1", "RC1"}));  // the name key lists the recipient too
+    EXPECT_EQ(counts(w), (std::vector<std::string>{"2", "1", "0", "0"}));
+    host_.tab(w, "?CurrentTab", 3);  // the sire tab keeps the standard filter
+    host_.tab(w, "?CurrentTab", 2);
+    EXPECT_EQ(codes(w), (Codes{"TR3", "AB1", "RC1"}));
+    host_.press(w, "?Cic");
+    EXPECT_EQ(codes(w), (Codes{"TR2"}));
+    // Clear on the registration tab gives it the standard filter: the recipient goes.
+    host_.tab(w, "?CurrentTab", 8);
+    host_.press(w, "?Clear");
+    EXPECT_EQ(w[w.find("?CurrentTab")].selection, 1);
+    host_.tab(w, "?CurrentTab", 8);
+    EXPECT_EQ(codes(w), (Codes{"TR10", "TR2", "TR6"}));
+    host_.tab(w, "?CurrentTab", 2);
+    EXPECT_EQ(codes(w), (Codes{"TR2"}));
+    host_.press(w, "?Close");
+}
+
+TEST_F(AnimalsTest, TheClassAndSexMenusChooseTheClassAndSexTabs) {
+    for (int language : {1, 2}) {
+        SCOPED_TRACE(language);
+        shared::GLO().LANGUAGENO = language;
+        Window& w = open();
+        host_.answerPopup(6);  // recipient animals
+        host_.press(w, "?Females");
+        EXPECT_EQ(codes(w), Codes{"RC1"});
+        EXPECT_EQ(host_.asked().back(), "popup: " + vlk04::femalesMenu(language));
+        host_.answerPopup(6);  // all bulls
+        host_.press(w, "?Males");
+        EXPECT_EQ(codes(w), (Codes{"TR10", "TR4"}));
+        host_.answerPopup(0);  // nothing chosen: the list stays
+        host_.press(w, "?Males");
+        EXPECT_EQ(codes(w), (Codes{"TR10", "TR4"}));
+        host_.press(w, "?Close");
+    }
+}
+
+TEST_F(AnimalsTest, CodeSearchFindsTheAnimalOrGoesToTheStart) {
+    Window& w = open();
+    host_.type(w, "?LOC:AnimalCode", "TR4");
+    EXPECT_EQ(host_.row(w, "?Browse:1", host_.selection(w, "?Browse:1")).at(0), "TR4");
+    host_.type(w, "?LOC:AnimalCode", "ZZ9");
+    EXPECT_EQ(host_.selection(w, "?Browse:1"), 1);
+    EXPECT_EQ(host_.row(w, "?Browse:1", 1).at(0), "AB1");
+    host_.press(w, "?Close");
+}
+
+TEST_F(AnimalsTest, NothingIsDeletedFromTheList) {
+    Window& w = open();
+    EXPECT_FALSE(host_.enabled(w, "?Delete"));
+    host_.focus(w, "?Browse:1");
+    host_.key(w, classlib::Key::Delete);
+    host_.press(w, "?Close");
+    EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE").size(), 7u);
+}
+
+}  // namespace
