@@ -8,6 +8,9 @@
 
 #include "codetables/Vlk02.h"
 #include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/expr/Bind.h"
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
@@ -74,6 +77,8 @@ CodeTableWindow::CodeTableWindow(const CodeTableDesign& design)
         window[close_].icon = design.closeIcon;
         SetCloseControl(close_);
     }
+    for (const CodeTableButton& button : design.buttons)
+        buttons_.push_back(window.add(ControlType::Button, button.equate, button.text));
     if (design.form) AddUpdateProcedure(design.form);
     if (design.pickerOnly) {
         pickerOnlyKeys_ = std::make_unique<PickerOnlyKeys>(list_, browse_);
@@ -89,6 +94,8 @@ int CodeTableWindow::viewField(const std::string& label) const {
 
 void CodeTableWindow::OpenFiles() {
     classlib::RelationManagerView& view = openView(fields_, design_.openRelated);
+    for (int file : design_.filterFiles)
+        expr::bindRecord(dict::access(file).Declaration(), dict::access(file).Buffer());
     if (!design_.filter.empty()) view.setFilterText(design_.filter);
     browse_ = std::make_unique<classlib::BrowseList>(*this, list_, view);
     classlib::BrowseList& b = *browse_;
@@ -148,10 +155,48 @@ void CodeTableWindow::OpenFiles() {
         };
 }
 
+void CodeTableWindow::CloseFiles() {
+    FileListWindow::CloseFiles();
+    for (int file : design_.filterFiles) expr::unbindRecord(dict::access(file).Buffer());
+}
+
 classlib::Level CodeTableWindow::Init() {
     const classlib::Level level = FileListWindow::Init();
-    if (Opened && design_.titleSuffix) window.setTitle(window.title() + design_.titleSuffix());
+    if (!Opened) return level;
+    if (design_.titleSuffix) window.setTitle(window.title() + design_.titleSuffix());
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (design_.buttons[i].hiddenWhenPicking && list().SelectMode()) window.hide(buttons_[i]);
+    enableButtons();
     return level;
+}
+
+void CodeTableWindow::enableButtons() {
+    const bool rows = browse_ && !browse_->Page().empty();
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        if (design_.buttons[i].needsRows) window.disable(buttons_[i], !rows);
+}
+
+classlib::Level CodeTableWindow::TakeEvent() {
+    const classlib::Level level = FileListWindow::TakeEvent();
+    enableButtons();
+    return level;
+}
+
+classlib::Level CodeTableWindow::TakeAccepted() {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        if (window.field() != buttons_[i]) continue;
+        const int row = list().Highlight();
+        if (row >= 1 && row <= static_cast<int>(list().Page().size()))
+            view().load(list().Page()[static_cast<std::size_t>(row - 1)]);
+        const int request = classlib::GlobalRequest();
+        classlib::GlobalRequest() = 0;
+        design_.buttons[i].procedure();
+        classlib::GlobalRequest() = request;
+        list().ResetFromBuffer();
+        window.select(list_);
+        return classlib::Level::Benign;
+    }
+    return FileListWindow::TakeAccepted();
 }
 
 void runCodeTable(const CodeTableDesign& design) {

@@ -42,6 +42,17 @@ struct CodeTableTab {
 
 enum class CodeTableDelete { Confirmed, Immediate, ByForm };
 
+// A button that opens another window for the highlighted row: the row is
+// loaded into the file's buffer, the procedure runs on this thread without a
+// request, then the list is read again and gets the focus back.
+struct CodeTableButton {
+    std::string equate;
+    std::string text;
+    void (*procedure)() = nullptr;
+    bool needsRows = true;  // disabled while the list is empty
+    bool hiddenWhenPicking = false;
+};
+
 struct CodeTableDesign {
     std::string procedure{};
     int file = 0;  // dict::file index
@@ -53,8 +64,9 @@ struct CodeTableDesign {
     CodeTableDelete deleting = CodeTableDelete::Confirmed;
     bool headerSort = false;
     bool pickerOnly = false;
-    bool openRelated = false;  // the relation manager opens the related files too
-    std::string filter{};      // an expression over the file's fields; empty: every row
+    bool openRelated = false;        // the relation manager opens the related files too
+    std::string filter{};            // an expression over the file's fields; empty: every row
+    std::vector<int> filterFiles{};  // other files whose record buffers the filter names
     bool fontAdapter = true;
     std::string closeText = "Close";  // "&Cancel": a Cancel button that always cancels
     std::string closeIcon = "Close.ico";
@@ -65,6 +77,7 @@ struct CodeTableDesign {
     // as the window opens (from a parent's record buffer); a new or edited
     // row takes them in the same fields.
     std::function<std::vector<std::string>()> range{};
+    std::vector<CodeTableButton> buttons{};
     // Appended to the translated title as the window opens (the parent's name).
     std::function<std::string()> titleSuffix{};
 };
@@ -74,7 +87,10 @@ class CodeTableWindow : public shared::FileListWindow {
     explicit CodeTableWindow(const CodeTableDesign& design);
 
     void OpenFiles() override;
+    void CloseFiles() override;
     classlib::Level Init() override;
+    classlib::Level TakeEvent() override;
+    classlib::Level TakeAccepted() override;
     classlib::BrowseList& list() { return *browse_; }
     classlib::RelationManagerView& view() { return *view_; }
     // The view field of a row field ("PREFIX:NAME").
@@ -86,7 +102,9 @@ class CodeTableWindow : public shared::FileListWindow {
     std::vector<std::string> fields_;  // the view's fields, shown ones first
 
   private:
+    void enableButtons();
     std::unique_ptr<classlib::WindowComponent> pickerOnlyKeys_;
+    std::vector<int> buttons_;
 };
 
 // Runs a member on the caller's thread; leaves GlobalResponse.

@@ -42,5 +42,20 @@ void SelectAnimalClass();
 void SelectBirthGroups();
 void VeterinaryClasses();
 void PhaseClasses();
+void PerformanceTestCentres();
+void EditTestCentres();
+void Traits();
+// The score codes of the trait in the ZTT10 buffer.
+void TraitsDetail();
+void Ailments();
+void EditAilments();
+void Treatments();
+void EditTreatments();
+void Paddocks();
+void EditPaddocks();
+// The stocking periods and the present animals of the paddock in the ZTP60 buffer.
+void PaddockPopulated();
+void EditPaddockPopulated();
+void ViewPaddockAnimals();
 
 }  // namespace vlk02

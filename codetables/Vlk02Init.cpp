@@ -33,6 +33,19 @@ void registerExports() {
         {"SelectBirthGroups", SelectBirthGroups},
         {"VeterinaryClasses", VeterinaryClasses},
         {"PhaseClasses", PhaseClasses},
+        {"PerformanceTestCentres", PerformanceTestCentres},
+        {"EditTestCentres", EditTestCentres},
+        {"Traits", Traits},
+        {"TraitsDetail", TraitsDetail},
+        {"Ailments", Ailments},
+        {"EditAilments", EditAilments},
+        {"Treatments", Treatments},
+        {"EditTreatments", EditTreatments},
+        {"Paddocks", Paddocks},
+        {"EditPaddocks", EditPaddocks},
+        {"PaddockPopulated", PaddockPopulated},
+        {"EditPaddockPopulated", EditPaddockPopulated},
+        {"ViewPaddockAnimals", ViewPaddockAnimals},
     };
     for (const Export& entry : exports)
         classlib::registerProcedure(entry.name, entry.procedure, module.name());

@@ -6,23 +6,15 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "lookups/Vlks1.h"
-#include "platform/classlib/WindowRequests.h"
 
 namespace vlks1 {
 
 namespace {
 
-// The hub of the four tables of one breed: each button loads the highlighted
-// breed, opens its table on this thread and reads the list again.
+// The breed file is opened with the linear traits of the breeds as well.
 class BreedsWindow : public vlk02::CodeTableWindow {
   public:
-    explicit BreedsWindow(const vlk02::CodeTableDesign& design) : CodeTableWindow(design) {
-        using classlib::ControlType;
-        factors_ = window.add(ControlType::Button, "?CorrectionFactors", "Correction &Factors");
-        types_ = window.add(ControlType::Button, "?BreedTypes", "Breed &Types");
-        generations_ = window.add(ControlType::Button, "?Generations", "&Gen erations");
-        inspections_ = window.add(ControlType::Button, "?Inspections", "I&nsp ections");
-    }
+    using CodeTableWindow::CodeTableWindow;
     void OpenFiles() override {
         CodeTableWindow::OpenFiles();
         dict::relate(dict::file::ZTB11).Open();
@@ -31,46 +23,6 @@ class BreedsWindow : public vlk02::CodeTableWindow {
         dict::relate(dict::file::ZTB11).Close();
         CodeTableWindow::CloseFiles();
     }
-    classlib::Level Init() override {
-        const classlib::Level level = CodeTableWindow::Init();
-        if (!Opened) return level;
-        for (int button : {factors_, types_, generations_}) {
-            if (list().SelectMode()) window.hide(button);
-            window.disable(button, list().Page().empty());
-        }
-        return level;
-    }
-    classlib::Level TakeEvent() override {
-        const classlib::Level level = CodeTableWindow::TakeEvent();
-        const bool rows = browse_ && !browse_->Page().empty();
-        for (int button : {factors_, types_, generations_}) window.disable(button, !rows);
-        return level;
-    }
-    classlib::Level TakeAccepted() override {
-        const int field = window.field();
-        void (*table)() = field == factors_       ? BreedCorrectionFactors
-                          : field == types_       ? BreedTypes
-                          : field == generations_ ? BreedGenerations
-                          : field == inspections_ ? BreedRejections
-                                                  : nullptr;
-        if (!table) return CodeTableWindow::TakeAccepted();
-        loadHighlighted();  // the table reads its breed from the buffer
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = 0;
-        table();
-        classlib::GlobalRequest() = request;
-        browse_->ResetFromBuffer();
-        window.select(list_);
-        return classlib::Level::Benign;
-    }
-
-  private:
-    void loadHighlighted() {
-        const int row = browse_->Highlight();
-        if (row >= 1 && row <= static_cast<int>(browse_->Page().size()))
-            view().load(browse_->Page()[static_cast<std::size_t>(row - 1)]);
-    }
-    int factors_ = 0, types_ = 0, generations_ = 0, inspections_ = 0;
 };
 
 }  // namespace
@@ -92,6 +44,11 @@ void Breeds() {
         .deleting = CodeTableDelete::Confirmed,
         .openRelated = true,
         .form = EditBreeds,
+        // The four tables of the highlighted breed (each reads it from the buffer).
+        .buttons = {{"?CorrectionFactors", "Correction &Factors", BreedCorrectionFactors, true, true},
+                    {"?BreedTypes", "Breed &Types", BreedTypes, true, true},
+                    {"?Generations", "&Gen erations", BreedGenerations, true, true},
+                    {"?Inspections", "I&nsp ections", BreedRejections, false, false}},
     };
     BreedsWindow window(design);
     window.Run();

@@ -18,12 +18,32 @@ TEST(LibraryStartTest, InitWithoutObjectsKeepsTheLibrarysOwnAndRegistersItsProce
     vlks1::INIT(nullptr, nullptr);  // chains VLK02
     for (rt::ErrorClass* errors : {vlk02::errorObject(), vlks1::errorObject()}) ASSERT_NE(errors, nullptr);
     ASSERT_NE(vlk02::settingsObject(), nullptr);
-    for (const char* name : {"Colours", "Countries", "IDMethods", "IndexGroups", "Patterns", "EyeCodes",
-                             "QueryOperators", "QueryQualifiers", "SelectHornStatus", "SelectAnimalClass",
-                             "SelectBirthGroups", "VeterinaryClasses", "PhaseClasses", "Breeds", "Herds",
-                             "BreedTypes", "BreedCorrectionFactors", "BreedGenerations", "BreedRejections",
-                             "SelectZtB16L", "SelectAllSires", "SelectBreedingSires", "SelectMaternalDam",
-                             "SelectMaternalSire", "SelectSires", "SelectAllFemales"})
+    for (const char* name : {"Colours",
+                             "Countries",
+                             "IDMethods",
+                             "IndexGroups",
+                             "Patterns",
+                             "EyeCodes",
+                             "QueryOperators",
+                             "QueryQualifiers",
+                             "SelectHornStatus",
+                             "SelectAnimalClass",
+                             "SelectBirthGroups",
+                             "VeterinaryClasses",
+                             "PhaseClasses",
+                             "Breeds",
+                             "Herds",
+                             "BreedTypes",
+                             "BreedCorrectionFactors",
+                             "BreedGenerations",
+                             "BreedRejections",
+                             "SelectZtB16L",
+                             "SelectAllSires",
+                             "SelectBreedingSires",
+                             "SelectMaternalDam",
+                             "SelectMaternalSire",
+                             "SelectSires",
+                             "SelectAllFemales"})
         EXPECT_NE(classlib::findProcedure(name), nullptr) << name;
     EXPECT_NE(classlib::findProcedure("colours"), nullptr);
     EXPECT_EQ(dict::access(dict::file::ZTQ03).Errors(), vlk02::errorObject());

@@ -235,6 +235,9 @@ TEST_F(BreedsTest, HerdsListInCodeOrderOnBothTabsAndKeepAHerdInUse) {
     EXPECT_EQ(host_.screen(form, "?H10:INTERGISBUNDLENR"), "0");
     host_.type(form, "?H10:HERDCODE", "KR");
     host_.press(form, "?OK");
+    host_.pick(w, "?Browse:1", 1);
+    host_.key(w, Key::CtrlHome);
+    EXPECT_EQ(shown(w, 0), (std::vector<std::string>{"AA", "KR", "ZZ"}));
     host_.press(w, "?Close");
     EXPECT_EQ(column(file::ZTH10, "H10:HERDCODE").size(), 3u);
 }
