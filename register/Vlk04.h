@@ -31,5 +31,8 @@ void setStepObserver(StepObserver observer);
 // the ZTC10 record buffer of the caller's thread.
 void Animals();
 void EditAnimals();
+void RegClasses();
+void HerdStaff();
+void LeftHerdReasons();
 
 }  // namespace vlk04

@@ -24,6 +24,9 @@ void registerExports() {
     };
     static constexpr Export exports[] = {
         {"Animals", Animals},
+        {"RegClasses", RegClasses},
+        {"HerdStaff", HerdStaff},
+        {"LeftHerdReasons", LeftHerdReasons},
     };
     for (const Export& entry : exports)
         classlib::registerProcedure(entry.name, entry.procedure, module.name());

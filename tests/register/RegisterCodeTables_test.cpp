@@ -1,0 +1,69 @@
+// The register's code tables: staff codes in capitals, carried into the
+// services that name them and kept while named; the registration-class
+// picker hands a class back or leaves the buffer as it was.
+#include <gtest/gtest.h>
+
+#include "register/Vlk04.h"
+#include "tests/codetables/CodeTableTest.h"
+
+namespace {
+
+using namespace dict;
+namespace Key = classlib::Key;
+using classlib::Window;
+using codetabletest::CodeTableTest;
+
+class RegisterCodeTablesTest : public CodeTableTest {
+  protected:
+    void SetUp() override {
+        CodeTableTest::SetUp();
+        dict::GLO::CS05 = (folder_ / "ZkS05").string();
+    }
+};
+
+TEST_F(RegisterCodeTablesTest, StaffCodesInCapitalsCarriedIntoServicesAndKeptWhileNamed) {
+    Window& w = start(vlk04::HerdStaff, "Staff Files");
+    host_.press(w, "?Insert");
+    host_.type(w, "?EditInPlace", "jb");
+    host_.key(w, Key::Tab);
+    host_.type(w, "?EditInPlace", "jan botha");
+    host_.key(w, Key::Enter);
+    EXPECT_EQ(shown(w, 0), std::vector<std::string>{"JB"});
+    EXPECT_EQ(shown(w, 1), std::vector<std::string>{"Jan Botha"});
+    host_.press(w, "?Close");
+
+    add(file::ZTA10, {{"A10:ANIMALNUMBER", "1"}, {"A10:INSEMINATORCODE", "JB"}});
+    Window& again = start(vlk04::HerdStaff, "Staff Files");
+    host_.press(again, "?Change");
+    host_.type(again, "?EditInPlace", "jv");
+    host_.key(again, Key::Enter);
+    EXPECT_EQ(column(file::ZTA10, "A10:INSEMINATORCODE"), std::vector<std::string>{"JV"});
+    host.answer("Yes");  // the bilingual question
+    host.answer("Yes");  // the standard confirmation
+    host_.press(again, "?Delete");
+    host_.press(again, "?Close");
+    EXPECT_EQ(column(file::ZTS20, "S20:STAFFCODE"), std::vector<std::string>{"JV"});  // still named
+}
+
+TEST_F(RegisterCodeTablesTest, TheClassPickerHandsAClassBackOrLeavesTheBufferAlone) {
+    add(file::ZKS05, {{"CS05:REGCLASS", "1"}, {"CS05:DESCRIPTION", "SP"}});
+    add(file::ZKS05, {{"CS05:REGCLASS", "3"}, {"CS05:DESCRIPTION", "Grade"}});
+    std::string picked;
+    Window& w = start(
+        vlk04::RegClasses, "Select a Registration Class", classlib::SelectRecord, [] { CS05().REGCLASS = 7; },
+        [&] { picked = std::to_string(CS05().REGCLASS); });
+    EXPECT_EQ(w.find("?Insert"), 0);
+    host_.pick(w, "?Browse:1", 2);
+    host_.press(w, "?Select");
+    EXPECT_EQ(picked, "3");
+    EXPECT_EQ(response, classlib::RequestCompleted);
+
+    Window& again = start(
+        vlk04::RegClasses, "Select a Registration Class", classlib::SelectRecord, [] { CS05().REGCLASS = 7; },
+        [&] { picked = std::to_string(CS05().REGCLASS); });
+    host_.press(again, "?Close");
+    EXPECT_EQ(picked, "7");
+    EXPECT_EQ(response, classlib::RequestCancelled);
+}
+
+}  // namespace
