@@ -47,7 +47,7 @@ void FCAVERAGES() {
     }
     if (lactations > 0) cow.AVEICP = static_cast<std::uint16_t>(periodTotal / lactations);
     if (masses > 0) cow.AVEBIRTHMASS = static_cast<std::uint16_t>(massTotal / masses);
-    putAnimalStraight();
+    putAnimalStraight({"C10:AVEICP", "C10:AVEBIRTHMASS"});
 }
 
 }  // namespace shared

@@ -39,7 +39,7 @@ void FCCALCICP() {
             previousDate = calving.CALVINGDATE;
         }
     }
-    putAnimalStraight();
+    putAnimalStraight({"C10:LASTCALVINGDATE", "C10:LACTATIONNUMBER"});
 }
 
 }  // namespace shared

@@ -117,7 +117,11 @@ void FCREPOSTCYCLES(std::uint16_t lactation) {
             }
         }
     }
-    if (current) putAnimalStraight();
+    if (current)
+        putAnimalStraight({"C10:TYPEOFCYCLE", "C10:LASTBREDDATE", "C10:LASTBREDSIRENUMBER",
+                           "C10:LASTBREDOUTDATE", "C10:LASTBREDNUMBER", "C10:DONATORNUMBER", "C10:CICDATE",
+                           "C10:EXPECTEDCALVINGDATE", "C10:EXPECTEDDRYOFFDATE", "C10:EXPECTEDICP",
+                           "C10:BREEDINGSTATUS"});
 }
 
 }  // namespace shared

@@ -105,7 +105,8 @@ void FCREPOSTMASS(std::uint32_t animalNumber) {
             if (weighing.SHOULDERHEIGHT != 0) animal.LASTSHOULDERHEIGHT = weighing.SHOULDERHEIGHT;
         }
     }
-    putAnimalStraight();
+    putAnimalStraight({"C10:LASTMASS", "C10:PREVIOUSMASS", "C10:LASTMASSDATE", "C10:LASTCONDITIONSCORE",
+                       "C10:PREVCONDITIONSCORE", "C10:LASTSHOULDERHEIGHT"});
 }
 
 }  // namespace shared

@@ -25,14 +25,26 @@ int putStraight(dict::FileAccessClass& file) {
     return file.File()->put() == 0 ? classlib::level::Benign : classlib::level::Notify;
 }
 
-int putAnimalStraight() {
+int putAnimalStraight(std::initializer_list<std::string_view> fields) {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     const dict::ZTC10Record image = dict::C10();
     static const int byNumber = keyIndex("C10:ANIMALNUMBERKEY");
-    const int rc = animals.TryFetch(byNumber);
+    // The stored record as it is now, with only the caller's fields laid over it.
+    int rc = animals.TryFetch(byNumber);
+    if (rc == 0) {
+        const auto* from = reinterpret_cast<const unsigned char*>(&image);
+        auto* to = reinterpret_cast<unsigned char*>(&dict::C10());
+        for (std::string_view label : fields) {
+            const auto field = dict::findField(label);
+            if (!field || field->file->declaration != animals.Info().declaration)
+                throw std::logic_error("no animal field " + std::string(label));
+            std::memcpy(to + field->declaration->offset, from + field->declaration->offset,
+                        field->declaration->size);
+        }
+        rc = putStraight(animals);
+    }
     dict::C10() = image;
-    if (rc) return rc;
-    return putStraight(animals);
+    return rc;
 }
 
 }  // namespace shared

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "dictionary/Vlk01.h"
@@ -17,8 +18,10 @@ int keyIndex(std::string_view label);
 // Writes the buffer over the file's current record (the one last read into it).
 int putStraight(dict::FileAccessClass& file);
 
-// Writes the thread's ZTC10 buffer over the animal record of the same number,
-// keeping every field of the buffer.
-int putAnimalStraight();
+// Writes the named fields of the thread's ZTC10 buffer ("C10:LASTMASS" ...)
+// into the stored animal record of the same number. Every other field keeps
+// what is stored, so a save another station made since the buffer was read is
+// not undone. The buffer keeps the caller's values.
+int putAnimalStraight(std::initializer_list<std::string_view> fields);
 
 }  // namespace shared

@@ -176,4 +176,25 @@ TEST_F(CowSummaries, TheAnimalBufferIsWrittenOverItsOwnRecord) {
     EXPECT_EQ(animalOnDisk(2).LASTCALVINGDATE, 0);
 }
 
+// A straight write changes only the fields the calculation derives: a save
+// made elsewhere since the buffer was read (here the name and the group) stays.
+TEST_F(CowSummaries, AStraightWriteKeepsWhatAnotherStationSavedMeanwhile) {
+    animal(1, "KOE1", 60000);
+    calving(40, 1, 1, 61000);
+    fetchAnimal(1);
+    const ZTC10Record stale = C10();
+    C10().NAME = "Bella";
+    C10().GROUPCODE = "G2";
+    ASSERT_EQ(Access::ZTC10().Update(), 0);
+    C10() = stale;
+    shared::FCCALCICP();
+    EXPECT_EQ(C10().NAME.clipped(), "");  // the caller's buffer as it was
+    EXPECT_EQ(C10().LASTCALVINGDATE, 61000);
+    const ZTC10Record stored = animalOnDisk(1);
+    EXPECT_EQ(stored.LASTCALVINGDATE, 61000);
+    EXPECT_EQ(stored.LACTATIONNUMBER, 1);
+    EXPECT_EQ(stored.NAME.clipped(), "Bella");
+    EXPECT_EQ(stored.GROUPCODE.clipped(), "G2");
+}
+
 }  // namespace
