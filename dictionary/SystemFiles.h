@@ -22,9 +22,9 @@ void markDataSetDeleted(JWS90Record& dataSet);
 // The calling thread's export line file (its own copy of JWA90) on disk.
 std::filesystem::path exportLinesFile();
 
-// Puts the written export file in place of `target`. An existing target is
-// replaced only once the new file is in place, so a failure leaves either the
-// old file or the new one, never neither. Returns the error, if any.
+// Puts the written export file in place of `target` (rt::replaceFile): an
+// existing target is replaced only once the new file is complete, so a failure
+// leaves either the old file or the new one, never neither. Returns the error, if any.
 std::error_code putExportInPlace(const std::filesystem::path& written, const std::filesystem::path& target);
 
 }  // namespace dict

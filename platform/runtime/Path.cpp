@@ -2,13 +2,20 @@
 #include "platform/runtime/Path.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <mutex>
+#include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <system_error>
 #include <vector>
 
 #include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Text.h"
 
@@ -111,7 +118,188 @@ fs::path resolvePath(const fs::path& path) {
 }
 
 fs::path resolvePath(std::string_view name) {
+    if (hasDriveLetter(name)) {
+        const std::string mapped = mapDriveLetter(name);
+        if (mapped.empty()) return {};
+        return resolvePath(nativePath(mapped));
+    }
     return resolvePath(nativePath(name));
+}
+
+// ---- drive letters ------------------------------------------------------------
+
+namespace {
+
+struct DriveMap {
+    std::mutex lock;
+    std::optional<std::array<std::string, 26>> folders;  // unset until read or set
+};
+
+DriveMap& driveMap() {
+    static DriveMap map;
+    return map;
+}
+
+int driveIndex(char letter) {
+    const char upper = static_cast<char>(upperChar(letter));
+    return upper >= 'A' && upper <= 'Z' ? upper - 'A' : -1;
+}
+
+std::array<std::string, 26> foldersIn(std::string_view file) {
+    std::array<std::string, 26> folders;
+    const fs::path settings = resolvePath(nativePath(file));
+    for (int i = 0; i < 26; ++i) {
+        const std::string key(1, static_cast<char>('A' + i));
+        std::string folder = getIni("Drives", key, "", settings.string());
+        if (folder.empty()) continue;
+        fs::path path = nativePath(folder);
+        if (path.is_relative()) path = settings.parent_path() / path;
+        folders[static_cast<std::size_t>(i)] = fromUtf8(path.lexically_normal().string());
+    }
+    return folders;
+}
+
+// The folders, read from the program folder's drive settings on first need.
+std::array<std::string, 26>& folders(DriveMap& map) {
+    if (!map.folders) {
+        std::error_code error;
+        const fs::path program = fs::read_symlink("/proc/self/exe", error).parent_path();
+        map.folders =
+            error ? std::array<std::string, 26>{} : foldersIn(fromUtf8((program / "Drives.ini").string()));
+    }
+    return *map.folders;
+}
+
+}  // namespace
+
+bool hasDriveLetter(std::string_view name) {
+    return name.size() >= 2 && name[1] == ':' && driveIndex(name[0]) >= 0;
+}
+
+std::string driveFolder(char letter) {
+    const int i = driveIndex(letter);
+    if (i < 0) return {};
+    DriveMap& map = driveMap();
+    std::lock_guard guard(map.lock);
+    return folders(map)[static_cast<std::size_t>(i)];
+}
+
+void setDriveFolder(char letter, std::string_view folder) {
+    const int i = driveIndex(letter);
+    if (i < 0) return;
+    DriveMap& map = driveMap();
+    std::lock_guard guard(map.lock);
+    if (!map.folders) map.folders.emplace();
+    (*map.folders)[static_cast<std::size_t>(i)] = std::string(folder);
+}
+
+void readDriveFolders(std::string_view file) {
+    auto read = foldersIn(file);
+    DriveMap& map = driveMap();
+    std::lock_guard guard(map.lock);
+    map.folders = std::move(read);
+}
+
+std::string mapDriveLetter(std::string_view name) {
+    if (!hasDriveLetter(name)) return std::string(name);
+    const std::string folder = driveFolder(name[0]);
+    if (folder.empty()) {
+        setError(kPathNotFound, "Path Not Found", {},
+                 "drive " + std::string(1, static_cast<char>(upperChar(name[0]))) +
+                     ": stands for no folder ([Drives])");
+        return {};
+    }
+    std::string_view rest = name.substr(2);
+    while (!rest.empty() && isSeparator(rest.front())) rest.remove_prefix(1);
+    return joinPath(folder, rest);
+}
+
+// ---- whole files ----------------------------------------------------------------
+
+namespace {
+
+bool syncFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The folder's entry of a renamed file reaches the disk too.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::error_code replaceFile(const fs::path& written, const fs::path& target) {
+    std::error_code error;
+    if (fs::equivalent(written, target, error)) return {};
+    error.clear();
+    if (!syncFile(written)) {
+        error = std::error_code(errno, std::generic_category());
+        failed(error, "replace");
+        return error;
+    }
+    // A rename replaces the target in one step on the same file system.
+    fs::rename(written, target, error);
+    if (!error) {
+        syncFolder(target.parent_path());
+        return {};
+    }
+    // Across file systems: copy beside the target first, then swap it in.
+    error.clear();
+    fs::path staging = target;
+    staging += ".partial";
+    fs::copy_file(written, staging, fs::copy_options::overwrite_existing, error);
+    if (!error && !syncFile(staging)) error = std::error_code(errno, std::generic_category());
+    if (!error) fs::rename(staging, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(staging, ignored);
+        failed(error, "replace");
+        return error;
+    }
+    syncFolder(target.parent_path());
+    fs::remove(written, error);
+    if (error) failed(error, "replace");
+    return error;
+}
+
+bool writeWholeFile(std::string_view name, std::string_view bytes) {
+    const fs::path path = resolvePath(name);
+    if (path.empty()) return false;
+    fs::path temporary = path;
+    temporary += ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return failed(std::error_code(errno, std::generic_category()), "write");
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const std::error_code error(n < 0 ? errno : ENOSPC, std::generic_category());
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return failed(error, "write");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    ::close(fd);
+    std::error_code error;
+    if (synced) fs::rename(temporary, path, error);
+    if (!synced || error) {
+        ::unlink(temporary.c_str());
+        return failed(synced ? error : std::error_code(syncError, std::generic_category()), "write");
+    }
+    syncFolder(path.parent_path());
+    return true;
 }
 
 bool fileExists(std::string_view name) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Path.h"
 #include "platform/runtime/Text.h"
 
 namespace storage {
@@ -18,7 +19,9 @@ bool sameNoCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::filesystem::path lookUpPath(const std::string& name) {
-    std::string text = name;
+    // A drive letter stands for the folder set for it; without one, for no file.
+    std::string text = rt::mapDriveLetter(name);
+    if (text.empty() && !name.empty()) return {};
     for (char& c : text)
         if (c == '\\') c = '/';
     std::filesystem::path given(rt::toUtf8(text));

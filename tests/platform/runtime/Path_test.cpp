@@ -92,6 +92,60 @@ TEST(FileOperations, DeleteRenameCopyAndCreateFolder) {
     EXPECT_NE(rt::errorCode(), 0);
 }
 
+// A drive letter stands for the folder its setting names, never for a
+// folder "c:" under the current folder; a drive without one stands for no file.
+TEST(DriveLetters, MappedThroughTheirSettingAndNeverReadAsAFolder) {
+    PathTestFolder folder;
+    folder.write("weighbridge/scale/READ.DAT", "412");
+    folder.write("settings/Drives.ini", "[Drives]\r\nC=../weighbridge\r\nD=/srv/nowhere\r\n");
+    rt::readDriveFolders("settings\\Drives.ini");
+    EXPECT_EQ(rt::driveFolder('c'), (folder.path() / "weighbridge").string());
+    EXPECT_EQ(rt::driveFolder('D'), "/srv/nowhere");
+    EXPECT_EQ(rt::resolvePath("c:\\scale\\read.dat"), folder.path() / "weighbridge" / "scale" / "READ.DAT");
+    EXPECT_EQ(rt::resolvePath("C:/scale"), folder.path() / "weighbridge" / "scale");
+    EXPECT_EQ(rt::resolvePath("c:"), folder.path() / "weighbridge");
+    EXPECT_TRUE(rt::fileExists("C:\\Scale\\Read.dat"));
+    EXPECT_EQ(rt::mapDriveLetter("scale\\read.dat"), "scale\\read.dat");  // no drive: as it is
+
+    // No folder for drive Q: nothing is found, made or removed in its place.
+    EXPECT_EQ(rt::mapDriveLetter("q:\\x"), "");
+    EXPECT_EQ(rt::errorCode(), rt::kPathNotFound);
+    EXPECT_TRUE(rt::resolvePath("q:\\export\\out.txt").empty());
+    EXPECT_FALSE(rt::fileExists("q:\\export"));
+    EXPECT_FALSE(rt::createFolder("q:\\export"));
+    EXPECT_FALSE(rt::writeWholeFile("q:\\export.txt", "lost"));
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().find(':'), std::string::npos) << entry.path();
+
+    rt::setDriveFolder('Q', (folder.path() / "q").string());
+    EXPECT_TRUE(rt::createFolder("q:\\export"));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "q" / "export"));
+    rt::setDriveFolder('Q', "");
+    rt::setDriveFolder('C', "");
+    rt::setDriveFolder('D', "");
+}
+
+// A file rewritten whole is replaced in one step: the old content until the
+// new one is complete, and nothing left beside it.
+TEST(WholeFiles, ReplacedInOneStepOrNotAtAll) {
+    PathTestFolder folder;
+    folder.write("History.txt", "old");
+    EXPECT_TRUE(rt::writeWholeFile("history.TXT", "new\r\n"));
+    EXPECT_EQ(folder.read("History.txt"), "new\r\n");
+    EXPECT_FALSE(fs::exists(folder.path() / "History.txt.new"));
+
+    folder.write("written.tmp", "export");
+    EXPECT_FALSE(rt::replaceFile(folder.path() / "written.tmp", folder.path() / "History.txt"));
+    EXPECT_EQ(folder.read("History.txt"), "export");
+    EXPECT_FALSE(fs::exists(folder.path() / "written.tmp"));
+
+    // A target that cannot be written keeps what it had, and so does the written file.
+    folder.write("again.tmp", "second");
+    EXPECT_TRUE(rt::replaceFile(folder.path() / "again.tmp", folder.path() / "missing" / "History.txt"));
+    EXPECT_EQ(folder.read("again.tmp"), "second");
+    EXPECT_NE(rt::errorCode(), 0);
+}
+
 TEST(MatchesMask, WindowsWildcardsWithoutRegardToCase) {
     struct Case {
         const char* name;
