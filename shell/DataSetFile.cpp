@@ -47,6 +47,7 @@ std::uint16_t DataSetFile::nextNumber() {
     list.set(kNumberKey);
     if (list.previous() == storage::NoError) highest = record().DATASETNUMBER;
     std::memcpy(list.record(), kept.data(), kept.size());
+    if (highest == 0xFFFF) return 0;  // none left
     return static_cast<std::uint16_t>(highest + 1);
 }
 

@@ -20,7 +20,7 @@ public:
     storage::KeyedFile& file();
     dict::JWS90Record& record() { return *reinterpret_cast<dict::JWS90Record*>(file().record()); }
 
-    // The number a new set gets: one above the highest ever used.
+    // The number a new set gets: one above the highest ever used; 0 when none is left.
     std::uint16_t nextNumber();
     // Every record, removed sets included.
     long records() { return file().records(); }

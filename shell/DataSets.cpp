@@ -4,13 +4,22 @@
 // Guarantees beyond the list's own behaviour:
 // - A set is activated only when its folder exists (created when missing)
 //   and its data are not newer than the program; a folder that cannot be
-//   made leaves the current set in force.
-// - A set is stamped with the program's data version only when it already
-//   carried it or the upgrade program ran and succeeded.
+//   made leaves the current set in force. When no set was in force, none is:
+//   the frame then offers no herd commands and no folder is the data folder.
+// - A set is stamped with the program's data version when its folder holds
+//   no data yet (a set this program creates starts current), when it already
+//   carried it, or when the upgrade program ran and succeeded.
+// - The set this copy works in, or one another copy works in (its folder's
+//   in-use mark tells), is never removed.
+// - A new set's number is reserved when the form opens, by adding the set at
+//   once; two copies inserting together retry with the next number, three
+//   times, before asking whether to try again. Cancel gives the number back.
 // - While the list is open only its own thread works in the program folder;
 //   the process's current folder changes when a set is activated, never
 //   before.
 #include "shell/DataSets.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +32,8 @@
 #include "platform/classlib/FormManager.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/WindowRequests.h"
+#include "platform/classlib/WindowServices.h"
+#include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
@@ -30,6 +41,7 @@
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
 #include "shell/DataSetFile.h"
+#include "shell/DataSetLock.h"
 #include "shell/DataVersion.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
@@ -115,6 +127,15 @@ bool writeAll(const std::string& file, std::string_view section,
     return true;
 }
 
+// A folder that holds no data yet starts at the program's data version, so a
+// set this program creates is never taken for one to upgrade.
+void stampNewDataFolder(const std::string& folder) {
+    const std::string dataIni = rt::joinPath(folder, "Tworx.Ini");
+    if (!rt::getIni("SPECS", "Version", "", dataIni).empty()) return;
+    if (!rt::listDirectory(rt::joinPath(folder, "*.tps")).empty()) return;
+    writeAll(dataIni, "SPECS", {{"Version", FCVERSION()}});
+}
+
 // Runs the upgrade program over the set's folder (the current folder);
 // true when it ran and reported success.
 bool upgradeDataSet() {
@@ -141,6 +162,7 @@ bool upgradeDataSet() {
 // when its data are newer than this program can read.
 bool ActivateDataSet() {
     const dict::JWS90Record& set = S90();
+    stampNewDataFolder(GLO().DATADIR.clipped());
     const std::string dataIni = rt::joinPath(GLO().DATADIR.clipped(), "Tworx.Ini");
     const std::string stored = rt::getIni("SPECS", "Version", "1", dataIni).substr(0, 5);
     const std::optional<int> age = compareDataVersions(stored, FCVERSION());
@@ -169,6 +191,8 @@ bool ActivateDataSet() {
               {"Faxnumber", set.FAX.str()},
               {"VATNo", set.VATREGISTRATION.str()}});
     DataSetCaption() = set.DATASETNAME.clipped() + " - " + set.DATASETDIRECTORY.clipped();
+    ActiveDataSetNumber() = set.DATASETNUMBER;
+    holdDataSetFolder(GLO().DATADIR.clipped());
     SETCONTROLFILES();
 
     bool current = age && *age == 0;
@@ -178,6 +202,7 @@ bool ActivateDataSet() {
     }
     if (current) writeAll(dataIni, "SPECS", {{"Version", FCVERSION()}});
     SetSortingMethod();
+    dataSetChanged();
     return true;
 }
 
@@ -235,7 +260,8 @@ private:
 class DataSetsWindow : public classlib::WindowManager {
 public:
     DataSetsWindow() : WindowManager("DataSets", "Data Sets"), view_(DataSetFile::current().file(), {kNumberField, kNameField, kFolderField, kPostCodeField}) {
-        window.add(ControlType::Button, "?Banner", "Kovantra - Data Sets");
+        const int banner = window.add(ControlType::Button, "?Banner", "Kovantra - Data Sets");
+        window[banner].skip = true;  // decoration: the cursor starts in the list
         list_ = window.add(ControlType::List, "?Browse:1");
         window.setFormat(list_, "28R(2)|M~Set #~@n6@160L(2)|M~Set Name~@s40@256L(2)|M~Directory where Data Stored~@s64@");
         window[list_].tip = "List of Data Sets";
@@ -340,6 +366,14 @@ public:
 
     Level Kill() override {
         if (!chosen_ && filesOpen_) chooseOnClosing();
+        if (ActiveDataSetNumber() == 0) {
+            // No set could be activated and none was in force: the frame says
+            // so, and no folder (the program folder least of all) is taken
+            // for the data folder.
+            DataSetCaption().clear();
+            GLO().DATADIR.clear();
+            dataSetChanged();
+        }
         return WindowManager::Kill();
     }
 
@@ -372,6 +406,23 @@ private:
     void removeHighlighted() {
         if (browse_->Page().empty()) return;
         browse_->Update(*this);
+        if (S90().DATASETNUMBER == ActiveDataSetNumber()) {
+            rt::message(
+                say("This is the data set you are working in; it cannot be deleted.|Select another data set "
+                    "first.",
+                    "Dit is die datastel waarin u werk; dit kan nie geskrap word nie.|Kies eers 'n ander "
+                    "datastel."),
+                say("Data Sets", "Datastelle"), rt::Icon::Exclamation);
+            return;
+        }
+        if (dataSetFolderInUse(absoluteFolder(S90().DATASETDIRECTORY.clipped()))) {
+            rt::message(
+                say("This data set is open in another copy of the program; it cannot be deleted now.",
+                    "Hierdie datastel is oop in 'n ander kopie van die program; dit kan nie nou geskrap "
+                    "word nie."),
+                say("Data Sets", "Datastelle"), rt::Icon::Exclamation);
+            return;
+        }
         const unsigned answer =
             rt::message(say("Are you SURE you wish to DELETE this record?", "Is u SEKER u wil die rekord SKRAP?"),
                         say("You selected the DELETE button!", "U het die SKRAP gekies!"), rt::Icon::Question,
@@ -403,6 +454,12 @@ private:
     bool addFirstSet() {
         DataSetFile& list = DataSetFile::current();
         const std::uint16_t number = list.nextNumber();
+        if (number == 0) {
+            rt::message(say("No data set number is left for a first set.",
+                            "Geen datastelnommer is oor vir 'n eerste stel nie."),
+                        say("Data Sets", "Datastelle"), rt::Icon::Exclamation);
+            return false;
+        }
         list.file().clearRecord();
         S90().DATASETNUMBER = number;
         S90().DATASETNAME = "Data Set " + std::to_string(number);
@@ -430,7 +487,9 @@ struct WholeDataSetView {
 class EditDataSetsWindow : private WholeDataSetView, public classlib::FormManager {
 public:
     EditDataSetsWindow() : FormManager("EditDataSets", "Edit Data Sets", view_) {
-        window.add(ControlType::Button, "?Banner", "Kovantra - Data Sets");
+        const int banner = window.add(ControlType::Button, "?Banner", "Kovantra - Data Sets");
+        window[banner].skip = true;  // decoration: the cursor starts in the name
+        view_.setOrder({{kNumberField, false}});
         dict::JWS90Record& set = S90();
         entry("Data Set &Name .:", "?S90:DATASETNAME", set.DATASETNAME, "@s25", "The data set name");
         entry("Data Set &Directory .:", "?S90:DATASETDIRECTORY", set.DATASETDIRECTORY, "@s64",
@@ -456,12 +515,7 @@ public:
         window[cancel].message = "Cancel changes and Close the Window";
         SetOkControl(ok);
         SetCancelControl(cancel);
-        PrimeRecord = [] {
-            DataSetFile& list = DataSetFile::current();
-            S90().DATASETNUMBER = list.nextNumber();
-            S90().DATASETDIRECTORY = dataFolderName(list.records() + 1);
-            return true;
-        };
+        PrimeRecord = [this] { return reserveNumber(); };
         StyleKind = 2;
     }
 
@@ -472,13 +526,29 @@ public:
     }
 
     Level PrimeUpdate() override {
-        if (filesOpen_) return FormManager::PrimeUpdate();
-        Response = classlib::RequestCancelled;
-        return Level::Fatal;
+        if (!filesOpen_) {
+            Response = classlib::RequestCancelled;
+            return Level::Fatal;
+        }
+        if ((Request == classlib::ChangeRecord || Request == classlib::ViewRecord) && !readChosenSet()) {
+            rt::message(
+                say("The data set is no longer in the list.", "Die datastel is nie meer in die lys nie."),
+                say("Edit Data Sets", "Wysig Datastelle"), rt::Icon::Exclamation);
+            Response = classlib::RequestCancelled;
+            return Level::Fatal;
+        }
+        return FormManager::PrimeUpdate();
     }
 
     bool Save() override {
         const dict::JWS90Record& set = S90();
+        if (set.DATASETNAME.blank()) {
+            rt::message(
+                say("Please enter a name for the data set.", "Tik asseblief 'n naam vir die datastel."),
+                say("Edit Data Sets", "Wysig Datastelle"), rt::Icon::Exclamation);
+            window.select(window.find("?S90:DATASETNAME"));
+            return false;
+        }
         if (dict::isDeletedDataSet(set)) {
             rt::message(say("The post code \"DELE\" marks removed data sets; please enter another post code.",
                             "Die poskode \"DELE\" merk verwyderde datastelle; tik asseblief 'n ander poskode."),
@@ -491,10 +561,73 @@ public:
             window.select(window.find("?S90:DATASETDIRECTORY"));
             return false;
         }
-        return FormManager::Save();
+        if (Request != classlib::InsertRecord) return FormManager::Save();
+        // The new set was added when its number was reserved: saving writes it over.
+        Request = classlib::ChangeRecord;
+        const bool saved = FormManager::Save();
+        Request = classlib::InsertRecord;
+        if (!saved) return false;
+        reserved_ = false;
+        const std::string folder = absoluteFolder(set.DATASETDIRECTORY.clipped());
+        if (rt::createFolder(folder)) stampNewDataFolder(folder);
+        return true;
+    }
+
+    Level Kill() override {
+        // A cancelled insert gives its reserved number back.
+        if (reserved_ && filesOpen_ && view_.remove() != storage::NoError)
+            rt::message(say("The reserved data set could not be removed again: ",
+                            "Die gereserveerde datastel kon nie weer verwyder word nie: ") +
+                            rt::errorText(),
+                        say("Edit Data Sets", "Wysig Datastelle"), rt::Icon::Exclamation);
+        reserved_ = false;
+        return FormManager::Kill();
     }
 
 private:
+  // Adds the new set at once under the next number, so no other copy of
+  // the program can take it. A copy that took the same number meanwhile
+  // makes the add fail: read the next number and try again, three times,
+  // then ask whether to go on trying.
+  bool reserveNumber() {
+      DataSetFile& list = DataSetFile::current();
+      for (;;) {
+          for (int attempt = 0; attempt < 3; ++attempt) {
+              view_.clearBuffer();
+              const std::uint16_t number = list.nextNumber();
+              if (number == 0) {
+                  rt::setError(storage::DuplicateKey, "No set number is left");
+                  continue;
+              }
+              S90().DATASETNUMBER = number;
+              // Names are unique: the reservation carries one no user types,
+              // and the form shows the name empty for the user to fill in.
+              S90().DATASETNAME =
+                  "Data Set " + std::to_string(number) + " (" + std::to_string(::getpid()) + ")";
+              if (view_.add() == storage::NoError) {
+                  reserved_ = true;
+                  S90().DATASETNAME.clear();
+                  S90().DATASETDIRECTORY = dataFolderName(list.records());
+                  return true;
+              }
+          }
+          rt::ErrorClass& errors = classlib::errorObject();
+          errors.setFile("JwS90");
+          errors.setKey(view_.duplicateKeyName());
+          if (errors.report(rt::Msg::AutoIncrementError) != rt::ErrorResponse::Yes) return false;
+      }
+  }
+
+  // The set the list chose, read again so that its change is written over
+  // the record as it stands now.
+  bool readChosenSet() {
+      const std::string number = std::to_string(S90().DATASETNUMBER);
+      const std::vector<classlib::ViewRow> rows = view_.locate(number, 1);
+      if (rows.empty() || rows.front().fields[kNumberField] != number) return false;
+      view_.load(rows.front());
+      return true;
+  }
+
     template <std::size_t N>
     void entry(const char* prompt, const char* equate, rt::FixedString<N>& field, const char* picture, const char* tip) {
         window.add(ControlType::Prompt, std::string("?") + (equate + 1) + ":Prompt", prompt);
@@ -507,6 +640,7 @@ private:
     }
 
     bool filesOpen_ = false;
+    bool reserved_ = false;  // the new set is in the list under its reserved number
 };
 
 class SetSortingMethodWindow : public classlib::WindowManager {

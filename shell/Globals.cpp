@@ -2,16 +2,28 @@
 #include "shell/Globals.h"
 
 #include "dictionary/Vlk01.h"
+#include "shell/DataSetLock.h"
 
 namespace shell {
 namespace {
 Globals globals;
 rt::FixedString<128> dataSetCaption;
+std::uint16_t activeDataSet = 0;
+std::function<void()> dataSetListener;
 }  // namespace
 
 Globals& GLO() { return globals; }
 rt::FixedString<20>& AppNameDesc() { return dict::AppNameDesc; }
 rt::FixedString<128>& DataSetCaption() { return dataSetCaption; }
+std::uint16_t& ActiveDataSetNumber() {
+    return activeDataSet;
+}
+void setDataSetListener(std::function<void()> listener) {
+    dataSetListener = std::move(listener);
+}
+void dataSetChanged() {
+    if (dataSetListener) dataSetListener();
+}
 
 void resetGlobals() {
     globals.PROGRAMDIR.clear();
@@ -25,6 +37,8 @@ void resetGlobals() {
     AnyFont() = AnyFontSettings{};
     AppNameDesc().clear();
     dataSetCaption.clear();
+    activeDataSet = 0;
+    releaseDataSetFolder();
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/runtime/FixedString.h"
@@ -33,6 +34,12 @@ inline AnyFontSettings& AnyFont() { return shared::AnyFont(); }
 rt::FixedString<20>& AppNameDesc();
 // The chosen set's name and folder as the frame title shows it.
 rt::FixedString<128>& DataSetCaption();
+// The number of the data set this copy works in; 0 while none is chosen
+// (then the frame offers no herd commands and no folder serves as data folder).
+std::uint16_t& ActiveDataSetNumber();
+// Who hears that the chosen data set changed (the frame, to show it at once).
+void setDataSetListener(std::function<void()> listener);
+void dataSetChanged();
 
 // Puts the program's globals back as a fresh process has them (tests start
 // the program many times in one process).

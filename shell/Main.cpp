@@ -36,10 +36,13 @@ using classlib::Level;
 
 constexpr std::size_t kMaxLanguages = 10;
 constexpr int kCtrlF8 = classlib::Key::ctrl(classlib::Key::F(8));
+// Posted when the chosen data set changed: the frame's next event shows it.
+constexpr int kDataSetChanged = classlib::kFirstPrivateEvent + 1;
 constexpr std::string_view kEnglishDays = "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
 constexpr std::string_view kAfrikaansDays = "Sondag   Maandag  Dinsdag  Woensdag DonderdagVrydag   Saterdag ";
-// Shown in the title until a data set has been chosen on this computer.
+// Shown in the title while no data set is chosen.
 constexpr std::string_view kNoDataSetCaption = "No data set chosen";
+constexpr std::string_view kNoDataSetCaptionAfrikaans = "Geen datastel gekies nie";
 
 std::string equateFor(const MenuEntry& entry, std::size_t index, std::vector<std::string>& used) {
     std::string name;
@@ -125,7 +128,7 @@ public:
 
         GLO().PROGRAMDIR = rt::fromUtf8(rt::currentFolder().string());
         const std::string programIni = rt::joinPath(GLO().PROGRAMDIR.clipped(), "Tworx.Ini");
-        DataSetCaption() = rt::getIni("USER", "Name", kNoDataSetCaption, programIni);
+        DataSetCaption() = rt::getIni("USER", "Name", "", programIni);
         rt::putIni("USER", "Prog", "VLK", programIni);
 
         lastLanguage_ = GLO().LANGUAGENO;
@@ -145,6 +148,7 @@ public:
         buildLanguageMenu();
         takeStoredFont();
         window.addAlert(kCtrlF8);
+        setDataSetListener([this] { window.post(kDataSetChanged); });
         return Level::Benign;
     }
 
@@ -163,6 +167,7 @@ public:
         }
         const Level level = WindowManager::TakeEvent();
         followLanguage();
+        followDataSet();
         return level;
     }
 
@@ -211,6 +216,7 @@ public:
     }
 
     Level Kill() override {
+        setDataSetListener(nullptr);
         if (session_ != 0) login::kit().logout(session_);
         // The older converter's work files; before any set was chosen there is
         // no data folder to clean, and the drive root is never touched.
@@ -266,13 +272,20 @@ private:
         }
     }
 
-    // A command is enabled exactly while its procedure is registered.
+    // A command is enabled exactly while its procedure is registered; herd
+    // commands also wait for a data set: until one is chosen only the data-set
+    // list and the File menu's own commands can be started.
     void enableRegisteredCommands() {
         seenProcedures_ = classlib::proceduresVersion();
+        herdCommandsOn_ = ActiveDataSetNumber() != 0;
         const auto entries = menuEntries();
-        for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const bool waits = !herdCommandsOn_ && entries[i].target != "DataSets";
             if (entries[i].action == Action::StartProcedure)
-                window.disable(controlOf(i), !findProcedure(entries[i].target));
+                window.disable(controlOf(i), waits || !findProcedure(entries[i].target));
+            else if (entries[i].action == Action::Popup)
+                window.disable(controlOf(i), waits);
+        }
     }
 
     // The popup's items in the user's language, those whose procedure is not
@@ -356,7 +369,10 @@ private:
     // Title, locale, help file and the kit's language follow the language in use.
     void followLanguage() {
         const bool afrikaans = GLO().LANGUAGENO == 2;
-        const std::string caption = "[ " + DataSetCaption().clipped() + " ]";
+        const std::string chosen =
+            DataSetCaption().blank() ? std::string(afrikaans ? kNoDataSetCaptionAfrikaans : kNoDataSetCaption)
+                                     : DataSetCaption().clipped();
+        const std::string caption = "[ " + chosen + " ]";
         const std::string version = FCVERSION();
         window.setTitle(afrikaans ? "Kovantri w" + version + "-" + caption +
                                         "          Laaste opgraderingsdatum : 4 Oktober 2022"
@@ -370,6 +386,10 @@ private:
             SETCONTROLFILES();
             lastLanguage_ = GLO().LANGUAGENO;
         }
+    }
+
+    void followDataSet() {
+        if ((ActiveDataSetNumber() != 0) != herdCommandsOn_) enableRegisteredCommands();
     }
 
     void buildLanguageMenu() {
@@ -437,6 +457,7 @@ private:
     int statusDate_ = 0;
     int statusTime_ = 0;
     int languageMenu_ = 0;
+    bool herdCommandsOn_ = false;  // a data set is chosen: the herd commands are offered
     std::vector<LanguageItem> languageItems_;
     std::array<int, kMaxLanguages> checkFlags_{};
     shared::ANYFONT font_;  // leaves the menu bar and toolbar as they are

@@ -179,8 +179,10 @@ void BrowseList::fillAround(const ViewRow& anchor, int above) {
         return;
     }
     std::reverse(before.begin(), before.end());
-    if (static_cast<int>(before.size() + after.size()) < PageSize && !before.empty()) {
-        auto more = source_.read(&before.front(), PageSize - static_cast<int>(before.size() + after.size()), false);
+    // A short page (the anchor near the end) fills up with the rows above it.
+    if (static_cast<int>(before.size() + after.size()) < PageSize) {
+        const ViewRow& top = before.empty() ? after.front() : before.front();
+        auto more = source_.read(&top, PageSize - static_cast<int>(before.size() + after.size()), false);
         before.insert(before.begin(), more.rbegin(), more.rend());
     }
     const int highlight = static_cast<int>(before.size()) + 1;

@@ -82,9 +82,9 @@ TEST_F(Mavro, StartsLogsInShowsTheFrameAndActivatesANewDataSet) {
     EXPECT_EQ(rt::getIni("SPECS", "Path", "", setIni), rt::fromUtf8(folder.string()));
     EXPECT_EQ(rt::getIni("SPECS", "User", "", setIni), "Hoogland Angus");
     EXPECT_EQ(rt::getIni("SPECS", "Add1", "", setIni), "Plaas 12");
-    // No upgrade program in the program folder: the set is not stamped.
-    EXPECT_TRUE(shown("VlkConv"));
-    EXPECT_EQ(rt::getIni("SPECS", "Version", "<none>", setIni), "<none>");
+    // A set this program created starts at the program's data version: nothing to upgrade, no warning.
+    EXPECT_FALSE(shown("VlkConv"));
+    EXPECT_EQ(rt::getIni("SPECS", "Version", "<none>", setIni), "4.0e");
 
     host.advance(std::chrono::milliseconds(1100));  // the frame's timer: its next event shows the choice
     EXPECT_NE(frame().title().find("[ Hoogland Angus - "), std::string::npos);
@@ -189,6 +189,7 @@ TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeSucceeds) {
         if (c.upgradeResult >= 0) upgradeProgram(c.upgradeResult);
         const auto setFolder = folder / ("SET" + std::to_string(number));
         std::filesystem::create_directories(setFolder);
+        std::ofstream(setFolder / "ZtC10.tps") << "data of an older release";
         if (!c.stored.empty()) rt::putIni("SPECS", "Version", c.stored, (setFolder / "Tworx.Ini").string());
 
         rt::setCurrentFolder(folder);  // the program starts in its program folder
@@ -209,6 +210,45 @@ TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeSucceeds) {
         while (host.openCount() > 0) host.close(host.top());
         host.settle();
     }
+}
+
+TEST_F(Mavro, WithNoSetChosenTheTitleSaysSoAndHerdCommandsWait) {
+    registerProcedure("Herds", [] {});
+    // Last session's set holds data of a newer release: it cannot be activated.
+    startAs("boss");
+    insertSet("Newer");
+    host.close(dataSets());
+    host.settle();
+    rt::putIni("SPECS", "Version", "9.9a", (folder / "DATA001" / "Tworx.Ini").string());
+    host.close(frame());
+    host.settle();
+
+    rt::setCurrentFolder(folder);  // the program starts in its program folder
+    startAs("boss");
+    EXPECT_NE(frame().title().find("[ Newer ]"),
+              std::string::npos);  // the last session's set, until a choice
+    EXPECT_FALSE(host.enabled(frame(), "?Herds"));
+    host.close(dataSets());
+    host.settle();
+    EXPECT_TRUE(shown("written by a newer release"));
+    EXPECT_NE(frame().title().find("[ No data set chosen ]"), std::string::npos);
+    EXPECT_FALSE(host.enabled(frame(), "?Herds"));
+    EXPECT_TRUE(GLO().DATADIR.blank());
+    host.press(frame(), "?Language:2");
+    host.settle();
+    Window& afrikaans = host.window("Kovantri w");
+    EXPECT_NE(afrikaans.title().find("[ Geen datastel gekies nie ]"), std::string::npos);
+    host.press(afrikaans, "?Language:1");
+    host.settle();
+
+    // A set chosen: the herd commands are there at once.
+    host.press(frame(), "?DataSets");
+    insertSet("Fresh");
+    host.press(dataSets(), "?Select");
+    host.settle();
+    EXPECT_TRUE(host.enabled(frame(), "?Herds"));
+    EXPECT_NE(frame().title().find("[ Fresh - "), std::string::npos);
+    unregisterProcedure("Herds");
 }
 
 TEST_F(Mavro, ChoosingAfrikaansRebuildsTheFrameAndStoresTheLanguage) {

@@ -1,0 +1,25 @@
+// The mark a copy of the program leaves on the folder of the data set it
+// works in, so that no copy removes a set that is open.
+//
+// Guarantees:
+// - While a set is active, this process holds a shared lock (flock) on the
+//   marker file "DataSet.lck" in the set's folder; the lock goes when another
+//   set is chosen or the process ends, a crash included (the system drops
+//   the locks of a dead process), so a stale marker never blocks anything.
+// - dataSetFolderInUse asks for an exclusive lock on the marker without
+//   waiting: any copy holding the set, this one included, refuses it.
+#pragma once
+
+#include <string>
+
+namespace shell {
+
+// Marks `folder` (Windows-1252 text) as in use by this copy and lets go of
+// the folder marked before. False when no marker could be made there.
+bool holdDataSetFolder(const std::string& folder);
+// Lets go of the folder this copy marked (tests; the end of the process does it too).
+void releaseDataSetFolder();
+// Whether a copy of the program (this one included) works in `folder`.
+bool dataSetFolderInUse(const std::string& folder);
+
+}  // namespace shell
