@@ -5,9 +5,15 @@
 //
 // The given date is used whenever it is a date the program can hold (from 1
 // January 1801 to 31 December 9999), not only up to November 2000.
+//
+// A double click on a day accepts that day as OK does: a host that reports
+// the double click says so with the event's key, and a host that reports it
+// as two presses of the same day within the double-click time is taken the
+// same way.
 #include "shared/Calendar.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -20,6 +26,7 @@ namespace shared {
 namespace {
 
 constexpr std::int64_t firstUsableDay = 4;  // 1 January 1801
+constexpr std::chrono::milliseconds doubleClickTime{500};
 
 std::string twoDigits(int n) {
     char text[8];
@@ -102,7 +109,20 @@ class CalendarWindow : public classlib::WindowManager {
             moveTo(rt::today());
         } else if (const auto cell = std::find(cells_.begin(), cells_.end(), field); cell != cells_.end()) {
             const std::string text = window[*cell].text;
-            if (!text.empty()) moveTo(rt::date(m, std::stoi(text), y));  // a blank cell changes nothing
+            if (text.empty()) {  // a blank cell changes nothing
+                lastCell_ = 0;
+                return classlib::Level::Benign;
+            }
+            moveTo(rt::date(m, std::stoi(text), y));
+            const auto now = std::chrono::steady_clock::now();
+            const bool doubleClick = window.keyCode() == classlib::Key::MouseLeft2 ||
+                                     (*cell == lastCell_ && now - lastCellPress_ <= doubleClickTime);
+            lastCell_ = *cell;
+            lastCellPress_ = now;
+            if (doubleClick) {
+                accepted_ = true;
+                CloseWith(classlib::RequestCompleted);
+            }
         } else if (field == year_ || field == month_) {
             const std::string chosen = window[field].screen;
             if (!chosen.empty())
@@ -159,6 +179,8 @@ class CalendarWindow : public classlib::WindowManager {
     int previousWeek_ = 0, nextWeek_ = 0, previousDay_ = 0, nextDay_ = 0, today_ = 0;
     int year_ = 0, month_ = 0, shown_ = 0, current_ = 0;
     std::vector<int> cells_;
+    int lastCell_ = 0;  // the day pressed last, and when
+    std::chrono::steady_clock::time_point lastCellPress_{};
 };
 
 }  // namespace

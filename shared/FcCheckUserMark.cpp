@@ -1,11 +1,16 @@
 // FCCHECKUSERMARK: before work on an animal, a warning for each of its two
 // user marks that means the animal is out (a fatal mark). When the user-mark
 // file cannot be opened the user is told and no mark is looked up: a look-up
-// would open the file behind the error's back.
+// would open the file behind the error's back. The file is tried quietly
+// first, because its manager opens it only at the first look-up and ends the
+// program over a file it cannot open.
+#include <optional>
 #include <string>
 
+#include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Message.h"
+#include "platform/storage/KeyedFile.h"
 #include "shared/Confirmations.h"
 #include "shared/Globals.h"
 #include "shared/StraightWrite.h"
@@ -36,13 +41,25 @@ bool warnWhenFatal(const rt::FixedString<2>& mark, bool withDescription) {
     return true;
 }
 
+// Why the user-mark file cannot be opened, or nothing. A missing file is no
+// problem: its manager creates it.
+std::optional<std::string> openProblem() {
+    storage::KeyedFile probe(dict::declarationFor(dict::file::ZTU10));
+    const int result = probe.open(storage::open_mode::readOnly | storage::open_mode::denyNone);
+    if (result == storage::NoError) probe.close();
+    if (result == storage::NoError || result == storage::FileNotFound) return std::nullopt;
+    return std::string(probe.errorText());
+}
+
 }  // namespace
 
 std::uint8_t FCCHECKUSERMARK() {
     dict::FileAccessClass& marks = dict::Access::ZTU10();
-    if (marks.Open() != 0) {
-        const std::string error = marks.File() ? std::string(marks.File()->errorText()) : std::string();
-        rt::message("Error opening User Mark file ...|" + error);
+    std::optional<std::string> problem = openProblem();
+    if (!problem && marks.Open() != 0)
+        problem = marks.File() ? std::string(marks.File()->errorText()) : std::string();
+    if (problem) {
+        rt::message("Error opening User Mark file ...|" + *problem);
         return 0;
     }
     const rt::FixedString<2> first = dict::C10().USERMARKCODE1;

@@ -9,7 +9,10 @@
 //   date (there is no bred date to count the gestation from);
 // - the gestation period comes from the settings record, or is the usual 279
 //   days when the settings cannot be read or hold none;
-// - a cow that has left the herd keeps status 9 whatever a check says.
+// - a cow that has left the herd keeps status 9 whatever a check says;
+// - only services (types 1 to 4) set the last-service fields: a heat or a
+//   flushing after a service leaves the expected calving date counting from
+//   that service.
 #include <climits>
 
 #include "dictionary/Codes.h"
@@ -45,6 +48,12 @@ std::int32_t lactationStart(const dict::ZTC10Record& cow, std::uint16_t lactatio
         while (calvings.TryNext() == 0 && calving.ANIMALNUMBER == cow.ANIMALNUMBER)
             if (calving.LACTNUMBER == lactation) return calving.CALVINGDATE;
     return cow.DATEOFBIRTH;
+}
+
+// Natural services, inseminations and embryo transfers breed the cow; a heat
+// or a flushing does not, so it never becomes her last service.
+bool isBreedingService(std::uint16_t type) {
+    return type >= dict::type_of_cycle::naturalOwnBull && type <= dict::type_of_cycle::embryo;
 }
 
 void clearInCalf(dict::ZTC10Record& cow) {
@@ -107,7 +116,7 @@ void FCREPOSTCYCLES(std::uint16_t lactation) {
                     clearInCalf(cow);
                     if (!departed) cow.BREEDINGSTATUS = dict::breeding_status::open;
                 }
-            } else {
+            } else if (isBreedingService(cycle.TYPEOFCYCLE)) {
                 cow.TYPEOFCYCLE = cycle.TYPEOFCYCLE;
                 cow.LASTBREDDATE = cycle.INSEMINATIONDATE != 0 ? cycle.INSEMINATIONDATE : cycle.CYCLEDATE;
                 cow.LASTBREDSIRENUMBER = cycle.SIRENUMBER;

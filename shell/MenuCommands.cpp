@@ -108,7 +108,7 @@ constexpr MenuEntry kEntries[] = {
     item(1, "U&ser Marks", "AddUserMarks", "VLK04"),
     line(1),
     menu(1, "E&xternal data sources"),
-    item(2, "Interg&is Blub", "ReadIntergis", "VLK07"),
+    item(2, "Interg&is BLUP", "ReadIntergis", "VLK07"),
     item(2, "Inter&gis Index", "ReadIntergisIndex", "VLK07"),
     item(2, "Bree&d Plan", "ReadBreedPlan", "VLK07"),
     line(2),
@@ -161,7 +161,7 @@ constexpr MenuEntry kEntries[] = {
     item(2, "&View Simdex", "AnimalSimdex", "VLK07"),
     line(1),
     item(1, "C&hange Birth Groups", "ChangeBirthGroups", "VLK05"),
-    item(1, "Calc &Birth Groiups", "AutoUpdateGroups", "VLK05"),
+    item(1, "Calc &Birth Groups", "AutoUpdateGroups", "VLK05"),
     line(1),
     item(1, "Browse Any Table", "CheckPassword", "VLK01"),
 
@@ -177,7 +177,8 @@ constexpr MenuEntry kEntries[] = {
     item(2, "&Patterns", "PrintPatterns", "VLK03", "Print a list of patterns"),
     item(2, "&Left Herd Reasons", "PrintLeftHerdReasons", "VLK03", "Print a list of left herd reasons"),
     line(2),
-    item(2, "Performance &Testing Phases", "PrintPhaseClasses", "VLK03", "Print a list of performance testing phases"),
+    item(2, "Performance &Testing Phases", "PrintPhaseClasses", "VLK03",
+         "Print a list of performance testing phases"),
     item(2, "Birt&h Groups / Calving Seasons", "PrintBirthGroups", "VLK03", "Print a list of birth groups"),
     line(2),
     item(2, "Ail&ments", "PrintAilments", "VLK03", "Print a list of ailments"),
@@ -239,7 +240,7 @@ constexpr MenuEntry kEntries[] = {
     line(2),
     item(2, "&Mating Lists", "MatingLists", "VLK3B"),
     line(2),
-    item(2, "Inspection Farm B", "PrnInspectionFormB", "VLK3B"),
+    item(2, "Inspection Form B", "PrnInspectionFormB", "VLK3B"),
     line(1),
     item(1, "&Generations Report", "PrnGenerations", "VLK3A"),
 
@@ -280,7 +281,15 @@ constexpr MenuEntry kEntries[] = {
     popupButton("Works1.ico", "Some Works Menu options", 5),
     panel(),
     button("Blitz01.ico", "Attention List", "PrnAttentionList", "VLK3A"),
-    {1, EntryKind::ToolButton, "Exit Kovantra and return to the Desktop", Action::Exit, {}, {}, {}, "Exit1.ico", 0},
+    {1,
+     EntryKind::ToolButton,
+     "Exit Kovantra and return to the Desktop",
+     Action::Exit,
+     {},
+     {},
+     {},
+     "Exit1.ico",
+     0},
     panel(),
 };
 
@@ -316,6 +325,17 @@ const ToolbarPopup kPopups[] = {
 };
 
 }  // namespace
+
+int controlOf(std::size_t index) {
+    static const std::size_t toolbar = [] {
+        const auto entries = menuEntries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].kind == EntryKind::Toolbar) return i;
+        return entries.size();
+    }();
+    if (index < toolbar) return kMenuBar - 1 - static_cast<int>(index);
+    return kLastFrameControl + static_cast<int>(menuEntries().size() - 1 - index);
+}
 
 std::span<const MenuEntry> menuEntries() { return kEntries; }
 

@@ -2,8 +2,9 @@
 // texts, in design order, what each starts, and the toolbar's popups.
 //
 // Every menu item and toolbar control has a negative control number, counted
-// down in design order from the menu bar (-1) to the last toolbar panel; the
-// frame dispatches by that number. A command whose procedure is not part of
+// down in design order from the menu bar (-1) to the last toolbar panel
+// (-246); the frame dispatches by that number, and the language file keeps
+// the frame's texts under it. A command whose procedure is not part of
 // the program yet stays disabled, so the menus show what the program can do.
 #pragma once
 
@@ -48,9 +49,11 @@ struct MenuEntry {
 // menu before it whose depth is one less.
 std::span<const MenuEntry> menuEntries();
 
-// Control number of entry `index` of menuEntries() (the menu bar is -1).
-inline int controlOf(std::size_t index) { return -2 - static_cast<int>(index); }
+// Control number of entry `index` of menuEntries(): the menus count down
+// from the menu bar (-1), the toolbar counts back from its last panel.
+int controlOf(std::size_t index);
 inline constexpr int kMenuBar = -1;
+inline constexpr int kLastFrameControl = -246;
 // The control of "&Select a Data Set".
 inline constexpr int kSelectDataSet = -3;
 

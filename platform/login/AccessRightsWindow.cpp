@@ -1,6 +1,8 @@
 #include "platform/login/AccessRightsWindow.h"
 
+#include "platform/login/FirstUserWindow.h"
 #include "platform/login/WindowParts.h"
+#include "platform/runtime/Message.h"
 
 namespace login {
 
@@ -11,6 +13,9 @@ AccessRightsWindow::AccessRightsWindow(const AccessEditRequest& request)
     : WindowManager("AccessRightsWindow",
                     std::string(inLanguage(request.language, "Access Rights - ", "Toegangsregte - ")) +
                         request.procedure),
+      language_(request.language),
+      font_(request.font),
+      actions_(request.actions),
       original_(request.users),
       entries_(request.users) {
     const Language language = request.language;
@@ -20,13 +25,16 @@ AccessRightsWindow::AccessRightsWindow(const AccessEditRequest& request)
                                  "~@s64@60L(2)~" + std::string(inLanguage(language, "Status", "Status")) +
                                  "~@s20@");
     std::vector<classlib::ListRow> rows;
-    for (const auto& entry : entries_) {
-        std::string status;
-        if (entry.supervisor) status = inLanguage(language, "Supervisor", "Toesighouer");
-        if (entry.disabled) status = inLanguage(language, "Disabled", "Gedeaktiveer");
-        rows.push_back({{entry.loginName, entry.displayName, status}});
-    }
+    for (const auto& entry : entries_) rows.push_back(rowOf(entry));
     window.setRows(users_, std::move(rows));
+    if (actions_.addUser) {
+        addUser_ = window.add(ControlType::Button, "?AddUser",
+                              std::string(inLanguage(language, "&Add User...", "&Voeg Gebruiker By...")));
+        disable_ = window.add(ControlType::Button, "?Disable",
+                              std::string(inLanguage(language, "&Disable", "&Deaktiveer")));
+        setPassword_ = window.add(ControlType::Button, "?SetPassword",
+                                  std::string(inLanguage(language, "Set &Password...", "Stel &Wagwoord...")));
+    }
 
     // One check box per named place; unnamed places keep their value untouched.
     for (std::size_t place = 0; place < request.rightNames.size(); ++place) {
@@ -60,10 +68,158 @@ AccessEntry* AccessRightsWindow::highlighted() {
     return &entries_[static_cast<std::size_t>(row - 1)];
 }
 
+classlib::ListRow AccessRightsWindow::rowOf(const AccessEntry& entry) const {
+    std::string status;
+    if (entry.supervisor) status = inLanguage(language_, "Supervisor", "Toesighouer");
+    if (entry.disabled) status = inLanguage(language_, "Disabled", "Gedeaktiveer");
+    return {{entry.loginName, entry.displayName, status}};
+}
+
 void AccessRightsWindow::showHighlighted() {
     const AccessEntry* entry = highlighted();
     for (const int check : rightChecks_) window.disable(check, !entry || entry->supervisor);
+    if (disable_) {
+        window.disable(disable_, !entry);
+        window.disable(setPassword_, !entry);
+        window.setText(disable_, std::string(entry && entry->disabled
+                                                 ? inLanguage(language_, "&Enable", "&Aktiveer")
+                                                 : inLanguage(language_, "&Disable", "&Deaktiveer")));
+    }
     window.display();
+}
+
+Level AccessRightsWindow::TakeAccepted() {
+    const int field = window.field();
+    if (field && field == addUser_)
+        addUser();
+    else if (field && field == disable_)
+        switchDisabled();
+    else if (field && field == setPassword_)
+        setPassword();
+    else
+        return WindowManager::TakeAccepted();
+    return Level::Benign;
+}
+
+void AccessRightsWindow::refuse(MessageId reason) {
+    rt::message(messageText(reason, language_), messageTitle(language_), rt::Icon::Exclamation);
+}
+
+// Asks for the new user until the kit takes him or the user cancels; what
+// was typed stays in the window after a refusal, the passwords excepted.
+void AccessRightsWindow::addUser() {
+    FirstUserPrompt prompt{std::string(inLanguage(language_, "Add User", "Voeg Gebruiker By")),
+                           {},
+                           language_,
+                           font_,
+                           {},
+                           {},
+                           true};
+    for (;;) {
+        std::optional<NewUser> user;
+        {
+            FirstUserWindow form(prompt);
+            form.Run();
+            user = form.takeNewUser();
+        }
+        if (!user) return;
+        if (const auto refused = actions_.addUser(*user)) {
+            prompt.message = messageText(*refused, language_);
+            prompt.loginName = user->loginName;
+            prompt.displayName = user->displayName;
+            continue;
+        }
+        const auto added = actions_.entryOf(user->loginName);
+        if (!added) return;
+        entries_.push_back(*added);
+        original_.push_back(*added);
+        std::vector<classlib::ListRow> rows = window[users_].rows;
+        rows.push_back(rowOf(*added));
+        window.setRows(users_, std::move(rows));
+        window.setSelection(users_, static_cast<int>(entries_.size()));
+        showHighlighted();
+        return;
+    }
+}
+
+void AccessRightsWindow::switchDisabled() {
+    AccessEntry* entry = highlighted();
+    if (!entry) return;
+    if (const auto refused = actions_.setDisabled(entry->loginName, !entry->disabled))
+        return refuse(*refused);
+    entry->disabled = !entry->disabled;
+    const std::size_t at = static_cast<std::size_t>(entry - entries_.data());
+    original_[at].disabled = entry->disabled;
+    std::vector<classlib::ListRow> rows = window[users_].rows;
+    rows[at] = rowOf(*entry);
+    const int selection = window[users_].selection;
+    window.setRows(users_, std::move(rows));
+    window.setSelection(users_, selection);
+    showHighlighted();
+}
+
+namespace {
+
+// The new password of one user, typed twice; it leaves the window only as a
+// Secret, and the window's copies are wiped.
+class PasswordWindow : public classlib::WindowManager {
+  public:
+    PasswordWindow(Language language, const FontSpec& font, const std::string& loginName,
+                   const std::string& message)
+        : WindowManager(
+              "PasswordWindow",
+              std::string(inLanguage(language, "Set Password - ", "Stel Wagwoord - ")) + loginName) {
+        windowparts::addMessage(window, message);
+        password_ = windowparts::addEntry(
+            window, "?Password", inLanguage(language, "New &password:", "Nuwe &wagwoord:"), typed_, true);
+        confirmation_ =
+            windowparts::addEntry(window, "?Confirmation",
+                                  inLanguage(language, "Password &again:", "Wagwoord &weer:"), again_, true);
+        windowparts::addButtons(*this, language);
+        windowparts::applyFont(window, font);
+    }
+    ~PasswordWindow() override { wipe(); }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        window.select(password_);
+        return level;
+    }
+    std::optional<std::pair<Secret, Secret>> take() {
+        std::optional<std::pair<Secret, Secret>> result;
+        if (Response == classlib::RequestCompleted) result.emplace(Secret(typed_), Secret(again_));
+        wipe();
+        return result;
+    }
+
+  private:
+    void wipe() {
+        windowparts::wipe(window, password_, typed_);
+        windowparts::wipe(window, confirmation_, again_);
+    }
+    std::string typed_, again_;
+    int password_ = 0, confirmation_ = 0;
+};
+
+}  // namespace
+
+void AccessRightsWindow::setPassword() {
+    const AccessEntry* entry = highlighted();
+    if (!entry) return;
+    const std::string loginName = entry->loginName;
+    std::string message;
+    for (;;) {
+        std::optional<std::pair<Secret, Secret>> typed;
+        {
+            PasswordWindow form(language_, font_, loginName, message);
+            form.Run();
+            typed = form.take();
+        }
+        if (!typed) return;
+        const auto refused = actions_.setPassword(loginName, typed->first, typed->second);
+        if (!refused) return;
+        message = messageText(*refused, language_);
+    }
 }
 
 Level AccessRightsWindow::Init() {

@@ -1,6 +1,7 @@
 // The window that creates the first user of a new store: login name, name
 // and the password twice. The kit checks the values and asks again with the
-// reason; the window only collects them.
+// reason; the window only collects them. The same window adds a user from
+// the access-rights editor, with a check box that makes him a supervisor.
 #pragma once
 
 #include "platform/classlib/WindowManager.h"
@@ -21,6 +22,8 @@ class FirstUserWindow : public classlib::WindowManager {
     std::optional<NewUser> takeNewUser();
 
   private:
+    bool newUser_ = false;
+    int supervisor_ = 0;
     std::string loginName_;
     std::string displayName_;
     std::string password_;

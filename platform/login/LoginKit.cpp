@@ -2,6 +2,7 @@
 
 #include "platform/login/UserRules.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <system_error>
@@ -15,6 +16,7 @@ LoginKit::~LoginKit() = default;
 void LoginKit::configure(const Setup& setup) {
     setup_ = setup;
     hasher_ = PasswordHasher(setup.passwordCost);
+    dummyHash_.clear();
 }
 
 void LoginKit::setUi(LoginUi* ui) {
@@ -59,21 +61,22 @@ std::filesystem::path LoginKit::storeFolder() const {
 Session LoginKit::login(std::string_view title, LoginOptions options) {
     if (!store().hasUsers()) return firstUserLogin(title);
 
-    LoginPrompt prompt{std::string(title), {}, language_,
-                       setup_.defaultFont, 1,  std::max(1, options.maxAttempts)};
+    LoginPrompt prompt{
+        std::string(title), {}, language_, setup_.defaultFont, 1, std::max(1, options.maxAttempts), {}};
     for (; prompt.attempt <= prompt.maxAttempts; ++prompt.attempt) {
         auto credentials = ui().askCredentials(prompt);
         if (!credentials) return 0;
         const auto checked = checkCredentials(credentials->loginName, credentials->password);
         if (const auto* user = std::get_if<UserId>(&checked)) return startSession(*user);
         prompt.message = messageText(std::get<MessageId>(checked), language_);
+        prompt.loginName = credentials->loginName;
     }
     ui().showMessage(messageTitle(language_), prompt.message);
     return 0;
 }
 
 Session LoginKit::firstUserLogin(std::string_view title) {
-    FirstUserPrompt prompt{std::string(title), {}, language_, setup_.defaultFont};
+    FirstUserPrompt prompt{std::string(title), {}, language_, setup_.defaultFont, {}, {}, false};
     for (;;) {
         auto user = ui().askFirstUser(prompt);
         if (!user) return 0;
@@ -82,6 +85,8 @@ Session LoginKit::firstUserLogin(std::string_view title) {
         // Another program created the first user meanwhile: log in as usual.
         if (store().hasUsers()) return login(title);
         prompt.message = messageText(std::get<MessageId>(added), language_);
+        prompt.loginName = user->loginName;
+        prompt.displayName = user->displayName;
     }
 }
 
@@ -102,7 +107,11 @@ std::variant<UserId, MessageId> LoginKit::checkCredentials(std::string_view logi
                                                            const Secret& password) {
     auto& s = store();
     const auto user = s.findUser(loginName);
-    if (!user || user->disabled) return MessageId::LoginFailed;
+    if (!user || user->disabled) {
+        if (dummyHash_.empty()) dummyHash_ = hasher_.hash("no user has this password");
+        hasher_.verify(dummyHash_, password.view());
+        return MessageId::LoginFailed;
+    }
     if (isLocked(*user)) return MessageId::LoginLocked;
     if (!hasher_.verify(user->passwordHash, password.view())) {
         s.recordFailedAttempt(user->id, now());
@@ -118,8 +127,11 @@ std::variant<UserId, MessageId> LoginKit::checkCredentials(std::string_view logi
 
 bool LoginKit::isLocked(const UserRecord& user) {
     if (user.failedAttempts < kMaxFailedAttempts) return false;
-    if (!user.supervisor || otherSupervisorCanLogIn(user.id)) return true;
-    return now() - user.lastFailedAt < kLastSupervisorRetrySeconds;
+    const int doublings = std::min(user.failedAttempts - kMaxFailedAttempts, 20);
+    std::int64_t wait = std::min(kFirstLockSeconds << doublings, kLongestLockSeconds);
+    if (user.supervisor && !otherSupervisorCanLogIn(user.id))
+        wait = std::min(wait, kLastSupervisorRetrySeconds);
+    return now() - user.lastFailedAt < wait;
 }
 
 bool LoginKit::otherSupervisorCanLogIn(UserId user) {
@@ -167,8 +179,8 @@ Refusal LoginKit::editAccess(Session session, std::string_view procedure,
     };
     if (!isSupervisor(session)) return refuse(MessageId::SupervisorOnly);
 
-    AccessEditRequest request{
-        std::string(procedure), {rightNames.begin(), rightNames.end()}, {}, language_, setup_.defaultFont};
+    AccessEditRequest request{std::string(procedure), {rightNames.begin(), rightNames.end()}, {}, language_,
+                              setup_.defaultFont,     userActions(session, procedure)};
     {
         auto& s = store();
         s.setRightNames(setup_.appName, procedure, rightNamesText(rightNames));
@@ -192,6 +204,31 @@ Refusal LoginKit::editAccess(Session session, std::string_view procedure,
     for (const auto& entry : *edited) s.setAccess(setup_.appName, procedure, entry.user, entry.access);
     transaction.commit();
     return std::nullopt;
+}
+
+UserActions LoginKit::userActions(Session supervisor, std::string_view procedure) {
+    UserActions actions;
+    actions.addUser = [this, supervisor](const NewUser& user) { return addUser(supervisor, user); };
+    actions.setDisabled = [this, supervisor](std::string_view loginName, bool disabled) {
+        return setDisabled(supervisor, loginName, disabled);
+    };
+    actions.setPassword = [this, supervisor](std::string_view loginName, const Secret& password,
+                                             const Secret& confirmation) {
+        return setPassword(supervisor, loginName, password, confirmation);
+    };
+    actions.entryOf =
+        [this, procedure = std::string(procedure)](std::string_view loginName) -> std::optional<AccessEntry> {
+        auto& s = store();
+        const auto user = s.findUser(loginName);
+        if (!user) return std::nullopt;
+        return AccessEntry{user->id,
+                           user->loginName,
+                           user->displayName,
+                           user->supervisor,
+                           user->disabled,
+                           fullWidth(s.access(setup_.appName, procedure, user->id).value_or(std::string()))};
+    };
+    return actions;
 }
 
 bool LoginKit::needsFirstUser() {

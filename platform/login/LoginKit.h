@@ -14,10 +14,14 @@
 // - Passwords are stored only as salted Argon2id hashes and never logged or shown.
 // - A store without users asks for a first user, who is a supervisor.
 // - Supervisors may run everything; only they edit access rights and users.
-// - After kMaxFailedAttempts failed logins in a row a user is locked until a
-//   supervisor sets a new password. So that the program can never be locked
-//   for good, a supervisor whom no other supervisor could unlock is let try
-//   again kLastSupervisorRetrySeconds after the last failed attempt.
+// - After kMaxFailedAttempts failed logins in a row a user must wait before
+//   the next try: kFirstLockSeconds, doubling with every further failure, up
+//   to kLongestLockSeconds. A supervisor whom no other supervisor could unlock
+//   never waits longer than kLastSupervisorRetrySeconds, so the program can
+//   never be locked for good. A supervisor who sets a user's password clears
+//   the failures at once.
+// - An unknown or disabled login name costs a password hash like a wrong
+//   password does, so the time a refusal takes tells no names.
 #pragma once
 
 #include "platform/login/AccessRights.h"
@@ -41,6 +45,8 @@
 namespace login {
 
 inline constexpr int kMaxFailedAttempts = 5;
+inline constexpr std::int64_t kFirstLockSeconds = 60;
+inline constexpr std::int64_t kLongestLockSeconds = 24 * 60 * 60;
 inline constexpr std::int64_t kLastSupervisorRetrySeconds = 15 * 60;
 
 struct Setup {
@@ -120,10 +126,12 @@ class LoginKit {
     std::optional<UserRecord> sessionUser(Session session);
     bool isSupervisor(Session session);
     bool isLocked(const UserRecord& user);
+    UserActions userActions(Session supervisor, std::string_view procedure);
     bool otherSupervisorCanLogIn(UserId user);
 
     Setup setup_;
     PasswordHasher hasher_;
+    std::string dummyHash_;  // checked against for names that have no usable login
     LoginUi* ui_ = nullptr;
     std::unique_ptr<LoginStore> store_;
     int openCount_ = 0;

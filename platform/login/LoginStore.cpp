@@ -6,7 +6,9 @@
 
 #include "platform/runtime/Text.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -127,6 +129,11 @@ std::optional<UserRecord> firstUser(Statement& s) {
 LoginStore::LoginStore(const std::filesystem::path& folder) : path_(folder / fileName) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    // The store holds password hashes and failure counters: only its owner
+    // reads it. It is made 0600 before SQLite writes anything into it, and
+    // SQLite gives its journal the same mode.
+    if (const int made = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600); made >= 0)
+        ::close(made);
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         std::string message = "cannot open the login store " + path_.string();

@@ -19,8 +19,11 @@ constexpr Texts texts[] = {
     {MessageId::LoginFailed, "The login name or password is not correct.",
      "Die aanmeldnaam of wagwoord is nie korrek nie."},
     {MessageId::LoginLocked,
-     "This login is locked after too many failed attempts.|A supervisor must set a new password.",
-     "Hierdie aanmelding is gesluit na te veel mislukte pogings.|'n Toesighouer moet 'n nuwe wagwoord stel."},
+     "This login is locked for a while after too many failed attempts.|Try again later, or ask a supervisor "
+     "to "
+     "set a new password.",
+     "Hierdie aanmelding is vir 'n ruk gesluit na te veel mislukte pogings.|Probeer later weer, of vra 'n "
+     "toesighouer om 'n nuwe wagwoord te stel."},
     {MessageId::SupervisorOnly, "Only a supervisor may do this.", "Slegs 'n toesighouer mag dit doen."},
     {MessageId::LoginNameInvalid,
      "A login name has 1 to 32 characters without control characters or leading or trailing blanks.",

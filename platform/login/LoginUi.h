@@ -8,6 +8,7 @@
 #include "platform/login/LoginTexts.h"
 #include "platform/login/Secret.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ struct LoginPrompt {
     FontSpec font;
     int attempt = 1;
     int maxAttempts = 1;
+    std::string loginName;  // as typed before, shown again when the kit asks again
 };
 
 struct NewUser {
@@ -53,6 +55,9 @@ struct FirstUserPrompt {
     std::string message;  // why the kit asks again; empty the first time
     Language language = Language::English;
     FontSpec font;
+    std::string loginName;  // as typed before, shown again when the kit asks again
+    std::string displayName;
+    bool newUser = false;  // a supervisor adds a user (who may be made a supervisor), not the first
 };
 
 // One user's access string for the procedure being edited (all 251 places).
@@ -65,12 +70,25 @@ struct AccessEntry {
     std::string access;
 };
 
+// What the access-rights editor may ask of the kit about users. The kit
+// decides and checks each request as it comes; a refusal says why.
+struct UserActions {
+    std::function<std::optional<MessageId>(const NewUser&)> addUser;
+    std::function<std::optional<MessageId>(std::string_view loginName, bool disabled)> setDisabled;
+    std::function<std::optional<MessageId>(std::string_view loginName, const Secret& password,
+                                           const Secret& confirmation)>
+        setPassword;
+    // The user as the store holds him now, with his access string for the procedure.
+    std::function<std::optional<AccessEntry>(std::string_view loginName)> entryOf;
+};
+
 struct AccessEditRequest {
     std::string procedure;
     std::vector<std::string> rightNames;  // one name per place; empty names are unused places
     std::vector<AccessEntry> users;
     Language language = Language::English;
     FontSpec font;
+    UserActions actions;  // empty: the editor edits access rights only
 };
 
 class LoginUi {

@@ -6,7 +6,8 @@ namespace login {
 
 using classlib::Level;
 
-LoginWindow::LoginWindow(const LoginPrompt& prompt) : WindowManager("LoginWindow", prompt.title) {
+LoginWindow::LoginWindow(const LoginPrompt& prompt)
+    : WindowManager("LoginWindow", prompt.title), loginName_(prompt.loginName) {
     namespace parts = windowparts;
     const Language language = prompt.language;
     parts::addMessage(window, prompt.message);

@@ -193,7 +193,7 @@ TEST_F(ManagersTest, FieldChecksRefuseValuesOutsideTheirLists) {
                       "'Cow','Bull','Heifers','Other'.");
         else
             EXPECT_EQ(lastText(),
-                      "The value of The test phase (C1,C2,D1or D2) must be in the list : "
+                      "The value of The test phase (C1, C2, C3, D1 or D2) must be in the list : "
                       "'C1','C2','C3','D1','D2'.");
     }
 }

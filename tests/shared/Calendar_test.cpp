@@ -2,6 +2,10 @@
 // its grid, its answer, and the month and day names in both languages.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/DateLocale.h"
@@ -93,6 +97,37 @@ TEST_F(CalendarTest, TheGridStartsOnTheFirstsWeekdayAndBlankCellsDoNothing) {
     EXPECT_EQ(w.control("?Day16").backColour, -1);
     host.press(w, "?OK");
     EXPECT_EQ(date, rt::dayNumber(2026, 8, 14));
+}
+
+TEST_F(CalendarTest, ADoubleClickOnADayAcceptsIt) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> presses;
+        bool pause;  // longer than a double click between the presses
+        std::int32_t result;
+    } cases[] = {
+        {"the same day twice at once", {"?Day20", "?Day20"}, false, 1},
+        {"two different days", {"?Day20", "?Day21"}, false, -1},
+        {"the same day twice, slowly", {"?Day20", "?Day20"}, true, -1},
+        {"a blank day in between", {"?Day20", "?Day40", "?Day20"}, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        result = -1;
+        Window& w = open(static_cast<std::int32_t>(rt::dayNumber(2026, 8, 10)));
+        for (std::size_t i = 0; i < c.presses.size(); ++i) {
+            if (i > 0 && c.pause) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            host.press(w, c.presses[i]);
+        }
+        host.settle();
+        EXPECT_EQ(result, c.result);
+        if (c.result == 1) {
+            EXPECT_EQ(date, rt::dayNumber(2026, 8, 14));
+        } else {
+            EXPECT_TRUE(host.isOpen("Pick a date"));
+            host.press(w, "?Cancel");
+        }
+    }
 }
 
 TEST_F(CalendarTest, DayAndMonthNamesFollowTheLanguage) {

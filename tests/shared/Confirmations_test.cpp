@@ -2,6 +2,9 @@
 // with the messages answered from a script.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "tests/shared/SharedFixture.h"
@@ -96,6 +99,16 @@ TEST_F(ConfirmationsTest, FatalMarksWarnOncePerMarkAndOthersStayQuiet) {
     EXPECT_EQ(host.shown().at(0).box.caption, "Waarskuwing! Dier gemerk met FATAAL");
     EXPECT_EQ(host.shown().at(0).box.text,
               "Hierdie dier is op die AMBULAANS lys ...|Gebruikers Merk AM  Ambulance");
+}
+
+TEST_F(ConfirmationsTest, AUserMarkFileThatCannotBeOpenedIsReportedAndTheWorkGoesOn) {
+    std::ofstream(folder_ / "ZtU10.tps") << "this is no data file";
+    marks("AM", "OK");
+    EXPECT_EQ(shared::FCCHECKUSERMARK(), 0);
+    ASSERT_EQ(host.shown().size(), 1u);
+    EXPECT_EQ(host.shown()[0].box.text.rfind("Error opening User Mark file ...|", 0), 0u);
+    EXPECT_GT(host.shown()[0].box.text.size(), std::string("Error opening User Mark file ...|").size());
+    EXPECT_EQ(Access::ZTU10().OpenCount(), 0);
 }
 
 TEST_F(ConfirmationsTest, ClearingEmptiesTheWorkFileAndLeavesAnEmptyOneAlone) {

@@ -103,6 +103,20 @@ TEST_F(RepostCycles, OutcomesOfTheLactationsRecords) {
          calved + 40 + 279,
          {40, 50}},
         {"a record before the calving counts 0 days", 0, {{-5, 0, ""}, {20, 3, ""}}, 0, 0, 0, {0, 25}},
+        {"a heat after the service is no service",
+         0,
+         {{40, 3, ""}, {61, 0, ""}, {90, 99, "Y"}},
+         1,
+         calved + 90,
+         calved + 40 + 279,
+         {40, 21, 29}},
+        {"nor is a flushing",
+         0,
+         {{40, 1, ""}, {60, 5, ""}, {90, 99, "Y"}},
+         1,
+         calved + 90,
+         calved + 40 + 279,
+         {40, 20, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,6 +128,9 @@ TEST_F(RepostCycles, OutcomesOfTheLactationsRecords) {
         EXPECT_EQ(cow.BREEDINGSTATUS, c.expectedStatus);
         EXPECT_EQ(cow.CICDATE, c.expectedCic);
         EXPECT_EQ(cow.EXPECTEDCALVINGDATE, c.expectedCalving);
+        if (c.expectedCalving) {
+            EXPECT_EQ(cow.EXPECTEDICP, c.expectedCalving - calved);
+        }
         EXPECT_EQ(cycleDays(1), c.days);
     }
 }

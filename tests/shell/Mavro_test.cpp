@@ -48,6 +48,10 @@ TEST_F(Mavro, StartsLogsInShowsTheFrameAndActivatesANewDataSet) {
     Window& main = frame();
     EXPECT_EQ(main[kSelectDataSet].text, "&Select a Data Set");
     EXPECT_EQ(main[-2].text, "&File");
+    // The toolbar counts back from its last panel, -246, as the language file keeps the frame's texts.
+    EXPECT_EQ(main[kLastFrameControl].type, classlib::ControlType::Panel);
+    EXPECT_EQ(main[kLastFrameControl + 1].tip, "Exit Kovantra and return to the Desktop");
+    EXPECT_EQ(main.control("?Popup1").id, kLastFrameControl + 14);
     EXPECT_FALSE(host.enabled(main, "?Animals"));
     EXPECT_TRUE(host.enabled(main, "?DataSets"));
     EXPECT_EQ(main.find("?LanguageMenu") != 0, true);

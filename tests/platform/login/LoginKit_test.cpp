@@ -99,16 +99,29 @@ TEST_F(LoginKitTest, TheLoginWindowAsksAgainWithTheReasonUpToItsLimit) {
     }
 }
 
-TEST_F(LoginKitTest, FiveFailuresLockAUserUntilASupervisorSetsANewPassword) {
+TEST_F(LoginKitTest, FiveFailuresLockAUserForAWaitThatGrowsAndASupervisorCanResetHim) {
     const Session boss = withUsers();
     for (int i = 1; i <= kMaxFailedAttempts; ++i) EXPECT_EQ(logIn("anna", "wrong-pass"), 0);
     EXPECT_EQ(ui.shown.back(), "Login: " + text(MessageId::LoginLocked));
 
-    // Locked: the right password no longer helps, not even much later.
-    clock += 365 * 24 * 3600;
+    // The first wait; tries while locked neither succeed nor make it longer.
+    clock += kFirstLockSeconds - 1;
     EXPECT_EQ(logIn("anna", "anna-pass-1"), 0);
     EXPECT_EQ(ui.shown.back(), "Login: " + text(MessageId::LoginLocked));
+    clock += 1;
+    EXPECT_NE(logIn("anna", "anna-pass-1"), 0);
 
+    // Failing on after a wait doubles the next one.
+    for (int i = 1; i <= kMaxFailedAttempts; ++i) logIn("anna", "wrong-pass");
+    clock += kFirstLockSeconds;
+    EXPECT_EQ(logIn("anna", "wrong-pass"), 0);
+    clock += 2 * kFirstLockSeconds - 1;
+    EXPECT_EQ(logIn("anna", "anna-pass-1"), 0);
+    clock += 1;
+    EXPECT_NE(logIn("anna", "anna-pass-1"), 0);
+
+    // A supervisor's new password lifts a lock at once.
+    for (int i = 1; i <= kMaxFailedAttempts; ++i) logIn("anna", "wrong-pass");
     const Session anna = 0;
     EXPECT_EQ(kit.setPassword(anna, "anna", Secret("anna-pass-2"), Secret("anna-pass-2")),
               MessageId::SupervisorOnly);
@@ -124,27 +137,33 @@ TEST_F(LoginKitTest, ASuccessfulLoginClearsEarlierFailures) {
     EXPECT_NE(logIn("anna", "anna-pass-1"), 0);
 }
 
-TEST_F(LoginKitTest, TheLastSupervisorIsLockedForAWhileOnly) {
-    withUsers();
-    for (int i = 0; i < kMaxFailedAttempts; ++i) logIn("boss", "wrong-pass");
-    EXPECT_EQ(logIn("boss", "boss-pass-1"), 0);
-
-    clock += kLastSupervisorRetrySeconds - 1;
-    EXPECT_EQ(logIn("boss", "boss-pass-1"), 0);
-    clock += 1;
-    // One more wrong try starts the wait again.
-    EXPECT_EQ(logIn("boss", "wrong-pass"), 0);
-    EXPECT_EQ(logIn("boss", "boss-pass-1"), 0);
-    clock += kLastSupervisorRetrySeconds;
-    EXPECT_NE(logIn("boss", "boss-pass-1"), 0);
-}
-
-TEST_F(LoginKitTest, ASupervisorWhomAnotherCanUnlockStaysLocked) {
+TEST_F(LoginKitTest, TheLastSupervisorNeverWaitsLongerThanAQuarterOfAnHour) {
     const Session boss = withUsers();
-    ASSERT_EQ(kit.addUser(boss, newUser("chief", "chief-pass-1", true)), std::nullopt);
-    for (int i = 0; i < kMaxFailedAttempts; ++i) logIn("boss", "wrong-pass");
-    clock += 10 * kLastSupervisorRetrySeconds;
-    EXPECT_EQ(logIn("boss", "boss-pass-1"), 0);
+    struct Case {
+        const char* what;
+        bool anotherSupervisor;
+        bool inAfterTheQuarter;
+    } cases[] = {
+        {"the only supervisor", false, true},
+        {"one whom another supervisor can reset", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.anotherSupervisor) {
+            ASSERT_EQ(kit.addUser(boss, newUser("chief", "chief-pass-1", true)), std::nullopt);
+        }
+        // Many failures, each after the wait before it: the wait has grown past a quarter of an hour.
+        for (int i = 0; i < kMaxFailedAttempts + 10; ++i) {
+            clock += kLongestLockSeconds;
+            logIn("boss", "wrong-pass");
+        }
+        clock += kLastSupervisorRetrySeconds - 1;
+        EXPECT_EQ(logIn("boss", "boss-pass-1"), 0);
+        clock += 1;
+        EXPECT_EQ(logIn("boss", "boss-pass-1") != 0, c.inAfterTheQuarter);
+        clock += kLongestLockSeconds;
+        EXPECT_NE(logIn("boss", "boss-pass-1"), 0);  // never for good
+    }
 }
 
 TEST_F(LoginKitTest, SessionsAreKeptNewestFirstAndLogoutMakesThePreviousCurrent) {

@@ -33,6 +33,10 @@ TEST_F(LoginStoreTest, PasswordsAreStoredOnlyAsSaltedArgon2idHashes) {
     for (const char* password : {"boss-pass-1", "anna-pass-1", "Same-Secret-42", "Changed-Secret-7"})
         EXPECT_EQ(bytes.find(password), std::string::npos) << password;
     EXPECT_NE(bytes.find("twin1"), std::string::npos);  // the file is readable as such
+    // ... by its owner only.
+    const auto permissions = std::filesystem::status(folder / LoginStore::fileName).permissions();
+    EXPECT_EQ(permissions & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     LoginStore store(folder);
     const auto one = store.findUser("twin1");

@@ -61,6 +61,9 @@ TEST_F(LoginWindowsTest, TheFirstUserIsCreatedThroughItsWindow) {
     classlib::Window& again = host.window(kTitle);
     EXPECT_TRUE(host.visible(again, "?Message"));
     EXPECT_EQ(again.control("?Message").text, messageText(MessageId::PasswordInvalid, Language::English));
+    EXPECT_EQ(host.screen(again, "?LoginName"), "boss");
+    EXPECT_EQ(host.screen(again, "?DisplayName"), "The Boss");
+    EXPECT_EQ(host.screen(again, "?Password"), "");
     fill("long enough ", "long enough ");  // blanks in a password count
 
     EXPECT_EQ(host.openCount(), 0u);
@@ -88,6 +91,9 @@ TEST_F(LoginWindowsTest, TheLoginWindowSpeaksTheKitsLanguageAndAsksAgain) {
 
     typeLogin("anna", "wrong-pass");
     EXPECT_EQ(host.window(kTitle).control("?Message").text, "Die aanmeldnaam of wagwoord is nie korrek nie.");
+    // The login name typed stays for the next try; the password does not.
+    EXPECT_EQ(host.screen(host.window(kTitle), "?LoginName"), "anna");
+    EXPECT_EQ(host.screen(host.window(kTitle), "?Password"), "");
     typeLogin("anna", "anna-pass-1");
     EXPECT_GT(session, 0);
     EXPECT_EQ(kit.appNumQueue().current(), session);
@@ -142,6 +148,80 @@ TEST_F(LoginWindowsTest, TheEditorGrantsMainToAUser) {
     EXPECT_EQ(host.openCount(), 0u);
     EXPECT_TRUE(kit.mayRun(anna, "Main"));
     EXPECT_EQ(kit.accessString(anna, "Main"), fullWidth("1"));
+}
+
+TEST_F(LoginWindowsTest, TheEditorAddsAUserDisablesOneAndSetsAPassword) {
+    const Session boss = withUsers();
+    kit.setUi(&windows);
+    for (const Language language : {Language::English, Language::Afrikaans}) {
+        const bool afrikaans = language == Language::Afrikaans;
+        SCOPED_TRACE(afrikaans ? "Afrikaans" : "English");
+        kit.setLanguage(language);
+        const std::string worker = afrikaans ? "piet" : "jan";
+        host.start([&] { kit.editAccess(boss, "Main", std::vector<std::string>{"Access"}); });
+        classlib::Window& editor = host.window(afrikaans ? "Toegangsregte - Main" : "Access Rights - Main");
+        EXPECT_EQ(editor.control("?AddUser").text, afrikaans ? "&Voeg Gebruiker By..." : "&Add User...");
+
+        // A new worker; a refused password keeps the names typed.
+        host.press(editor, "?AddUser");
+        auto fill = [&](std::string_view password) {
+            classlib::Window& form = host.window(afrikaans ? "Voeg Gebruiker By" : "Add User");
+            host.type(form, "?LoginName", worker);
+            host.type(form, "?DisplayName", worker + " Worker");
+            host.type(form, "?Password", password);
+            host.type(form, "?Confirmation", password);
+            host.press(form, "?OK");
+        };
+        fill("short");
+        classlib::Window& again = host.window(afrikaans ? "Voeg Gebruiker By" : "Add User");
+        EXPECT_EQ(again.control("?Message").text, messageText(MessageId::PasswordInvalid, language));
+        EXPECT_EQ(host.screen(again, "?LoginName"), worker);
+        EXPECT_EQ(again.control("?Supervisor").text, afrikaans ? "&Toesighouer" : "&Supervisor");
+        fill(worker + "-pass-1");
+        const auto rows = host.rows(editor, "?Users");
+        EXPECT_EQ(rows.back()[0], worker);
+        EXPECT_EQ(host.selection(editor, "?Users"), static_cast<int>(rows.size()));
+
+        // A new password for him, then he is disabled.
+        host.press(editor, "?SetPassword");
+        classlib::Window& password = host.window(afrikaans ? "Stel Wagwoord - " : "Set Password - ");
+        host.type(password, "?Password", worker + "-pass-2");
+        host.type(password, "?Confirmation", worker + "-pass-3");
+        host.press(password, "?OK");
+        EXPECT_EQ(host.window(afrikaans ? "Stel Wagwoord - " : "Set Password - ").control("?Message").text,
+                  messageText(MessageId::PasswordsDiffer, language));
+        host.type(password, "?Password", worker + "-pass-2");
+        host.type(password, "?Confirmation", worker + "-pass-2");
+        host.press(password, "?OK");
+        host.press(editor, "?Disable");
+        EXPECT_EQ(host.rows(editor, "?Users").back()[2], afrikaans ? "Gedeaktiveer" : "Disabled");
+        EXPECT_EQ(editor.control("?Disable").text, afrikaans ? "&Aktiveer" : "&Enable");
+
+        // The last supervisor who can log in cannot be disabled.
+        for (int row = 1; row <= static_cast<int>(rows.size()); ++row)
+            if (host.rows(editor, "?Users")[static_cast<std::size_t>(row - 1)][0] == "boss")
+                host.pick(editor, "?Users", row);
+        messages.clear();
+        host.press(editor, "?Disable");
+        ASSERT_EQ(messages.shown().size(), 1u);
+        EXPECT_EQ(messages.shown()[0].box.text, messageText(MessageId::LastSupervisor, language));
+        host.press(editor, "?OK");
+        EXPECT_EQ(host.openCount(), 0u);
+
+        kit.setUi(&ui);
+        EXPECT_EQ(logIn(worker, worker + "-pass-2"), 0);  // disabled
+        kit.setUi(&windows);
+        host.start([&] { kit.editAccess(boss, "Main", std::vector<std::string>{"Access"}); });
+        classlib::Window& reopened = host.window(afrikaans ? "Toegangsregte - Main" : "Access Rights - Main");
+        for (int row = 1; row <= static_cast<int>(host.rows(reopened, "?Users").size()); ++row)
+            if (host.rows(reopened, "?Users")[static_cast<std::size_t>(row - 1)][0] == worker)
+                host.pick(reopened, "?Users", row);
+        host.press(reopened, "?Disable");  // enabled again
+        host.press(reopened, "?OK");
+        kit.setUi(&ui);
+        EXPECT_NE(logIn(worker, worker + "-pass-2"), 0);
+        kit.setUi(&windows);
+    }
 }
 
 TEST_F(LoginWindowsTest, TheEditorIsRefusedWithTheKitsMessage) {
