@@ -1,7 +1,10 @@
-// The window-font adapter and the user's font settings.
+// The window-font adapter, the registry store and the user's font settings.
 #include "shared/AnyFont.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Program.h"
@@ -11,10 +14,11 @@
 namespace shared {
 namespace {
 
-constexpr int kMenu = 19, kMenuItem = 20, kMenuBar = 22, kToolbar = 128, kKeepsFont = 40;
+constexpr int kList = 14, kCombo = 15, kMenu = 19, kMenuItem = 20, kMenuBar = 22, kToolbar = 128,
+              kKeepsFont = 40;
 
-bool sameFont(const classlib::FontSpec& a, const classlib::FontSpec& b) {
-    return a.name == b.name && a.size == b.size && a.colour == b.colour && a.style == b.style && a.charset == b.charset;
+bool isListOrCombo(int type) {
+    return type == kList || type == kCombo;
 }
 
 // Each attribute that is the window's designed one takes the new font's.
@@ -29,17 +33,43 @@ classlib::FontSpec merged(const classlib::FontSpec& own, const classlib::FontSpe
     return font;
 }
 
+bool sameFont(const classlib::FontSpec& a, const classlib::FontSpec& b) {
+    return a.name == b.name && a.size == b.size && a.colour == b.colour && a.style == b.style &&
+           a.charset == b.charset;
+}
+
+int scaled(int value, double factor) {
+    return static_cast<int>(std::lround(value * factor));
+}
+
+// Sets a list's column widths (a recorded list of them) back into its format.
+void putColumnWidths(classlib::Window& window, int id, const std::vector<ANYFONT::ColumnWidth>& widths) {
+    classlib::Control& control = window[id];
+    classlib::ListFormat format = control.format;
+    bool changed = false;
+    for (std::size_t i = 0; i < widths.size() && i < format.columns.size(); ++i) {
+        if (widths[i].width >= 0 && format.columns[i].width != widths[i].width) {
+            format.columns[i].width = widths[i].width;
+            changed = true;
+        }
+    }
+    if (changed) window.setFormat(id, format.format());
+}
+
 }  // namespace
 
-void ANYFONT::TRACE(const std::string& text) const { rt::trace("[anyfont] " + rt::clip(text)); }
+void ANYFONT::TRACE(const std::string& text) const {
+    rt::trace("[anyfont] " + rt::clip(text));
+}
 
 bool ANYFONT::preserved(const classlib::Window& window, const classlib::Control& control) const {
     const int type = classlib::controlTypeCode(control.type);
-    if (type == kKeepsFont) return true;
+    if (type == 270 || type == 271) return true;
     if (PRESERVEMENUBAR && (type == kMenu || type == kMenuItem || type == kMenuBar)) return true;
     if (PRESERVETOOLBAR) {
         if (type == kToolbar) return true;
-        for (int parent = control.parent; parent != 0 && window.exists(parent); parent = window[parent].parent) {
+        for (int parent = control.parent; parent != 0 && window.exists(parent);
+             parent = window[parent].parent) {
             if (classlib::controlTypeCode(window[parent].type) == kToolbar) return true;
             if (parent == window[parent].parent) break;
         }
@@ -47,7 +77,52 @@ bool ANYFONT::preserved(const classlib::Window& window, const classlib::Control&
     return false;
 }
 
-void ANYFONT::SETWINDOW(classlib::Window& window, const classlib::FontSpec& font, bool,
+void ANYFONT::saveControl(const classlib::Window& window, const classlib::Control& control,
+                          const std::map<int, Omit>& omit) {
+    if (preserved(window, control)) return;
+    ControlEntry entry;
+    entry.CTRL = control.id;
+    entry.XPOS = control.x;
+    entry.YPOS = control.y;
+    entry.WIDTH = control.width;
+    entry.HEIGHT = control.height;
+    entry.font = control.font;
+    entry.styles = control.styles;
+    if (isListOrCombo(classlib::controlTypeCode(control.type))) {
+        entry.LINEHEIGHT = control.lineHeight;
+        for (const classlib::ListColumn& column : control.format.columns)
+            entry.COLWIDTH.push_back({column.width, column.group, 0});
+    }
+    if (const auto o = omit.find(control.id); o != omit.end()) {
+        entry.NORESIZE = o->second.noResize;
+        entry.NOFONTCHANGE = o->second.noFontChange;
+    }
+    _CTRLQ.push_back(std::move(entry));
+}
+
+void ANYFONT::restoreControl(classlib::Window& window, const ControlEntry& entry, bool keepPositions) {
+    if (entry.CTRL == 0 || !window.exists(entry.CTRL)) return;
+    classlib::Control& control = window[entry.CTRL];
+    bool changed = false;
+    auto put = [&changed](int& field, int value) {
+        if (field != value) field = value, changed = true;
+    };
+    if (!keepPositions) {
+        if (entry.XPOS >= 1) put(control.x, scaled(entry.XPOS, _WIDTHFACTOR));
+        if (entry.YPOS >= 1) put(control.y, scaled(entry.YPOS, _HEIGHTFACTOR));
+    }
+    if (!entry.NORESIZE) {
+        if (entry.WIDTH >= 1) put(control.width, scaled(entry.WIDTH, _WIDTHFACTOR));
+        if (entry.HEIGHT >= 1) put(control.height, scaled(entry.HEIGHT, _HEIGHTFACTOR));
+    }
+    if (isListOrCombo(classlib::controlTypeCode(control.type)) && !keepPositions && !entry.NOFONTCHANGE) {
+        put(control.lineHeight, entry.LINEHEIGHT);
+        putColumnWidths(window, entry.CTRL, entry.COLWIDTH);
+    }
+    if (changed) window.touch(entry.CTRL);
+}
+
+void ANYFONT::SETWINDOW(classlib::Window& window, const classlib::FontSpec& font, bool keepPositions,
                         const std::map<int, Omit>& omit) {
     if (AFDISABLE) return;
     // The window model's designed font is the platform default every control
@@ -59,40 +134,195 @@ void ANYFONT::SETWINDOW(classlib::Window& window, const classlib::FontSpec& font
     if (font.colour != -1) NEWFONT.colour = font.colour;
     if (font.style != -1) NEWFONT.style = font.style;
     if (font.charset != -1) NEWFONT.charset = font.charset;
-    for (classlib::Control& control : window.controls()) {
-        if (preserved(window, control)) continue;
-        if (const auto o = omit.find(control.id); o != omit.end() && o->second.noFontChange) continue;
-        const classlib::FontSpec changed = merged(control.font, OLDFONT, NEWFONT);
+
+    _CTRLQ.clear();
+    _CTRLQ.push_back(ControlEntry{});  // the window itself
+    for (const classlib::Control& control : window.controls()) saveControl(window, control, omit);
+
+    for (auto entry = _CTRLQ.rbegin(); entry != _CTRLQ.rend(); ++entry) {
+        if (entry->CTRL == 0 || entry->NOFONTCHANGE || !window.exists(entry->CTRL)) continue;
+        classlib::Control& control = window[entry->CTRL];
+        const int type = classlib::controlTypeCode(control.type);
+        if (type == kKeepsFont) continue;
+        const bool menu = type == kMenu || type == kMenuItem || type == kMenuBar;
+        const classlib::FontSpec changed = menu ? NEWFONT : merged(control.font, OLDFONT, NEWFONT);
         if (sameFont(changed, control.font)) continue;
-        designed_.try_emplace(control.id, control.font);
         control.font = changed;
         window.touch(control.id);
     }
+    for (auto entry = _CTRLQ.rbegin(); entry != _CTRLQ.rend(); ++entry)
+        restoreControl(window, *entry, keepPositions);
     INITED = true;
     TRACE("SetWindow " + NEWFONT.name + " " + std::to_string(NEWFONT.size));
 }
 
-void ANYFONT::SETLISTSTYLES(classlib::Window&) {
-    // List display styles carry no font of their own in the window model:
-    // a list's rows follow the list's font.
+void ANYFONT::setControlListStyles(classlib::Window& window, const ControlEntry& entry) {
+    classlib::Control& control = window[entry.CTRL];
+    bool changed = false;
+    const std::size_t count = std::min<std::size_t>(control.styles.size(), MAXSTYLE > 0 ? MAXSTYLE : 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        classlib::FontSpec& style = control.styles[i];
+        classlib::FontSpec font = style;
+        if (font.name.empty()) font.name = control.font.name;
+        if (font.size < 0) font.size = control.font.size;
+        if (font.colour < 0) font.colour = control.font.colour;
+        if (font.style < 0) font.style = control.font.style;
+        if (font.charset < 0) font.charset = control.font.charset;
+        font = merged(font, OLDFONT, NEWFONT);
+        if (font.name.empty()) font.name = style.name;
+        if (!sameFont(font, style)) {
+            style = font;
+            changed = true;
+        }
+    }
+    if (changed) window.touch(entry.CTRL);
+}
+
+void ANYFONT::SETLISTSTYLES(classlib::Window& window) {
+    for (const ControlEntry& entry : _CTRLQ) {
+        if (entry.CTRL == 0 || entry.NOFONTCHANGE || !window.exists(entry.CTRL)) continue;
+        if (isListOrCombo(classlib::controlTypeCode(window[entry.CTRL].type)))
+            setControlListStyles(window, entry);
+    }
 }
 
 void ANYFONT::KILL(classlib::Window& window) {
     if (!INITED) return;
     INITED = false;
-    for (const auto& [id, font] : designed_) {
-        if (!window.exists(id)) continue;
-        window[id].font = font;
-        window.touch(id);
+    // Designed fonts, places, sizes and list layouts: the window as it is in
+    // its designed font, which is the size the hosts give it there.
+    for (const ControlEntry& entry : _CTRLQ) {
+        if (entry.CTRL == 0 || !window.exists(entry.CTRL)) continue;
+        classlib::Control& control = window[entry.CTRL];
+        control.font = entry.font;
+        control.styles = entry.styles;
+        control.x = entry.XPOS;
+        control.y = entry.YPOS;
+        control.width = entry.WIDTH;
+        control.height = entry.HEIGHT;
+        if (isListOrCombo(classlib::controlTypeCode(control.type))) {
+            control.lineHeight = entry.LINEHEIGHT;
+            putColumnWidths(window, entry.CTRL, entry.COLWIDTH);
+        }
+        window.touch(entry.CTRL);
     }
-    designed_.clear();
+    _CTRLQ.clear();
 }
 
-void WindowFontAdapter::SetWindow(classlib::Window& window, const classlib::FontSpec& font, bool keepPositions) {
+void ANYFONT::TAKEEVENT(classlib::Window& window) {
+    if (window.field() == 0 && window.event() == REFRESHEVENT) REFRESH(window);
+}
+
+// ---- the registry store ---------------------------------------------------------------
+
+namespace {
+
+std::string& registryFileSetting() {
+    static std::string file;
+    return file;
+}
+
+std::string registrySection(std::int64_t root, std::string_view key) {
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%08llX", static_cast<unsigned long long>(root) & 0xFFFFFFFFull);
+    return std::string(hex) + "\\" + rt::clip(key);
+}
+
+std::string valueKey(std::string_view name) {
+    const std::string clipped = rt::clip(name);
+    return clipped.empty() ? "@" : clipped;  // the key's default value
+}
+
+std::string toHex(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) out += digits[c >> 4], out += digits[c & 15];
+    return out;
+}
+
+std::string fromHex(std::string_view hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::strtol(std::string(hex.substr(i, 2)).c_str(), nullptr, 16));
+    return out;
+}
+
+}  // namespace
+
+std::string registryStoreFile() {
+    if (!registryFileSetting().empty()) return registryFileSetting();
+    std::filesystem::path folder;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        folder = config;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folder = std::filesystem::path(home) / ".config";
+    else
+        folder = std::filesystem::temp_directory_path();
+    return rt::fromUtf8((folder / "kovantra" / "registry.ini").string());
+}
+
+void setRegistryStoreFile(std::string file) {
+    registryFileSetting() = std::move(file);
+}
+
+std::string ANYFONT::GETREG(std::int64_t root, std::string_view key, std::string_view valueName) const {
+    const std::string stored =
+        rt::getIni(registrySection(root, key), valueKey(valueName), "", registryStoreFile());
+    const std::size_t colon = stored.find(':');
+    if (colon == std::string::npos) return "0";
+    const long type = std::atol(stored.substr(0, colon).c_str());
+    const std::string data = stored.substr(colon + 1);
+    switch (type) {
+        case 1:
+        case 2:
+        case 7:
+            return data;
+        case 3:
+            return fromHex(data);
+        case 4:
+        case 5:
+            return std::to_string(static_cast<std::int32_t>(std::strtoll(data.c_str(), nullptr, 10)));
+        default:
+            return "0";
+    }
+}
+
+long ANYFONT::PUTREG(std::int64_t root, std::string_view key, std::string_view valueName,
+                     std::string_view data, long valueType) const {
+    std::string value;
+    switch (valueType) {
+        case 1:
+        case 2:
+        case 7:
+            value = rt::clip(data);
+            break;
+        case 4:
+        case 5:
+            value =
+                std::to_string(static_cast<std::int32_t>(std::strtoll(rt::clip(data).c_str(), nullptr, 10)));
+            break;
+        default:
+            value = toHex(rt::clip(data));
+            break;  // bytes, and types kept but not read back
+    }
+    const std::string file = registryStoreFile();
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(rt::toUtf8(file)).parent_path(), ignored);
+    const bool written = rt::putIni(registrySection(root, key), valueKey(valueName),
+                                    std::to_string(valueType) + ":" + value, file);
+    return written ? 0 : 5;  // 5: access denied, as the registry would say
+}
+
+// ---- the windows' adapter ----------------------------------------------------------------
+
+void WindowFontAdapter::SetWindow(classlib::Window& window, const classlib::FontSpec& font,
+                                  bool keepPositions) {
     adapters_[&window].SETWINDOW(window, font, keepPositions);
 }
 
-void WindowFontAdapter::SetListStyles(classlib::Window& window) { adapters_[&window].SETLISTSTYLES(window); }
+void WindowFontAdapter::SetListStyles(classlib::Window& window) {
+    adapters_[&window].SETLISTSTYLES(window);
+}
 
 void WindowFontAdapter::Kill(classlib::Window& window) {
     const auto found = adapters_.find(&window);
@@ -100,6 +330,12 @@ void WindowFontAdapter::Kill(classlib::Window& window) {
     found->second.KILL(window);
     adapters_.erase(found);
 }
+
+void WindowFontAdapter::TakeEvent(classlib::Window& window) {
+    if (const auto found = adapters_.find(&window); found != adapters_.end()) found->second.TAKEEVENT(window);
+}
+
+// ---- the user's font settings ------------------------------------------------------------
 
 classlib::FontSpec userFont() {
     const AnyFontSettings& s = AnyFont();
@@ -133,8 +369,10 @@ bool saveFontSettings(rt::IniClass& settings) {
     const AnyFontSettings& s = AnyFont();
     const std::string section = s.SaveSection.clipped();
     const std::pair<const char*, std::string> values[] = {
-        {"FontName", s.Fontname.clipped()},          {"FontSize", std::to_string(s.FontSize)},
-        {"FontColor", std::to_string(s.FontColor)},  {"FontStyle", std::to_string(s.FontStyle)},
+        {"FontName", s.Fontname.clipped()},
+        {"FontSize", std::to_string(s.FontSize)},
+        {"FontColor", std::to_string(s.FontColor)},
+        {"FontStyle", std::to_string(s.FontStyle)},
         {"FontCharset", std::to_string(s.FontCharset)},
     };
     const bool toSettings = (s.Save & 3) == 3;
@@ -143,7 +381,8 @@ bool saveFontSettings(rt::IniClass& settings) {
     const std::string file = s.SaveName.clipped();
     if (toNamedFile && file.empty()) return false;
     for (const auto& [key, value] : values) {
-        const bool written = toSettings ? settings.update(section, key, value) : rt::putIni(section, key, value, file);
+        const bool written =
+            toSettings ? settings.update(section, key, value) : rt::putIni(section, key, value, file);
         if (!written) return false;
     }
     return true;

@@ -99,6 +99,10 @@ struct Control {
     bool mustMatch = false;  // drop combo: typed text must be one of the items
     std::vector<std::string> iconTable;  // icon numbers in rows index this table (1-based)
     int thumb = 0;  // list scroll position 0..100 as the host reports it
+    int lineHeight = 0;  // list row height in dialog units (0: the font's)
+    // A list's display styles 1, 2 ... (columns with the "Z" flag use them);
+    // a style's empty name or negative value means the list's own.
+    std::vector<FontSpec> styles;
 
     // Spins and progress bars.
     long rangeLow = 0;

@@ -114,6 +114,8 @@ void WindowManager::Ask() {
 Level WindowManager::TakeEvent() {
     WindowServices& services = windowServices();
     if (StyleKind && services.makeover) services.makeover->TakeEvent(window, StyleKind);
+    if (UseFontAdapter && services.fontAdapter && !services.fontAdapterDisabled)
+        services.fontAdapter->TakeEvent(window);
     for (WindowComponent* component : components_) {
         const Level level = component->TakeEvent(*this);
         if (level != Level::Benign) return level;

@@ -39,6 +39,8 @@ public:
     virtual void SetListStyles(Window& window) = 0;
     // Returns the window to its designed-font size.
     virtual void Kill(Window& window) = 0;
+    // Sees every event of a window it adapted (the font refresh event among them).
+    virtual void TakeEvent(Window&) {}
 };
 
 struct WindowServices {

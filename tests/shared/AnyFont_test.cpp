@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/WindowManager.h"
 #include "platform/runtime/IniFile.h"
 #include "shared/Globals.h"
 
@@ -56,8 +58,134 @@ TEST(AnyFont, AppliesTheUserFontWhereTheDesignedFontIsUsed) {
     EXPECT_TRUE(disabled.window[disabled.prompt].font.name.empty());
 }
 
+// A form with a positioned entry and a list with columns, a line height and
+// two display styles.
+struct LayoutForm {
+    LayoutForm() : window("Layout") {
+        entry = window.add(ControlType::Entry, "?Entry");
+        window[entry].x = 10, window[entry].y = 20, window[entry].width = 100, window[entry].height = 12;
+        fixed = window.add(ControlType::Button, "?Fixed", "OK");
+        window[fixed].x = 4, window[fixed].width = 40;
+        list = window.add(ControlType::List, "?List");
+        window.setFormat(list, "40L(2)|~Code~@s4@60L(2)|~Name~@s20@");
+        window[list].lineHeight = 9;
+        classlib::FontSpec inherits{"", -1, -1, -1, -1};
+        classlib::FontSpec own{"Liberation Serif", 12, 255, 700, 0};
+        window[list].styles = {inherits, own};
+    }
+    classlib::Window window;
+    int entry = 0, fixed = 0, list = 0;
+};
+
+TEST(AnyFont, LayoutInFontUnitsListsAndStylesAndBackAtKill) {
+    LayoutForm form;
+    shared::ANYFONT adapter;
+    adapter._WIDTHFACTOR = 2.0;
+    adapter._HEIGHTFACTOR = 1.5;
+    const classlib::FontSpec user{"DejaVu Sans", 14, -1, -1, 3};
+    adapter.SETWINDOW(form.window, user, false, {{form.fixed, {true, false}}});
+    const classlib::Control& entry = form.window[form.entry];
+    EXPECT_EQ((std::vector<int>{entry.x, entry.y, entry.width, entry.height}),
+              (std::vector<int>{20, 30, 200, 18}));
+    EXPECT_EQ(form.window[form.fixed].x, 8);
+    EXPECT_EQ(form.window[form.fixed].width, 40) << "not resized: in the omit list";
+    const classlib::Control& list = form.window[form.list];
+    EXPECT_EQ(list.format.columns[0].width, 40);
+    EXPECT_EQ(list.format.columns[1].width, 60);
+    EXPECT_EQ(list.lineHeight, 9);
+    EXPECT_EQ(list.font.name, "DejaVu Sans");
+
+    adapter.SETLISTSTYLES(form.window);
+    EXPECT_EQ(list.styles[0].name, "DejaVu Sans");  // the list's own font
+    EXPECT_EQ(list.styles[0].size, 14);
+    EXPECT_EQ(list.styles[1].name, "Liberation Serif");  // set apart: kept
+    EXPECT_EQ(list.styles[1].size, 12);
+    EXPECT_EQ(list.styles[1].colour, 255);
+    EXPECT_EQ(list.styles[1].charset, 3);  // the designed charset follows the change
+
+    adapter.KILL(form.window);
+    EXPECT_EQ((std::vector<int>{entry.x, entry.y, entry.width, entry.height}),
+              (std::vector<int>{10, 20, 100, 12}));
+    EXPECT_EQ(form.window[form.fixed].x, 4);
+    EXPECT_TRUE(list.font.name.empty());
+    EXPECT_TRUE(list.styles[0].name.empty());
+    EXPECT_EQ(list.styles[1].charset, 0);
+    EXPECT_TRUE(adapter._CTRLQ.empty());
+
+    // Keeping positions: places stay, sizes still follow the factors.
+    LayoutForm kept;
+    adapter.SETWINDOW(kept.window, user, true);
+    EXPECT_EQ(kept.window[kept.entry].x, 10);
+    EXPECT_EQ(kept.window[kept.entry].width, 200);
+}
+
+// The font refresh event puts an adapted window back in its designed font.
+TEST(AnyFont, RefreshEventRestoresTheDesignedFont) {
+    struct RefreshForm : classlib::WindowManager {
+        RefreshForm() : WindowManager("RefreshForm", "Refresh") {
+            prompt = window.add(ControlType::Prompt, "?Prompt", "&Name:");
+            refresh = window.add(ControlType::Button, "?Refresh", "Refresh");
+            SetCloseControl(window.add(ControlType::Button, "?Close", "Close"));
+        }
+        classlib::Level TakeAccepted() override {
+            if (window.field() == refresh) window.post(2127);
+            return WindowManager::TakeAccepted();
+        }
+        int prompt = 0, refresh = 0;
+    };
+    classlib::WindowServices& services = classlib::windowServices();
+    shared::WindowFontAdapter adapter;
+    services.fontAdapter = &adapter;
+    services.font = {"DejaVu Sans", 12, -1, -1, -1};
+    classlib::HeadlessHost host;
+    RefreshForm* form = nullptr;
+    host.start([&] {
+        RefreshForm shown;
+        form = &shown;
+        shown.Run();
+        form = nullptr;
+    });
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->window[form->prompt].font.name, "DejaVu Sans");
+    host.press(form->window, "?Refresh");
+    EXPECT_TRUE(form->window[form->prompt].font.name.empty());
+    host.press(form->window, "?Close");
+    services.fontAdapter = nullptr;
+    services.font = {};
+}
+
+TEST(AnyFont, RegistryValuesKeepTheirTypesInTheStore) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kovantra-registry-" + std::to_string(::getpid()));
+    shared::setRegistryStoreFile((folder / "sub" / "registry.ini").string());
+    shared::ANYFONT adapter;
+    constexpr std::int64_t user = 0x80000001;
+    struct Case {
+        const char* name;
+        const char* data;
+        long type;
+        const char* read;
+    } cases[] = {
+        {"Text", "Liberation Sans   ", 1, "Liberation Sans"},
+        {"Padded", "  indented", 2, "  indented"},
+        {"Bytes", "a=b;c", 3, "a=b;c"},
+        {"Number", "1234", 4, "1234"},
+        {"Negative", "-5", 5, "-5"},
+        {"Wide", "12", 11, "0"},  // a type the store keeps but does not read back
+        {"", "default", 1, "default"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(adapter.PUTREG(user, "Software\\Kovantra\\Fonts", c.name, c.data, c.type), 0);
+    for (const Case& c : cases)
+        EXPECT_EQ(adapter.GETREG(user, "Software\\Kovantra\\Fonts", c.name), c.read) << c.name;
+    EXPECT_EQ(adapter.GETREG(user, "Software\\Kovantra\\Other", "Text"), "0");
+    EXPECT_EQ(adapter.GETREG(0x80000002, "Software\\Kovantra\\Fonts", "Text"), "0") << "another root";
+    shared::setRegistryStoreFile({});
+    std::filesystem::remove_all(folder);
+}
+
 class FontSettings : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() / ("kovantra-anyfont-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
