@@ -830,6 +830,20 @@ void installTranslator(std::string defaultApplication) {
             names = *seeded;
         PROTAALCLASS().VERTAALSTRUKTUUR(window, names.first, procedure, names.second, window.lastControl(), 0);
     };
+    // Texts a window shows after opening come from its shipped pairs.
+    classlib::windowServices().translateText = [](const std::string& procedure, const std::string& text) {
+        State& s = state();
+        if (s.mode != 1 || s.language != 2) return text;
+        std::pair<std::string, std::string> names{s.defaultApplication, "QuickWindow"};
+        if (const auto registered = s.structures.find(rt::upper(procedure)); registered != s.structures.end())
+            names = registered->second;
+        else if (const auto seeded = seededStructureOf(procedure))
+            names = *seeded;
+        const StructureSeeds* seeds = seedsFor(names.first, procedure, names.second);
+        if (!seeds) return text;
+        const auto afrikaans = seeds->afrikaans(text);
+        return afrikaans ? *afrikaans : text;
+    };
 }
 
 }  // namespace shared

@@ -20,6 +20,11 @@ WindowServices& windowServices() {
     return services;
 }
 
+std::string translateText(const std::string& procedure, const std::string& text) {
+    const WindowServices& services = windowServices();
+    return services.translateText ? services.translateText(procedure, text) : text;
+}
+
 rt::ErrorClass& errorObject() {
     static rt::ErrorClass standard;
     WindowServices& services = windowServices();

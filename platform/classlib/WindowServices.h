@@ -49,6 +49,9 @@ struct WindowServices {
     std::function<void(const std::string& previous)> leaveProcedure;
     // Translates the window's texts (library, procedure, structure, last control).
     std::function<void(Window& window, const std::string& procedure)> translate;
+    // A text a window shows after it was translated (a popup item, a status
+    // text), in the user's language.
+    std::function<std::string(const std::string& procedure, const std::string& text)> translateText;
     std::function<void(Window& window, const std::string& section)> restorePosition;
     std::function<void(Window& window, const std::string& section)> storePosition;
     Makeover* makeover = nullptr;        // ThisMakeover
@@ -66,6 +69,9 @@ WindowServices& windowServices();
 
 // The program's error object, or a standard one while none is installed.
 rt::ErrorClass& errorObject();
+
+// A procedure's text in the user's language through translateText; the text itself without one.
+std::string translateText(const std::string& procedure, const std::string& text);
 
 // What a declared procedure without a window of its own does: message 30
 // ("Procedure not defined") naming it, and GlobalResponse Cancelled.

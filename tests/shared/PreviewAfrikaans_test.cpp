@@ -56,7 +56,15 @@ TEST_F(PreviewInAfrikaans, PreviewPromptAndSaveWindowsShowTheirAfrikaansTexts) {
     Window& save = host.window(rt::fromUtf8("Stoor as PDF-lêer"));
     EXPECT_EQ(save.control("?STARTBUTTON").text, "Begin");
     EXPECT_EQ(save.control("?OKBUTTON").text, "Sluit");
+    EXPECT_EQ(save.control("?STATE").text, rt::fromUtf8("Lêer geskep"));
     host.press(save, "?OKBUTTON");
+    // The popups the preview builds as it goes.
+    host.answerPopup(0);
+    host.press(preview, "?PRINTADVANCED");
+    EXPECT_EQ(host.asked().back(), "popup: Druk Een Afskrif|Druk Meer Afskrifte");
+    host.answerPopup(0);
+    host.press(preview, "?PAGESBUTTON");
+    EXPECT_EQ(host.asked().back(), "popup: +1 Bladsy (bladsywydte)|1 Bladsy (hele bladsy)");
     host.press(preview, "?CLOSEBUTTON");
     EXPECT_FALSE(host.isOpen("Drukvoorskou"));
     EXPECT_EQ(messages.shown, std::vector<std::string>{});

@@ -220,7 +220,7 @@ void PremierePreview::takePagesViewButton() {
     for (int item = 1; item <= enabled; ++item) {
         if (item > 1) menu += '|';
         if (item == current) menu += '+';
-        menu += LayoutTexts[item - 1];
+        menu += translated(LayoutTexts[item - 1]);
     }
     const int choice = classlib::popupMenu(window, menu);
     if (choice == 1) {
@@ -260,9 +260,10 @@ void PremierePreview::changeImageSelected(int control, int view) {
     };
     if (control != 0 && window.keyCode() == Key::MouseRight) {
         const bool exists = page >= 1 && page <= pageCount();
-        std::string menu = "Zoom to this page";
-        if (exists) menu += selection_.selected(page) ? "|Unselect this page" : "|Select this page";
-        menu += "|Select only this page";
+        std::string menu = translated("Zoom to this page");
+        if (exists)
+            menu += "|" + translated(selection_.selected(page) ? "Unselect this page" : "Select this page");
+        menu += "|" + translated("Select only this page");
         const int choice = classlib::popupMenu(window, menu);
         if (choice == 1) {
             zoomTo();
@@ -328,7 +329,8 @@ void PremierePreview::takePrintButton() {
 }
 
 void PremierePreview::takePrintAdvancedButton() {
-    const int choice = classlib::popupMenu(window, "Print One Copy|Print Multiple Copies");
+    const int choice =
+        classlib::popupMenu(window, translated("Print One Copy") + "|" + translated("Print Multiple Copies"));
     if (choice == 1) {
         options_.COPIES = 1;
         takePrintButton();
@@ -387,7 +389,8 @@ void PremierePreview::takeSaveAsButton() {
 }
 
 void PremierePreview::takeSaveAsAdvancedButton() {
-    const int choice = classlib::popupMenu(window, "Excel|Word|PDF");
+    const int choice =
+        classlib::popupMenu(window, translated("Excel") + "|" + translated("Word") + "|" + translated("PDF"));
     if (choice < 1 || choice > 3) return;
     saveFormat_ = choice == 1 ? 2 : choice == 2 ? 3 : 1;
     setSaveAsIcon();
@@ -691,9 +694,10 @@ WriteResult PremiereCreateFromQueue(SaveFormat format, const PageQueue& pages,
                 result = writeDocx(*pages, name,
                                    OfficeOptions{options->WORDEDITPASSWORD, options->WORDOPENPASSWORD});
             }
-            window.setText(state, result.ok()                           ? "File Created"
-                                  : result.error == WriteError::NoPages ? "No pages selected"
-                                                                        : "Error Creating File");
+            window.setText(state, classlib::translateText(ProcedureName, result.ok() ? "File Created"
+                                                                         : result.error == WriteError::NoPages
+                                                                             ? "No pages selected"
+                                                                             : "Error Creating File"));
             if (!result.ok()) window[state].tip = result.message;
             window.enable(answer);
         }

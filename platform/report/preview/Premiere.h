@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/report/FileNames.h"
 #include "platform/report/PageSelection.h"
 #include "platform/report/Report.h"
@@ -63,6 +64,10 @@ class PremierePreview : public classlib::WindowManager {
     int viewCheck(int view) const { return viewCheck_[view - 1]; }
 
   private:
+    // A text shown after the window opened (popup items), in the user's language.
+    std::string translated(const std::string& text) const {
+        return classlib::translateText(ProcedureName, text);
+    }
     void sizePages();
     void showPages();
     void showPage(int page);
