@@ -29,6 +29,7 @@ struct CouplingsDesign {
     std::vector<int> shown;  // view fields shown, in format order
     std::string format;
     std::string (*parentCode)();
+    void (*form)();  // the coupling form Add and Change open
 };
 
 class VeterinaryListWindow : public CodeTableWindow {
@@ -37,7 +38,10 @@ class VeterinaryListWindow : public CodeTableWindow {
         : CodeTableWindow(design), couplings_(couplings) {
         lowerList_ = window.add(ControlType::List, "?Browse:2");
         window.setFormat(lowerList_, couplings.format);
+        add_ = window.add(ControlType::Button, "?Add", "&Add");
+        changeCoupling_ = window.add(ControlType::Button, "?ChangeCoupling", "&Change");
         remove_ = window.add(ControlType::Button, "?Remove", "&Remove");
+        AddUpdateProcedure(couplings.form);  // number 2: the list's own form is 1
     }
 
     void OpenFiles() override {
@@ -63,7 +67,8 @@ class VeterinaryListWindow : public CodeTableWindow {
         for (const std::string& field : couplings_.order)
             order.push_back({field == "V12:AILMENTCODE" ? 0 : 1, false});
         lower_->AddSortOrder(order);
-        lower_->SetButtons(0, 0, remove_);
+        lower_->SetButtons(add_, changeCoupling_, remove_);
+        lower_->UpdateProcedure = 2;
         lower_->Deleting = classlib::DeleteMode::Confirmed;
         lower_->ConfirmDelete = [] { return shared::FCDELETE() == 1; };
         list().AddChild(*lower_, [this] { return std::vector<std::string>{couplings_.parentCode()}; });
@@ -80,7 +85,7 @@ class VeterinaryListWindow : public CodeTableWindow {
 
   private:
     const CouplingsDesign& couplings_;
-    int lowerList_ = 0, remove_ = 0, otherFile_ = 0;
+    int lowerList_ = 0, add_ = 0, changeCoupling_ = 0, remove_ = 0, otherFile_ = 0;
     std::unique_ptr<classlib::RelationManagerView> couplingRows_;
     std::unique_ptr<classlib::ViewJoin> joined_;
     std::unique_ptr<classlib::BrowseList> lower_;
@@ -109,6 +114,7 @@ void Ailments() {
         .format =
             "[24L(2)|M~Code~@s3@100L(2)|M~ Description~@s25@]|M~Treatment~160L(2)|M~Usage Instructions~@s40@",
         .parentCode = [] { return dict::V10().AILMENTCODE.clipped(); },
+        .form = EditAilmentCoupling,
     };
     VeterinaryListWindow window(design, couplings);
     window.Run();
@@ -134,6 +140,7 @@ void Treatments() {
         .shown = {0, 2},
         .format = "24L(2)|M~Ailment~@s3@160L(2)|M~Usage Instructions~@s40@",
         .parentCode = [] { return dict::V11().TREATMENTCODE.clipped(); },
+        .form = EditTreatmentAilments,
     };
     VeterinaryListWindow window(design, couplings);
     window.Run();

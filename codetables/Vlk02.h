@@ -51,6 +51,12 @@ void Ailments();
 void EditAilments();
 void Treatments();
 void EditTreatments();
+// The couplings of the ailment in the ZTV10 buffer / the treatment in the ZTV11 buffer.
+void EditAilmentCoupling();
+void EditTreatmentAilments();
+// The marking pickers of those forms (keypad plus marks a row in the file).
+void SelectTreatments();
+void SelectAilments();
 void Paddocks();
 void EditPaddocks();
 // The stocking periods and the present animals of the paddock in the ZTP60 buffer.
