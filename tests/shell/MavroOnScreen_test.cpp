@@ -176,7 +176,10 @@ TEST_F(MavroOnScreen, LogsInShowsTheFrameAndTheDataSetListAndEndsCleanly) {
     QTest::mouseClick(host.widget(*list, "?Insert"), Qt::LeftButton);
     Window* form = shownWindow("Edit Data Sets");
     ASSERT_NE(form, nullptr);
-    type(host.widget(*form, "?S90:DATASETNAME"), "Hoogland Angus");
+    // The cursor waits in the first field, so what the user types goes there.
+    QWidget* nameEntry = host.widget(*form, "?S90:DATASETNAME");
+    ASSERT_TRUE(host.waitUntil([&] { return QApplication::focusWidget() == nameEntry; }, kPatience));
+    type(QApplication::focusWidget(), "Hoogland Angus");
     type(host.widget(*form, "?S90:ADD1"), "Plaas 12, Ventersdorp");
     QTest::mouseClick(host.widget(*form, "?OK"), Qt::LeftButton);
     ASSERT_TRUE(host.waitUntil([&] { return rows->model() && rows->model()->rowCount() == 1; }, kPatience));
@@ -190,8 +193,8 @@ TEST_F(MavroOnScreen, LogsInShowsTheFrameAndTheDataSetListAndEndsCleanly) {
         picture.save(docs);
     EXPECT_TRUE(looksDrawn(picture));
 
-    // Closing the list without a choice activates the set (no upgrade
-    // program here: a message says so); File > Exit then ends the program.
+    // Closing the list without a choice activates the set (new, so nothing
+    // to upgrade); File > Exit then ends the program.
     QTest::mouseClick(host.widget(*list, "?Close"), Qt::LeftButton);
     EXPECT_TRUE(finishWith([&] { return Window::openWindows().size() == 1; }));  // the frame only
     EXPECT_TRUE(std::filesystem::is_directory(folder / "DATA001"));
