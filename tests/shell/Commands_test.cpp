@@ -84,8 +84,7 @@ TEST_F(Commands, MenusAndPopupEntriesAreEnabledExactlyWhileTheirProcedureIsRegis
     host.answerPopup(0);
     host.press(frame(), "?Popup1");
     const std::string& offered = host.asked().back();
-    EXPECT_NE(offered.find("&Herds|-|~&Breeds|-|~&Countries|-|~C&olours|-|&Patterns|-|"),
-              std::string::npos)
+    EXPECT_NE(offered.find("&Herds|-|~&Breeds|-|~&Countries|-|~C&olours|-|&Patterns|-|"), std::string::npos)
         << offered;
     host.answerPopup(4);  // Colours: disabled, so nothing is chosen
     host.press(frame(), "?Popup1");
