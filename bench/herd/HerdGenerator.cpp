@@ -17,8 +17,11 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <tuple>
 #include <type_traits>
 #include <vector>
+
+#include <unistd.h>
 
 #include "dictionary/AnimalRules.h"
 #include "dictionary/Codes.h"
@@ -953,6 +956,33 @@ std::string animalCode(int herdIndex, int birthYear, std::uint32_t sequence) {
     std::snprintf(text, sizeof text, "%s%04d%05u", herds[static_cast<std::size_t>(herdIndex)].letters,
                   birthYear, sequence);
     return text;
+}
+
+namespace {
+
+// The shared herds of this process, removed when it ends.
+struct SharedHerds {
+    std::map<std::tuple<std::uint32_t, int, std::uint64_t>, std::filesystem::path> folders;
+    ~SharedHerds() {
+        std::error_code ignored;
+        for (const auto& [key, folder] : folders) std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+}  // namespace
+
+const std::filesystem::path& sharedHerd(std::uint32_t animals, int years, std::uint64_t seed) {
+    static SharedHerds herds;
+    const auto key = std::make_tuple(animals, years, seed);
+    if (auto found = herds.folders.find(key); found != herds.folders.end()) return found->second;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("kovantra-herd-" + std::to_string(::getpid()) + "-" + std::to_string(animals) + "-" +
+         std::to_string(years) + "-" + std::to_string(seed));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    generateHerd(folder, HerdOptions{animals, years, seed});
+    return herds.folders.emplace(key, folder).first->second;
 }
 
 HerdSummary generateHerd(const std::filesystem::path& folder, const HerdOptions& options) {

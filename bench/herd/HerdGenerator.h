@@ -68,6 +68,12 @@ inline HerdSummary generateHerd(const std::filesystem::path& folder, std::uint32
     return generateHerd(folder, HerdOptions{animals, years, seed});
 }
 
+// A herd generated once per process for the benchmarks and tests that only
+// read it: the same arguments give the same folder (under the temporary
+// folder, removed when the process ends). A benchmark that writes copies it
+// first (std::filesystem::copy) so every run starts from the same records.
+const std::filesystem::path& sharedHerd(std::uint32_t animals, int years, std::uint64_t seed = 1);
+
 // The code an animal of a generated herd carries: the herd's letters, the
 // year of birth and its number in the herd's births of that year ("KVA2010"
 // + "00012"). Benchmarks look animals up by it.

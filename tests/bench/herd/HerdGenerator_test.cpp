@@ -171,6 +171,13 @@ TEST_F(HerdGeneratorTest, TheManagersReadTheHerd) {
     EXPECT_TRUE(host.shown().empty());
 }
 
+TEST_F(HerdGeneratorTest, ASharedHerdIsMadeOncePerProcess) {
+    const std::filesystem::path& folder = herd::sharedHerd(120, 2, 5);
+    EXPECT_EQ(&herd::sharedHerd(120, 2, 5), &folder);
+    EXPECT_NE(herd::sharedHerd(120, 2, 6), folder);
+    EXPECT_EQ(readAll<ZTC10Record>(folder, file::ZTC10).size(), 120u);
+}
+
 TEST_F(HerdGeneratorTest, RefusesWhatItCannotMake) {
     EXPECT_THROW(herd::generateHerd(folder_, 1, 3), herd::HerdError);
     EXPECT_THROW(herd::generateHerd(folder_, 100, 0), herd::HerdError);
