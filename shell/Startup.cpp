@@ -65,8 +65,9 @@ void installWindowTranslation() {
     shared::installTranslator("mavro");
     classlib::WindowServices& services = classlib::windowServices();
     services.translate = [translate = std::move(services.translate)](classlib::Window& window,
-                                                                   const std::string& procedure) {
-        for (std::string_view own : {"Main", "LoginWindow", "FirstUserWindow", "AccessRightsWindow"})
+                                                                     const std::string& procedure) {
+        for (std::string_view own : {"Main", "LoginWindow", "FirstUserWindow", "NewUserWindow",
+                                     "PasswordWindow", "AccessRightsWindow"})
             if (rt::equalNoCase(procedure, own)) return;
         translate(window, procedure);
     };

@@ -13,6 +13,7 @@
 
 #include "ShellFixture.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/login/LoginWindows.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
@@ -356,6 +357,27 @@ TEST_F(Mavro, CtrlF8OpensTheAccessEditorForMainWithItsOneRight) {
     EXPECT_EQ(ui.editorRequests[0].procedure, "Main");
     ASSERT_EQ(ui.editorRequests[0].rightNames.size(), 251u);
     EXPECT_EQ(ui.editorRequests[0].rightNames[0], "Access");
+}
+
+TEST_F(Mavro, TheKitsUserWindowsSpeakAfrikaansWithoutTheTranslator) {
+    startAs("boss");
+    host.close(dataSets());
+    host.settle();
+    host.press(frame(), "?Language:2");
+    host.settle();
+    login::LoginWindows windows;
+    login::kit().setUi(&windows);
+    messages.clear();
+    host.key(host.window("Kovantri w"), classlib::Key::ctrl(classlib::Key::F(8)));
+    Window& editor = host.window("Toegangsregte - Main");
+    host.press(editor, "?AddUser");
+    host.press(host.window("Voeg Gebruiker By"), "?Cancel");
+    host.pick(editor, "?Users", 1);
+    host.press(editor, "?SetPassword");
+    host.press(host.window("Stel Wagwoord - "), "?Cancel");
+    host.press(editor, "?Cancel");
+    login::kit().setUi(&ui);
+    for (const auto& box : messages.shown()) ADD_FAILURE() << box.box.caption << ": " << box.box.text;
 }
 
 std::vector<std::string>& steps() {
