@@ -63,5 +63,7 @@ void EditPaddocks();
 void PaddockPopulated();
 void EditPaddockPopulated();
 void ViewPaddockAnimals();
+// The cycles of the animal in the caller's ZTC10 buffer, one lactation at a time.
+void ViewOneCycles();
 
 }  // namespace vlk02

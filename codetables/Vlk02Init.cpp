@@ -50,6 +50,7 @@ void registerExports() {
         {"PaddockPopulated", PaddockPopulated},
         {"EditPaddockPopulated", EditPaddockPopulated},
         {"ViewPaddockAnimals", ViewPaddockAnimals},
+        {"ViewOneCycles", ViewOneCycles},
     };
     for (const Export& entry : exports)
         classlib::registerProcedure(entry.name, entry.procedure, module.name());
