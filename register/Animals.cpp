@@ -19,6 +19,7 @@
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "register/AnimalList.h"
+#include "register/RecordAccess.h"
 #include "register/Vlk04.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
@@ -143,16 +144,6 @@ const Order kOrders[] = {
 bool blank(const std::string& text) {
     const std::string t = rt::trim(text);
     return t.empty() || t == "0";
-}
-
-int keyIndex(const storage::FileDeclaration& declaration, std::string_view name) {
-    for (std::size_t i = 0; i < declaration.keys.size(); ++i) {
-        std::string_view label = declaration.keys[i].label;
-        if (const auto colon = label.find(':'); colon != std::string_view::npos)
-            label = label.substr(colon + 1);
-        if (rt::equalNoCase(label, name)) return static_cast<int>(i);
-    }
-    throw std::logic_error("no key " + std::string(name));
 }
 
 int declaredField(const storage::FileDeclaration& declaration, std::string_view label) {

@@ -23,10 +23,8 @@ void registerExports() {
         void (*procedure)();
     };
     static constexpr Export exports[] = {
-        {"Animals", Animals},
-        {"RegClasses", RegClasses},
-        {"HerdStaff", HerdStaff},
-        {"LeftHerdReasons", LeftHerdReasons},
+        {"Animals", Animals},     {"EditAnimals", EditAnimals},         {"RegClasses", RegClasses},
+        {"HerdStaff", HerdStaff}, {"LeftHerdReasons", LeftHerdReasons},
     };
     for (const Export& entry : exports)
         classlib::registerProcedure(entry.name, entry.procedure, module.name());
