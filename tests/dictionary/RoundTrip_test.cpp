@@ -2,6 +2,7 @@
 // through the driver, with a record in which every field holds a value other
 // than its default: layouts, keys and the driver's declarations agree.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -28,50 +29,56 @@ std::vector<unsigned char> fullRecord(const storage::FileDeclaration& file) {
         const auto n = static_cast<std::uint32_t>(i + 1);
         using storage::FieldType;
         switch (field.type) {
-        case FieldType::Byte: *at = static_cast<unsigned char>(n % 250 + 1); break;
-        case FieldType::Short:
-        case FieldType::UShort: {
-            const auto v = static_cast<std::uint16_t>(n + 300);
-            std::memcpy(at, &v, 2);
-            break;
-        }
-        case FieldType::Long:
-        case FieldType::ULong:
-        case FieldType::Date: {
-            const std::uint32_t v = 70000 + n;
-            std::memcpy(at, &v, 4);
-            break;
-        }
-        case FieldType::SReal: {
-            const float v = static_cast<float>(n) + 0.5f;
-            std::memcpy(at, &v, 4);
-            break;
-        }
-        case FieldType::Real: {
-            const double v = n + 0.25;
-            std::memcpy(at, &v, 8);
-            break;
-        }
-        case FieldType::Decimal:
-            std::memset(at, 0, field.size);
-            at[field.size - 1] = 0x1C;  // the last digit 1, positive
-            if (field.size > 1) at[field.size - 2] = 0x23;
-            break;
-        case FieldType::String:
-            for (std::uint32_t c = 0; c < field.size; ++c) at[c] = static_cast<unsigned char>('A' + (n + c) % 26);
-            break;
-        case FieldType::CString:
-            for (std::uint32_t c = 0; c + 1 < field.size; ++c) at[c] = static_cast<unsigned char>('a' + (n + c) % 26);
-            at[field.size - 1] = 0;
-            break;
-        default: break;
+            case FieldType::Byte:
+                *at = static_cast<unsigned char>(n % 250 + 1);
+                break;
+            case FieldType::Short:
+            case FieldType::UShort: {
+                const auto v = static_cast<std::uint16_t>(n + 300);
+                std::memcpy(at, &v, 2);
+                break;
+            }
+            case FieldType::Long:
+            case FieldType::ULong:
+            case FieldType::Date: {
+                const std::uint32_t v = 70000 + n;
+                std::memcpy(at, &v, 4);
+                break;
+            }
+            case FieldType::SReal: {
+                const float v = static_cast<float>(n) + 0.5f;
+                std::memcpy(at, &v, 4);
+                break;
+            }
+            case FieldType::Real: {
+                const double v = n + 0.25;
+                std::memcpy(at, &v, 8);
+                break;
+            }
+            case FieldType::Decimal:
+                std::memset(at, 0, field.size);
+                at[field.size - 1] = 0x1C;  // the last digit 1, positive
+                if (field.size > 1) at[field.size - 2] = 0x23;
+                break;
+            case FieldType::String:
+                for (std::uint32_t c = 0; c < field.size; ++c)
+                    at[c] = static_cast<unsigned char>('A' + (n + c) % 26);
+                break;
+            case FieldType::CString:
+                for (std::uint32_t c = 0; c + 1 < field.size; ++c)
+                    at[c] = static_cast<unsigned char>('a' + (n + c) % 26);
+                at[field.size - 1] = 0;
+                break;
+            default:
+                break;
         }
     }
     return record;
 }
 
 TEST(RoundTrip, EveryKeyedFileKeepsARecordWithEveryFieldSet) {
-    const auto root = std::filesystem::temp_directory_path() / "kovantra-dictionary-roundtrip";
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("kovantra-dictionary-roundtrip-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     const auto before = rt::currentFolder();
     int tested = 0;
@@ -83,7 +90,8 @@ TEST(RoundTrip, EveryKeyedFileKeepsARecordWithEveryFieldSet) {
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(rt::setCurrentFolder(folder));
         for (const dict::NameVariableInfo& variable : dict::nameVariables())
-            *variable.value = (folder / std::string(variable.label.substr(variable.label.find(':') + 1))).string();
+            *variable.value =
+                (folder / std::string(variable.label.substr(variable.label.find(':') + 1))).string();
 
         storage::KeyedFile file(dict::declarationFor(dict::indexOf(info)));
         ASSERT_EQ(file.create(), 0) << file.errorText();
@@ -107,7 +115,8 @@ TEST(RoundTrip, EveryKeyedFileKeepsARecordWithEveryFieldSet) {
         for (int key = 0; key < static_cast<int>(declaration.keys.size()); ++key) {
             ASSERT_EQ(file.set(key), 0);
             ASSERT_EQ(file.next(), 0) << declaration.keys[key].label;
-            EXPECT_EQ(std::memcmp(file.record(), expected.data(), expected.size()), 0) << declaration.keys[key].label;
+            EXPECT_EQ(std::memcmp(file.record(), expected.data(), expected.size()), 0)
+                << declaration.keys[key].label;
         }
         EXPECT_EQ(file.records(), 1);
         file.close();
@@ -119,7 +128,8 @@ TEST(RoundTrip, EveryKeyedFileKeepsARecordWithEveryFieldSet) {
 }
 
 TEST(RoundTrip, TwoThreadsHoldTheWorkFilesExclusivelyAtTheSameTime) {
-    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-workfile-threads";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovantra-dictionary-workfile-threads-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     dict::names::W50 = (folder / "ZtW50").string();
@@ -149,12 +159,14 @@ TEST(RoundTrip, TwoThreadsHoldTheWorkFilesExclusivelyAtTheSameTime) {
     EXPECT_NE(paths[0], paths[1]);
     EXPECT_FALSE(std::filesystem::exists(paths[0]));  // each copy went with its thread
     EXPECT_FALSE(std::filesystem::exists(paths[1]));
-    for (const auto& left : std::filesystem::directory_iterator(folder)) ADD_FAILURE() << "left behind: " << left.path();
+    for (const auto& left : std::filesystem::directory_iterator(folder))
+        ADD_FAILURE() << "left behind: " << left.path();
     std::filesystem::remove_all(folder);
 }
 
 TEST(RoundTrip, LineFilesKeepALineOfTheirFullWidth) {
-    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-linefiles";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovantra-dictionary-linefiles-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto before = rt::currentFolder();
@@ -184,7 +196,8 @@ TEST(RoundTrip, LineFilesKeepALineOfTheirFullWidth) {
 // The recorder's tables as a data source "Tarvello" holds them: every column
 // text, named as the field without its prefix.
 TEST(RoundTrip, EveryRecorderTableKeepsARowWithEveryColumnSet) {
-    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-recorder";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovantra-dictionary-recorder-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto database = folder / "tarvello.db";
@@ -194,17 +207,18 @@ TEST(RoundTrip, EveryRecorderTableKeepsARowWithEveryColumnSet) {
         if (declaration.driver != storage::Driver::Odbc) continue;
         schema += "CREATE TABLE \"" + std::string(declaration.physicalName) + "\" (";
         for (std::size_t i = 0; i < declaration.fields.size(); ++i)
-            schema += (i ? ", \"" : "\"") + std::string(storage::columnName(declaration.fields[i])) + "\" VARCHAR(" +
-                      std::to_string(declaration.fields[i].size - 1) + ")";
+            schema += (i ? ", \"" : "\"") + std::string(storage::columnName(declaration.fields[i])) +
+                      "\" VARCHAR(" + std::to_string(declaration.fields[i].size - 1) + ")";
         schema += ");";
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
-    std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
-    std::ofstream(folder / "odbc.ini") << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database.string()
-                                       << "\nTimeout=1000\nNoCreat=1\n";
+    std::ofstream(folder / "odbcinst.ini")
+        << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
+    std::ofstream(folder / "odbc.ini")
+        << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database.string() << "\nTimeout=1000\nNoCreat=1\n";
     setenv("ODBCSYSINI", folder.c_str(), 1);
     setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
 

@@ -1,6 +1,7 @@
 // The run-time dictionary's look-ups, the field checks, the per-thread record
 // buffers and the per-thread work files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -48,9 +49,12 @@ TEST(RunTimeDictionary, FindsFilesFieldsKeysAndVariablesByNameWithoutCase) {
 }
 
 TEST(RunTimeDictionary, RecordLayoutsMatchTheDeclaredOffsets) {
-    EXPECT_EQ(dict::findField("C10:MARKRECORD")->declaration->offset, offsetof(dict::ZTC10Record, MARKRECORD));
-    EXPECT_EQ(dict::findField("P10CV:PHASEINDEX")->declaration->offset, offsetof(dict::ZTP10Record, PHASEINDEX));
-    EXPECT_EQ(dict::findField("QM:QUERYFIELD20")->declaration->offset, offsetof(dict::ZTQMAINRecord, QUERYFIELD20));
+    EXPECT_EQ(dict::findField("C10:MARKRECORD")->declaration->offset,
+              offsetof(dict::ZTC10Record, MARKRECORD));
+    EXPECT_EQ(dict::findField("P10CV:PHASEINDEX")->declaration->offset,
+              offsetof(dict::ZTP10Record, PHASEINDEX));
+    EXPECT_EQ(dict::findField("QM:QUERYFIELD20")->declaration->offset,
+              offsetof(dict::ZTQMAINRecord, QUERYFIELD20));
     dict::C10().ANIMALCODE = "XY123";
     const auto field = dict::findField("C10:ANIMALCODE");
     EXPECT_EQ(dict::fieldText(*field->declaration, &dict::C10()), "XY123");
@@ -78,7 +82,8 @@ TEST(RunTimeDictionary, FieldChecksAcceptOnlyTheirValues) {
         std::vector<unsigned char> record(file.declaration->recordLength, ' ');
         // Make every other checked field valid so only the one under test decides.
         for (const storage::FieldDeclaration& field : file.declaration->fields)
-            if (field.type != storage::FieldType::String) std::memset(record.data() + field.offset, 0, field.size);
+            if (field.type != storage::FieldType::String)
+                std::memset(record.data() + field.offset, 0, field.size);
         const auto field = dict::findField(c.field);
         if (field->declaration->type == storage::FieldType::String) {
             std::memcpy(record.data() + field->declaration->offset, c.value, std::strlen(c.value));
@@ -126,7 +131,8 @@ TEST(RunTimeDictionary, EachThreadHasItsOwnBuffersExceptTheSharedOnes) {
 }
 
 TEST(RunTimeDictionary, ScratchFilesAreOneCopyPerThreadRemovedWhenTheThreadEnds) {
-    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-workfiles";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovantra-dictionary-workfiles-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto before = rt::currentFolder();

@@ -1,5 +1,6 @@
 // The data-set list's deleted mark and the placing of an export file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,8 @@ TEST(SystemFiles, DeletedDataSetsAreMarkedNotRemoved) {
 }
 
 TEST(SystemFiles, AnExportReplacesTheFileOfItsTargetName) {
-    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-export";
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kovantra-dictionary-export-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto written = folder / "JWA90";
@@ -48,7 +50,8 @@ TEST(SystemFiles, AnExportReplacesTheFileOfItsTargetName) {
 }
 
 TEST(SystemFiles, ARecordingExportWritesItsLinesThenTakesTheTargetName) {
-    const auto folder = std::filesystem::temp_directory_path() / "kovantra-dictionary-recording-export";
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovantra-dictionary-recording-export-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto before = rt::currentFolder();
