@@ -411,7 +411,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
                 formRegistrationNumber(official, animal.SEX, std::string(animal.HERDDESIGNATIONMARK.view()),
                                        animal.YEARLETTER.clipped(), animal.SEQUENCENUMBER);
         }
-        animal.ISNOTES = hasNotes(animal.ANIMALNUMBER) ? "1" : "";
+        animal.ISNOTES = animalHasNotes(animal.ANIMALNUMBER) ? "1" : "";
         if (Request != classlib::ChangeRecord) return FormManager::Save();
 
         // The birth's calving and calf go with the animal's update, or not at all.
@@ -661,15 +661,6 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             moveTo(sex == 1 ? firstCowField_ : sex == 2 ? multiSire_ : ok_);
         }
         return Level::Benign;
-    }
-
-    static bool hasNotes(std::uint32_t animalNumber) {
-        dict::FileAccessClass& notes = dict::access(dict::file::ZTC13);
-        notes.ClearBuffer();
-        setFieldText("C13:ANIMALNUMBER", std::to_string(animalNumber));
-        const int key = keyIndex(notes.Declaration(), "ANIMALNUMBERKEY");
-        if (notes.SetOrder(key) != 0 || notes.TryNext() != 0) return false;
-        return fieldText("C13:ANIMALNUMBER") == std::to_string(animalNumber);
     }
 
     // Carries the animal into the calving and calf records of its birth,

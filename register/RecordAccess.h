@@ -2,6 +2,7 @@
 // the calling thread's record buffers, and reads by key name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,11 @@ std::string fieldText(std::string_view label);
 void setFieldText(std::string_view label, std::string_view text);
 // Reads the record whose key `key` ("ANIMALCODEKEY") matches the buffer; true when found.
 bool fetchBy(int file, std::string_view key);
+
+// Whether the animal has any note in ZTC13 (the file open on this thread).
+bool animalHasNotes(std::uint32_t animalNumber);
+// Sets C10:ISNOTES of the ZTC10 buffer from the animal's notes and writes it
+// over the stored record when the stored flag differs; a failure is reported.
+void updateNotesFlag();
 
 }  // namespace vlk04

@@ -34,5 +34,7 @@ void EditAnimals();
 void RegClasses();
 void HerdStaff();
 void LeftHerdReasons();
+void UserSpecs();
+void AnimalNotes();
 
 }  // namespace vlk04
