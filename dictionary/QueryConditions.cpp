@@ -1,5 +1,8 @@
 #include "dictionary/QueryConditions.h"
 
+#include <algorithm>
+
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Text.h"
 
 namespace dict {
@@ -27,6 +30,18 @@ bool isPlainNumber(std::string_view text) {
         }
     }
     return digits;
+}
+
+// A number the expression language reads back as typed: an exact decimal
+// holds 38 whole digits, so a longer one (or one with more places than it
+// keeps) would be refused by the parser when the query runs.
+bool fitsExpression(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    const std::size_t leading = std::min(digits.find_first_not_of('0'), digits.size());
+    const std::size_t whole = std::min(digits.find('.'), digits.size());
+    rt::Decimal parsed;
+    return whole <= leading + 38 && rt::Decimal::parse(digits, parsed);
 }
 
 // A quoted literal of the expression language: a quote inside is doubled.
@@ -59,7 +74,8 @@ std::optional<std::string> buildSyntax(std::string_view field, char type, std::s
         return "Sub(" + name + ",1," + std::to_string(upperValue.size()) + ") = " + quoted(upperValue);
     if (!isComparison(operation)) return std::nullopt;
     if (type == 'C') return "Upper(" + name + ") " + operation + " " + quoted(upperValue);
-    if ((type == 'N' || type == 'D') && isPlainNumber(upperValue)) return name + operation + " " + upperValue;
+    if ((type == 'N' || type == 'D') && isPlainNumber(upperValue) && fitsExpression(upperValue))
+        return name + operation + " " + upperValue;
     return std::nullopt;
 }
 

@@ -1,15 +1,18 @@
 // A 200-page list report (10 800 animals in herds of 500): records to page
 // files, page files to PDF, Excel and Word, in pages per second. The floor is
 // Qt painting the same items straight from memory into one PDF, with no page
-// files in between.
+// files in between. The PDF writer and its floor run on a 2,000-page report
+// too, which must keep the 200-page rate.
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
+#include <map>
+#include <memory>
 
 #include "platform/report/output/DocxWriter.h"
 #include "platform/report/output/PageRenderer.h"
@@ -26,10 +29,10 @@ constexpr int Animals = 10755;  // with 22 herd headers and footers and the clos
 
 // Runs the report once and keeps copies of its pages and page files for the writers.
 struct Pages {
-    Pages() {
+    explicit Pages(int animals) {
         char pattern[] = "/tmp/kovantra-bench-XXXXXX";
         folder = ::mkdtemp(pattern);
-        HerdReport herd(generateAnimals(Animals, 500));
+        HerdReport herd(generateAnimals(animals, 500));
         ReportManager manager;
         HerdProcess process(herd, manager);
         struct Copying : PrintPreviewClass {
@@ -54,9 +57,12 @@ struct Pages {
     std::vector<Page> pages;
 };
 
-Pages& pages() {
-    static Pages kept;
-    return kept;
+// 200 pages, or 2,000 (ten times the animals).
+Pages& pages(int scale = 1) {
+    static std::map<int, std::unique_ptr<Pages>> kept;
+    auto& run = kept[scale];
+    if (!run) run = std::make_unique<Pages>(Animals * scale - (scale - 1) * 22);
+    return *run;
 }
 
 void setPagesPerSecond(benchmark::State& state, std::size_t pageCount) {
@@ -87,11 +93,12 @@ void RecordsToPageFiles(benchmark::State& state) {
 BENCHMARK(RecordsToPageFiles)->Unit(benchmark::kMillisecond);
 
 void PageFilesToPdf(benchmark::State& state) {
-    const std::string file = (pages().folder / "bench.pdf").string();
-    for (auto _ : state) benchmark::DoNotOptimize(writePdf(pages().queue, file).ok());
-    setPagesPerSecond(state, pages().queue.size());
+    Pages& run = pages(static_cast<int>(state.range(0)));
+    const std::string file = (run.folder / "bench.pdf").string();
+    for (auto _ : state) benchmark::DoNotOptimize(writePdf(run.queue, file).ok());
+    setPagesPerSecond(state, run.queue.size());
 }
-BENCHMARK(PageFilesToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageFilesToPdf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void PageFilesToXlsx(benchmark::State& state) {
     const std::string file = (pages().folder / "bench.xlsx").string();
@@ -110,7 +117,7 @@ BENCHMARK(PageFilesToDocx)->Unit(benchmark::kMillisecond);
 // Floor: the same items painted from memory into one PDF in memory.
 void FloorQtPaintsItemsIntoOnePdf(benchmark::State& state) {
     ensureGuiApplication();
-    const std::vector<Page>& all = pages().pages;
+    const std::vector<Page>& all = pages(static_cast<int>(state.range(0))).pages;
     for (auto _ : state) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -129,6 +136,6 @@ void FloorQtPaintsItemsIntoOnePdf(benchmark::State& state) {
     }
     setPagesPerSecond(state, all.size());
 }
-BENCHMARK(FloorQtPaintsItemsIntoOnePdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(FloorQtPaintsItemsIntoOnePdf)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -41,6 +41,10 @@ TEST(QueryConditions, TypedValuesCannotChangeTheExpression) {
     EXPECT_FALSE(dict::conditionSyntax("C10:LASTMASS", 'N', "=", "1 OR 1"));
     EXPECT_FALSE(dict::conditionSyntax("C10:LASTMASS", 'N', "=", "Clock()"));
     EXPECT_FALSE(dict::conditionSyntax("C10:LASTMASS", 'N', "=", ""));
+    // More whole digits than an exact decimal holds: the query could never run.
+    EXPECT_TRUE(dict::conditionSyntax("C10:LASTMASS", 'N', "=", std::string(38, '9')));
+    EXPECT_FALSE(dict::conditionSyntax("C10:LASTMASS", 'N', "=", std::string(39, '9')));
+    EXPECT_FALSE(dict::conditionSyntax("C10:DATEOFBIRTH", 'D', ">", "-1" + std::string(40, '0')));
     // Fifty quotes double to a hundred: the expression would not fit the line.
     EXPECT_FALSE(dict::conditionSyntax("C10:MATERNALSIRENAME", 'C', "Contains", std::string(50, '\'')));
     // Only names and the known operators.

@@ -10,12 +10,17 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <random>
 
 #include "platform/report/output/PageRenderer.h"
 #include "platform/report/output/PremierePdfOptions.h"
+#include "platform/runtime/Text.h"
 
 namespace report {
 
@@ -30,21 +35,43 @@ QPageLayout layoutOf(const Page& page) {
         landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
 
-bool paint(QPdfWriter& writer, const std::vector<Page>& pages) {
+// Pages are read one at a time as they are drawn, so a long report never
+// holds all its pages in memory at once.
+bool paint(QPdfWriter& writer, const PageQueue& queue, WriteResult& result) {
     writer.setResolution(1200);
     writer.setCreator(QString());
     writer.setTitle(QString());
-    writer.setPageLayout(layoutOf(pages.front()));
     QPainter painter;
-    if (!painter.begin(&writer)) return false;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            if (pages[i].size != pages[i - 1].size) writer.setPageLayout(layoutOf(pages[i]));
+    std::optional<Page> previous;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        std::optional<Page> page = readPageFile(rt::clip(queue[i]));
+        if (!page) {
+            result = writeFailure(WriteError::PageUnreadable, result.fileName, rt::clip(queue[i]));
+            return false;
+        }
+        if (!previous) {
+            writer.setPageLayout(layoutOf(*page));
+            if (!painter.begin(&writer)) return false;
+        } else {
+            if (page->size != previous->size) writer.setPageLayout(layoutOf(*page));
             if (!writer.newPage()) return false;
         }
-        renderPage(painter, pages[i], QRectF(0, 0, writer.width(), writer.height()));
+        renderPage(painter, *page, QRectF(0, 0, writer.width(), writer.height()));
+        previous = std::move(page);
     }
     return painter.end();
+}
+
+// Drawing a page allocates and frees the same large blocks again and again;
+// with the allocator's default trim threshold every page gives memory back to
+// the system only to ask for it again, and a 2,000-page report ran at a third
+// of the 200-page rate. A higher threshold keeps the freed memory for reuse.
+void keepFreedMemoryForReuse() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    });
 }
 
 std::string randomSecret() {
@@ -76,17 +103,19 @@ QByteArray encrypt(const QByteArray& pdf, const PdfOptions& options) {
 WriteResult writePdf(const PageQueue& queue, const std::string& fileName, const PdfOptions& options) {
     WriteResult result;
     result.fileName = fileName;
-    std::vector<Page> pages;
-    if (!loadPages(queue, pages, result)) return result;
+    if (queue.empty()) return writeFailure(WriteError::NoPages, fileName);
     ensureGuiApplication();
+    keepFreedMemoryForReuse();
 
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        if (!paint(writer, pages))
-            return writeFailure(WriteError::CannotWrite, fileName, "drawing the pages failed");
+        if (!paint(writer, queue, result))
+            return result.error == WriteError::PageUnreadable
+                       ? result
+                       : writeFailure(WriteError::CannotWrite, fileName, "drawing the pages failed");
     }
     if (!options.userPassword.empty()) {
         try {

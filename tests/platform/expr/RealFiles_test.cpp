@@ -107,6 +107,8 @@ TEST_F(AnimalFileTest, ComposedConditionsSelectWhatTheUserAskedFor) {
         {"C10:SEX", 'N', ">=", "1", "1"},
         {"C10:SEX", 'N', "<", "1", "0"},
         {"C10:DATEOFBIRTH", 'D', "=", "80000", "1"},
+        {"C10:DATEOFBIRTH", 'D', "<", "99999999999999999999999999999999999999",
+         "1"},  // the longest number a query takes
     };
     for (const auto& c : cases) {
         const auto condition = dict::conditionSyntax(c.field, c.type, c.op, c.value);
