@@ -195,19 +195,22 @@ std::vector<std::string> ViewFile::orderValues(const std::vector<std::string>& f
     return values;
 }
 
-int ViewFile::compareValues(const std::vector<std::string>& a, const std::vector<std::string>& b, std::size_t n) const {
+std::vector<SortValue> ViewFile::orderKeys(const std::vector<std::string>& values) const {
     const auto& declared = file_.declaration().fields;
+    std::vector<SortValue> keys;
+    keys.reserve(values.size());
+    for (std::size_t i = 0; i < values.size() && i < order_.size(); ++i)
+        keys.push_back(sortValue(
+            values[i],
+            numericField(
+                declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])])));
+    return keys;
+}
+
+int ViewFile::compareKeys(const std::vector<SortValue>& a, const std::vector<SortValue>& b,
+                          std::size_t n) const {
     for (std::size_t i = 0; i < n && i < order_.size() && i < a.size() && i < b.size(); ++i) {
-        const FieldDeclaration& f =
-            declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])];
-        int c = 0;
-        if (numericField(f)) {
-            const rt::Decimal x = rt::Decimal::fromText(a[i]), y = rt::Decimal::fromText(b[i]);
-            c = x < y ? -1 : y < x ? 1 : 0;
-        } else {
-            c = rt::compareNoCase(rt::clip(a[i]), rt::clip(b[i]));
-            c = c < 0 ? -1 : c > 0 ? 1 : 0;
-        }
+        int c = compareSortValues(a[i], b[i]);
         if (order_[i].descending) c = -c;
         if (c) return c;
     }
@@ -223,18 +226,22 @@ void ViewFile::buildTemporary() {
     const auto& declared = file_.declaration().fields;
     // File order: one pass at the speed of the table itself, equal values
     // staying in the order the records were added.
+    // Each record's sort values are made once here, never in a comparison.
     file_.set(-1);
     while (file_.next() == 0) {
         OrderEntry entry;
-        for (const SortComponent& c : order_)
-            entry.values.push_back(
-                fieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(c.field)])], file_.record()));
+        entry.keys.reserve(order_.size());
+        for (const SortComponent& c : order_) {
+            const FieldDeclaration& f =
+                declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(c.field)])];
+            entry.keys.push_back(sortValue(fieldText(f, file_.record()), numericField(f)));
+        }
         entry.place = file_.position();
         entries_.push_back(std::move(entry));
     }
     // Stable: equal values keep the order they were read in.
     std::stable_sort(entries_.begin(), entries_.end(), [this](const OrderEntry& a, const OrderEntry& b) {
-        return compareValues(a.values, b.values, order_.size()) < 0;
+        return compareKeys(a.keys, b.keys, order_.size()) < 0;
     });
     entryAt_.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) entryAt_.emplace(entries_[i].place, i);
@@ -242,13 +249,14 @@ void ViewFile::buildTemporary() {
 
 std::size_t ViewFile::bound(const std::vector<std::string>& values, bool upper) const {
     const std::size_t n = values.size();
-    const auto it = upper ? std::upper_bound(entries_.begin(), entries_.end(), values,
-                                             [&](const std::vector<std::string>& v, const OrderEntry& e) {
-                                                 return compareValues(v, e.values, n) < 0;
+    const std::vector<SortValue> keys = orderKeys(values);
+    const auto it = upper ? std::upper_bound(entries_.begin(), entries_.end(), keys,
+                                             [&](const std::vector<SortValue>& v, const OrderEntry& e) {
+                                                 return compareKeys(v, e.keys, n) < 0;
                                              })
-                          : std::lower_bound(entries_.begin(), entries_.end(), values,
-                                             [&](const OrderEntry& e, const std::vector<std::string>& v) {
-                                                 return compareValues(e.values, v, n) < 0;
+                          : std::lower_bound(entries_.begin(), entries_.end(), keys,
+                                             [&](const OrderEntry& e, const std::vector<SortValue>& v) {
+                                                 return compareKeys(e.keys, v, n) < 0;
                                              });
     return static_cast<std::size_t>(it - entries_.begin());
 }

@@ -80,13 +80,15 @@ private:
 
     // The temporary order.
     struct OrderEntry {
-        std::vector<std::string> values;  // the order's components as plain value texts
+        std::vector<SortValue> keys;      // the order's components, made ready for sorting
         std::string place;                // where to read the record
     };
     void buildTemporary();
     std::vector<std::string> orderValues(const std::vector<std::string>& fields) const;
+    // The first n values (texts, component by component) made ready for sorting.
+    std::vector<SortValue> orderKeys(const std::vector<std::string>& values) const;
     // -1, 0, 1 as a is before, with or after b over the first n components.
-    int compareValues(const std::vector<std::string>& a, const std::vector<std::string>& b, std::size_t n) const;
+    int compareKeys(const std::vector<SortValue>& a, const std::vector<SortValue>& b, std::size_t n) const;
     // The first entry not before `values` (upper: the first after them).
     std::size_t bound(const std::vector<std::string>& values, bool upper) const;
     std::vector<ViewRow> readTemporary(const ViewRow* from, int count, bool forward, bool inclusive);

@@ -1,10 +1,34 @@
 // What lists and forms need to know of any view (see ViewSource.h).
 #include "platform/classlib/ViewSource.h"
 
+#include <algorithm>
+
 #include "platform/classlib/RelationManagerView.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 
 namespace classlib {
+
+SortValue sortValue(std::string_view value, bool numeric) {
+    SortValue sort;
+    sort.numeric = numeric;
+    if (numeric)
+        sort.number = rt::Decimal::fromText(value);
+    else
+        sort.text = rt::upper(rt::clipView(value));
+    return sort;
+}
+
+int compareSortValues(const SortValue& a, const SortValue& b) noexcept {
+    if (a.numeric) return a.number < b.number ? -1 : b.number < a.number ? 1 : 0;
+    const std::size_t n = std::max(a.text.size(), b.text.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned x = static_cast<unsigned char>(i < a.text.size() ? a.text[i] : ' ');
+        const unsigned y = static_cast<unsigned char>(i < b.text.size() ? b.text[i] : ' ');
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
 
 SortOrder orderWithinRange(const SortOrder& previous, SortOrder next, std::size_t rangeLength) {
     if (!rangeLength || next.empty() || previous.size() < rangeLength) return next;

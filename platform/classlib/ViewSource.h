@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/Decimal.h"
+
 namespace classlib {
 
 // A record as a list sees it: the view's fields as plain value texts, and
@@ -70,6 +72,18 @@ public:
     // Whether the view can give rows in this order (a joined field may not be sortable).
     virtual bool canOrder(const SortOrder&) const { return true; }
 };
+
+// A field's value made ready for sorting once, so comparisons in a sort of a
+// hundred thousand rows parse no number and upper-case no text: numbers as
+// exact decimals, text clipped and upper-cased (compared as the runtime's
+// case-blind comparison does, the shorter padded with blanks).
+struct SortValue {
+    rt::Decimal number;
+    std::string text;
+    bool numeric = false;
+};
+SortValue sortValue(std::string_view value, bool numeric);
+int compareSortValues(const SortValue& a, const SortValue& b) noexcept;
 
 // A new order for a view limited to a range: the range keeps to the fields it
 // was given for, so an order that does not lead with them (a list sorted by a

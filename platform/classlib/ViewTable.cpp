@@ -64,13 +64,45 @@ bool ViewTable::inView(const ViewRow& row) const {
     return !filter_ || filter_(row);
 }
 
+std::vector<SortValue> ViewTable::sortKeys(const ViewRow& row) const {
+    std::vector<SortValue> keys;
+    keys.reserve(order_.size());
+    for (const SortComponent& s : order_)
+        keys.push_back(sortValue(row.fields[static_cast<std::size_t>(s.field)],
+                                 buffer_[static_cast<std::size_t>(s.field)].numeric()));
+    return keys;
+}
+
+int ViewTable::compareKeys(const std::vector<SortValue>& a, std::uint64_t aPosition,
+                           const std::vector<SortValue>& b, std::uint64_t bPosition) const {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const int c = compareSortValues(a[i], b[i]);
+        if (c) return order_[i].descending ? -c : c;
+    }
+    return aPosition < bPosition ? -1 : (aPosition > bPosition ? 1 : 0);
+}
+
 const std::vector<const ViewRow*>& ViewTable::sorted() {
     if (!sortedValid_) {
+        // Each row's sort values are made once, never in a comparison.
+        struct Keyed {
+            std::vector<SortValue> keys;
+            const ViewRow* row;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(rows_.size());
+        for (const auto& [position, row] : rows_) keyed.push_back({sortKeys(row), &row});
+        std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+            return compareKeys(a.keys, a.row->position, b.keys, b.row->position) < 0;
+        });
         sorted_.clear();
-        sorted_.reserve(rows_.size());
-        for (const auto& [position, row] : rows_) sorted_.push_back(&row);
-        std::stable_sort(sorted_.begin(), sorted_.end(),
-                         [this](const ViewRow* a, const ViewRow* b) { return compare(*a, *b) < 0; });
+        sortedKeys_.clear();
+        sorted_.reserve(keyed.size());
+        sortedKeys_.reserve(keyed.size());
+        for (Keyed& k : keyed) {
+            sorted_.push_back(k.row);
+            sortedKeys_.push_back(std::move(k.keys));
+        }
         sortedValid_ = true;
     }
     return sorted_;
@@ -85,11 +117,22 @@ std::vector<ViewRow> ViewTable::read(const ViewRow* from, int count, bool forwar
         i = forward ? 0 : static_cast<std::ptrdiff_t>(all.size()) - 1;
     } else {
         // First row at or after `from` in the order.
-        const auto at = std::lower_bound(all.begin(), all.end(), from,
-                                         [this](const ViewRow* a, const ViewRow* b) { return compare(*a, *b) < 0; });
-        const bool exact = at != all.end() && compare(**at, *from) == 0;
-        if (forward) i = (at - all.begin()) + (exact && !inclusive ? 1 : 0);
-        else i = (at - all.begin()) - 1 + (exact && inclusive ? 1 : 0);
+        const std::vector<SortValue> fromKeys = sortKeys(*from);
+        std::size_t low = 0, high = all.size();
+        while (low < high) {
+            const std::size_t mid = (low + high) / 2;
+            if (compareKeys(sortedKeys_[mid], all[mid]->position, fromKeys, from->position) < 0)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        const bool exact = low < all.size() &&
+                           compareKeys(sortedKeys_[low], all[low]->position, fromKeys, from->position) == 0;
+        const auto at = static_cast<std::ptrdiff_t>(low);
+        if (forward)
+            i = at + (exact && !inclusive ? 1 : 0);
+        else
+            i = at - 1 + (exact && inclusive ? 1 : 0);
     }
     const std::ptrdiff_t step = forward ? 1 : -1;
     for (; i >= 0 && i < static_cast<std::ptrdiff_t>(all.size()) && static_cast<int>(out.size()) < count; i += step)

@@ -45,6 +45,10 @@ public:
 
 private:
     int compareField(int field, const std::string& a, const std::string& b) const;
+    // The row's values in the order's components, made ready for sorting.
+    std::vector<SortValue> sortKeys(const ViewRow& row) const;
+    int compareKeys(const std::vector<SortValue>& a, std::uint64_t aPosition, const std::vector<SortValue>& b,
+                    std::uint64_t bPosition) const;
     bool inView(const ViewRow& row) const;
     const std::vector<const ViewRow*>& sorted();
     bool duplicates(const ViewRow& row);
@@ -58,6 +62,7 @@ private:
     std::function<bool(const ViewRow&)> filter_;
     std::vector<std::pair<std::vector<int>, std::string>> uniqueKeys_;
     std::vector<const ViewRow*> sorted_;
+    std::vector<std::vector<SortValue>> sortedKeys_;  // beside sorted_
     bool sortedValid_ = false;
     std::string duplicateKey_;
 };
