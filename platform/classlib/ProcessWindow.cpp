@@ -9,7 +9,8 @@
 namespace classlib {
 
 ProcessWindow::ProcessWindow(std::string procedureName, ViewSource& source, std::uint64_t total)
-    : WindowManager(std::move(procedureName), "Progress..."), source_(source), total_(total) {
+    : WindowManager(std::move(procedureName), "Progress..."), source_(source) {
+    meter_.SetTotal(total);
     Thermometer = window.add(ControlType::Progress, "?Progress:Thermometer");
     UserString = window.add(ControlType::String, "?Progress:UserString");
     PercentText = window.add(ControlType::String, "?Progress:PctText");
@@ -56,29 +57,41 @@ void ProcessWindow::takePortion() {
     showProgress();
     if (static_cast<int>(rows.size()) < RecordsPerCycle) {
         done_ = true;
-        percent_ = 100;
+        meter_.Complete();
         window.setProgress(Thermometer, 100);
         window.setText(PercentText, "100% Complete");
         CloseWith(RequestCompleted);
         return;
     }
-    // Fit the next portion to the timer.
-    const auto took = std::chrono::steady_clock::now() - started;
-    const auto interval = std::chrono::milliseconds(window.timer() * 10);
-    if (took < interval / 2) RecordsPerCycle = std::min(MaxRecordsPerCycle, RecordsPerCycle * 2);
-    else if (took > interval) RecordsPerCycle = std::max(1, RecordsPerCycle / 2);
+    RecordsPerCycle = nextPortion(RecordsPerCycle, std::chrono::steady_clock::now() - started, window.timer(),
+                                  MaxRecordsPerCycle);
+}
+
+int nextPortion(int portion, std::chrono::steady_clock::duration took, int timerHundredths, int maximum) {
+    const auto interval = std::chrono::milliseconds(std::max(1, timerHundredths) * 10);
+    if (took < interval / 2) return std::min(maximum, portion * 2);
+    if (took > interval) return std::max(1, portion / 2);
+    return portion;
 }
 
 void ProcessWindow::SetTextStep(int field) {
-    step_ = Step::Text;
-    stepField_ = field;
+    meter_.SetTextStep(field);
 }
 
 void ProcessWindow::SetNumberStep(int field, double low, double high) {
+    meter_.SetNumberStep(field, low, high);
+}
+
+void ProgressMeter::SetTextStep(int field) {
+    step_ = Step::Text;
+    field_ = field;
+}
+
+void ProgressMeter::SetNumberStep(int field, double low, double high) {
     step_ = Step::Number;
-    stepField_ = field;
-    stepLow_ = low;
-    stepHigh_ = high;
+    field_ = field;
+    low_ = low;
+    high_ = high;
 }
 
 namespace {
@@ -95,19 +108,26 @@ double textPlace(const std::string& text) {
 }
 }  // namespace
 
-void ProcessWindow::showProgress() {
+int ProgressMeter::Percent(std::uint64_t done, const ViewRow* last) {
     if (step_ == Step::Rows) {
-        if (total_) percent_ = static_cast<int>(std::min<std::uint64_t>(100, processed_ * 100 / total_));
-    } else if (last_ && static_cast<std::size_t>(stepField_) < last_->fields.size()) {
-        const std::string& value = last_->fields[static_cast<std::size_t>(stepField_)];
+        if (total_)
+            percent_ =
+                std::max(percent_, static_cast<int>(std::min<std::uint64_t>(100, done * 100 / total_)));
+    } else if (last && static_cast<std::size_t>(field_) < last->fields.size()) {
+        const std::string& value = last->fields[static_cast<std::size_t>(field_)];
         double place = 0;
         if (step_ == Step::Text) place = textPlace(value);
-        else if (stepHigh_ > stepLow_)
-            place = (rt::Decimal::fromText(value).toDouble() - stepLow_) / (stepHigh_ - stepLow_);
-        percent_ = std::clamp(static_cast<int>(place * 100), percent_, 100);  // never goes back
+        else if (high_ > low_)
+            place = (rt::Decimal::fromText(value).toDouble() - low_) / (high_ - low_);
+        percent_ = std::clamp(static_cast<int>(place * 100), percent_, 100);
     }
-    window.setProgress(Thermometer, percent_);
-    window.setText(PercentText, std::to_string(percent_) + "% Complete");
+    return percent_;
+}
+
+void ProcessWindow::showProgress() {
+    const int percent = meter_.Percent(processed_, last_ ? &*last_ : nullptr);
+    window.setProgress(Thermometer, percent);
+    window.setText(PercentText, std::to_string(percent) + "% Complete");
 }
 
 }  // namespace classlib

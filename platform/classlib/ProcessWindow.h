@@ -18,6 +18,33 @@
 
 namespace classlib {
 
+// The percentage a process shows: rows done over the rows expected, or where
+// the last row read stands in the order: a text step over letters and digits
+// (case ignored) or a number step between two limits, on one view field. It
+// never goes back.
+class ProgressMeter {
+  public:
+    void SetTextStep(int field);
+    void SetNumberStep(int field, double low, double high);
+    void SetTotal(std::uint64_t total) { total_ = total; }
+    // The percentage after `done` rows, the last of them `last` (null: none yet).
+    int Percent(std::uint64_t done, const ViewRow* last);
+    int Percent() const { return percent_; }
+    void Complete() { percent_ = 100; }
+
+  private:
+    enum class Step { Rows, Text, Number } step_ = Step::Rows;
+    int field_ = 0;
+    double low_ = 0, high_ = 0;
+    std::uint64_t total_ = 0;
+    int percent_ = 0;
+};
+
+// How many rows the next portion of a timer-driven process takes: it grows
+// while a portion takes less than half the timer interval and shrinks when it
+// takes longer than the interval.
+int nextPortion(int portion, std::chrono::steady_clock::duration took, int timerHundredths, int maximum);
+
 class ProcessWindow : public WindowManager {
 public:
     // `total`: rows expected (for the thermometer); 0 when unknown.
@@ -40,7 +67,7 @@ public:
     std::uint64_t RecordsProcessed() const { return processed_; }
     int RecordsPerCycle = 25;   // the first portion
     int MaxRecordsPerCycle = 5000;
-    int Percent() const { return percent_; }
+    int Percent() const { return meter_.Percent(); }
 
     int Thermometer = 0, UserString = 0, PercentText = 0, CancelButton = 0;
 
@@ -49,14 +76,10 @@ private:
     void showProgress();
 
     ViewSource& source_;
-    std::uint64_t total_;
     std::uint64_t processed_ = 0;
     std::optional<ViewRow> last_;
-    enum class Step { Rows, Text, Number } step_ = Step::Rows;
-    int stepField_ = 0;
-    double stepLow_ = 0, stepHigh_ = 0;
+    ProgressMeter meter_;
     bool done_ = false;
-    int percent_ = 0;
 };
 
 }  // namespace classlib

@@ -1,8 +1,10 @@
 // Views joined to related files (see ViewJoin.h).
 #include "platform/classlib/ViewJoin.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/classlib/ViewFile.h"
 #include "platform/expr/Bind.h"
@@ -11,13 +13,61 @@
 
 namespace classlib {
 
+namespace {
+
+// Restores a file's record buffer when a look-up is done with it.
+class KeepRecord {
+  public:
+    explicit KeepRecord(storage::KeyedFile& file)
+        : file_(file), image_(file.record(), file.record() + file.recordLength()) {}
+    ~KeepRecord() { std::memcpy(file_.record(), image_.data(), image_.size()); }
+
+  private:
+    storage::KeyedFile& file_;
+    std::vector<unsigned char> image_;
+};
+
+// The identity of a primary record's later rows: distinct from the first
+// row's (the primary's own position) and from each other.
+std::uint64_t partPosition(std::uint64_t primary, std::uint32_t part) {
+    if (part == 0) return primary;
+    std::uint64_t x = primary + 0x9E3779B97F4A7C15ull * part;  // splitmix64's finaliser
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return (x ^ (x >> 31)) | 1u;
+}
+
+}  // namespace
+
 ViewJoin::ViewJoin(ViewSource& primary) : primary_(primary) {
     if (const auto* file = dynamic_cast<const ViewFile*>(&primary)) primaryDeclaration_ = &file->declaration();
 }
 
 void ViewJoin::addJoin(ViewJoinSpec join) {
+    const int width = fieldCount();
+    int parent = -1;
+    for (const auto& [viewField, relatedField] : join.link) {
+        if (viewField < 0 || viewField >= width)
+            throw std::invalid_argument("a join links from a field the joined row does not have yet");
+        for (std::size_t j = 0; j < joins_.size(); ++j)
+            if (viewField >= firstField_[j]) parent = std::max(parent, static_cast<int>(j));
+        (void)relatedField;
+    }
+    firstField_.push_back(width);
+    parent_.push_back(parent);
+    {
+        KeepRecord keep(*join.file);
+        join.file->clearRecord();
+        cleared_.emplace_back(join.file->record(), join.file->record() + join.file->recordLength());
+    }
     joins_.push_back(std::move(join));
     related_.resize(joins_.size());
+}
+
+std::vector<storage::KeyedFile*> ViewJoin::files() const {
+    std::vector<storage::KeyedFile*> files;
+    for (const ViewJoinSpec& j : joins_) files.push_back(j.file);
+    return files;
 }
 
 bool ViewJoin::canOrder(const SortOrder& order) const {
@@ -31,42 +81,89 @@ void ViewJoin::setFilterText(const std::string& text) {
     filter_ = rt::trim(text).empty() ? nullptr : std::make_shared<expr::Filter>(text);
 }
 
-bool ViewJoin::passes(const ViewRow& row) {
-    if (!filter_) return true;
-    if (primaryDeclaration_ && row.image.size() == primaryRecord_.size())
-        std::memcpy(primaryRecord_.data(), row.image.data(), row.image.size());
-    const bool passes = filter_->passes();
-    if (auto error = filter_->takeError()) filterError_ = error->text;
-    return passes;
-}
-
 int ViewJoin::fieldCount() const {
     int count = primary_.fieldCount();
     for (const ViewJoinSpec& j : joins_) count += static_cast<int>(j.fields.size());
     return count;
 }
 
-bool ViewJoin::complete(ViewRow& row, bool loadBuffers) {
-    row.fields.resize(static_cast<std::size_t>(primary_.fieldCount()));
-    for (const ViewJoinSpec& j : joins_) {
-        storage::KeyedFile& file = *j.file;
-        const auto& declared = file.declaration().fields;
-        std::vector<unsigned char> kept(file.record(), file.record() + file.recordLength());
-        file.clearRecord();
-        for (const auto& [viewField, childField] : j.link)
-            ViewFile::setFieldText(declared[static_cast<std::size_t>(childField)], file.record(),
-                                   row.fields.at(static_cast<std::size_t>(viewField)));
-        const bool found = file.get(j.key) == 0;
-        if (!found) file.clearRecord();  // an outer join's related fields are cleared
-        if (filter_) related_[static_cast<std::size_t>(&j - joins_.data())].assign(file.record(), file.record() + file.recordLength());
-        for (int f : j.fields) row.fields.push_back(ViewFile::fieldText(declared[static_cast<std::size_t>(f)], file.record()));
-        if (!loadBuffers) std::memcpy(file.record(), kept.data(), kept.size());
-        if (!found && j.inner) return false;
+std::vector<std::vector<unsigned char>> ViewJoin::lookUp(std::size_t j, const Combined& partial) {
+    std::vector<std::vector<unsigned char>> found;
+    const ViewJoinSpec& join = joins_[j];
+    // Nested under a join that found nothing: nothing to link from.
+    if (parent_[j] >= 0 && partial.related[static_cast<std::size_t>(parent_[j])].empty()) return found;
+    storage::KeyedFile& file = *join.file;
+    const auto& declared = file.declaration().fields;
+    KeepRecord keep(file);
+    file.clearRecord();
+    for (const auto& [viewField, relatedField] : join.link)
+        ViewFile::setFieldText(declared[static_cast<std::size_t>(relatedField)], file.record(),
+                               partial.row.fields.at(static_cast<std::size_t>(viewField)));
+    if (!join.many) {
+        if (file.get(join.key) == 0) found.emplace_back(file.record(), file.record() + file.recordLength());
+        return found;
     }
-    return true;
+    if (file.setRange(join.key, static_cast<int>(join.link.size())) != 0) return found;
+    while (file.next() == 0) found.emplace_back(file.record(), file.record() + file.recordLength());
+    return found;
 }
 
-std::vector<ViewRow> ViewJoin::completeAll(std::vector<ViewRow> rows) {
+std::vector<ViewJoin::Combined> ViewJoin::expand(const ViewRow& primaryRow) {
+    std::vector<Combined> rows(1);
+    rows[0].row = primaryRow;
+    rows[0].row.fields.resize(static_cast<std::size_t>(primary_.fieldCount()));
+    rows[0].related.resize(joins_.size());
+    for (std::size_t j = 0; j < joins_.size(); ++j) {
+        const ViewJoinSpec& join = joins_[j];
+        const auto& declared = join.file->declaration().fields;
+        std::vector<Combined> next;
+        for (Combined& partial : rows) {
+            std::vector<std::vector<unsigned char>> records = lookUp(j, partial);
+            if (records.empty()) {
+                if (join.inner) continue;
+                // An outer join's related fields are cleared.
+                for (int f : join.fields)
+                    partial.row.fields.push_back(
+                        ViewFile::fieldText(declared[static_cast<std::size_t>(f)], cleared_[j].data()));
+                next.push_back(std::move(partial));
+                continue;
+            }
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                Combined combined = r + 1 < records.size() ? partial : std::move(partial);
+                for (int f : join.fields)
+                    combined.row.fields.push_back(
+                        ViewFile::fieldText(declared[static_cast<std::size_t>(f)], records[r].data()));
+                combined.related[j] = std::move(records[r]);
+                next.push_back(std::move(combined));
+            }
+        }
+        rows = std::move(next);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ViewRow& row = rows[i].row;
+        row.part = static_cast<std::uint32_t>(i);
+        row.primaryPosition = primaryRow.position;
+        row.position = partPosition(primaryRow.position, row.part);
+    }
+    return rows;
+}
+
+bool ViewJoin::passes(const Combined& combined) {
+    if (rowFilter_ && !rowFilter_(combined.row)) return false;
+    if (!filter_) return true;
+    if (primaryDeclaration_ && combined.row.image.size() == primaryRecord_.size())
+        std::memcpy(primaryRecord_.data(), combined.row.image.data(), primaryRecord_.size());
+    for (std::size_t j = 0; j < joins_.size(); ++j) {
+        const auto& record = combined.related[j].empty() ? cleared_[j] : combined.related[j];
+        std::memcpy(related_[j].data(), record.data(), related_[j].size());
+    }
+    const bool passes = filter_->passes();
+    if (auto error = filter_->takeError()) filterError_ = error->text;
+    return passes;
+}
+
+std::vector<ViewRow> ViewJoin::combineAll(const std::vector<ViewRow>& primaryRows, bool forward,
+                                          const ViewRow* after, bool inclusive) {
     std::vector<ViewRow> out;
     // The filter's names point into this view's own buffers while it reads.
     std::optional<expr::BindScope> names;
@@ -81,24 +178,45 @@ std::vector<ViewRow> ViewJoin::completeAll(std::vector<ViewRow> rows) {
             expr::bindRecord(joins_[j].file->declaration(), related_[j].data());
         }
     }
-    for (ViewRow& row : rows)
-        if (complete(row, false) && passes(row)) out.push_back(std::move(row));
+    for (const ViewRow& primaryRow : primaryRows) {
+        std::vector<Combined> rows = expand(primaryRow);
+        if (!forward) std::reverse(rows.begin(), rows.end());
+        for (Combined& combined : rows) {
+            // Within the record read from: only the rows past the one read from.
+            if (after && &primaryRow == &primaryRows.front()) {
+                const std::uint32_t part = combined.row.part;
+                const bool past = forward ? part > after->part : part < after->part;
+                if (!past && !(inclusive && part == after->part)) continue;
+            }
+            if (passes(combined)) out.push_back(std::move(combined.row));
+        }
+    }
     return out;
 }
 
 std::vector<ViewRow> ViewJoin::read(const ViewRow* from, int count, bool forward, bool inclusive) {
     std::vector<ViewRow> out;
+    if (count <= 0) return out;
     const ViewRow start = from ? primaryPart(*from) : ViewRow();
     const ViewRow* at = from ? &start : nullptr;
     ViewRow last;
-    // Inner joins may leave rows out: read on until the page is full.
+    // The record read from may yield more rows after `from`: read it again first.
+    bool again = from != nullptr;
+    // Joins and filters may leave rows out, or yield several: read on until the page is full.
     while (static_cast<int>(out.size()) < count) {
-        std::vector<ViewRow> page = primary_.read(at, count - static_cast<int>(out.size()), forward, inclusive);
+        const int wanted = std::max(1, count - static_cast<int>(out.size()));
+        std::vector<ViewRow> page = primary_.read(at, wanted, forward, again);
         if (page.empty()) break;
+        const bool sameRecord =
+            again && from && page.front().anchor == start.anchor && page.front().position == start.position;
         last = primaryPart(page.back());
-        for (ViewRow& row : completeAll(std::move(page))) out.push_back(std::move(row));
+        std::vector<ViewRow> rows = combineAll(page, forward, sameRecord ? from : nullptr, inclusive);
+        for (ViewRow& row : rows) {
+            if (static_cast<int>(out.size()) >= count) break;
+            out.push_back(std::move(row));
+        }
         at = &last;
-        inclusive = false;
+        again = false;
     }
     return out;
 }
@@ -106,19 +224,37 @@ std::vector<ViewRow> ViewJoin::read(const ViewRow* from, int count, bool forward
 std::vector<ViewRow> ViewJoin::locate(std::string_view value, int count) {
     std::vector<ViewRow> found = primary_.locate(value, count);
     if (found.empty()) return found;
-    return read(&found.front(), count, true, true);
+    ViewRow first = found.front();
+    first.part = 0;
+    first.primaryPosition = first.position;
+    return read(&first, count, true, true);
 }
 
 ViewRow ViewJoin::primaryPart(const ViewRow& row) const {
     ViewRow part = row;
     part.fields.resize(static_cast<std::size_t>(primary_.fieldCount()));
+    if (row.part) part.position = row.primaryPosition;
+    part.part = 0;
+    part.primaryPosition = 0;
     return part;
 }
 
 void ViewJoin::load(const ViewRow& row) {
-    ViewRow part = primaryPart(row);
+    const ViewRow part = primaryPart(row);
     primary_.load(part);
-    complete(part, true);
+    std::vector<Combined> rows = expand(primary_.current());
+    loadedPart_ = row.part;
+    loadedPrimary_ = part.position;
+    const Combined* chosen = nullptr;
+    for (const Combined& c : rows)
+        if (c.row.part == row.part) chosen = &c;
+    for (std::size_t j = 0; j < joins_.size(); ++j) {
+        storage::KeyedFile& file = *joins_[j].file;
+        if (chosen && !chosen->related[j].empty())
+            std::memcpy(file.record(), chosen->related[j].data(), file.recordLength());
+        else
+            file.clearRecord();
+    }
 }
 
 ViewRow ViewJoin::current() const {
@@ -128,12 +264,19 @@ ViewRow ViewJoin::current() const {
     for (const ViewJoinSpec& j : joins_)
         for (int f : j.fields)
             row.fields[field++] = ViewFile::fieldText(j.file->declaration().fields[static_cast<std::size_t>(f)], j.file->record());
+    if (loadedPart_ && row.position == loadedPrimary_) {
+        row.part = loadedPart_;
+        row.primaryPosition = loadedPrimary_;
+        row.position = partPosition(loadedPrimary_, loadedPart_);
+    }
     return row;
 }
 
 void ViewJoin::clearBuffer() {
     primary_.clearBuffer();
     for (const ViewJoinSpec& j : joins_) j.file->clearRecord();
+    loadedPart_ = 0;
+    loadedPrimary_ = 0;
 }
 
 }  // namespace classlib

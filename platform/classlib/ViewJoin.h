@@ -1,16 +1,25 @@
 // A view joined to related files: each row of the primary view is followed by
-// fields of the record a related file holds for it, found by that file's key
-// from the row's own fields. An outer join keeps rows without a related record
-// and clears the related fields; an inner join leaves such rows out.
+// fields of the records related files hold for it, found by each file's key
+// from fields of the row. A join may link from the fields of an earlier join
+// (a join nested under it, as deep as needed). A join to one record adds that
+// record's fields; a one-to-many join yields one row per related record whose
+// leading key components equal the link, in the key's order. An outer join
+// keeps a row without a related record, its related fields (and those of
+// every join nested under it) cleared; an inner join leaves such rows out.
+// Several one-to-many joins side by side give every combination, the earlier
+// join's order outermost.
 //
-// Order, range, filter and locate are the primary view's; so are the writes.
-// Loading a row also loads each related record into its file's buffer (or
-// clears that buffer when there is none), as the forms behind a list expect.
+// Order, range and locate are the primary view's; so are the writes. Loading
+// a row also loads each related record of that row into its file's buffer
+// (or clears that buffer when there is none), as forms and report bands
+// behind the view expect; a report's break values and totals over joined
+// fields therefore see the combined row.
 //
 // A filter text may name the related files' fields beside the primary's: each
-// row is tested with its own record and its related records bound under their
-// files' prefixes, in buffers of the view's own, so no file's record buffer
-// changes and nothing else on the thread sees those names meanwhile.
+// combined row is tested with its own record and its related records bound
+// under their files' prefixes, in buffers of the view's own, so no file's
+// record buffer changes and nothing else on the thread sees those names
+// meanwhile.
 #pragma once
 
 #include <memory>
@@ -29,22 +38,28 @@ namespace classlib {
 
 struct ViewJoinSpec {
     storage::KeyedFile* file = nullptr;
-    int key = 0;                              // the related file's key to look up by
-    std::vector<std::pair<int, int>> link;    // primary view field -> related declared field (key components)
-    std::vector<int> fields;                  // related declared fields appended to each row
+    int key = 0;  // the related file's key to look up by
+    // Combined-row field (the primary's fields, then each earlier join's
+    // fields in the order added) -> related declared field, the key's leading
+    // components in order: all of them for a join to one record.
+    std::vector<std::pair<int, int>> link;
+    std::vector<int> fields;  // related declared fields appended to each row
     bool inner = false;
+    bool many = false;  // one row per related record
 };
 
 class ViewJoin : public ViewSource {
 public:
     explicit ViewJoin(ViewSource& primary);
+    // Throws std::invalid_argument for a link from a field the row does not have yet.
     void addJoin(ViewJoinSpec join);
 
     int fieldCount() const override;
     void setOrder(SortOrder order) override { primary_.setOrder(std::move(order)); }
     const SortOrder& order() const override { return primary_.order(); }
     void setRange(std::vector<std::string> prefix) override { primary_.setRange(std::move(prefix)); }
-    void setFilter(std::function<bool(const ViewRow&)> filter) override { primary_.setFilter(std::move(filter)); }
+    // A test of the combined row (beside setFilterText).
+    void setFilter(std::function<bool(const ViewRow&)> filter) override { rowFilter_ = std::move(filter); }
     std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override;
     std::vector<ViewRow> locate(std::string_view value, int count) override;
     void load(const ViewRow& row) override;
@@ -68,22 +83,39 @@ public:
     // primary gives it itself).
     void setPrimaryDeclaration(const storage::FileDeclaration& declaration) { primaryDeclaration_ = &declaration; }
 
-private:
-    // Appends the related fields; false when an inner join finds nothing.
-    bool complete(ViewRow& row, bool loadBuffers);
-    std::vector<ViewRow> completeAll(std::vector<ViewRow> rows);
-    ViewRow primaryPart(const ViewRow& row) const;
+    // The joins' files, in the order added (their buffers are the row's related buffers).
+    std::vector<storage::KeyedFile*> files() const;
 
-    // Whether the row (completed, its related records in related_) passes the filter text.
-    bool passes(const ViewRow& row);
+  private:
+    // One combined row with each join's related record (empty: none).
+    struct Combined {
+        ViewRow row;
+        std::vector<std::vector<unsigned char>> related;
+    };
+    // Every combined row one primary row yields, in order, the filters not applied.
+    std::vector<Combined> expand(const ViewRow& primaryRow);
+    // The records join j holds for the partial row (its buffer kept).
+    std::vector<std::vector<unsigned char>> lookUp(std::size_t j, const Combined& partial);
+    // The rows of the primary rows that pass the filters, in the reading direction.
+    std::vector<ViewRow> combineAll(const std::vector<ViewRow>& primaryRows, bool forward,
+                                    const ViewRow* after, bool inclusive);
+    ViewRow primaryPart(const ViewRow& row) const;
+    // Whether the combined row passes the filter text (its records bound).
+    bool passes(const Combined& combined);
 
     ViewSource& primary_;
     std::vector<ViewJoinSpec> joins_;
+    std::vector<int> parent_;                          // the join each join links from (-1: the primary)
+    std::vector<int> firstField_;                      // where each join's fields start in the combined row
+    std::vector<std::vector<unsigned char>> cleared_;  // each join's file's cleared record
     const storage::FileDeclaration* primaryDeclaration_ = nullptr;
+    std::function<bool(const ViewRow&)> rowFilter_;
     std::shared_ptr<expr::Filter> filter_;
     std::string filterError_;
-    std::vector<unsigned char> primaryRecord_;           // the row's record, as the filter sees it
-    std::vector<std::vector<unsigned char>> related_;    // each join's related record, likewise
+    std::vector<unsigned char> primaryRecord_;         // the row's record, as the filter sees it
+    std::vector<std::vector<unsigned char>> related_;  // each join's related record, likewise
+    std::uint32_t loadedPart_ = 0;
+    std::uint64_t loadedPrimary_ = 0;
 };
 
 }  // namespace classlib

@@ -28,6 +28,11 @@ struct ViewRow {
     // whole record as read, so loading the row gives back every field.
     std::string anchor;
     std::string image;
+    // A joined view yields several rows for one primary record (one per
+    // related record of a one-to-many join): which of them this is, and the
+    // primary record's own position.
+    std::uint32_t part = 0;
+    std::uint64_t primaryPosition = 0;
 };
 
 struct SortComponent {

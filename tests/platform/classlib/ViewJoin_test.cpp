@@ -1,0 +1,143 @@
+// Views joined to related files: one-to-many joins, nested joins three deep,
+// related records missing, paging, loading and filters over the combined row.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "HerdFiles.h"
+#include "platform/classlib/ViewJoin.h"
+
+using namespace classlib;
+
+namespace {
+
+struct HerdJoin : herdfiles::HerdFiles {
+    ViewFile herdView{*herds, {0, 1}};
+    HerdJoin() { herdView.setOrder({{0, false}}); }
+
+    // herd code, name | animal code | weighing date, mass, staff code | staff name
+    void join(ViewJoin& joined, bool innerAnimals = false, bool innerWeighings = false) {
+        joined.addJoin({.file = animals.get(),
+                        .key = 0,
+                        .link = {{0, 1}},
+                        .fields = {0},
+                        .inner = innerAnimals,
+                        .many = true});
+        joined.addJoin({.file = weighings.get(),
+                        .key = 0,
+                        .link = {{2, 0}},
+                        .fields = {1, 2, 3},
+                        .inner = innerWeighings,
+                        .many = true});
+        joined.addJoin({.file = staff.get(), .key = 0, .link = {{5, 0}}, .fields = {1}});
+    }
+    static std::vector<std::string> texts(const std::vector<ViewRow>& rows) {
+        std::vector<std::string> out;
+        for (const ViewRow& row : rows) {
+            std::string text;
+            for (const std::string& f : row.fields) text += (text.empty() ? "" : "|") + f;
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+const std::vector<std::string> everyRow = {
+    "H1|Home|A1|80000|300|S1|Sipho",  // weighings in date order under their animal
+    "H1|Home|A1|80010|320|S9|",       // the weigher is not on the staff
+    "H1|Home|A2|0|0||",               // an animal without weighings: one row, cleared
+    "H2|Empty||0|0||",                // a herd without animals: one row, every nested join cleared
+    "H3|Hill|A3|80005|410|S1|Sipho",
+};
+
+TEST_F(HerdJoin, OneRowPerRelatedRecordNestedThreeDeepWithOuterAndInnerJoins) {
+    {
+        ViewJoin joined(herdView);
+        join(joined);
+        EXPECT_EQ(joined.fieldCount(), 7);
+        const std::vector<ViewRow> rows = joined.read(nullptr, 50, true);
+        EXPECT_EQ(texts(rows), everyRow);
+        std::set<std::uint64_t> positions;
+        for (const ViewRow& row : rows) positions.insert(row.position);
+        EXPECT_EQ(positions.size(), rows.size());  // a list tells every row apart
+    }
+    {
+        ViewJoin joined(herdView);
+        join(joined, true, false);
+        EXPECT_EQ(texts(joined.read(nullptr, 50, true)),
+                  (std::vector<std::string>{everyRow[0], everyRow[1], everyRow[2], everyRow[4]}));
+    }
+    {
+        ViewJoin joined(herdView);
+        join(joined, false, true);
+        EXPECT_EQ(texts(joined.read(nullptr, 50, true)),
+                  (std::vector<std::string>{everyRow[0], everyRow[1], everyRow[4]}));
+    }
+    ViewJoin joined(herdView);
+    EXPECT_THROW(joined.addJoin({.file = staff.get(), .key = 0, .link = {{5, 0}}, .fields = {1}}),
+                 std::invalid_argument);
+}
+
+TEST_F(HerdJoin, PagesOfAnySizeEitherWayGiveEveryRowOnce) {
+    ViewJoin joined(herdView);
+    join(joined);
+    for (int size : {1, 2, 3}) {
+        std::vector<ViewRow> forward = joined.read(nullptr, size, true);
+        for (std::vector<ViewRow> page = forward; !page.empty();) {
+            page = joined.read(&forward.back(), size, true);
+            forward.insert(forward.end(), page.begin(), page.end());
+        }
+        EXPECT_EQ(texts(forward), everyRow) << size;
+        std::vector<ViewRow> backward = joined.read(nullptr, size, false);
+        for (std::vector<ViewRow> page = backward; !page.empty();) {
+            page = joined.read(&backward.back(), size, false);
+            backward.insert(backward.end(), page.begin(), page.end());
+        }
+        EXPECT_EQ(texts(backward), std::vector<std::string>(everyRow.rbegin(), everyRow.rend())) << size;
+    }
+    const std::vector<ViewRow> rows = joined.read(nullptr, 50, true);
+    EXPECT_EQ(texts(joined.read(&rows[1], 2, true, true)),
+              (std::vector<std::string>{everyRow[1], everyRow[2]}));
+    EXPECT_EQ(texts(joined.read(&rows[1], 1, false, false)), std::vector<std::string>{everyRow[0]});
+    EXPECT_EQ(texts(joined.locate("H3", 5)), std::vector<std::string>{everyRow[4]});
+}
+
+TEST_F(HerdJoin, LoadingARowLoadsItsRelatedRecordsOrClearsThem) {
+    ViewJoin joined(herdView);
+    join(joined);
+    const std::vector<ViewRow> rows = joined.read(nullptr, 50, true);
+    joined.load(rows[1]);
+    EXPECT_EQ(field(*herds, 1), "Home");
+    EXPECT_EQ(field(*animals, 0), "A1");
+    EXPECT_EQ(field(*weighings, 2), "320");  // the second weighing, not the first
+    EXPECT_EQ(field(*staff, 1), "");
+    EXPECT_EQ(joined.current().position, rows[1].position);
+    EXPECT_EQ(texts({joined.current()}), std::vector<std::string>{everyRow[1]});
+    joined.load(rows[3]);
+    EXPECT_EQ(field(*herds, 1), "Empty");
+    EXPECT_EQ(field(*animals, 0), "");
+    EXPECT_EQ(field(*weighings, 2), "0");
+    joined.load(rows[0]);
+    EXPECT_EQ(field(*staff, 1), "Sipho");
+    EXPECT_EQ(joined.current().position, rows[0].position);
+}
+
+TEST_F(HerdJoin, FiltersSeeTheCombinedRow) {
+    weighings->clearRecord();
+    ViewJoin joined(herdView);
+    join(joined);
+    joined.setFilterText("M10:MASS >= 310");
+    EXPECT_EQ(texts(joined.read(nullptr, 50, true)), (std::vector<std::string>{everyRow[1], everyRow[4]}));
+    joined.setFilterText("S20:NAME = '' AND H10:HERDCODE = 'H1'");  // cleared related fields count as empty
+    EXPECT_EQ(texts(joined.read(nullptr, 50, true)), (std::vector<std::string>{everyRow[1], everyRow[2]}));
+    // Paging on through a filter still gives each row once.
+    const std::vector<ViewRow> first = joined.read(nullptr, 1, true);
+    EXPECT_EQ(texts(joined.read(&first.back(), 5, true)), std::vector<std::string>{everyRow[2]});
+    joined.setFilterText("");
+    joined.setFilter([](const ViewRow& row) { return row.fields[2] == "A1"; });
+    EXPECT_EQ(texts(joined.read(nullptr, 50, true)), (std::vector<std::string>{everyRow[0], everyRow[1]}));
+    EXPECT_EQ(field(*weighings, 0), "");  // reading left the buffers alone
+}
+
+}  // namespace
