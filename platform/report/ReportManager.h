@@ -101,6 +101,7 @@ public:
     int response() const noexcept { return response_; }
     PageQueue& pages() noexcept { return pages_; }
     Report* report() const noexcept { return report_; }
+    ProcessClass* process() const noexcept { return process_; }
     // A page file could not be written (disk full, folder gone).
     bool pagesFailed() const noexcept { return printer_ && printer_->failed(); }
 

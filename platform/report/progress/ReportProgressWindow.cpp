@@ -1,0 +1,84 @@
+// The progress window that runs a report (see ReportProgressWindow.h).
+#include "platform/report/progress/ReportProgressWindow.h"
+
+#include "platform/classlib/WindowRequests.h"
+
+namespace report {
+
+using classlib::ControlType;
+namespace Event = classlib::Event;
+using classlib::Level;
+
+ReportProgressWindow::ReportProgressWindow(std::string procedureName, ReportManager& manager)
+    : WindowManager(std::move(procedureName), "Progress..."), manager_(manager) {
+    Thermometer = window.add(ControlType::Progress, "?Progress:Thermometer");
+    UserString = window.add(ControlType::String, "?Progress:UserString");
+    PercentText = window.add(ControlType::String, "?Progress:PctText");
+    CancelButton = window.add(ControlType::Button, "?Progress:Cancel", "Cancel");
+    window.setTimer(10);
+    UseFontAdapter = false;
+}
+
+Level ReportProgressWindow::Init() {
+    const Level level = WindowManager::Init();
+    if (level != Level::Benign) return level;
+    window.setText(UserString, "");
+    showProgress();
+    if (manager_.Init() != LevelBenign) return Level::Notify;
+    // No first record (the manager has said so) or no layout: nothing to run.
+    if (manager_.Open() != LevelBenign) return Level::Notify;
+    running_ = true;
+    return Level::Benign;
+}
+
+Level ReportProgressWindow::Kill() {
+    running_ = false;
+    manager_.Kill();
+    return WindowManager::Kill();
+}
+
+Level ReportProgressWindow::TakeEvent() {
+    if (window.event() == Event::Timer && running_) takePortion();
+    return WindowManager::TakeEvent();
+}
+
+Level ReportProgressWindow::TakeAccepted() {
+    if (window.field() == CancelButton) {
+        running_ = false;
+        manager_.Cancel();
+        CloseWith(classlib::RequestCancelled);
+        return Level::Benign;
+    }
+    return WindowManager::TakeAccepted();
+}
+
+void ReportProgressWindow::takePortion() {
+    const auto started = std::chrono::steady_clock::now();
+    manager_.recordsPerPortion = RecordsPerCycle;
+    const bool more = manager_.TakeTimer();
+    if (more) {
+        showProgress();
+        RecordsPerCycle = classlib::nextPortion(RecordsPerCycle, std::chrono::steady_clock::now() - started,
+                                                window.timer(), MaxRecordsPerCycle);
+        return;
+    }
+    // The report has ended: completed (its preview has been shown) or stopped.
+    running_ = false;
+    if (manager_.response() == ResponseCompleted) {
+        meter_.Complete();
+        showProgress();
+        CloseWith(classlib::RequestCompleted);
+    } else {
+        CloseWith(classlib::RequestCancelled);
+    }
+}
+
+void ReportProgressWindow::showProgress() {
+    const ProcessClass* process = manager_.process();
+    const std::uint64_t done = process ? static_cast<std::uint64_t>(process->recordsProcessed()) : 0;
+    const int percent = meter_.Percent(done, follow_ ? follow_->LastRow() : nullptr);
+    window.setProgress(Thermometer, percent);
+    window.setText(PercentText, std::to_string(percent) + "% Complete");
+}
+
+}  // namespace report
