@@ -1,5 +1,6 @@
 #include "platform/report/PageFile.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,7 +12,10 @@ namespace {
 
 // "KVPAGE", a format number, then little-endian fields.
 constexpr char Magic[6] = {'K', 'V', 'P', 'A', 'G', 'E'};
-constexpr std::uint16_t Version = 1;
+// Version 1 kept every image's bytes in the page; version 2 keeps them once
+// per run, in a file of their own beside the pages, named by their content.
+constexpr std::uint16_t Version = 2;
+constexpr std::uint16_t InlineImages = 1;
 // A page never holds more than this; a larger count means the file is not ours.
 constexpr std::uint32_t MaxItems = 1u << 20;
 
@@ -93,6 +97,64 @@ Rect readRect(In& in) {
     return r;
 }
 
+// "image-<content hash>-<size>.kvi": the same picture on every page is one file.
+std::string imageFileName(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ull;
+    }
+    static const char hex[] = "0123456789abcdef";
+    std::string name = "image-";
+    for (int shift = 60; shift >= 0; shift -= 4) name += hex[(hash >> shift) & 15];
+    return name + "-" + std::to_string(bytes.size()) + ".kvi";
+}
+
+// Only names imageFileName makes are read: a page file never leads a reader
+// out of its own folder.
+bool isImageFileName(const std::string& name) {
+    if (name.size() < 28 || name.compare(0, 6, "image-") != 0 || name[22] != '-' ||
+        name.compare(name.size() - 4, 4, ".kvi") != 0)
+        return false;
+    for (std::size_t i = 6; i < 22; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    for (std::size_t i = 23; i < name.size() - 4; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+bool writeWhole(const std::filesystem::path& file, const std::string& bytes) {
+    {
+        std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+        if (stream) stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (stream && stream.flush()) return true;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return false;
+}
+
+// The picture's file beside the page, written the first time a page shows it.
+bool storeImage(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
+    const std::filesystem::path file = folder / name;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == bytes.size())
+        return true;
+    // Whole or not at all: a reader never sees half a picture.
+    const std::filesystem::path partial = folder / (name + ".part");
+    if (!writeWhole(partial, bytes)) return false;
+    std::filesystem::rename(partial, file, error);
+    if (error) std::filesystem::remove(partial, error);
+    return !error;
+}
+
+std::string readImage(const std::filesystem::path& folder, const std::string& name) {
+    if (!isImageFileName(name)) return {};
+    std::ifstream stream(folder / name, std::ios::binary);
+    if (!stream) return {};
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 bool writePageFile(const std::filesystem::path& file, const Page& page) {
@@ -118,16 +180,15 @@ bool writePageFile(const std::filesystem::path& file, const Page& page) {
         out.u32(item.color);
         out.u8(item.filled ? 1 : 0);
         out.u32(item.fillColor);
-        out.str(item.text);
+        if (item.kind == ItemKind::Image) {
+            const std::string name = imageFileName(item.text);
+            if (!storeImage(file.parent_path(), name, item.text)) return false;
+            out.str(name);
+        } else {
+            out.str(item.text);
+        }
     }
-    {
-        std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-        if (stream) stream.write(out.bytes.data(), static_cast<std::streamsize>(out.bytes.size()));
-        if (stream && stream.flush()) return true;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-    return false;
+    return writeWhole(file, out.bytes);
 }
 
 std::optional<Page> readPageFile(const std::filesystem::path& file) {
@@ -135,7 +196,9 @@ std::optional<Page> readPageFile(const std::filesystem::path& file) {
     if (!stream) return std::nullopt;
     const std::string data{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     In in(data);
-    if (!in.magic() || in.u16() != Version) return std::nullopt;
+    if (!in.magic()) return std::nullopt;
+    const std::uint16_t version = in.u16();
+    if (version != Version && version != InlineImages) return std::nullopt;
     Page page;
     page.size.width = in.i32();
     page.size.height = in.i32();
@@ -164,6 +227,11 @@ std::optional<Page> readPageFile(const std::filesystem::path& file) {
         item.filled = in.u8() != 0;
         item.fillColor = in.u32();
         item.text = in.str();
+        if (item.kind == ItemKind::Image && version == Version) {
+            // A picture that is gone prints blank, as a missing picture file does.
+            item.text = readImage(file.parent_path(), item.text);
+            if (item.text.empty()) continue;
+        }
         page.items.push_back(std::move(item));
     }
     if (!in.ok()) return std::nullopt;

@@ -6,8 +6,13 @@
 // and its text as UTF-8 (or the image's bytes). Text items are stored as
 // contiguous bytes, so the text of a page can be searched in the file.
 //
+// An image is kept once per folder, in a file of its own beside the pages
+// ("image-<content hash>-<size>.kvi"), however many pages show it; a page
+// names it, and reading the page brings its bytes back into the item.
+//
 // The files live in a private per-user folder (PageFolder) and belong to the
-// report that printed them; readers never change them.
+// report that printed them; readers never change them. The run folder goes
+// with its images when the run ends.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +55,8 @@ struct Page {
 // names in page order.
 using PageQueue = std::vector<std::string>;
 
-// Writes the page; false when the file could not be written (nothing is left behind then).
+// Writes the page (and any image not yet beside it); false when the file could
+// not be written (no page file is left behind then).
 bool writePageFile(const std::filesystem::path& file, const Page& page);
 // The page, or nothing when the file is missing, unreadable or not a page file.
 std::optional<Page> readPageFile(const std::filesystem::path& file);

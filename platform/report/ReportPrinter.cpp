@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/runtime/Path.h"
 #include "platform/runtime/Text.h"
 
 namespace report {
@@ -17,7 +18,10 @@ namespace {
 constexpr std::uintmax_t MaxImageBytes = 32u << 20;
 
 std::string readImage(const std::string& name) {
-    const std::string file = rt::toUtf8(rt::clip(name));
+    const std::string clipped = rt::clip(name);
+    if (clipped.empty()) return {};
+    // Photo names are the system's: relative to the current folder, any case.
+    const std::string file = rt::resolvePath(clipped).string();
     struct stat info {};
     if (file.empty() || ::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<std::uintmax_t>(info.st_size) > MaxImageBytes)
@@ -27,6 +31,23 @@ std::string readImage(const std::string& name) {
 }
 
 }  // namespace
+
+const std::string& ReportPrinter::image(const std::string& name) const {
+    // A picture on every page (a logo in the page header) is read once; a
+    // photo per record must not pile up, so the kept pictures stay small.
+    constexpr std::size_t MaxKeptBytes = 16u << 20;
+    auto found = images_.find(name);
+    if (found == images_.end()) {
+        std::string bytes = readImage(name);
+        if (imageBytes_ + bytes.size() > MaxKeptBytes) {
+            images_.clear();
+            imageBytes_ = 0;
+        }
+        imageBytes_ += bytes.size();
+        found = images_.emplace(name, std::move(bytes)).first;
+    }
+    return found->second;
+}
 
 ReportPrinter::ReportPrinter(Report& report, PageSink sink)
     : report_(report), sink_(std::move(sink)), groups_(report.breaks().size()) {}
@@ -63,7 +84,7 @@ std::vector<PageItem> ReportPrinter::render(const Band& band, std::int32_t x, st
                 break;
             case ControlKind::Image:
                 item.kind = ItemKind::Image;
-                item.text = readImage(c.source ? toText(c.source()) : c.text);
+                item.text = image(c.source ? toText(c.source()) : c.text);
                 if (item.text.empty()) continue;
                 break;
         }

@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/report/PageFile.h"
@@ -48,6 +50,8 @@ private:
         std::vector<PageItem> items;  // at the band's top-left = (0, 0)
     };
 
+    // The bytes of a picture file (empty: none to draw), read once per run.
+    const std::string& image(const std::string& name) const;
     void ensurePage();
     void closePage();
     void breakPage();
@@ -74,6 +78,8 @@ private:
         std::optional<std::vector<PageItem>> footer;  // the footer as the group's last detail left it
     };
     std::vector<GroupState> groups_;
+    mutable std::unordered_map<std::string, std::string> images_;
+    mutable std::size_t imageBytes_ = 0;
 };
 
 }  // namespace report

@@ -7,6 +7,7 @@
 
 #include "HerdReport.h"
 #include "platform/report/ReportPrinter.h"
+#include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Text.h"
 
 namespace report::testing {
@@ -262,6 +263,41 @@ TEST(ReportPrinter, ImagesCarryTheirFileAndAMissingFilePrintsBlank) {
     EXPECT_EQ(pages[0].items[0].kind, ItemKind::Image);
     EXPECT_EQ(pages[0].items[0].text, "picture bytes");
     EXPECT_EQ(pages[0].items[0].rect, (Rect{600, 1600, 2000, 1500}));
+}
+
+TEST(ReportPrinter, APictureOnEveryPageIsStoredOnceBesideThePages) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.path / "photos");
+    const std::string logo(20000, 'L');
+    std::ofstream(temp.file("photos/logo.png"), std::ios::binary) << logo;
+    const std::filesystem::path previous = rt::currentFolder();
+    rt::setCurrentFolder(temp.path);
+    HerdReport herd(generateAnimals(200, 500));  // four pages
+    // The system's own spelling: relative to the current folder, any case.
+    herd.report.pageHeaderBand()->image("Logo", {6000, 10, 900, 200}, "PHOTOS\\Logo.PNG");
+    std::size_t pageFiles = 0, pictures = 0, pictureItems = 0;
+    std::uintmax_t largestPage = 0;
+    ReportManager manager;
+    HerdProcess process(herd, manager);
+    CallbackPreview preview([&](const PageQueue& queue) {
+        pageFiles = queue.size();
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(queue.front()).parent_path()))
+            if (entry.path().extension() == ".kvi") ++pictures;
+        for (const std::string& file : queue) {
+            largestPage = std::max(largestPage, std::filesystem::file_size(file));
+            const std::optional<Page> page = readPageFile(file);
+            if (!page) continue;
+            for (const PageItem& item : page->items)
+                if (item.kind == ItemKind::Image && item.text == logo) ++pictureItems;
+        }
+    });
+    manager.Init(process, herd.report, &preview);
+    manager.Run();
+    rt::setCurrentFolder(previous);
+    EXPECT_EQ(pageFiles, 4u);
+    EXPECT_EQ(pictureItems, 4u);      // every page shows it
+    EXPECT_EQ(pictures, 1u);          // kept once
+    EXPECT_LT(largestPage, 20000u);   // not copied into the pages
 }
 
 TEST(ReportPrinter, LandscapeLetterPagesCarryTheirSize) {
