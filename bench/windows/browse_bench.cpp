@@ -5,8 +5,13 @@
 // driver alone, and the same over an in-memory table (which must sort).
 // Sorting by a column heading no key covers (the name) builds the view's own
 // temporary order once; its time is measured to the sorted first page.
+// A filter that keeps 1 % of the animals, in code order: one SQLite can test
+// ("AN:NUMBER < 1000") and one only the expression evaluator can
+// ("AN:NUMBER % 100 = 7"), to the first page; the floor reads the same key
+// with the driver alone and tests the number in plain C++.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -160,6 +165,44 @@ void SortByAColumnNoKeyGives(benchmark::State& state) {
     }
 }
 
+const char* const filters[] = {"AN:NUMBER < 1000", "AN:NUMBER % 100 = 7"};
+
+void FilteredFirstPage(benchmark::State& state) {
+    Herd& herd = Herd::of(static_cast<int>(state.range(0)));
+    ViewFile view(*herd.file, {0, 1, 2, 3});
+    view.setFilterText(filters[state.range(1)]);
+    HeadlessHost host;
+    for (auto _ : state) {
+        host.start([&] {
+            AnimalList w(view, 0);
+            w.Run();
+        });
+        benchmark::DoNotOptimize(host.row(host.top(), "?Browse:1", 1));
+        state.PauseTiming();
+        host.close(host.top());
+        state.ResumeTiming();
+    }
+}
+
+void FloorFilteredFirstPageDriverOnly(benchmark::State& state) {
+    Herd& herd = Herd::of(static_cast<int>(state.range(0)));
+    const bool modulo = state.range(1) == 1;
+    for (auto _ : state) {
+        herd.file->set(0);
+        for (int found = 0; found < 20 && herd.file->next() == 0;) {
+            std::int32_t number = 0;
+            std::memcpy(&number, herd.file->record() + 12, sizeof number);
+            if (modulo ? number % 100 == 7 : number < 1000) ++found;
+        }
+    }
+}
+
+void Filters(benchmark::internal::Benchmark* b) {
+    for (int rows : {1000, 10000, 100000})
+        for (int filter : {0, 1}) b->Args({rows, filter});
+    b->Unit(benchmark::kMillisecond);
+}
+
 void FloorFirstPageDriverOnly(benchmark::State& state) {
     Herd& herd = Herd::of(static_cast<int>(state.range(0)));
     const int key = static_cast<int>(state.range(1));
@@ -197,4 +240,6 @@ BENCHMARK(OpenToFirstPage)->Apply(Sizes);
 BENCHMARK(PageToTheEnd)->Apply(Sizes)->Iterations(1);
 BENCHMARK(SortByAColumnNoKeyGives)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FloorFirstPageDriverOnly)->Apply(Sizes);
+BENCHMARK(FilteredFirstPage)->Apply(Filters);
+BENCHMARK(FloorFilteredFirstPageDriverOnly)->Apply(Filters);
 BENCHMARK(InMemoryFirstPage)->Apply(Sizes);

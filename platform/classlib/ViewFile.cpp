@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/expr/Bind.h"
@@ -113,23 +114,158 @@ ViewFile::~ViewFile() {
     if (recordBound_) expr::unbindRecord(file_.record());
 }
 
+namespace {
+
+using storage::FieldCondition;
+
+// The part of a filter SQLite can test for the file: comparisons of one of
+// its fields with a constant, joined by AND and OR. Whatever it leaves out
+// only lets more records through (an AND keeps the comparisons it can test,
+// an OR only when it can test them all), as the whole text is tested after.
+class ConditionOf {
+  public:
+    ConditionOf(const expr::SyntaxTree& tree, const storage::KeyedFile& file) : tree_(tree), file_(file) {}
+
+    std::optional<FieldCondition> operator()(std::uint32_t index) const {
+        const expr::Node& node = tree_.nodes[index];
+        using Op = expr::Node::Op;
+        switch (node.op) {
+            case Op::And:
+            case Op::Or: {
+                FieldCondition joined;
+                joined.kind = node.op == Op::And ? FieldCondition::Kind::And : FieldCondition::Kind::Or;
+                for (std::uint32_t i = 0; i < node.count; ++i) {
+                    auto operand = (*this)(tree_.arguments[node.first + i]);
+                    if (operand)
+                        joined.operands.push_back(std::move(*operand));
+                    else if (node.op == Op::Or)
+                        return std::nullopt;
+                }
+                if (joined.operands.empty()) return std::nullopt;
+                if (joined.operands.size() == 1) return std::move(joined.operands.front());
+                return joined;
+            }
+            case Op::Equal:
+                return compare(node, FieldCondition::Op::Equal, FieldCondition::Op::Equal);
+            case Op::NotEqual:
+                return compare(node, FieldCondition::Op::NotEqual, FieldCondition::Op::NotEqual);
+            case Op::Less:
+                return compare(node, FieldCondition::Op::Less, FieldCondition::Op::Greater);
+            case Op::Greater:
+                return compare(node, FieldCondition::Op::Greater, FieldCondition::Op::Less);
+            case Op::LessEqual:
+                return compare(node, FieldCondition::Op::LessEqual, FieldCondition::Op::GreaterEqual);
+            case Op::GreaterEqual:
+                return compare(node, FieldCondition::Op::GreaterEqual, FieldCondition::Op::LessEqual);
+            default:
+                return std::nullopt;
+        }
+    }
+
+  private:
+    // field op constant, or constant op field (turned round).
+    std::optional<FieldCondition> compare(const expr::Node& node, FieldCondition::Op op,
+                                          FieldCondition::Op turned) const {
+        const expr::Node* name = &tree_.nodes[node.left];
+        const expr::Node* literal = &tree_.nodes[node.right];
+        if (name->op != expr::Node::Op::Name) {
+            std::swap(name, literal);
+            op = turned;
+        }
+        if (name->op != expr::Node::Op::Name || literal->op != expr::Node::Op::Literal) return std::nullopt;
+        const int field = fieldNamed(tree_.names[name->index]);
+        if (field < 0) return std::nullopt;
+        const expr::Value& value = tree_.literals[literal->index];
+        FieldCondition comparison;
+        comparison.field = field;
+        comparison.op = op;
+        if (value.kind() == expr::Value::Kind::Integer) {
+            comparison.number = value.integerValue();
+        } else if (value.isText()) {
+            comparison.isText = true;
+            comparison.text = std::string(value.textValue());
+        } else {
+            return std::nullopt;
+        }
+        if (!file_.comparable(comparison)) return std::nullopt;
+        return comparison;
+    }
+
+    int fieldNamed(const std::string& upperName) const {
+        const auto& fields = file_.declaration().fields;
+        for (std::size_t f = 0; f < fields.size(); ++f)
+            if (rt::upper(fields[f].label) == upperName) return static_cast<int>(f);
+        return -1;
+    }
+
+    const expr::SyntaxTree& tree_;
+    const storage::KeyedFile& file_;
+};
+
+// Sets the view's condition on the shared file while the view reads, and
+// takes it off again.
+class ConditionScope {
+  public:
+    ConditionScope(storage::KeyedFile& file, const std::shared_ptr<const FieldCondition>& condition)
+        : file_(file) {
+        if (condition) set_ = file_.setCondition(condition) == 0;
+    }
+    ~ConditionScope() {
+        if (set_) file_.setCondition(nullptr);
+    }
+
+  private:
+    storage::KeyedFile& file_;
+    bool set_ = false;
+};
+
+}  // namespace
+
+void ViewFile::setFilter(std::function<bool(const ViewRow&)> filter) {
+    filter_ = std::move(filter);
+    textFilter_ = nullptr;
+    condition_ = nullptr;
+    temporaryStale_ = true;
+}
+
 void ViewFile::setFilterText(const std::string& text) {
     filterError_.clear();
-    if (rt::trim(text).empty()) {
-        filter_ = nullptr;
-        return;
-    }
+    filter_ = nullptr;
+    textFilter_ = nullptr;
+    condition_ = nullptr;
+    temporaryStale_ = true;
+    if (rt::trim(text).empty()) return;
     if (!recordBound_) {
         expr::bindRecord(file_.declaration(), file_.record());
         recordBound_ = true;
     }
-    // Rows are tested while their record is in the buffer, where the names are bound.
-    auto filter = std::make_shared<expr::Filter>(text);
-    filter_ = [this, filter](const ViewRow&) {
-        const bool passes = filter->passes();
-        if (auto error = filter->takeError()) filterError_ = error->text;
-        return passes;
-    };
+    // Records are tested while they are in the buffer, where the names are bound.
+    textFilter_ = std::make_shared<expr::Filter>(text);
+    if (const expr::SyntaxTree* tree = textFilter_->expression().tree())
+        if (auto condition = ConditionOf(*tree, file_)(tree->root))
+            condition_ = std::make_shared<const FieldCondition>(std::move(*condition));
+}
+
+bool ViewFile::bufferPasses() {
+    if (!textFilter_) return true;
+    const bool passes = textFilter_->passes();
+    if (auto error = textFilter_->takeError()) filterError_ = error->text;
+    return passes;
+}
+
+bool ViewFile::bufferInRange() const {
+    const auto& declared = file_.declaration().fields;
+    for (std::size_t i = 0; i < range_.size() && i < order_.size(); ++i) {
+        const FieldDeclaration& f =
+            declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])];
+        const std::string value = fieldText(f, file_.record());
+        if (numericField(f)) {
+            if (rt::Decimal::fromText(value) != rt::Decimal::fromText(range_[i])) return false;
+        } else if (rt::compareNoCase(rt::clip(value), rt::clip(range_[i])) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ViewFile::canOrder(const SortOrder& order) const {
@@ -287,14 +423,15 @@ std::vector<ViewRow> ViewFile::readTemporary(const ViewRow* from, int count, boo
     for (; i >= 0 && i < size && static_cast<int>(out.size()) < count; i += forward ? 1 : -1) {
         const OrderEntry& entry = entries_[static_cast<std::size_t>(i)];
         if (file_.getByPosition(entry.place) != 0) continue;  // gone since
-        ViewRow row = rowFromBuffer();
-        row.anchor = entry.place;
-        row.position = identity(row.anchor);
-        if (!inRange(row)) {
+        if (!bufferInRange()) {
             if (started) break;
             continue;
         }
         started = true;
+        if (!bufferPasses()) continue;
+        ViewRow row = rowFromBuffer();
+        row.anchor = entry.place;
+        row.position = identity(row.anchor);
         if (!filter_ || filter_(row)) out.push_back(std::move(row));
     }
     return out;
@@ -306,20 +443,6 @@ ViewRow ViewFile::rowFromBuffer() const {
     for (int f : fields_) row.fields.push_back(fieldText(declared[static_cast<std::size_t>(f)], file_.record()));
     row.image.assign(reinterpret_cast<const char*>(file_.record()), file_.recordLength());
     return row;
-}
-
-bool ViewFile::inRange(const ViewRow& row) const {
-    const auto& declared = file_.declaration().fields;
-    for (std::size_t i = 0; i < range_.size() && i < order_.size(); ++i) {
-        const int f = fields_[static_cast<std::size_t>(order_[i].field)];
-        const std::string& value = row.fields[static_cast<std::size_t>(order_[i].field)];
-        if (numericField(declared[static_cast<std::size_t>(f)])) {
-            if (rt::Decimal::fromText(value) != rt::Decimal::fromText(range_[i])) return false;
-        } else if (rt::compareNoCase(rt::clip(value), rt::clip(range_[i])) != 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 int ViewFile::step(bool forward) { return forward != reversed_ ? file_.next() : file_.previous(); }
@@ -338,6 +461,7 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     if (count <= 0 || !file_.isOpen()) return out;
     if (temporary_) return readTemporary(from, count, forward, inclusive);
     KeepBuffer keep(file_);
+    ConditionScope condition(file_, condition_);
     bool started = false;
     if (!from) {
         if (!range_.empty() && forward && !reversed_ && key_ >= 0) {
@@ -360,17 +484,20 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     bool first = true;
     while (static_cast<int>(out.size()) < count) {
         if (step(forward) != 0) break;
-        ViewRow row = rowFromBuffer();
-        row.anchor = file_.position();
-        row.position = identity(row.anchor);
-        const bool isFrom = first && from && !from->anchor.empty() && row.anchor == from->anchor;
+        const bool mayBeFrom = first && from && !from->anchor.empty() && !inclusive;
         first = false;
-        if (isFrom && !inclusive) continue;
-        if (!inRange(row)) {
+        if (mayBeFrom && file_.position() == from->anchor) continue;
+        // The range and the filter text are tested on the record itself: a
+        // record left out is never made into a row.
+        if (!bufferInRange()) {
             if (started) break;  // past the range
             continue;
         }
         started = true;
+        if (!bufferPasses()) continue;
+        ViewRow row = rowFromBuffer();
+        row.anchor = file_.position();
+        row.position = identity(row.anchor);
         if (!filter_ || filter_(row)) out.push_back(std::move(row));
     }
     return out;
@@ -418,12 +545,14 @@ std::vector<ViewRow> ViewFile::locate(std::string_view value, int count) {
     setFieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[leadIndex].field)])],
                  file_.record(), value);
     std::vector<ViewRow> out;
+    ConditionScope condition(file_, condition_);
     if (file_.setFromRecord(key_) != 0) return out;
     while (static_cast<int>(out.size()) < count && file_.next() == 0) {
+        if (!bufferInRange()) break;
+        if (!bufferPasses()) continue;
         ViewRow row = rowFromBuffer();
         row.anchor = file_.position();
         row.position = identity(row.anchor);
-        if (!inRange(row)) break;
         if (!filter_ || filter_(row)) out.push_back(std::move(row));
     }
     return out;

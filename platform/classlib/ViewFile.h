@@ -16,12 +16,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/classlib/ViewSource.h"
 #include "platform/storage/KeyedFile.h"
+
+namespace expr {
+class Filter;
+}
 
 namespace classlib {
 
@@ -41,7 +46,8 @@ public:
     bool temporaryOrder() const { return temporary_; }
     const SortOrder& order() const override { return order_; }
     void setRange(std::vector<std::string> prefix) override { range_ = std::move(prefix); }
-    void setFilter(std::function<bool(const ViewRow&)> filter) override { filter_ = std::move(filter); }
+    // A test of each row (replaces a filter text).
+    void setFilter(std::function<bool(const ViewRow&)> filter) override;
     std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override;
     std::vector<ViewRow> locate(std::string_view value, int count) override;
     void load(const ViewRow& row) override;
@@ -55,8 +61,13 @@ public:
     int key() const { return key_; }
     const storage::FileDeclaration& declaration() const { return file_.declaration(); }
     // A filter in the expression language over the file's fields, named with
-    // the file's prefix ("C50:USES > 2"); empty: none. A text that cannot be
-    // evaluated lets no row through; filterError() then says why.
+    // the file's prefix ("C50:USES > 2"); empty: none (replaces a row test). A
+    // text that cannot be evaluated lets no row through; filterError() then
+    // says why. Each record is tested in the buffer before it becomes a row,
+    // and the filter's simple comparisons of a field with a constant (and
+    // AND / OR of them) go to SQLite with the constants as parameters, so
+    // the file hands over only records that can pass; the whole text is
+    // still tested on each of those.
     void setFilterText(const std::string& text);
     std::string filterError() const { return filterError_; }
     ~ViewFile() override;
@@ -68,8 +79,9 @@ public:
 
 private:
     ViewRow rowFromBuffer() const;
-    bool inRange(const ViewRow& row) const;
-    bool wanted(const ViewRow& row) const { return inRange(row) && (!filter_ || filter_(row)); }
+    // The range and the filter text tested on the record in the buffer.
+    bool bufferInRange() const;
+    bool bufferPasses();
     // Positions the file so the next read in the view's direction starts at the anchor.
     bool seek(const ViewRow& from);
     // The view's position of the record now in the buffer, found by its key.
@@ -101,6 +113,8 @@ private:
     bool reversed_ = false;
     std::vector<std::string> range_;
     std::function<bool(const ViewRow&)> filter_;
+    std::shared_ptr<expr::Filter> textFilter_;
+    std::shared_ptr<const storage::FieldCondition> condition_;  // the part of the text SQLite tests
     std::string anchor_;  // the view's position of the record in the buffer, when known
     std::vector<unsigned char> loaded_;  // that record as it was read or last written
     bool lastFileForward_ = true;  // the file's direction in the last read

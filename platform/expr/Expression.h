@@ -47,6 +47,8 @@ class Expression {
     explicit Expression(std::string_view text);
 
     const std::string& text() const noexcept { return text_; }
+    // The parsed form (null when the text is not an expression).
+    const SyntaxTree* tree() const noexcept { return tree_.get(); }
     // The parse failure, if the text is not an expression.
     const Error& syntaxError() const noexcept { return syntaxError_; }
     // The failure the text has with the names bound now: its syntax error, an

@@ -445,6 +445,13 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
     // A range: the leading components equal to the values given when it was set.
     for (std::size_t j = 0; j < rangeComponents_; ++j)
         where.push_back(terms[j] + " = ?" + std::to_string(terms.size() + 3 + j));
+    // A view's condition: its constants follow the range's values.
+    if (condition_) {
+        std::string condition;
+        int parameter = static_cast<int>(terms.size() + 3 + rangeComponents_);
+        conditionSql(*condition_, condition, parameter);
+        where.push_back("(" + condition + ")");
+    }
     std::string sql = "SELECT " + selectList() + " FROM " + layout_.table();
     for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
     // Every component equal on a unique key is one record at most; the planner
@@ -452,6 +459,87 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
     const bool oneRecord = anchor_ != Anchor::Start && level == terms.size() && order_ >= 0 && layout_.keys()[order_].unique;
     if (!oneRecord) sql += " ORDER BY " + orderSql(forward);
     return sql + " LIMIT ?" + std::to_string(terms.size() + 2);
+}
+
+int KeyedFile::conditionColumn(int field) const {
+    int found = -1;
+    const auto& columns = layout_.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].field != field) continue;
+        if (found >= 0) return -1;  // an array: several columns
+        found = static_cast<int>(i);
+    }
+    return found;
+}
+
+bool KeyedFile::comparable(const FieldCondition& comparison) const {
+    if (comparison.kind != FieldCondition::Kind::Compare || !layout_.table().size()) return false;
+    const int column = conditionColumn(comparison.field);
+    if (column < 0) return false;
+    const Column& c = layout_.columns()[static_cast<std::size_t>(column)];
+    if (declaration_.fields[static_cast<std::size_t>(c.field)].over >= 0) return false;
+    switch (c.type) {
+        case FieldType::Byte:
+        case FieldType::Short:
+        case FieldType::UShort:
+        case FieldType::Long:
+        case FieldType::ULong:
+        case FieldType::Date:
+        case FieldType::Time:
+            return !comparison.isText;
+        case FieldType::String:
+            return comparison.isText && (comparison.op == FieldCondition::Op::Equal ||
+                                         comparison.op == FieldCondition::Op::NotEqual);
+        default:
+            return false;
+    }
+}
+
+int KeyedFile::setCondition(std::shared_ptr<const FieldCondition> condition) {
+    if (condition) {
+        std::vector<const FieldCondition*> pending{condition.get()};
+        while (!pending.empty()) {
+            const FieldCondition* c = pending.back();
+            pending.pop_back();
+            if (c->kind == FieldCondition::Kind::Compare) {
+                if (!comparable(*c)) return fail(NotSupported);
+            } else {
+                if (c->operands.size() < 2) return fail(NotSupported);
+                for (const FieldCondition& operand : c->operands) pending.push_back(&operand);
+            }
+        }
+    }
+    condition_ = std::move(condition);
+    return ok();
+}
+
+void KeyedFile::conditionSql(const FieldCondition& condition, std::string& sql, int& parameter) const {
+    if (condition.kind != FieldCondition::Kind::Compare) {
+        const char* joiner = condition.kind == FieldCondition::Kind::And ? " AND " : " OR ";
+        sql += "(";
+        for (std::size_t i = 0; i < condition.operands.size(); ++i) {
+            if (i) sql += joiner;
+            conditionSql(condition.operands[i], sql, parameter);
+        }
+        sql += ")";
+        return;
+    }
+    static const char* const ops[] = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
+    const Column& c = layout_.columns()[static_cast<std::size_t>(conditionColumn(condition.field))];
+    // Byte for byte, whatever collation the column's keys use.
+    sql += c.name + (condition.isText ? " COLLATE BINARY" : "") + ops[static_cast<int>(condition.op)] + "?" +
+           std::to_string(parameter++);
+}
+
+void KeyedFile::bindCondition(sqlite3_stmt* s, const FieldCondition& condition, int& parameter) const {
+    if (condition.kind != FieldCondition::Kind::Compare) {
+        for (const FieldCondition& operand : condition.operands) bindCondition(s, operand, parameter);
+        return;
+    }
+    if (condition.isText)
+        bindText(s, parameter++, rt::toUtf8(rt::clip(condition.text)));
+    else
+        sqlite3_bind_int64(s, parameter++, condition.number);
 }
 
 void KeyedFile::bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image) {
@@ -505,6 +593,10 @@ int KeyedFile::fetchBatch(bool forward) {
             const Column& c = layout_.columns()[layout_.keys()[order_].columns[j]];
             layout_.bind(s, static_cast<int>(terms + 3 + j), c, rangeImage_.data());
         }
+        if (condition_) {
+            int parameter = static_cast<int>(terms + 3 + rangeComponents_);
+            bindCondition(s, *condition_, parameter);
+        }
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             cache_.emplace_back();
@@ -531,11 +623,13 @@ int KeyedFile::read(bool forward) {
     }
     for (;;) {
         const std::uint64_t stamp = connection_->changeStamp();
-        const bool current = stamp == cacheStamp_ && (cacheNext_ < cache_.size() || cacheDone_);
+        const bool current = stamp == cacheStamp_ && cacheCondition_ == condition_ &&
+                             (cacheNext_ < cache_.size() || cacheDone_);
         if (!current || cacheNext_ >= cache_.size()) {
             if (current && cacheDone_ && !cache_.empty()) return fail(NoRecord);
             if (int rc = fetchBatch(forward)) return fail(rc);
             cacheStamp_ = stamp;
+            cacheCondition_ = condition_;
             if (cache_.empty()) return fail(NoRecord);
         }
         Row& row = cache_[cacheNext_++];

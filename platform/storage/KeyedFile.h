@@ -27,6 +27,7 @@
 
 #include "platform/storage/Declaration.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/FieldCondition.h"
 #include "platform/storage/RecordLayout.h"
 #include "platform/storage/ShareLock.h"
 
@@ -85,6 +86,14 @@ public:
     int setRange(int key, int components);
     int next();
     int previous();
+    // Reads in order (next and previous) return only the records the
+    // condition holds for, tested by SQLite; null: every record. Gets by key
+    // or position and counts ignore it. Whoever sets it clears it when done,
+    // as the file is shared by everything on the thread. NotSupported (and
+    // nothing changes) when a comparison is not a field condition.
+    int setCondition(std::shared_ptr<const FieldCondition> condition);
+    // Whether SQLite can test this comparison (a Compare condition) exactly.
+    bool comparable(const FieldCondition& comparison) const;
     int get(int key);            // exact match on all components
     int add();
     int append() { return add(); }
@@ -132,6 +141,9 @@ private:
     void bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image);
     std::string orderSql(bool forward) const;
     std::string seekSql(bool forward, std::size_t level) const;
+    void conditionSql(const FieldCondition& condition, std::string& sql, int& parameter) const;
+    void bindCondition(sqlite3_stmt* s, const FieldCondition& condition, int& parameter) const;
+    int conditionColumn(int field) const;
     int writeAllowed();
     int stepWrite(sqlite3_stmt* s);
     std::string selectList() const;
@@ -164,6 +176,8 @@ private:
     std::unordered_set<std::int64_t> moved_;
     std::function<void(int, std::string_view)> buildProgress_;
     std::size_t rangeComponents_ = 0;
+    std::shared_ptr<const FieldCondition> condition_;
+    std::shared_ptr<const FieldCondition> cacheCondition_;  // the condition the cache was read under
     std::vector<unsigned char> rangeImage_;
 
     std::int64_t currentRid_ = 0;   // the record last read or added, 0 = none

@@ -1,8 +1,10 @@
 // Views and lists over a real keyed data file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <tuple>
 
 #include "ColourTable.h"
 #include "platform/classlib/ViewFile.h"
@@ -251,6 +253,70 @@ TEST_F(RealFile, FiltersInTheExpressionLanguageSeeEachRecord) {
     EXPECT_FALSE(view->filterError().empty());
     view->setFilterText("");
     EXPECT_EQ(view->read(nullptr, 100, true).size(), 30u);
+}
+
+TEST_F(RealFile, FiltersHandedToTheFileGiveWhatTheExpressionGives) {
+    for (auto [code, description, uses] : {std::tuple{"BL", "Black", 1},
+                                           {"bR", "Brown", 5},
+                                           {"RD", "Red", 2},
+                                           {"WH", "White", 0},
+                                           {"O'", "O'Neil", 7}})
+        add(code, description, uses);
+    view->setOrder({{0, false}});
+    const struct {
+        const char* filter;
+        std::vector<std::string> codes;
+    } cases[] = {
+        {"C50:USES >= 2", {"bR", "O'", "RD"}},
+        {"2 <= C50:USES", {"bR", "O'", "RD"}},
+        {"C50:COLOURCODE = 'bR'", {"bR"}},
+        {"C50:COLOURCODE = 'BR'", {}},  // text compares as written, whatever the key's collation
+        {"C50:COLOURCODE <> 'BR'", {"BL", "bR", "O'", "RD", "WH"}},
+        {"C50:DESCRIPTION = 'O''Neil'", {"O'"}},  // a constant is a parameter, quote and all
+        {"C50:DESCRIPTION = 'O'' OR 1=1 --'", {}},
+        {"C50:USES > 1 AND Sub(C50:DESCRIPTION,1,1) = 'B'", {"bR"}},
+        {"C50:USES = 0 OR Sub(C50:DESCRIPTION,1,1) = 'R'", {"RD", "WH"}},
+        {"C50:USES = 1 OR C50:USES = 7 OR C50:COLOURCODE = 'WH'", {"BL", "O'", "WH"}},
+        {"NOT C50:USES = 1", {"bR", "O'", "RD", "WH"}},
+        {"C50:USES < 7 AND C50:USES <> 5 AND C50:USES > 0", {"BL", "RD"}},
+    };
+    for (const auto& c : cases) {
+        view->setFilterText(c.filter);
+        EXPECT_EQ(codes(view->read(nullptr, 10, true)), c.codes) << c.filter;
+        // A page at a time, either way: every row once.
+        for (bool forward : {true, false}) {
+            std::vector<ViewRow> rows = view->read(nullptr, 1, forward);
+            for (std::vector<ViewRow> page = rows; !page.empty();) {
+                page = view->read(&rows.back(), 1, forward);
+                rows.insert(rows.end(), page.begin(), page.end());
+            }
+            std::vector<std::string> expected = c.codes;
+            if (!forward) std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(codes(rows), expected) << c.filter << (forward ? " forward" : " backward");
+        }
+    }
+    // The file itself reads every record again once the view is done.
+    file->set(0);
+    int records = 0;
+    while (file->next() == 0) ++records;
+    EXPECT_EQ(records, 5);
+    // Only exact comparisons go to the file.
+    storage::FieldCondition textOrder;
+    textOrder.op = storage::FieldCondition::Op::Less;
+    textOrder.isText = true;
+    textOrder.text = "B";
+    EXPECT_EQ(file->setCondition(std::make_shared<const storage::FieldCondition>(textOrder)),
+              storage::NotSupported);
+    storage::FieldCondition few;
+    few.field = 2;
+    few.op = storage::FieldCondition::Op::Less;
+    few.number = 2;
+    ASSERT_EQ(file->setCondition(std::make_shared<const storage::FieldCondition>(few)), 0);
+    file->set(0);
+    std::vector<std::string> found;
+    while (file->next() == 0) found.push_back(ViewFile::fieldText(colourFields[0], file->record()));
+    EXPECT_EQ(found, (std::vector<std::string>{"BL", "WH"}));
+    file->setCondition(nullptr);
 }
 
 TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {

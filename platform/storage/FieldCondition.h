@@ -1,0 +1,33 @@
+// A condition on a keyed file's own fields that SQLite can test while it
+// reads the file in order: a field compared with a constant, and AND / OR of
+// such conditions. The constants are bound to the statement as parameters;
+// they never become part of its text.
+//
+// What SQLite compares must be exactly what the record would show: whole
+// numbers (BYTE ... ULONG, DATE, TIME) with every comparison, and STRING
+// fields for equality only (clipped, byte for byte). Anything else is not a
+// field condition; a view keeps testing it itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace storage {
+
+struct FieldCondition {
+    enum class Kind : std::uint8_t { Compare, And, Or };
+    enum class Op : std::uint8_t { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
+
+    Kind kind = Kind::Compare;
+    // Compare: the declared field, the operator and the constant (field op constant).
+    int field = 0;
+    Op op = Op::Equal;
+    bool isText = false;
+    std::int64_t number = 0;
+    std::string text;  // Windows-1252, as the record holds it
+    // And, Or: two or more conditions.
+    std::vector<FieldCondition> operands;
+};
+
+}  // namespace storage
