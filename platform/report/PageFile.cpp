@@ -138,7 +138,8 @@ bool writeWhole(const std::filesystem::path& file, const std::string& bytes) {
 bool storeImage(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
     const std::filesystem::path file = folder / name;
     std::error_code error;
-    if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == bytes.size())
+    if (std::filesystem::is_regular_file(file, error) &&
+        std::filesystem::file_size(file, error) == bytes.size())
         return true;
     // Whole or not at all: a reader never sees half a picture.
     const std::filesystem::path partial = folder / (name + ".part");

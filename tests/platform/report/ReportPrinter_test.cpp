@@ -281,7 +281,8 @@ TEST(ReportPrinter, APictureOnEveryPageIsStoredOnceBesideThePages) {
     HerdProcess process(herd, manager);
     CallbackPreview preview([&](const PageQueue& queue) {
         pageFiles = queue.size();
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(queue.front()).parent_path()))
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(queue.front()).parent_path()))
             if (entry.path().extension() == ".kvi") ++pictures;
         for (const std::string& file : queue) {
             largestPage = std::max(largestPage, std::filesystem::file_size(file));
@@ -295,9 +296,9 @@ TEST(ReportPrinter, APictureOnEveryPageIsStoredOnceBesideThePages) {
     manager.Run();
     rt::setCurrentFolder(previous);
     EXPECT_EQ(pageFiles, 4u);
-    EXPECT_EQ(pictureItems, 4u);      // every page shows it
-    EXPECT_EQ(pictures, 1u);          // kept once
-    EXPECT_LT(largestPage, 20000u);   // not copied into the pages
+    EXPECT_EQ(pictureItems, 4u);     // every page shows it
+    EXPECT_EQ(pictures, 1u);         // kept once
+    EXPECT_LT(largestPage, 20000u);  // not copied into the pages
 }
 
 TEST(ReportPrinter, LandscapeLetterPagesCarryTheirSize) {
