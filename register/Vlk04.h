@@ -36,5 +36,6 @@ void HerdStaff();
 void LeftHerdReasons();
 void UserSpecs();
 void AnimalNotes();
+void Groups();
 
 }  // namespace vlk04

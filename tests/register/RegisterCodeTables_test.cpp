@@ -67,3 +67,25 @@ TEST_F(RegisterCodeTablesTest, TheClassPickerHandsAClassBackOrLeavesTheBufferAlo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegisterCodeTablesTest, BirthGroupsKeepTheEndingDateAfterTheStart) {
+    classlib::Window& w = start(vlk04::Groups, "Animal Birth Groups / Calving Seasons Files");
+    EXPECT_FALSE(host_.enabled(w, "?UpdateSeason"));  // no rows, and no season count to run
+    host_.press(w, "?Insert");
+    host_.type(w, "?EditInPlace", "s1");
+    host_.key(w, Key::Tab);
+    host_.type(w, "?EditInPlace", "Season one");
+    host_.key(w, Key::Tab);
+    host_.key(w, Key::Tab);
+    host_.type(w, "?EditInPlace", "80000");
+    host_.key(w, Key::Tab);
+    host_.type(w, "?EditInPlace", "79000");
+    host_.key(w, Key::Enter);
+    host_.press(w, "?Close");
+    EXPECT_EQ(column(file::ZTG10, "G10:GROUPCODE"), std::vector<std::string>{"S1"});
+    EXPECT_EQ(column(file::ZTG10, "G10:ENDINGDATE"), std::vector<std::string>{"80000"});
+}
+
+}  // namespace
