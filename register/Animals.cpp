@@ -12,6 +12,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "platform/classlib/Procedures.h"
 #include "platform/classlib/ViewJoin.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowRequests.h"
@@ -217,6 +218,9 @@ class AnimalsWindow : public shared::FileListWindow {
         insert_ = window.add(ControlType::Button, "?Insert", "&Insert");
         change_ = window.add(ControlType::Button, "?Change", "&Edit");
         delete_ = window.add(ControlType::Button, "?Delete", "&Delete");
+        notes_ = window.add(ControlType::Button, "?Notes", "Notes");
+        traits_ = window.add(ControlType::Button, "?Traits", "&Traits");
+        graph_ = window.add(ControlType::Button, "?HerdGraph", "Herd Graph");
         const int close = window.add(ControlType::Button, "?Close", "Close");
         window[close].icon = "Close.ico";
         SetCloseControl(close);
@@ -295,6 +299,23 @@ class AnimalsWindow : public shared::FileListWindow {
     Level TakeAccepted() override {
         const int field = window.field();
         if (field == search_) return search();
+        if (field == notes_ || field == traits_ || field == graph_) {
+            // A per-animal window on this thread, on the highlighted animal in the buffer.
+            const int row = browse_->Highlight();
+            if (row >= 1 && row <= static_cast<int>(browse_->Page().size()))
+                join_->load(browse_->Page()[static_cast<std::size_t>(row - 1)]);
+            const int request = classlib::GlobalRequest();
+            classlib::GlobalRequest() = 0;
+            if (field == notes_)
+                AnimalNotes();
+            else
+                classlib::callProcedure(field == traits_ ? "AnimalTraits" : "AnimalGraphs");
+            classlib::GlobalRequest() = request;
+            browse_->ResetFromBuffer();
+            recount();
+            window.select(list_);
+            return Level::Benign;
+        }
         if (field == open_ || field == cic_ || field == clear_) {
             const int tab = currentOrder();
             filters_[tab] = field == open_  ? "(C10:BreedingStatus = 0 AND C10:Sex = 1)"
@@ -461,14 +482,16 @@ class AnimalsWindow : public shared::FileListWindow {
 
     void updateButtons() {
         const bool rows = browse_ && !browse_->Page().empty();
-        for (int button : {cic_, open_, females_, males_, clear_}) window.disable(button, !rows);
+        for (int button : {cic_, open_, females_, males_, clear_, notes_}) window.disable(button, !rows);
+        window.disable(traits_, !rows || !classlib::isRegistered("AnimalTraits"));
+        window.disable(graph_, !rows || !classlib::isRegistered("AnimalGraphs"));
         window.disable(delete_);
     }
 
     std::unique_ptr<classlib::ViewJoin> join_;
     NoDeleteKey noDelete_;
     int sheet_ = 0, search_ = 0, open_ = 0, cic_ = 0, clear_ = 0, females_ = 0, males_ = 0;
-    int insert_ = 0, change_ = 0, delete_ = 0;
+    int insert_ = 0, change_ = 0, delete_ = 0, notes_ = 0, traits_ = 0, graph_ = 0;
     std::array<int, 4> counts_{};
     HeadCounts counts_values_;
     bool countsStale_ = true;

@@ -219,6 +219,24 @@ TEST_F(AnimalsTest, CodeSearchFindsTheAnimalOrGoesToTheStart) {
     host_.press(w, "?Close");
 }
 
+TEST_F(AnimalsTest, NotesOpenOnTheHighlightedAnimalAndTheListFollows) {
+    Window& w = open();
+    EXPECT_FALSE(host_.enabled(w, "?HerdGraph"));  // its window is not registered
+    host_.pick(w, "?Browse:1", 2);                 // TR10
+    host_.press(w, "?Notes");
+    Window& notes = host_.window("Notes for");
+    EXPECT_EQ(rt::clip(notes.title()), "Notes for TR10");
+    host_.press(notes, "?Insert");
+    host_.type(notes, "?EditInPlace", "80000");
+    host_.key(notes, classlib::Key::Tab);
+    host_.type(notes, "?EditInPlace", "weaned");
+    host_.key(notes, classlib::Key::Enter);
+    host_.press(notes, "?Close");
+    EXPECT_EQ(host_.row(w, "?Browse:1", 2).at(0), "TR10");
+    EXPECT_EQ(rt::clip(host_.row(w, "?Browse:1", 2).at(4)), "1");  // the notes flag
+    host_.press(w, "?Close");
+}
+
 TEST_F(AnimalsTest, NothingIsDeletedFromTheList) {
     Window& w = open();
     EXPECT_FALSE(host_.enabled(w, "?Delete"));
