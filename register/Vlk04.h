@@ -37,5 +37,7 @@ void LeftHerdReasons();
 void UserSpecs();
 void AnimalNotes();
 void Groups();
+void Clients();
+void EditClients();
 
 }  // namespace vlk04

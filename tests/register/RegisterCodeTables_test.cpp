@@ -89,3 +89,28 @@ TEST_F(RegisterCodeTablesTest, BirthGroupsKeepTheEndingDateAfterTheStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegisterCodeTablesTest, ClientsWithTheirAddressAndTheRulesOfTheirDepartedAnimals) {
+    add(file::ZTC30, {{"C30:CLIENTCODE", "AB"}, {"C30:NAME", "Abe"}, {"C30:ADD1", "Farm 1"}});
+    add(file::ZTC30, {{"C30:CLIENTCODE", "CD"}, {"C30:NAME", "Cid"}, {"C30:ADD1", "Farm 2"}});
+    add(file::ZTC90, {{"C90:ANIMALNUMBER", "1"}, {"C90:CLIENTCODE", "CD"}});
+    classlib::Window& w = start(vlk04::Clients, "Edit Clients");
+    EXPECT_EQ(host_.screen(w, "?C30:ADD1"), "Farm 1");
+    host_.pick(w, "?Browse:1", 2);
+    EXPECT_EQ(host_.screen(w, "?C30:ADD1"), "Farm 2");
+    EXPECT_FALSE(host_.enabled(w, "?Animals"));  // the client's animals are not registered
+    host_.press(w, "?Change");
+    classlib::Window& form = host_.window("Edit Clients");
+    host_.type(form, "?C30:CLIENTCODE", "xy");
+    host_.press(form, "?OK");
+    EXPECT_EQ(column(file::ZTC90, "C90:CLIENTCODE"), std::vector<std::string>{"XY"});
+    host.answer("Yes");
+    host.answer("Yes");
+    host_.press(w, "?Delete");  // still named by a departed animal: kept
+    host_.press(w, "?Close");
+    EXPECT_EQ(column(file::ZTC30, "C30:CLIENTCODE"), (std::vector<std::string>{"AB", "XY"}));
+}
+
+}  // namespace
