@@ -184,6 +184,15 @@ void FilteredFirstPage(benchmark::State& state) {
     }
 }
 
+// The same first page read from the view alone, without the list around it.
+void FilteredFirstPageViewOnly(benchmark::State& state) {
+    Herd& herd = Herd::of(static_cast<int>(state.range(0)));
+    ViewFile view(*herd.file, {0, 1, 2, 3});
+    view.setOrder(orderFor(0));
+    view.setFilterText(filters[state.range(1)]);
+    for (auto _ : state) benchmark::DoNotOptimize(view.read(nullptr, 20, true));
+}
+
 void FloorFilteredFirstPageDriverOnly(benchmark::State& state) {
     Herd& herd = Herd::of(static_cast<int>(state.range(0)));
     const bool modulo = state.range(1) == 1;
@@ -241,5 +250,6 @@ BENCHMARK(PageToTheEnd)->Apply(Sizes)->Iterations(1);
 BENCHMARK(SortByAColumnNoKeyGives)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FloorFirstPageDriverOnly)->Apply(Sizes);
 BENCHMARK(FilteredFirstPage)->Apply(Filters);
+BENCHMARK(FilteredFirstPageViewOnly)->Apply(Filters);
 BENCHMARK(FloorFilteredFirstPageDriverOnly)->Apply(Filters);
 BENCHMARK(InMemoryFirstPage)->Apply(Sizes);

@@ -526,9 +526,12 @@ void KeyedFile::conditionSql(const FieldCondition& condition, std::string& sql, 
     }
     static const char* const ops[] = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
     const Column& c = layout_.columns()[static_cast<std::size_t>(conditionColumn(condition.field))];
-    // Byte for byte, whatever collation the column's keys use.
-    sql += c.name + (condition.isText ? " COLLATE BINARY" : "") + ops[static_cast<int>(condition.op)] + "?" +
-           std::to_string(parameter++);
+    // Byte for byte, whatever collation the column's keys use. The "+" keeps
+    // the planner on the order's own index: searching another key's index
+    // for the condition and sorting what it finds costs far more on a large
+    // file than testing the records in order until a page is full.
+    sql += "+" + c.name + (condition.isText ? " COLLATE BINARY" : "") + ops[static_cast<int>(condition.op)] +
+           "?" + std::to_string(parameter++);
 }
 
 void KeyedFile::bindCondition(sqlite3_stmt* s, const FieldCondition& condition, int& parameter) const {
