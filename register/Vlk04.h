@@ -39,5 +39,7 @@ void AnimalNotes();
 void Groups();
 void Clients();
 void EditClients();
+void UserMarks();
+void EditUserMarks();
 
 }  // namespace vlk04

@@ -114,3 +114,23 @@ TEST_F(RegisterCodeTablesTest, ClientsWithTheirAddressAndTheRulesOfTheirDeparted
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegisterCodeTablesTest, AMarkRenamedInBothMarksAndKeptWhileEitherCarriesIt) {
+    add(file::ZTU10, {{"U10:USERMARK", "AA"}, {"U10:DESCRIPTION", "Sell"}});
+    add(file::ZTC10, {{"C10:ANIMALNUMBER", "1"}, {"C10:ANIMALCODE", "TR1"}, {"C10:USERMARKCODE2", "AA"}});
+    classlib::Window& w = start(vlk04::UserMarks, "User Marks");
+    host_.press(w, "?Change");
+    classlib::Window& form = host_.window("User Marks");
+    host_.type(form, "?U10:USERMARK", "bb");
+    host_.press(form, "?OK");
+    EXPECT_EQ(column(file::ZTC10, "C10:USERMARKCODE2"), std::vector<std::string>{"BB"});
+    host.answer("Yes");
+    host.answer("Yes");
+    host_.press(w, "?Delete");
+    host_.press(w, "?Close");
+    EXPECT_EQ(column(file::ZTU10, "U10:USERMARK"), std::vector<std::string>{"BB"});
+}
+
+}  // namespace
