@@ -4,14 +4,19 @@
 // ratio driver / floor is printed for each pair.
 //
 // Record: 95 fields and 33 keys shaped like the animal file; the number of
-// records is KOVANTRA_BENCH_RECORDS (default 100000).
+// records is KOVANTRA_BENCH_RECORDS (default 100000). The "sqlite" twin of
+// the line-file case is std::getline.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -22,6 +27,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Connection.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/LineFile.h"
 #include "platform/storage/RecordLayout.h"
 #include "platform/storage/Transaction.h"
 
@@ -56,7 +62,11 @@ struct BigFile {
         std::uint32_t offset = 0;
         auto add = [&](FieldType type, std::uint32_t size, std::uint8_t digits = 0, std::uint8_t places = 0) {
             labels.push_back(numbered("BG:FIELD", fields.size()));
-            fields.push_back({.label = labels.back(), .type = type, .offset = offset, .size = size, .digits = digits,
+            fields.push_back({.label = labels.back(),
+                              .type = type,
+                              .offset = offset,
+                              .size = size,
+                              .digits = digits,
                               .places = places});
             offset += size;
         };
@@ -79,7 +89,8 @@ struct BigFile {
         key(key_flags::primary | key_flags::noCase, {{0, false}});
         key(key_flags::unique | key_flags::noCase, {{1, false}});  // the code
         for (int i = 0; i < 4; ++i)
-            key(key_flags::unique | key_flags::optional | key_flags::noCase, {{static_cast<std::uint16_t>(2 + i), false}});
+            key(key_flags::unique | key_flags::optional | key_flags::noCase,
+                {{static_cast<std::uint16_t>(2 + i), false}});
         for (int i = 0; i < 27; ++i) {
             const auto a = static_cast<std::uint16_t>(6 + i), b = static_cast<std::uint16_t>(41 + i % 25);
             std::uint8_t flags = key_flags::noCase | (i % 2 ? key_flags::optional : 0);
@@ -88,8 +99,13 @@ struct BigFile {
             else
                 key(flags, {{b, false}, {a, i == 4}, {0, false}});
         }
-        declaration = {.label = "ZTBIG", .prefix = "BG", .physicalName = "ZtBig", .flags = file_flags::create,
-                       .recordLength = offset, .fields = fields, .keys = keys};
+        declaration = {.label = "ZTBIG",
+                       .prefix = "BG",
+                       .physicalName = "ZtBig",
+                       .flags = file_flags::create,
+                       .recordLength = offset,
+                       .fields = fields,
+                       .keys = keys};
     }
 };
 
@@ -106,37 +122,42 @@ void makeRecord(std::size_t i, unsigned char* image) {
         const FieldDeclaration& d = b.fields[f];
         unsigned char* p = image + d.offset;
         switch (d.type) {
-        case FieldType::String: {
-            std::memset(p, ' ', d.size);
-            char text[48];
-            const int n = f == 1 ? std::snprintf(text, sizeof text, "A%07zu", i)
-                          : f < 6 ? (i % 3 ? std::snprintf(text, sizeof text, "U%zu-%zu", f, i) : 0)
-                                  : std::snprintf(text, sizeof text, "v%u", static_cast<unsigned>(random() % 500));
-            std::memcpy(p, text, std::min<std::size_t>(n, d.size));
-            break;
-        }
-        case FieldType::ULong: {
-            const std::uint32_t v = f == 0 ? static_cast<std::uint32_t>(i + 1) : random() % 100000;
-            std::memcpy(p, &v, 4);
-            break;
-        }
-        case FieldType::UShort: {
-            const std::uint16_t v = random() % 1000;
-            std::memcpy(p, &v, 2);
-            break;
-        }
-        case FieldType::Long: {
-            const std::int32_t v = 70000 + random() % 3000;
-            std::memcpy(p, &v, 4);
-            break;
-        }
-        case FieldType::Byte: *p = random() % 10; break;
-        case FieldType::SReal: {
-            const float v = (random() % 10000) / 10.0f;
-            std::memcpy(p, &v, 4);
-            break;
-        }
-        default: packScaled(p, d.size, random() % 100000); break;
+            case FieldType::String: {
+                std::memset(p, ' ', d.size);
+                char text[48];
+                const int n =
+                    f == 1  ? std::snprintf(text, sizeof text, "A%07zu", i)
+                    : f < 6 ? (i % 3 ? std::snprintf(text, sizeof text, "U%zu-%zu", f, i) : 0)
+                            : std::snprintf(text, sizeof text, "v%u", static_cast<unsigned>(random() % 500));
+                std::memcpy(p, text, std::min<std::size_t>(n, d.size));
+                break;
+            }
+            case FieldType::ULong: {
+                const std::uint32_t v = f == 0 ? static_cast<std::uint32_t>(i + 1) : random() % 100000;
+                std::memcpy(p, &v, 4);
+                break;
+            }
+            case FieldType::UShort: {
+                const std::uint16_t v = random() % 1000;
+                std::memcpy(p, &v, 2);
+                break;
+            }
+            case FieldType::Long: {
+                const std::int32_t v = 70000 + random() % 3000;
+                std::memcpy(p, &v, 4);
+                break;
+            }
+            case FieldType::Byte:
+                *p = random() % 10;
+                break;
+            case FieldType::SReal: {
+                const float v = (random() % 10000) / 10.0f;
+                std::memcpy(p, &v, 4);
+                break;
+            }
+            default:
+                packScaled(p, d.size, random() % 100000);
+                break;
         }
     }
 }
@@ -215,8 +236,10 @@ struct Floor {
         }
     }
     static void bind(sqlite3_stmt* s, int index, const Value& v) {
-        if (auto* i = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(s, index, *i);
-        else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(s, index, *d);
+        if (auto* i = std::get_if<std::int64_t>(&v))
+            sqlite3_bind_int64(s, index, *i);
+        else if (auto* d = std::get_if<double>(&v))
+            sqlite3_bind_double(s, index, *d);
         else {
             const auto& t = std::get<std::string>(v);
             sqlite3_bind_text(s, index, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
@@ -226,23 +249,32 @@ struct Floor {
 
 // ---- shared set-up -----------------------------------------------------------------
 
-std::map<std::string, double>& nanosPerOperation() {
-    static auto* results = new std::map<std::string, double>();  // outlives the printer below
+// Total time and operations of every iteration, so the table shows the mean.
+struct Sample {
+    double nanos = 0;
+    double operations = 0;
+};
+std::map<std::string, Sample>& samples() {
+    static auto* results = new std::map<std::string, Sample>();  // outlives the printer below
     return *results;
 }
 void record(const std::string& name, Clock::duration elapsed, std::size_t operations) {
-    nanosPerOperation()[name] = std::chrono::duration<double, std::nano>(elapsed).count() / operations;
+    Sample& s = samples()[name];
+    s.nanos += std::chrono::duration<double, std::nano>(elapsed).count();
+    s.operations += static_cast<double>(operations);
 }
 
 struct Ratios {
     ~Ratios() {
         std::printf("\n%-28s %14s %14s %8s\n", "operation", "driver ns/op", "sqlite ns/op", "ratio");
-        for (const auto& [name, nanos] : nanosPerOperation()) {
+        for (const auto& [name, sample] : samples()) {
             if (name.size() < 7 || name.compare(name.size() - 7, 7, "/driver") != 0) continue;
             const std::string base = name.substr(0, name.size() - 7);
-            auto floor = nanosPerOperation().find(base + "/sqlite");
-            if (floor == nanosPerOperation().end()) continue;
-            std::printf("%-28s %14.0f %14.0f %8.2f\n", base.c_str(), nanos, floor->second, nanos / floor->second);
+            auto floor = samples().find(base + "/sqlite");
+            if (floor == samples().end()) continue;
+            const double nanos = sample.nanos / sample.operations;
+            const double floorNanos = floor->second.nanos / floor->second.operations;
+            std::printf("%-28s %14.0f %14.0f %8.2f\n", base.c_str(), nanos, floorNanos, nanos / floorNanos);
         }
     }
 } printRatiosAtExit;
@@ -263,7 +295,8 @@ void fillDriver(std::size_t n, Clock::duration* elapsed = nullptr) {
     KeyedFile f(big().declaration);
     f.create();
     f.open();
-    std::vector<std::vector<unsigned char>> images(n, std::vector<unsigned char>(big().declaration.recordLength));
+    std::vector<std::vector<unsigned char>> images(
+        n, std::vector<unsigned char>(big().declaration.recordLength));
     for (std::size_t i = 0; i < n; ++i) makeRecord(i, images[i].data());
     const auto start = Clock::now();
     f.stream();
@@ -283,8 +316,8 @@ Floor& floorFilled(std::size_t n, Clock::duration* elapsed = nullptr) {
     if (!floor || elapsed) {
         floor = std::make_unique<Floor>((benchFolder() / "floor.db").string());
         floor->prepareRows(n);
-        std::string sql = "INSERT INTO " + floor->layout.table() + " (" + floor->layout.columnList() + ") VALUES (" +
-                          floor->layout.placeholders() + ")";
+        std::string sql = "INSERT INTO " + floor->layout.table() + " (" + floor->layout.columnList() +
+                          ") VALUES (" + floor->layout.placeholders() + ")";
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(floor->db, sql.c_str(), -1, &s, nullptr);
         const auto start = Clock::now();
@@ -393,8 +426,9 @@ void GetByKey(benchmark::State& state) {
 void GetByKeyFloor(benchmark::State& state) {
     Floor& floor = floorFilled(recordCount());
     sqlite3_stmt* s = nullptr;
-    const std::string sql = "SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
-                            " WHERE " + Floor::plain(floor.layout.keys()[1].terms[0]) + " = ?1 ORDER BY rid LIMIT 1";
+    const std::string sql = "SELECT rid, ver, " + floor.layout.columnList() + " FROM " +
+                            floor.layout.table() + " WHERE " + Floor::plain(floor.layout.keys()[1].terms[0]) +
+                            " = ?1 ORDER BY rid LIMIT 1";
     sqlite3_prepare_v2(floor.db, sql.c_str(), -1, &s, nullptr);
     std::mt19937 random(1);
     for (auto _ : state) {
@@ -437,12 +471,17 @@ void Put(benchmark::State& state) {
 void PutFloor(benchmark::State& state) {
     Floor& floor = floorFilled(recordCount());
     sqlite3_stmt *read = nullptr, *write = nullptr;
-    sqlite3_prepare_v2(floor.db, ("SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
-                                  " WHERE " + floor.layout.columns()[0].name + " = ?1 ORDER BY rid LIMIT 1").c_str(),
+    sqlite3_prepare_v2(floor.db,
+                       ("SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
+                        " WHERE " + floor.layout.columns()[0].name + " = ?1 ORDER BY rid LIMIT 1")
+                           .c_str(),
                        -1, &read, nullptr);
-    sqlite3_prepare_v2(floor.db, ("UPDATE " + floor.layout.table() + " SET ver = ver + 1, " + floor.layout.assignments() +
-                                  " WHERE rid = ?" + std::to_string(floor.layout.columns().size() + 1)).c_str(),
-                       -1, &write, nullptr);
+    sqlite3_prepare_v2(
+        floor.db,
+        ("UPDATE " + floor.layout.table() + " SET ver = ver + 1, " + floor.layout.assignments() +
+         " WHERE rid = ?" + std::to_string(floor.layout.columns().size() + 1))
+            .c_str(),
+        -1, &write, nullptr);
     std::mt19937 random(2);
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -498,28 +537,60 @@ void Delete(benchmark::State& state) {
 void DeleteFloor(benchmark::State& state) {
     Floor& floor = floorFilled(recordCount());
     sqlite3_stmt *read = nullptr, *erase = nullptr;
-    sqlite3_prepare_v2(floor.db, ("SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
-                                  " WHERE " + floor.layout.columns()[0].name + " = ?1 ORDER BY rid LIMIT 1").c_str(),
+    sqlite3_prepare_v2(floor.db,
+                       ("SELECT rid, ver, " + floor.layout.columnList() + " FROM " + floor.layout.table() +
+                        " WHERE " + floor.layout.columns()[0].name + " = ?1 ORDER BY rid LIMIT 1")
+                           .c_str(),
                        -1, &read, nullptr);
-    sqlite3_prepare_v2(floor.db, ("DELETE FROM " + floor.layout.table() + " WHERE rid = ?1").c_str(), -1, &erase, nullptr);
+    sqlite3_prepare_v2(floor.db, ("DELETE FROM " + floor.layout.table() + " WHERE rid = ?1").c_str(), -1,
+                       &erase, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(floor.db,
+                       ("INSERT INTO " + floor.layout.table() + " (rid, ver, " + floor.layout.columnList() +
+                        ") VALUES (?, ?, " + floor.layout.placeholders() + ")")
+                           .c_str(),
+                       -1, &insert, nullptr);
     for (auto _ : state) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> gone;  // rid, ver
+        std::vector<std::size_t> rows;
         const auto start = Clock::now();
-        sqlite3_exec(floor.db, "SAVEPOINT undo", nullptr, nullptr, nullptr);
+        sqlite3_exec(floor.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (std::size_t i = 0; i < writes; ++i) {
-            sqlite3_bind_int64(read, 1, static_cast<std::int64_t>(1 + (i * 7) % recordCount()));
+            const std::size_t number = 1 + (i * 7) % recordCount();
+            sqlite3_bind_int64(read, 1, static_cast<std::int64_t>(number));
             if (sqlite3_step(read) != SQLITE_ROW) std::abort();
+            floor.readRow(read);  // the driver keeps the deleted record in its buffer
+            gone.emplace_back(sqlite3_column_int64(read, 0), sqlite3_column_int64(read, 1));
+            rows.push_back(number - 1);
             sqlite3_bind_int64(erase, 1, sqlite3_column_int64(read, 0));
             sqlite3_reset(read);
             sqlite3_step(erase);
             sqlite3_reset(erase);
         }
+        sqlite3_exec(floor.db, "COMMIT", nullptr, nullptr, nullptr);
         record("delete/sqlite", Clock::now() - start, writes);
         state.PauseTiming();
-        sqlite3_exec(floor.db, "ROLLBACK TO undo; RELEASE undo", nullptr, nullptr, nullptr);
+        sqlite3_exec(floor.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (std::size_t i = 0; i < gone.size(); ++i) {
+            sqlite3_bind_int64(insert, 1, gone[i].first);
+            sqlite3_bind_int64(insert, 2, gone[i].second);
+            const auto& row = floor.rows[rows[i]];
+            for (std::size_t c = 0; c < row.size(); ++c) Floor::bind(insert, static_cast<int>(c) + 3, row[c]);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_exec(floor.db, "COMMIT", nullptr, nullptr, nullptr);
         state.ResumeTiming();
     }
+    sqlite3_finalize(insert);
     sqlite3_finalize(read);
     sqlite3_finalize(erase);
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) ::fsync(fd);
+    if (fd >= 0) ::close(fd);
 }
 
 // One transaction over 20 small files: a rewrite in each, committed together.
@@ -527,10 +598,12 @@ constexpr int transactionFiles = 20;
 
 void Transaction20(benchmark::State& state) {
     benchFolder();
-    static const FieldDeclaration fields[] = {{.label = "T:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
-                                              {.label = "T:VALUE", .type = FieldType::Long, .offset = 4, .size = 4}};
+    static const FieldDeclaration fields[] = {
+        {.label = "T:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+        {.label = "T:VALUE", .type = FieldType::Long, .offset = 4, .size = 4}};
     static const KeyComponent number[] = {{0, false}};
-    static const KeyDeclaration keys[] = {{.label = "T:KEY", .flags = key_flags::primary, .components = number}};
+    static const KeyDeclaration keys[] = {
+        {.label = "T:KEY", .flags = key_flags::primary, .components = number}};
     static std::vector<std::string> names;
     static std::vector<FileDeclaration> declarations;
     names.clear();
@@ -538,8 +611,12 @@ void Transaction20(benchmark::State& state) {
     names.reserve(transactionFiles);
     for (int i = 0; i < transactionFiles; ++i) names.push_back(numbered("Txn", i));
     for (int i = 0; i < transactionFiles; ++i)
-        declarations.push_back({.label = "T", .prefix = "T", .physicalName = names[i], .recordLength = 8,
-                                .fields = fields, .keys = keys});
+        declarations.push_back({.label = "T",
+                                .prefix = "T",
+                                .physicalName = names[i],
+                                .recordLength = 8,
+                                .fields = fields,
+                                .keys = keys});
     std::vector<std::unique_ptr<KeyedFile>> files;
     std::vector<KeyedFile*> list;
     for (auto& d : declarations) {
@@ -572,26 +649,255 @@ void Transaction20Floor(benchmark::State& state) {
         const std::string path = (benchFolder() / numbered("floor-txn", i)).string();
         std::filesystem::remove(path);
         sqlite3_open(path.c_str(), &dbs[i]);
-        sqlite3_exec(dbs[i],
-                     "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; CREATE TABLE t (rid INTEGER PRIMARY KEY, ver "
-                     "INTEGER, NUMBER INTEGER, VALUE INTEGER); CREATE UNIQUE INDEX k ON t (NUMBER); INSERT INTO t "
-                     "VALUES (1, 1, 1, 0);",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            dbs[i],
+            "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; CREATE TABLE t (rid INTEGER PRIMARY KEY, "
+            "ver "
+            "INTEGER, NUMBER INTEGER, VALUE INTEGER); CREATE UNIQUE INDEX k ON t (NUMBER); INSERT INTO t "
+            "VALUES (1, 1, 1, 0);",
+            nullptr, nullptr, nullptr);
     }
+    sqlite3_stmt* readOld = nullptr;
     int value = 0;
+    const std::string journal = (benchFolder() / "floor-txn.journal").string();
     for (auto _ : state) {
         const auto start = Clock::now();
         ++value;
-        // Each file committed on its own: no all-or-nothing, which is the point of the difference.
+        // All or nothing by hand, with the least a program can do for it: the
+        // old values go to a synced journal before any file commits, and the
+        // journal's removal (synced) is the commit point.
+        std::string undo;
         for (sqlite3* db : dbs) {
             sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            const std::string sql = "UPDATE t SET ver = ver + 1, VALUE = " + std::to_string(value) + " WHERE NUMBER = 1";
+            sqlite3_prepare_v2(db, "SELECT rid, ver, VALUE FROM t WHERE NUMBER = 1", -1, &readOld, nullptr);
+            if (sqlite3_step(readOld) == SQLITE_ROW)
+                undo += std::to_string(sqlite3_column_int64(readOld, 0)) + " " +
+                        std::to_string(sqlite3_column_int64(readOld, 1)) + " " +
+                        std::to_string(sqlite3_column_int64(readOld, 2)) + "\n";
+            sqlite3_finalize(readOld);
+            const std::string sql =
+                "UPDATE t SET ver = ver + 1, VALUE = " + std::to_string(value) + " WHERE NUMBER = 1";
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         }
+        const int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || ::write(fd, undo.data(), undo.size()) != static_cast<ssize_t>(undo.size()) ||
+            ::fdatasync(fd) != 0)
+            std::abort();
+        ::close(fd);
+        syncFolder(benchFolder());
         for (sqlite3* db : dbs) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        ::unlink(journal.c_str());
+        syncFolder(benchFolder());
         record("20-file transaction/sqlite", Clock::now() - start, 1);
     }
     for (sqlite3* db : dbs) sqlite3_close(db);
+}
+
+// ---- two processes committing 20-file transactions to the same files ---------------
+// Each writer runs `rounds` transactions; the time is until both have finished.
+// The floor does what the single-writer floor does, one writer at a time
+// (an exclusive lock on a file of the folder around each transaction).
+
+constexpr int twoWriterRounds = 10;
+
+template <typename Body>
+Clock::duration twoProcesses(const Body& body) {
+    const auto start = Clock::now();
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        if (child == 0) {
+            body();
+            _exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    }
+    return Clock::now() - start;
+}
+
+void TwoWriters(benchmark::State& state) {
+    benchFolder();
+    static const FieldDeclaration fields[] = {
+        {.label = "W:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+        {.label = "W:VALUE", .type = FieldType::Long, .offset = 4, .size = 4}};
+    static const KeyComponent number[] = {{0, false}};
+    static const KeyDeclaration keys[] = {
+        {.label = "W:KEY", .flags = key_flags::primary, .components = number}};
+    static std::vector<std::string> names;
+    static std::vector<FileDeclaration> declarations;
+    names.clear();
+    declarations.clear();
+    names.reserve(transactionFiles);
+    for (int i = 0; i < transactionFiles; ++i) names.push_back(numbered("Two", i));
+    for (int i = 0; i < transactionFiles; ++i)
+        declarations.push_back({.label = "W",
+                                .prefix = "W",
+                                .physicalName = names[i],
+                                .recordLength = 8,
+                                .fields = fields,
+                                .keys = keys});
+    for (auto& d : declarations) {
+        KeyedFile f(d);
+        f.create();
+        f.open();
+        std::memset(f.record(), 0, 8);
+        f.record()[0] = 1;
+        f.add();
+    }
+    for (auto _ : state) {
+        const auto elapsed = twoProcesses([&] {
+            std::vector<std::unique_ptr<KeyedFile>> files;
+            std::vector<KeyedFile*> list;
+            for (auto& d : declarations) {
+                files.push_back(std::make_unique<KeyedFile>(d));
+                if (files.back()->open()) _exit(2);
+                list.push_back(files.back().get());
+            }
+            for (int round = 0; round < twoWriterRounds; ++round) {
+                if (logout(std::chrono::seconds(30), list)) _exit(3);
+                for (KeyedFile* f : list) {
+                    std::memset(f->record(), 0, 8);
+                    f->record()[0] = 1;
+                    if (f->get(0)) _exit(4);
+                    std::int32_t value;
+                    std::memcpy(&value, f->record() + 4, 4);
+                    ++value;
+                    std::memcpy(f->record() + 4, &value, 4);
+                    if (f->put()) _exit(5);
+                }
+                if (commit()) _exit(6);
+            }
+            files.clear();
+            _exit(0);
+        });
+        record("two writers, 20 files/driver", elapsed, 2 * twoWriterRounds);
+    }
+}
+void TwoWritersFloor(benchmark::State& state) {
+    for (int i = 0; i < transactionFiles; ++i) {
+        const std::string path = (benchFolder() / numbered("floor-two", i)).string();
+        std::filesystem::remove(path);
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(
+            db,
+            "PRAGMA journal_mode=DELETE; CREATE TABLE t (rid INTEGER PRIMARY KEY, ver INTEGER, NUMBER "
+            "INTEGER, VALUE INTEGER); CREATE UNIQUE INDEX k ON t (NUMBER); INSERT INTO t VALUES (1, 1, 1, "
+            "0);",
+            nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string lock = (benchFolder() / "floor-two.lock").string();
+    for (auto _ : state) {
+        const auto elapsed = twoProcesses([&] {
+            std::vector<sqlite3*> dbs(transactionFiles);
+            for (int i = 0; i < transactionFiles; ++i) {
+                sqlite3_open((benchFolder() / numbered("floor-two", i)).c_str(), &dbs[i]);
+                sqlite3_exec(dbs[i], "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr,
+                             nullptr);
+                sqlite3_busy_timeout(dbs[i], 30000);
+            }
+            const int lockFd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const std::string journal = (benchFolder() / numbered("floor-two-journal-", ::getpid())).string();
+            for (int round = 0; round < twoWriterRounds; ++round) {
+                struct flock whole {};
+                whole.l_type = F_WRLCK;
+                whole.l_whence = SEEK_SET;
+                whole.l_len = 1;
+                if (fcntl(lockFd, F_OFD_SETLKW, &whole) != 0) _exit(2);
+                std::string undo;
+                for (sqlite3* db : dbs) {
+                    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+                    sqlite3_stmt* read = nullptr;
+                    sqlite3_prepare_v2(db, "SELECT rid, ver, VALUE FROM t WHERE NUMBER = 1", -1, &read,
+                                       nullptr);
+                    if (sqlite3_step(read) == SQLITE_ROW)
+                        undo += std::to_string(sqlite3_column_int64(read, 0)) + " " +
+                                std::to_string(sqlite3_column_int64(read, 2)) + "\n";
+                    sqlite3_finalize(read);
+                    sqlite3_exec(db, "UPDATE t SET ver = ver + 1, VALUE = VALUE + 1 WHERE NUMBER = 1",
+                                 nullptr, nullptr, nullptr);
+                }
+                const int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                if (fd < 0 || ::write(fd, undo.data(), undo.size()) != static_cast<ssize_t>(undo.size()) ||
+                    ::fdatasync(fd) != 0)
+                    _exit(3);
+                ::close(fd);
+                syncFolder(benchFolder());
+                for (sqlite3* db : dbs) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+                ::unlink(journal.c_str());
+                syncFolder(benchFolder());
+                whole.l_type = F_UNLCK;
+                fcntl(lockFd, F_OFD_SETLK, &whole);
+            }
+            for (sqlite3* db : dbs) sqlite3_close(db);
+            _exit(0);
+        });
+        record("two writers, 20 files/sqlite", elapsed, 2 * twoWriterRounds);
+    }
+}
+
+// ---- line files: reading an import of 100,000 lines --------------------------------
+
+constexpr std::size_t importLines = 100000;
+constexpr FieldDeclaration lineFields[] = {
+    {.label = "LN:LINE", .type = FieldType::String, .offset = 0, .size = 1024}};
+constexpr FileDeclaration lineDeclaration = {.label = "IMPORT",
+                                             .prefix = "LN",
+                                             .physicalName = "import.txt",
+                                             .driver = Driver::Ascii,
+                                             .recordLength = 1024,
+                                             .fields = lineFields};
+
+const std::filesystem::path& importFile() {
+    static const std::filesystem::path path = [] {
+        const std::filesystem::path p = benchFolder() / "import.txt";
+        std::FILE* f = std::fopen(p.c_str(), "wb");
+        for (std::size_t i = 0; i < importLines; ++i)
+            std::fprintf(f, "%07zu,A%07zu,Bella %zu,2019-%02zu-%02zu,%zu.%zu\r\n", i, i, i % 977, 1 + i % 12,
+                         1 + i % 28, 200 + i % 400, i % 10);
+        std::fclose(f);
+        return p;
+    }();
+    return path;
+}
+
+void ReadLines(benchmark::State& state) {
+    importFile();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        LineFile f(lineDeclaration);
+        if (f.open(open_mode::readOnly)) std::abort();
+        std::size_t n = 0, bytes = 0;
+        while (f.next() == 0) {
+            bytes += f.text().size();
+            ++n;
+        }
+        if (n != importLines) std::abort();
+        record("read 100,000 lines/driver", Clock::now() - start, n);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+void ReadLinesFloor(benchmark::State& state) {
+    importFile();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        std::ifstream in(importFile(), std::ios::binary);
+        std::string line;
+        std::size_t n = 0, bytes = 0;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            bytes += line.size();
+            ++n;
+        }
+        if (n != importLines) std::abort();
+        record("read 100,000 lines/sqlite", Clock::now() - start, n);
+        benchmark::DoNotOptimize(bytes);
+    }
 }
 
 // ---- positioning on a no-case key at several file sizes ---------------------------
@@ -604,13 +910,15 @@ constexpr FieldDeclaration namedFields[] = {
     {.label = "NM:NAME", .type = FieldType::String, .offset = 4, .size = 20},
 };
 constexpr KeyComponent namedByName[] = {{1, false}};
-constexpr KeyDeclaration namedKeys[] = {{.label = "NM:NAMEKEY", .flags = key_flags::noCase, .components = namedByName}};
+constexpr KeyDeclaration namedKeys[] = {
+    {.label = "NM:NAMEKEY", .flags = key_flags::noCase, .components = namedByName}};
 
 // About ten records share each name, in mixed case.
 void nameOf(std::size_t i, std::size_t records, unsigned char* field) {
     std::memset(field, ' ', 20);
     char text[24];
-    const int n = std::snprintf(text, sizeof text, i % 2 ? "bella %zu" : "BELLA %zu", (i * 7919) % (records / 10 + 1));
+    const int n =
+        std::snprintf(text, sizeof text, i % 2 ? "bella %zu" : "BELLA %zu", (i * 7919) % (records / 10 + 1));
     std::memcpy(field, text, static_cast<std::size_t>(n));
 }
 
@@ -619,8 +927,13 @@ struct NamedFile {
     FileDeclaration declaration;
     explicit NamedFile(std::size_t records)
         : name(numbered("Named", records)),
-          declaration{.label = "ZTNAMED", .prefix = "NM", .physicalName = name, .flags = file_flags::create,
-                      .recordLength = 24, .fields = namedFields, .keys = namedKeys} {
+          declaration{.label = "ZTNAMED",
+                      .prefix = "NM",
+                      .physicalName = name,
+                      .flags = file_flags::create,
+                      .recordLength = 24,
+                      .fields = namedFields,
+                      .keys = namedKeys} {
         benchFolder();
         KeyedFile f(declaration);
         f.create();
@@ -688,7 +1001,6 @@ void SetFromValues(benchmark::State& state) {
                                        static_cast<double>(positionings * state.iterations());
 }
 
-
 BENCHMARK(Add)->Name("add/driver")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(AddFloor)->Name("add/sqlite")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadAll)->Name("read in key order/driver")->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -700,10 +1012,30 @@ BENCHMARK(PutFloor)->Name("put/sqlite")->Iterations(2)->Unit(benchmark::kMillise
 BENCHMARK(Delete)->Name("delete/driver")->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteFloor)->Name("delete/sqlite")->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Transaction20)->Name("20-file transaction/driver")->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(Transaction20Floor)->Name("20-file transaction/sqlite")->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(ResetToPosition)->Name("no-case key: reset to a position and next")->Arg(1000)->Arg(10000)->Arg(100000)
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(SetFromValues)->Name("no-case key: set from values and next")->Arg(1000)->Arg(10000)->Arg(100000)
-    ->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Transaction20Floor)
+    ->Name("20-file transaction/sqlite")
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TwoWriters)->Name("two writers, 20 files/driver")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(TwoWritersFloor)
+    ->Name("two writers, 20 files/sqlite")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLines)->Name("read 100,000 lines/driver")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLinesFloor)->Name("read 100,000 lines/sqlite")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResetToPosition)
+    ->Name("no-case key: reset to a position and next")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(SetFromValues)
+    ->Name("no-case key: set from values and next")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

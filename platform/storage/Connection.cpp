@@ -1,12 +1,14 @@
 #include "platform/storage/Connection.h"
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/LockWait.h"
 
 namespace storage {
@@ -77,7 +79,8 @@ struct DecimalText {
 };
 
 int compareDecimal(void*, int na, const void* a, int nb, const void* b) {
-    const DecimalText x(static_cast<const unsigned char*>(a), na), y(static_cast<const unsigned char*>(b), nb);
+    const DecimalText x(static_cast<const unsigned char*>(a), na),
+        y(static_cast<const unsigned char*>(b), nb);
     if (x.negative != y.negative) return x.negative ? -1 : 1;
     int magnitude = x.whole.size() != y.whole.size() ? (x.whole.size() < y.whole.size() ? -1 : 1)
                                                      : x.whole.compare(y.whole);
@@ -92,14 +95,16 @@ struct Registry {
     std::mutex generationMutex;
     std::map<std::string, std::shared_ptr<std::atomic<std::uint64_t>>> generations;
 };
+// Never destroyed: connections held by other static objects may be released
+// after every static object of this file is gone.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static auto* r = new Registry();
+    return *r;
 }
 
 }  // namespace
 
-int Connection::openInto(Connection& c, const std::string& path, bool create) {
+int Connection::openInto(Connection& c, const std::string& path, bool create, bool noFollow) {
     c.path_ = path;
     {
         auto& r = registry();
@@ -108,14 +113,21 @@ int Connection::openInto(Connection& c, const std::string& path, bool create) {
         if (!generation) generation = std::make_shared<std::atomic<std::uint64_t>>(0);
         c.generation_ = generation;
     }
-    int rc = sqlite3_open_v2(path.c_str(), &c.db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
+    const int follow = noFollow ? SQLITE_OPEN_NOFOLLOW : 0;
+    int rc = sqlite3_open_v2(
+        path.c_str(), &c.db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | follow | (create ? SQLITE_OPEN_CREATE : 0), nullptr);
     if (!create && (rc == SQLITE_READONLY || rc == SQLITE_CANTOPEN)) {
         if (c.db_) sqlite3_close_v2(c.db_);
         c.db_ = nullptr;
-        rc = sqlite3_open_v2(path.c_str(), &c.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        rc = sqlite3_open_v2(path.c_str(), &c.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | follow,
+                             nullptr);
     }
-    if (rc != SQLITE_OK) return rc;
+    if (rc != SQLITE_OK) {
+        if (c.db_) sqlite3_close_v2(c.db_);
+        c.db_ = nullptr;
+        return rc;
+    }
     sqlite3_extended_result_codes(c.db_, 1);
     // A misspelt quoted name must fail, never turn into a text literal.
     sqlite3_db_config(c.db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -131,25 +143,35 @@ int Connection::openInto(Connection& c, const std::string& path, bool create) {
 std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path, int& sqliteError) {
     auto& r = registry();
     const auto key = std::make_pair(rt::ThreadContext::current().id(), path);
-    std::lock_guard lock(r.mutex);
-    if (auto found = r.open[key].lock()) return found;
+    {
+        std::lock_guard lock(r.mutex);
+        if (auto found = r.open[key].lock(); found && found->forkSeen_ == forkGeneration()) return found;
+    }
+    // Opened without the registry's lock: a connection that fails is
+    // released here, and its destructor takes that lock.
     std::shared_ptr<Connection> c(new Connection());
     sqliteError = openInto(*c, path, false);
     if (sqliteError != SQLITE_OK) return nullptr;
+    c->folderLock = FolderLock::forCurrentThread(std::filesystem::path(path).parent_path());
+    c->forkSeen_ = forkGeneration();
+    std::lock_guard lock(r.mutex);
+    // Only this logical thread opens connections under its own id.
     r.open[key] = c;
     return c;
 }
 
-std::unique_ptr<Connection> Connection::openPrivate(const std::string& path, int& sqliteError, bool create) {
+std::unique_ptr<Connection> Connection::openPrivate(const std::string& path, int& sqliteError, bool create,
+                                                    bool noFollow) {
     std::unique_ptr<Connection> c(new Connection());
-    sqliteError = openInto(*c, path, create);
+    sqliteError = openInto(*c, path, create, noFollow);
     if (sqliteError != SQLITE_OK) return nullptr;
     return c;
 }
 
 std::shared_ptr<Connection> Connection::inMemory(const std::string& name) {
-    static std::map<std::string, std::shared_ptr<Connection>> memory;
-    auto& c = memory[name];
+    static auto* memory =
+        new std::map<std::string, std::shared_ptr<Connection>>();  // kept to the end of the process
+    auto& c = (*memory)[name];
     if (!c) {
         c.reset(new Connection());
         openInto(*c, ":memory:", true);
@@ -159,7 +181,8 @@ std::shared_ptr<Connection> Connection::inMemory(const std::string& name) {
 }
 
 Connection::~Connection() {
-    if (session) sqlite3session_delete(session);
+    if (db_) undo.detach(db_);
+    if (streamHoldsFolder && folderLock) folderLock->endWrite();
     for (auto& [sql, s] : statements_) sqlite3_finalize(s);
     if (dataVersion_) sqlite3_finalize(dataVersion_);
     if (db_) {
@@ -180,12 +203,15 @@ sqlite3_stmt* Connection::statement(const std::string& sql) {
         return it->second;
     }
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) return nullptr;
+    if (sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        return nullptr;
     statements_.emplace(sql, s);
     return s;
 }
 
-int Connection::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+int Connection::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
 
 std::uint64_t Connection::changeStamp() {
     const std::uint64_t generation = *generation_;
@@ -214,20 +240,32 @@ int Connection::busy(void* self, int count) {
 
 int driverError(int sqliteCode) {
     switch (sqliteCode & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_DONE:
-    case SQLITE_ROW: return NoError;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return AccessDenied;
-    case SQLITE_CONSTRAINT: return DuplicateKey;
-    case SQLITE_NOTADB: return InvalidStructure;
-    case SQLITE_CORRUPT: return InvalidDataFile;
-    case SQLITE_CANTOPEN: return FileNotFound;
-    case SQLITE_NOMEM: return TooManyOpenFiles;
-    default: return SystemError;
+        case SQLITE_OK:
+        case SQLITE_DONE:
+        case SQLITE_ROW:
+            return NoError;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return AccessDenied;
+        case SQLITE_CONSTRAINT:
+            return DuplicateKey;
+        case SQLITE_NOTADB:
+            return InvalidStructure;
+        case SQLITE_CORRUPT:
+            return InvalidDataFile;
+        case SQLITE_FULL:
+            return DiskFull;
+        // A file that exists and cannot be opened (the caller looked for it
+        // first): never "not found", which would invite creating it anew.
+        case SQLITE_CANTOPEN:
+            return SystemError;
+        case SQLITE_NOMEM:
+            return TooManyOpenFiles;
+        default:
+            return SystemError;
     }
 }
 

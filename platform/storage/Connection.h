@@ -8,7 +8,6 @@
 // in the ".tps" file itself and a copy of that one file is a complete backup.
 #pragma once
 
-#define SQLITE_ENABLE_SESSION 1
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
@@ -19,10 +18,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/storage/Journal.h"
+
 namespace storage {
 
+class FolderLock;
+
 class Connection {
-public:
+  public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
@@ -34,8 +37,10 @@ public:
     // The process's one connection to the memory database `name`; memory
     // tables live as long as the process.
     static std::shared_ptr<Connection> inMemory(const std::string& name);
-    // A private connection (recovery, create), not shared with anyone.
-    static std::unique_ptr<Connection> openPrivate(const std::string& path, int& sqliteError, bool create = false);
+    // A private connection (recovery, create), not shared with anyone;
+    // `noFollow` refuses a path that is a symbolic link.
+    static std::unique_ptr<Connection> openPrivate(const std::string& path, int& sqliteError,
+                                                   bool create = false, bool noFollow = false);
 
     sqlite3* db() const { return db_; }
     const std::string& path() const { return path_; }
@@ -58,20 +63,26 @@ public:
     // transaction or a stream of writes.
     bool inTransaction() const { return !sqlite3_get_autocommit(db_); }
     int streamDepth = 0;
-    bool enlisted = false;            // part of the current multi-file transaction
-    sqlite3_session* session = nullptr;
+    bool streamHoldsFolder = false;  // the stream took the folder's writer lock
+    bool enlisted = false;           // part of the current multi-file transaction
+    UndoLog undo;                    // the transaction's undo while enlisted
+    // The folder lock of this connection's logical thread and folder (none
+    // for memory and private connections).
+    std::shared_ptr<FolderLock> folderLock;
 
-private:
+  private:
     Connection() = default;
-    static int openInto(Connection& c, const std::string& path, bool create);
+    static int openInto(Connection& c, const std::string& path, bool create, bool noFollow = false);
     static int busy(void* self, int count);
 
     sqlite3* db_ = nullptr;
+    unsigned forkSeen_ = 0;
     std::string path_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::chrono::milliseconds lockWait_{1000};
     std::chrono::steady_clock::time_point busySince_{};
-    std::shared_ptr<std::atomic<std::uint64_t>> generation_;  // shared by the process's connections to the file
+    std::shared_ptr<std::atomic<std::uint64_t>>
+        generation_;  // shared by the process's connections to the file
     sqlite3_stmt* dataVersion_ = nullptr;
     std::uint64_t dataVersionValue_ = 0;
     std::chrono::steady_clock::time_point dataVersionSampled_{};

@@ -25,6 +25,8 @@ std::string_view errorText(int code) {
     case ChangedByOther: return "Record changed by another user";
     case SystemError: return "File system error";
     case NoTransaction: return "No transaction active";
+    case DiskFull: return "The disk is full";
+    case LineTooLong: return "Line longer than the record";
     default: return "Unknown error";
     }
 }

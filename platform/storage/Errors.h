@@ -13,14 +13,14 @@ enum Error : int {
     PathNotFound = 3,
     TooManyOpenFiles = 4,
     AccessDenied = 5,
-    NoRecord = 33,             // end of file, no further record
+    NoRecord = 33,  // end of file, no further record
     RecordNotFound = 35,
-    InvalidDataFile = 36,      // damaged file
+    InvalidDataFile = 36,  // damaged file
     FileNotOpen = 37,
     DuplicateKey = 40,
     InvalidFileName = 45,
     KeysNeedRebuild = 46,
-    InvalidStructure = 47,     // stored layout differs from the declaration, or not a data file
+    InvalidStructure = 47,  // stored layout differs from the declaration, or not a data file
     TransactionLogError = 48,
     FileAlreadyOpen = 52,
     TransactionActive = 56,
@@ -28,6 +28,8 @@ enum Error : int {
     ChangedByOther = 89,
     SystemError = 90,
     NoTransaction = 91,
+    DiskFull = 94,
+    LineTooLong = 95,  // a line of a line file longer than its record
 };
 
 // A short text (at most 32 characters) for the error; "" for 0.

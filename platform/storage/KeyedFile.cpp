@@ -3,15 +3,20 @@
 // goes in as a bound parameter.
 #include "platform/storage/KeyedFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/storage/Connection.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/Connection.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/Journal.h"
 #include "platform/storage/LockWait.h"
 #include "platform/storage/PathLookup.h"
@@ -20,12 +25,68 @@ namespace storage {
 namespace {
 
 constexpr const char* metaSchema =
-    "CREATE TABLE IF NOT EXISTS kovantra_tables (name TEXT PRIMARY KEY, layout TEXT NOT NULL, keys TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS kovantra_tables (name TEXT PRIMARY KEY, layout TEXT NOT NULL, keys TEXT NOT "
+    "NULL);"
     "CREATE TABLE IF NOT EXISTS kovantra_txn (one INTEGER PRIMARY KEY CHECK (one = 1), txn TEXT NOT NULL, "
     "journal TEXT NOT NULL);";
 constexpr std::string_view tableSeparator = "\\!";
 constexpr const char* singleTable = "records";
 constexpr std::chrono::milliseconds statementWait{5000};
+
+// The stored definitions of the two tables of ours, exactly as SQLite keeps them.
+constexpr const char* tablesSql =
+    "CREATE TABLE kovantra_tables (name TEXT PRIMARY KEY, layout TEXT NOT NULL, keys TEXT NOT NULL)";
+constexpr const char* txnSql =
+    "CREATE TABLE kovantra_txn (one INTEGER PRIMARY KEY CHECK (one = 1), txn TEXT NOT NULL, journal TEXT NOT "
+    "NULL)";
+
+// Holds the folder's reader lock around a read, so no read sees a
+// multi-file transaction in one file and not in another. A connection in a
+// transaction of its own (a stream, a multi-file transaction) holds the
+// writer lock, which keeps every other committer out already.
+class ReadHold {
+  public:
+    explicit ReadHold(Connection* c) {
+        if (c && c->folderLock && !c->inTransaction()) {
+            error_ = c->folderLock->beginRead(c->lockWait());
+            if (!error_) lock_ = c->folderLock.get();
+        }
+    }
+    ~ReadHold() {
+        if (lock_) lock_->endRead();
+    }
+    int error() const { return error_; }
+
+  private:
+    FolderLock* lock_ = nullptr;
+    int error_ = NoError;
+};
+
+// Holds the folder's writer lock (shared) around a single-file write.
+class WriteHold {
+  public:
+    explicit WriteHold(Connection* c) {
+        if (c && c->folderLock && !c->inTransaction()) {
+            error_ = c->folderLock->beginWrite(c->lockWait());
+            if (!error_) lock_ = c->folderLock.get();
+        }
+    }
+    ~WriteHold() {
+        if (lock_) lock_->endWrite();
+    }
+    int error() const { return error_; }
+
+  private:
+    FolderLock* lock_ = nullptr;
+    int error_ = NoError;
+};
+
+// Why an existing file could not be opened: never "not found".
+int openFailure(const std::string& path) {
+    if (::access(path.c_str(), R_OK) != 0)
+        return errno == EACCES || errno == EPERM ? AccessDenied : SystemError;
+    return SystemError;
+}
 
 }  // namespace
 
@@ -41,7 +102,9 @@ KeyedFile::KeyedFile(const FileDeclaration& declaration) : declaration_(declarat
     clearRecord();
 }
 
-KeyedFile::~KeyedFile() { close(); }
+KeyedFile::~KeyedFile() {
+    close();
+}
 
 void KeyedFile::clearRecord() {
     std::fill(buffer_.begin(), buffer_.end(), 0);
@@ -57,7 +120,9 @@ void KeyedFile::clearRecord() {
     for (auto& b : blobs_) b.clear();
 }
 
-std::string& KeyedFile::blob(int field) { return blobs_.at(field); }
+std::string& KeyedFile::blob(int field) {
+    return blobs_.at(field);
+}
 
 std::string KeyedFile::name() const {
     return currentName(declaration_);
@@ -73,7 +138,8 @@ int KeyedFile::resolve(bool forCreate) {
     }
     // A NAME variable may name another table than the declaration's literal did.
     const std::string table = tableName_.empty() ? singleTable : tableName_;
-    if (layoutProblem_.empty() && layout_.table() != sqlName(table) && !layout_.build(declaration_, table, layoutProblem_))
+    if (layoutProblem_.empty() && layout_.table() != sqlName(table) &&
+        !layout_.build(declaration_, table, layoutProblem_))
         return InvalidFileName;
     if (n.empty()) return InvalidFileName;
     if (inMemory()) {
@@ -127,7 +193,7 @@ int KeyedFile::open(std::uint8_t mode) {
     connection_ = Connection::forCurrentThread(databasePath_, sqliteError);
     if (!connection_) {
         shareLock_.release();
-        return fail(driverError(sqliteError));
+        return fail(openFailure(databasePath_));
     }
     if (!connection_->inTransaction()) connection_->setLockWait(statementWait);
     mode_ = mode;
@@ -146,34 +212,94 @@ int KeyedFile::open(std::uint8_t mode) {
 
 int KeyedFile::validate() {
     Connection& c = *connection_;
-    if (!c.inTransaction() && !inMemory()) {
-        recoverFolder(std::filesystem::path(databasePath_).parent_path());
-        recoverDatabase(c);
+    if (!inMemory()) {
+        if (const int rc = checkSchema()) return rc;
+        if (!c.inTransaction() && c.folderLock)
+            if (const int rc = checkDatabase(c, *c.folderLock, std::max(recoverWait_, statementWait)))
+                return rc;
     }
+    ReadHold hold(inMemory() ? nullptr : &c);
+    if (hold.error()) return hold.error();
     sqlite3_stmt* s = c.statement("SELECT layout, keys FROM kovantra_tables WHERE name = ?1");
     if (!s) {
         const int code = sqlite3_errcode(c.db());
         return code == SQLITE_ERROR ? InvalidStructure : driverError(code);  // no meta table: not our file
     }
     bindText(s, 1, tableName_.empty() ? singleTable : tableName_);
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
+    const int found = sqlite3_step(s);
+    if (found != SQLITE_ROW) {
         sqlite3_reset(s);
-        return rc == SQLITE_DONE ? (tableName_.empty() ? InvalidStructure : FileNotFound) : driverError(rc);
+        return found == SQLITE_DONE ? (tableName_.empty() ? InvalidStructure : FileNotFound)
+                                    : driverError(found);
     }
     const std::string layout = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     const std::string keys = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
     sqlite3_reset(s);
     if (layout != layout_.layoutSignature()) return InvalidStructure;
     if (keys != layout_.keySignature()) return KeysNeedRebuild;
-    // An index dropped behind our back also needs the keys built.
-    sqlite3_stmt* count = c.statement(
-        "SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
-    bindText(count, 1, tableName_.empty() ? singleTable : tableName_);
-    const bool complete = sqlite3_step(count) == SQLITE_ROW &&
-                          sqlite3_column_int64(count, 0) == static_cast<std::int64_t>(layout_.keys().size());
-    sqlite3_reset(count);
-    return complete ? NoError : KeysNeedRebuild;
+    // The table must be declared exactly as we make it; each key's index
+    // too (one dropped, added or changed behind our back needs the keys built).
+    sqlite3_stmt* defined = c.statement("SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = ?1");
+    if (!defined) return InvalidStructure;
+    bindText(defined, 1, tableName_.empty() ? singleTable : tableName_);
+    const auto indexes = layout_.createIndexSql();
+    std::size_t matched = 0;
+    bool tableOk = false, indexesOk = true;
+    int rc;
+    while ((rc = sqlite3_step(defined)) == SQLITE_ROW) {
+        const auto column = [&](int i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(defined, i));
+            return std::string(text ? text : "");
+        };
+        const std::string type = column(0), sql = column(2);
+        if (type == "table") {
+            tableOk = sql == layout_.createTableSql();
+        } else if (type == "index") {
+            if (sql.empty()) continue;  // SQLite's own index of a primary key or unique column
+            if (std::find(indexes.begin(), indexes.end(), sql) != indexes.end())
+                ++matched;
+            else
+                indexesOk = false;
+        }
+    }
+    sqlite3_reset(defined);
+    if (rc != SQLITE_DONE) return driverError(rc);
+    if (!tableOk) return InvalidStructure;
+    return indexesOk && matched == indexes.size() ? NoError : KeysNeedRebuild;
+}
+
+int KeyedFile::checkSchema() {
+    // Our two tables exactly as made, and no trigger or view anywhere: a
+    // trigger would run on every write, a view could stand in for a table.
+    Connection& c = *connection_;
+    sqlite3_stmt* s = c.statement(
+        "SELECT type, name, sql FROM sqlite_schema WHERE type IN ('trigger', 'view') OR "
+        "name IN ('kovantra_tables', 'kovantra_txn')");
+    if (!s) {
+        const int code = sqlite3_errcode(c.db());
+        return code == SQLITE_ERROR || code == SQLITE_NOTADB ? InvalidStructure : openFailure(databasePath_);
+    }
+    int found = 0, rc;
+    bool ok = true;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+        const std::string sql = text ? text : "";
+        if (type != "table" || (name == "kovantra_tables" ? sql != tablesSql : sql != txnSql))
+            ok = false;
+        else
+            ++found;
+    }
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        const int code = rc & 0xFF;
+        return code == SQLITE_NOTADB                             ? InvalidStructure
+               : code == SQLITE_CANTOPEN || code == SQLITE_IOERR ? openFailure(databasePath_)
+                                                                 : driverError(rc);
+    }
+    // A file made before the transaction table existed has only the first.
+    return ok && found >= 1 ? NoError : InvalidStructure;
 }
 
 int KeyedFile::create() {
@@ -183,30 +309,72 @@ int KeyedFile::create() {
     ShareLock guard;
     std::unique_ptr<Connection> own;
     Connection* c = nullptr;
+    // A file of one table is replaced as a whole, whatever it held: the new
+    // one is made beside it and takes its name only once it is complete, so
+    // a create that fails halfway (a full disk, no descriptor left) leaves
+    // the old file as it was.
+    std::string building;
+    auto failCreate = [&](int code) {
+        own.reset();
+        if (!building.empty()) {
+            std::error_code e;
+            std::filesystem::remove(building, e);
+            std::filesystem::remove(building + "-journal", e);
+        }
+        return fail(code);
+    };
+    auto fileFailure = [](int error) {
+        return error == EACCES || error == EPERM || error == EROFS ? AccessDenied
+               : error == ENOSPC || error == EDQUOT                ? DiskFull
+                                                                   : SystemError;
+    };
     if (inMemory()) {
         c = Connection::inMemory(databasePath_).get();
     } else {
-        if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
-        std::error_code e;
+        if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll))
+            return fail(rc);
+        struct stat st {};
+        const bool exists = ::lstat(databasePath_.c_str(), &st) == 0;
+        // A file that is there but cannot be opened (another user's) is
+        // never replaced: that would erase what it holds.
+        if (exists) {
+            const int probe =
+                S_ISREG(st.st_mode) ? ::open(databasePath_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW) : -1;
+            if (probe < 0) return fail(S_ISREG(st.st_mode) ? fileFailure(errno) : AccessDenied);
+            ::close(probe);
+        }
+        std::string target = databasePath_;
         if (tableName_.empty()) {
-            // A file of one table is replaced as a whole, whatever it held.
-            std::filesystem::remove(databasePath_, e);
-            std::filesystem::remove(databasePath_ + "-journal", e);
+            building = target = databasePath_ + "-new";
+            std::error_code e;
+            std::filesystem::remove(building, e);
+            std::filesystem::remove(building + "-journal", e);
+        }
+        if (!exists || tableName_.empty()) {
+            // Made here so it gets the folder's group and modes; SQLite gives its
+            // own journal the same.
+            const std::filesystem::path folder = std::filesystem::path(databasePath_).parent_path();
+            const int fd = ::open(target.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                  folderFileMode(folder));
+            if (fd < 0) return failCreate(fileFailure(errno));
+            adoptFolderOwnership(fd, folder);
+            ::close(fd);
         }
         int sqliteError = SQLITE_OK;
-        own = Connection::openPrivate(databasePath_, sqliteError, true);
-        if (!own) return fail(driverError(sqliteError));
+        own = Connection::openPrivate(target, sqliteError, true, true);
+        if (!own) return failCreate(openFailure(target));
         c = own.get();
     }
     const std::string table = tableName_.empty() ? singleTable : tableName_;
-    std::string sql = std::string("BEGIN IMMEDIATE;") + metaSchema + "DROP TABLE IF EXISTS " + sqlName(table) + ";" +
-                      layout_.createTableSql() + ";";
+    std::string sql = std::string("BEGIN IMMEDIATE;") + metaSchema + "DROP TABLE IF EXISTS " +
+                      sqlName(table) + ";" + layout_.createTableSql() + ";";
     for (const std::string& index : layout_.createIndexSql()) sql += index + ";";
     if (int rc = c->exec(sql.c_str())) {
         c->exec("ROLLBACK");
-        return fail(rc == SQLITE_ERROR ? InvalidStructure : driverError(rc));
+        return failCreate(rc == SQLITE_ERROR ? InvalidStructure : driverError(rc));
     }
-    sqlite3_stmt* s = c->statement("INSERT OR REPLACE INTO kovantra_tables (name, layout, keys) VALUES (?1, ?2, ?3)");
+    sqlite3_stmt* s =
+        c->statement("INSERT OR REPLACE INTO kovantra_tables (name, layout, keys) VALUES (?1, ?2, ?3)");
     bindText(s, 1, table);
     bindText(s, 2, layout_.layoutSignature());
     bindText(s, 3, layout_.keySignature());
@@ -214,7 +382,14 @@ int KeyedFile::create() {
     sqlite3_reset(s);
     if (rc != SQLITE_DONE || (rc = c->exec("COMMIT")) != SQLITE_OK) {
         c->exec("ROLLBACK");
-        return fail(driverError(rc));
+        return failCreate(driverError(rc) ? driverError(rc) : SystemError);
+    }
+    if (!building.empty()) {
+        own.reset();
+        // The old file's rollback journal must not meet the new file.
+        std::error_code e;
+        std::filesystem::remove(databasePath_ + "-journal", e);
+        if (::rename(building.c_str(), databasePath_.c_str()) != 0) return failCreate(fileFailure(errno));
     }
     return ok();
 }
@@ -235,7 +410,8 @@ int KeyedFile::remove() {
     if (isOpen()) return fail(AccessDenied);
     if (int rc = resolve(false)) return fail(rc);
     ShareLock guard;
-    if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
+    if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll))
+        return fail(rc);
     std::error_code e;
     if (!std::filesystem::exists(databasePath_, e)) {
         guard.releaseAndRemove();
@@ -269,7 +445,8 @@ int KeyedFile::rename(const std::string& newName) {
     if (int rc = resolve(false)) return fail(rc);
     if (!tableName_.empty()) return fail(NotSupported);
     ShareLock guard;
-    if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
+    if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll))
+        return fail(rc);
     std::filesystem::path target = lookUpPath(newName);
     if (!target.has_extension()) target += ".tps";
     std::error_code e;
@@ -281,7 +458,8 @@ int KeyedFile::rename(const std::string& newName) {
     // lose what they write next: refused, as the target's open refuses it.
     ShareLock targetGuard;
     if (!std::filesystem::exists(target, e) || !std::filesystem::equivalent(target, databasePath_, e))
-        if (int rc = targetGuard.acquire(target.string() + "-lock", open_mode::readWrite | open_mode::denyAll))
+        if (int rc =
+                targetGuard.acquire(target.string() + "-lock", open_mode::readWrite | open_mode::denyAll))
             return fail(rc);
     std::filesystem::rename(databasePath_, target, e);
     if (e) {
@@ -310,6 +488,8 @@ long KeyedFile::records() {
     if (!isOpen()) return fail(FileNotOpen), -1;
     sqlite3_stmt* s = cached(Count, [&] { return "SELECT count(*) FROM " + layout_.table(); });
     if (!s) return fail(InvalidStructure), -1;
+    ReadHold hold(connection_.get());
+    if (hold.error()) return fail(hold.error()), -1;
     const int rc = sqlite3_step(s);
     const long n = rc == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
     sqlite3_reset(s);
@@ -326,6 +506,11 @@ int KeyedFile::writeAllowed() {
 
 int KeyedFile::stepWrite(sqlite3_stmt* s) {
     if (!s) return fail(driverError(sqlite3_errcode(connection_->db())));
+    WriteHold hold(connection_.get());
+    if (hold.error()) {
+        sqlite3_reset(s);
+        return fail(hold.error());
+    }
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) return fail(driverError(rc));
@@ -341,7 +526,9 @@ int KeyedFile::empty() {
     return ok();
 }
 
-int KeyedFile::build() { return build(-1); }
+int KeyedFile::build() {
+    return build(-1);
+}
 
 int KeyedFile::build(int key) {
     if (!layoutProblem_.empty()) return fail(InvalidStructure);
@@ -350,7 +537,8 @@ int KeyedFile::build(int key) {
     Connection* c = connection_.get();
     if (!c) {
         if (int rc = resolve(false)) return fail(rc);
-        if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll)) return fail(rc);
+        if (int rc = guard.acquire(databasePath_ + "-lock", open_mode::readWrite | open_mode::denyAll))
+            return fail(rc);
         int sqliteError = SQLITE_OK;
         own = Connection::openPrivate(databasePath_, sqliteError);
         if (!own) return fail(driverError(sqliteError));
@@ -362,7 +550,8 @@ int KeyedFile::build(int key) {
     // Indexes of this table not declared (or declared differently) go; the
     // declared ones are made anew, so the stored definition always matches.
     std::string sql;
-    sqlite3_stmt* s = c->statement("SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
+    sqlite3_stmt* s = c->statement(
+        "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
     if (!s) {
         if (begun) c->exec("ROLLBACK");
         return fail(InvalidStructure);
@@ -430,9 +619,11 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
     std::vector<std::string> where;
     const std::vector<std::string> noTerms;
     const std::vector<std::string>& terms = order_ >= 0 ? layout_.keys()[order_].terms : noTerms;
-    if (order_ >= 0 && !layout_.keys()[order_].emptyFilter.empty()) where.push_back(layout_.keys()[order_].emptyFilter);
+    if (order_ >= 0 && !layout_.keys()[order_].emptyFilter.empty())
+        where.push_back(layout_.keys()[order_].emptyFilter);
     if (anchor_ != Anchor::Start) {
-        for (std::size_t j = 0; j < level && j < terms.size(); ++j) where.push_back(terms[j] + " = ?" + std::to_string(j + 1));
+        for (std::size_t j = 0; j < level && j < terms.size(); ++j)
+            where.push_back(terms[j] + " = ?" + std::to_string(j + 1));
         const bool inclusive = anchor_ != Anchor::Record;
         if (level < terms.size()) {
             const bool greater = forward != layout_.keys()[order_].descending[level];
@@ -456,7 +647,8 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
     for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
     // Every component equal on a unique key is one record at most; the planner
     // does not know that of a partial index and would sort it.
-    const bool oneRecord = anchor_ != Anchor::Start && level == terms.size() && order_ >= 0 && layout_.keys()[order_].unique;
+    const bool oneRecord =
+        anchor_ != Anchor::Start && level == terms.size() && order_ >= 0 && layout_.keys()[order_].unique;
     if (!oneRecord) sql += " ORDER BY " + orderSql(forward);
     return sql + " LIMIT ?" + std::to_string(terms.size() + 2);
 }
@@ -554,7 +746,8 @@ int KeyedFile::loadRow(sqlite3_stmt* s, Row& row) {
     row.ver = sqlite3_column_int64(s, 1);
     row.image.assign(buffer_.begin(), buffer_.end());  // OVER and unmapped bytes keep the buffer's
     const auto& columns = layout_.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) layout_.read(s, static_cast<int>(i) + 2, columns[i], row.image.data());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        layout_.read(s, static_cast<int>(i) + 2, columns[i], row.image.data());
     row.blobs.clear();
     for (std::size_t b = 0; b < layout_.blobColumns().size(); ++b) {
         const int col = static_cast<int>(columns.size() + 2 + b);
@@ -566,7 +759,8 @@ int KeyedFile::loadRow(sqlite3_stmt* s, Row& row) {
 
 void KeyedFile::takeRow(Row& row) {
     std::memcpy(buffer_.data(), row.image.data(), buffer_.size());
-    for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) blobs_[layout_.blobFields()[b]] = row.blobs[b];
+    for (std::size_t b = 0; b < layout_.blobFields().size(); ++b)
+        blobs_[layout_.blobFields()[b]] = row.blobs[b];
     currentRid_ = notDuplicateOf_ = row.rid;
     currentVer_ = row.ver;
     watched_ = watchNext_;
@@ -576,6 +770,8 @@ void KeyedFile::takeRow(Row& row) {
 int KeyedFile::fetchBatch(bool forward) {
     cache_.clear();
     cacheNext_ = 0;
+    ReadHold hold(connection_.get());
+    if (hold.error()) return hold.error();
     const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
     // Deepest level first: its records come first in the order (see seekSql).
     const std::size_t deepest = anchor_ == Anchor::Start ? 0 : terms;
@@ -676,8 +872,12 @@ int KeyedFile::setRange(int key, int components) {
     return ok();
 }
 
-int KeyedFile::next() { return read(true); }
-int KeyedFile::previous() { return read(false); }
+int KeyedFile::next() {
+    return read(true);
+}
+int KeyedFile::previous() {
+    return read(false);
+}
 
 int KeyedFile::takeOne(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
@@ -715,6 +915,8 @@ int KeyedFile::get(int key) {
     if (!s) return fail(InvalidStructure);
     int index = 1;
     bindKey(s, index, k, buffer_.data());
+    ReadHold hold(connection_.get());
+    if (hold.error()) return fail(hold.error());
     return takeOne(s);
 }
 
@@ -731,10 +933,12 @@ int KeyedFile::add() {
     });
     if (!s) return fail(InvalidStructure);
     const auto& columns = layout_.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
     for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
         const std::string& data = blobs_[layout_.blobFields()[b]];
-        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(),
+                          static_cast<int>(data.size()), SQLITE_TRANSIENT);
     }
     if (int rc = stepWrite(s)) {
         notDuplicateOf_ = 0;  // the buffer is a new record: every stored one counts as a duplicate
@@ -768,17 +972,20 @@ int KeyedFile::put() {
         return sql;
     });
     if (!s) return fail(InvalidStructure);
-    for (std::size_t i = 0; i < columns.size(); ++i) layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
     for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
         const std::string& data = blobs_[layout_.blobFields()[b]];
-        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(),
+                          static_cast<int>(data.size()), SQLITE_TRANSIENT);
     }
     sqlite3_bind_int64(s, param + 1, currentRid_);
     if (watched_) sqlite3_bind_int64(s, param + 2, currentVer_);
     if (int rc = stepWrite(s)) return rc;
     if (sqlite3_changes(connection_->db()) == 0) {
         if (!watched_) return fail(NoRecord);
-        sqlite3_stmt* e = cached(Exists, [&] { return "SELECT 1 FROM " + layout_.table() + " WHERE rid = ?1"; });
+        sqlite3_stmt* e =
+            cached(Exists, [&] { return "SELECT 1 FROM " + layout_.table() + " WHERE rid = ?1"; });
         sqlite3_bind_int64(e, 1, currentRid_);
         const bool exists = sqlite3_step(e) == SQLITE_ROW;
         sqlite3_reset(e);
@@ -793,7 +1000,8 @@ int KeyedFile::put() {
 int KeyedFile::erase() {
     if (int rc = writeAllowed()) return rc;
     if (currentRid_ == 0) return fail(NoRecord);
-    sqlite3_stmt* s = cached(DeleteByRid, [&] { return "DELETE FROM " + layout_.table() + " WHERE rid = ?1"; });
+    sqlite3_stmt* s =
+        cached(DeleteByRid, [&] { return "DELETE FROM " + layout_.table() + " WHERE rid = ?1"; });
     if (!s) return fail(InvalidStructure);
     sqlite3_bind_int64(s, 1, currentRid_);
     if (int rc = stepWrite(s)) return rc;
@@ -804,16 +1012,19 @@ int KeyedFile::erase() {
 
 bool KeyedFile::duplicate(int key) {
     if (!isOpen()) return fail(FileNotOpen), false;
+    ReadHold hold(connection_.get());
+    if (hold.error()) return fail(hold.error()), false;
     ok();
     for (std::size_t kIndex = 0; kIndex < layout_.keys().size(); ++kIndex) {
         const KeyPlan& k = layout_.keys()[kIndex];
         if ((key >= 0 && static_cast<int>(kIndex) != key) || !k.unique) continue;
-        if (!k.emptyFilter.empty() &&
-            std::all_of(k.columns.begin(), k.columns.end(),
-                        [&](int c) { return layout_.empty(layout_.columns()[c], buffer_.data()); }))
+        if (!k.emptyFilter.empty() && std::all_of(k.columns.begin(), k.columns.end(), [&](int c) {
+                return layout_.empty(layout_.columns()[c], buffer_.data());
+            }))
             continue;
         std::string sql = "SELECT 1 FROM " + layout_.table() + " WHERE ";
-        for (std::size_t j = 0; j < k.terms.size(); ++j) sql += k.terms[j] + " = ?" + std::to_string(j + 1) + " AND ";
+        for (std::size_t j = 0; j < k.terms.size(); ++j)
+            sql += k.terms[j] + " = ?" + std::to_string(j + 1) + " AND ";
         sql += "rid <> ?" + std::to_string(k.terms.size() + 1) + " LIMIT 1";
         sqlite3_stmt* s = connection_->statement(sql);
         if (!s) return fail(InvalidStructure), false;
@@ -830,10 +1041,21 @@ bool KeyedFile::duplicate(int key) {
 int KeyedFile::stream() {
     if (int rc = writeAllowed()) return rc;
     // Inside a transaction the stream only counts: the transaction commits.
-    if (connection_->streamDepth++ == 0 && !connection_->inTransaction() &&
-        connection_->exec("BEGIN IMMEDIATE") != SQLITE_OK) {
-        connection_->streamDepth = 0;
-        return fail(AccessDenied);
+    Connection& c = *connection_;
+    if (c.streamDepth++ == 0 && !c.inTransaction()) {
+        if (c.folderLock) {
+            if (const int rc = c.folderLock->beginWrite(c.lockWait())) {
+                c.streamDepth = 0;
+                return fail(rc);
+            }
+            c.streamHoldsFolder = true;
+        }
+        if (c.exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+            c.streamDepth = 0;
+            if (c.streamHoldsFolder) c.folderLock->endWrite();
+            c.streamHoldsFolder = false;
+            return fail(AccessDenied);
+        }
     }
     return ok();
 }
@@ -841,11 +1063,18 @@ int KeyedFile::stream() {
 int KeyedFile::flush() {
     if (!isOpen()) return fail(FileNotOpen);
     if (connection_->streamDepth <= 0) return ok();
-    if (--connection_->streamDepth == 0 && connection_->inTransaction() && !connection_->enlisted) {
-        const int rc = connection_->exec("COMMIT");
-        if (rc != SQLITE_OK) return fail(driverError(rc));
+    Connection& c = *connection_;
+    if (--c.streamDepth > 0) return ok();
+    int rc = SQLITE_OK;
+    if (c.inTransaction() && !c.enlisted) {
+        rc = c.exec("COMMIT");
+        if (rc != SQLITE_OK) c.exec("ROLLBACK");  // a stream's writes are all or none
     }
-    return ok();
+    if (c.streamHoldsFolder && !c.enlisted) {
+        c.folderLock->endWrite();
+        c.streamHoldsFolder = false;
+    }
+    return rc == SQLITE_OK ? ok() : fail(driverError(rc));
 }
 
 // ---- positions ---------------------------------------------------------------
@@ -887,10 +1116,13 @@ int KeyedFile::getByPosition(const std::string& position) {
     if (position.size() < 1 + sizeof(std::int64_t)) return fail(RecordNotFound);
     std::int64_t rid;
     std::memcpy(&rid, position.data() + 1, sizeof rid);
-    sqlite3_stmt* s =
-        cached(SelectByRid, [&] { return "SELECT " + selectList() + " FROM " + layout_.table() + " WHERE rid = ?1"; });
+    sqlite3_stmt* s = cached(SelectByRid, [&] {
+        return "SELECT " + selectList() + " FROM " + layout_.table() + " WHERE rid = ?1";
+    });
     if (!s) return fail(InvalidStructure);
     sqlite3_bind_int64(s, 1, rid);
+    ReadHold hold(connection_.get());
+    if (hold.error()) return fail(hold.error());
     return takeOne(s);
 }
 

@@ -130,6 +130,7 @@ private:
     int ok() { return error_ = NoError; }
     int resolve(bool forCreate);
     int validate();
+    int checkSchema();
     int read(bool forward);
     int fetchBatch(bool forward);
     int loadRow(sqlite3_stmt* s, Row& row);

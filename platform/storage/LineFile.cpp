@@ -1,6 +1,7 @@
 #include "platform/storage/LineFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -11,14 +12,19 @@ namespace {
 
 int openError(int e) {
     switch (e) {
-    case ENOENT: return FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return AccessDenied;
-    case ENOTDIR: return PathNotFound;
-    case EMFILE:
-    case ENFILE: return TooManyOpenFiles;
-    default: return SystemError;
+        case ENOENT:
+            return FileNotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return AccessDenied;
+        case ENOTDIR:
+            return PathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return TooManyOpenFiles;
+        default:
+            return SystemError;
     }
 }
 
@@ -36,17 +42,22 @@ LineFile::LineFile(const FileDeclaration& declaration) : declaration_(declaratio
 
 LineFile::~LineFile() {
     if (file_) std::fclose(file_);
+    std::free(line_);
 }
 
 void LineFile::clearRecord() {
     std::fill(buffer_.begin(), buffer_.end(), ' ');
-    if (field_ && field_->type == FieldType::CString) std::memset(buffer_.data() + field_->offset, 0, field_->size);
+    if (field_ && field_->type == FieldType::CString)
+        std::memset(buffer_.data() + field_->offset, 0, field_->size);
+    extent_ = 0;
 }
 
 std::string LineFile::text() const {
     if (!field_) return {};
     const char* p = reinterpret_cast<const char*>(buffer_.data() + field_->offset);
-    std::size_t n = field_->type == FieldType::CString ? strnlen(p, field_->size) : field_->size;
+    // Past extent_ the field is blank: no need to look there.
+    const std::size_t known = std::min<std::size_t>(extent_, field_->size);
+    std::size_t n = field_->type == FieldType::CString ? strnlen(p, known) : known;
     while (n > 0 && p[n - 1] == ' ') --n;
     return std::string(p, n);
 }
@@ -56,6 +67,7 @@ void LineFile::setText(std::string_view text) {
     clearRecord();
     const std::size_t room = field_->type == FieldType::CString ? field_->size - 1 : field_->size;
     std::memcpy(buffer_.data() + field_->offset, text.data(), std::min(room, text.size()));
+    extent_ = std::min(room, text.size());
 }
 
 int LineFile::resolve() {
@@ -72,6 +84,8 @@ int LineFile::open(std::uint8_t mode) {
     file_ = std::fopen(path_.c_str(), writes ? "r+b" : "rb");
     if (!file_) return fail(openError(errno));
     mode_ = mode;
+    lineNumber_ = 0;
+    extent_ = buffer_.size();  // whatever the buffer holds now
     return ok();
 }
 
@@ -111,23 +125,29 @@ int LineFile::rename(const std::string& newName) {
 int LineFile::set() {
     if (!isOpen()) return fail(FileNotOpen);
     std::fseek(file_, 0, SEEK_SET);
+    lineNumber_ = 0;
     return ok();
 }
 
 int LineFile::next() {
     if (!isOpen()) return fail(FileNotOpen);
-    std::string line;
-    int c;
-    bool any = false;
-    while ((c = std::fgetc(file_)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (!any) return fail(NoRecord);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    setText(line);
-    return ok();
+    const ssize_t read = ::getline(&line_, &lineCapacity_, file_);
+    if (read < 0) return fail(std::ferror(file_) ? SystemError : NoRecord);
+    ++lineNumber_;
+    std::size_t n = static_cast<std::size_t>(read);
+    if (n > 0 && line_[n - 1] == '\n') --n;
+    if (n > 0 && line_[n - 1] == '\r') --n;
+    const std::size_t room = field_->type == FieldType::CString ? field_->size - 1 : field_->size;
+    unsigned char* field = buffer_.data() + field_->offset;
+    const std::size_t kept = std::min(room, n);
+    std::memcpy(field, line_, kept);
+    // Only what the previous contents left beyond this line is blanked.
+    const std::size_t previous = std::min<std::size_t>(extent_, field_->size);
+    if (previous > kept)
+        std::memset(field + kept, field_->type == FieldType::CString ? 0 : ' ', previous - kept);
+    if (field_->type == FieldType::CString && kept < field_->size) field[kept] = 0;
+    extent_ = kept;
+    return n > room ? fail(LineTooLong) : ok();
 }
 
 int LineFile::add() {
@@ -137,7 +157,8 @@ int LineFile::add() {
     std::string line = text();
     line += "\r\n";
     std::fseek(file_, 0, SEEK_END);
-    const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
+    const bool written =
+        std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
     std::fseek(file_, at, SEEK_SET);  // reading goes on where it was
     return written ? ok() : fail(SystemError);
 }

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/storage/Declaration.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/FolderLock.h"
 
 namespace storage {
 namespace {
@@ -40,21 +42,38 @@ bool heldByOther(int fd, off_t byte) {
 // Whether the path still names the file open on fd (a remover may have
 // unlinked it since it was opened).
 bool stillAtPath(int fd, const std::string& path) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
 }
 
 }  // namespace
 
-ShareLock::~ShareLock() { release(); }
+ShareLock::~ShareLock() {
+    release();
+}
 
 int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
     release();
     int fd = -1;
     for (;;) {
-        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) return errno == EACCES || errno == EROFS ? NoError : SystemError;  // read-only media: no sharing to keep
+        const std::filesystem::path folder = std::filesystem::path(lockPath).parent_path();
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    folderFileMode(folder));
+        if (fd >= 0)
+            adoptFolderOwnership(fd, folder);
+        else if (errno == EEXIST)
+            fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            if (errno != EACCES && errno != EROFS && errno != EPERM) return SystemError;
+            // A lock no one can take here: only a data file that cannot be
+            // written anyway (read-only media, a read-only file) opens
+            // without it; anything else would ignore other users' locks.
+            const std::string data = lockPath.substr(0, lockPath.size() - 5);
+            const bool readOnlyFile = ::access(data.c_str(), F_OK) == 0 && ::access(data.c_str(), W_OK) != 0;
+            return readOnlyFile ? NoError : AccessDenied;
+        }
         // The gate is held only for the few calls below, so a blocking wait is short.
         if (!lockByte(fd, Gate, F_WRLCK, true)) {
             ::close(fd);

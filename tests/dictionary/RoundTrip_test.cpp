@@ -11,6 +11,7 @@
 #include "dictionary/Dictionary.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/LineFile.h"
 #include "platform/storage/OdbcTable.h"
 
@@ -160,7 +161,7 @@ TEST(RoundTrip, TwoThreadsHoldTheWorkFilesExclusivelyAtTheSameTime) {
     EXPECT_FALSE(std::filesystem::exists(paths[0]));  // each copy went with its thread
     EXPECT_FALSE(std::filesystem::exists(paths[1]));
     for (const auto& left : std::filesystem::directory_iterator(folder))
-        ADD_FAILURE() << "left behind: " << left.path();
+        if (left.path().filename() != storage::folderLockName) ADD_FAILURE() << "left behind: " << left.path();
     std::filesystem::remove_all(folder);
 }
 

@@ -511,7 +511,8 @@ TEST_F(KeyedFileNamesTest, SeveralTablesInOneDatabase) {
     EXPECT_EQ(a.records(), 1);
     EXPECT_EQ(b.records(), 2);
     EXPECT_EQ(a.databasePath(), b.databasePath());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 2);  // Lang.tps and its lock file
+    // Lang.tps, its lock file and the folder's lock file
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()), {}), 3);
 }
 
 TEST_F(KeyedFileNamesTest, NameVariableIsReadAtEachOpen) {

@@ -44,15 +44,24 @@ TEST_F(LineFileTest, WritesClippedCrlfLinesAndAppends) {
     EXPECT_EQ(contents(folder() / "JWA90").substr(contents(folder() / "JWA90").size() - 6), "more\r\n");
 }
 
-TEST_F(LineFileTest, ReadsLfAndCrlfAndCutsLongLines) {
-    std::ofstream(folder() / "jwa90", std::ios::binary) << "one\r\ntwo\nthis line is too long\nlast";
+TEST_F(LineFileTest, ReadsLfAndCrlfAndReportsLongLines) {
+    std::ofstream(folder() / "jwa90", std::ios::binary) << "one\r\ntwo\nthis line is too long\r\nlast";
     LineFile f(exportLines);
     ASSERT_EQ(f.open(storage::open_mode::readOnly | storage::open_mode::denyNone), 0);  // found without regard to case
     EXPECT_EQ(f.records(), 4);
     std::vector<std::string> lines;
-    while (f.next() == 0) lines.push_back(f.text());
-    EXPECT_EQ(f.error(), storage::NoRecord);
+    std::vector<std::pair<int, long>> errors;
+    for (;;) {
+        const int rc = f.next();
+        if (rc == storage::NoRecord) break;
+        errors.emplace_back(rc, f.lineNumber());
+        lines.push_back(f.text());
+    }
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "this line is", "last"}));
+    // The long line is reported with its number, and the next shorter one
+    // leaves nothing of it behind.
+    EXPECT_EQ(errors, (std::vector<std::pair<int, long>>{{0, 1}, {0, 2}, {storage::LineTooLong, 3}, {0, 4}}));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.record()), 12), "last        ");
     EXPECT_EQ(f.add(), storage::AccessDenied);
     f.set();
     ASSERT_EQ(f.next(), 0);

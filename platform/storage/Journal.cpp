@@ -1,0 +1,674 @@
+#include "platform/storage/Journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <random>
+
+#include "platform/runtime/Crc32.h"
+#include "platform/storage/Connection.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/FolderLock.h"
+#include "platform/storage/Integrity.h"
+
+namespace storage {
+namespace {
+
+constexpr char journalMagic[4] = {'K', 'V', 'J', '2'};
+constexpr std::uint64_t journalLimit = std::uint64_t{1} << 32;  // far beyond any real transaction
+enum ValueType : unsigned char {
+    IntegerValue = 1,
+    RealValue = 2,
+    TextValue = 3,
+    BlobValue = 4,
+    NullValue = 5
+};
+enum RowFlags : unsigned char { Existed = 1, ExistsNow = 2 };
+
+void putU32(std::string& out, std::uint32_t v) {
+    out.append(reinterpret_cast<const char*>(&v), 4);
+}
+void putU64(std::string& out, std::uint64_t v) {
+    out.append(reinterpret_cast<const char*>(&v), 8);
+}
+
+void putValue(std::string& out, sqlite3_value* v) {
+    switch (v ? sqlite3_value_type(v) : SQLITE_NULL) {
+        case SQLITE_INTEGER:
+            out += static_cast<char>(IntegerValue);
+            putU64(out, static_cast<std::uint64_t>(sqlite3_value_int64(v)));
+            break;
+        case SQLITE_FLOAT: {
+            out += static_cast<char>(RealValue);
+            const double d = sqlite3_value_double(v);
+            out.append(reinterpret_cast<const char*>(&d), 8);
+            break;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const bool text = sqlite3_value_type(v) == SQLITE_TEXT;
+            const void* data = text ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+            const int n = sqlite3_value_bytes(v);
+            out += static_cast<char>(text ? TextValue : BlobValue);
+            putU32(out, static_cast<std::uint32_t>(n));
+            if (n > 0) out.append(static_cast<const char*>(data), static_cast<std::size_t>(n));
+            break;
+        }
+        default:
+            out += static_cast<char>(NullValue);
+    }
+}
+
+// Reads a byte string front to back; every read checks what is left first,
+// so no length, however large, can reach past the end.
+class Reader {
+  public:
+    explicit Reader(std::string_view data) : data_(data) {}
+    bool u8(unsigned char& v) {
+        if (left() < 1) return false;
+        v = static_cast<unsigned char>(data_[at_++]);
+        return true;
+    }
+    bool u32(std::uint32_t& v) { return raw(&v, 4); }
+    bool u64(std::uint64_t& v) { return raw(&v, 8); }
+    bool bytes(std::string_view& out, std::uint64_t n) {
+        if (n > left()) return false;
+        out = data_.substr(at_, static_cast<std::size_t>(n));
+        at_ += static_cast<std::size_t>(n);
+        return true;
+    }
+    std::size_t left() const { return data_.size() - at_; }
+
+  private:
+    bool raw(void* v, std::size_t n) {
+        if (left() < n) return false;
+        std::memcpy(v, data_.data() + at_, n);
+        at_ += n;
+        return true;
+    }
+    std::string_view data_;
+    std::size_t at_ = 0;
+};
+
+struct Value {
+    unsigned char type = NullValue;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string_view bytes;
+};
+
+bool readValue(Reader& r, Value& v) {
+    if (!r.u8(v.type)) return false;
+    switch (v.type) {
+        case IntegerValue: {
+            std::uint64_t u;
+            if (!r.u64(u)) return false;
+            v.integer = static_cast<std::int64_t>(u);
+            return true;
+        }
+        case RealValue: {
+            std::uint64_t u;
+            if (!r.u64(u)) return false;
+            std::memcpy(&v.real, &u, 8);
+            return true;
+        }
+        case TextValue:
+        case BlobValue: {
+            std::uint32_t n;
+            return r.u32(n) && n <= 0x7FFFFFFF && r.bytes(v.bytes, n);
+        }
+        case NullValue:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void bindValue(sqlite3_stmt* s, int i, const Value& v) {
+    switch (v.type) {
+        case IntegerValue:
+            sqlite3_bind_int64(s, i, v.integer);
+            break;
+        case RealValue:
+            sqlite3_bind_double(s, i, v.real);
+            break;
+        case TextValue:
+            sqlite3_bind_text(s, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+            break;
+        case BlobValue:
+            sqlite3_bind_blob(s, i, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+            break;
+        default:
+            sqlite3_bind_null(s, i);
+    }
+}
+
+struct UndoRow {
+    unsigned char flags = 0;
+    std::int64_t rid = 0, versionNow = 0;
+    std::vector<Value> old;
+};
+struct UndoTable {
+    std::string_view name;
+    std::uint32_t columns = 0;
+    std::vector<UndoRow> rows;
+};
+
+// The whole undo, checked before anything is applied.
+bool parseUndo(std::string_view undo, std::vector<UndoTable>& tables) {
+    Reader r(undo);
+    std::uint32_t count;
+    if (!r.u32(count) || count > r.left()) return false;
+    for (std::uint32_t t = 0; t < count; ++t) {
+        UndoTable table;
+        std::uint32_t nameLength, rows;
+        if (!r.u32(nameLength) || !r.bytes(table.name, nameLength) || !r.u32(table.columns) || !r.u32(rows))
+            return false;
+        // Every row takes at least nine bytes; every value at least one.
+        if (table.columns == 0 || table.columns > 32767 || rows > r.left() / 9) return false;
+        table.rows.reserve(rows);
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            UndoRow row;
+            std::uint64_t u;
+            if (!r.u8(row.flags) || (row.flags & ~(Existed | ExistsNow)) != 0 || !r.u64(u)) return false;
+            row.rid = static_cast<std::int64_t>(u);
+            if (row.flags & ExistsNow) {
+                if (!r.u64(u)) return false;
+                row.versionNow = static_cast<std::int64_t>(u);
+            }
+            if (row.flags & Existed) {
+                if (table.columns > r.left()) return false;
+                row.old.resize(table.columns);
+                for (Value& v : row.old)
+                    if (!readValue(r, v)) return false;
+            }
+            table.rows.push_back(std::move(row));
+        }
+        tables.push_back(std::move(table));
+    }
+    return r.left() == 0;
+}
+
+bool isHex(std::string_view text) {
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// A database named in a journal: a plain file name of the journal's folder.
+bool isPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos;
+}
+
+std::function<void(const std::string&)>& reporter() {
+    static auto* r = new std::function<void(const std::string&)>();
+    return *r;
+}
+
+bool syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool readJournal(const std::filesystem::path& path, std::string& data) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::uint64_t>(st.st_size) <= journalLimit;
+    if (ok) {
+        data.resize(static_cast<std::size_t>(st.st_size));
+        ok = ::pread(fd, data.data(), data.size(), 0) == static_cast<ssize_t>(data.size());
+    }
+    ::close(fd);
+    return ok;
+}
+
+std::string rowTransaction(Connection& c) {
+    sqlite3_stmt* s = c.statement("SELECT txn FROM kovantra_txn WHERE one = 1");
+    std::string txn;
+    if (s && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+        txn = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    if (s) sqlite3_reset(s);
+    return txn;
+}
+
+}  // namespace
+
+// ---- the undo log ------------------------------------------------------------------
+
+void UndoLog::attach(sqlite3* db) {
+    sqlite3_preupdate_hook(db, &UndoLog::hook, this);
+}
+void UndoLog::detach(sqlite3* db) {
+    sqlite3_preupdate_hook(db, nullptr, nullptr);
+}
+
+bool UndoLog::empty() const {
+    for (const auto& [name, table] : tables_)
+        for (const Row& row : table.rows)
+            if (row.existed || row.existsNow) return false;
+    return true;
+}
+
+void UndoLog::hook(void* self, sqlite3* db, int op, const char* database, const char* table,
+                   sqlite3_int64 oldKey, sqlite3_int64 newKey) {
+    if (std::strcmp(database, "main") != 0 || std::strncmp(table, "kovantra_", 9) == 0) return;
+    static_cast<UndoLog*>(self)->record(db, op, table, oldKey, newKey);
+}
+
+void UndoLog::record(sqlite3* db, int op, const char* name, sqlite3_int64 oldKey, sqlite3_int64 newKey) {
+    auto found = tables_.find(std::string_view(name));
+    if (found == tables_.end()) found = tables_.emplace(name, Table{}).first;
+    Table& t = found->second;
+    const int columns = sqlite3_preupdate_count(db);
+    if (t.columns == 0) t.columns = columns;
+    if (t.columns != columns || columns < 2 || (op == SQLITE_UPDATE && oldKey != newKey)) {
+        failed_ = true;  // a schema change or a row id change: not ours to undo
+        return;
+    }
+    // The row's version is the second column of every table of ours.
+    auto version = [&](bool fresh) {
+        sqlite3_value* v = nullptr;
+        (fresh ? sqlite3_preupdate_new : sqlite3_preupdate_old)(db, 1, &v);
+        return v ? sqlite3_value_int64(v) : 0;
+    };
+    const std::int64_t key = op == SQLITE_INSERT ? newKey : oldKey;
+    auto [at, first] = t.index.try_emplace(key, t.rows.size());
+    if (first) {
+        Row row;
+        row.rid = key;
+        row.existed = op != SQLITE_INSERT;
+        if (row.existed) {
+            row.oldValues.reserve(static_cast<std::size_t>(columns) * 8);
+            for (int i = 0; i < columns; ++i) {
+                sqlite3_value* v = nullptr;
+                sqlite3_preupdate_old(db, i, &v);
+                putValue(row.oldValues, v);
+            }
+        }
+        t.rows.push_back(std::move(row));
+    }
+    Row& row = t.rows[at->second];
+    row.existsNow = op != SQLITE_DELETE;
+    row.versionNow = op == SQLITE_DELETE ? 0 : version(true);
+}
+
+std::string UndoLog::serialize() const {
+    std::string out;
+    putU32(out, static_cast<std::uint32_t>(tables_.size()));
+    for (const auto& [name, t] : tables_) {
+        putU32(out, static_cast<std::uint32_t>(name.size()));
+        out += name;
+        putU32(out, static_cast<std::uint32_t>(t.columns));
+        putU32(out, static_cast<std::uint32_t>(t.rows.size()));
+        for (const Row& row : t.rows) {
+            out += static_cast<char>((row.existed ? Existed : 0) | (row.existsNow ? ExistsNow : 0));
+            putU64(out, static_cast<std::uint64_t>(row.rid));
+            if (row.existsNow) putU64(out, static_cast<std::uint64_t>(row.versionNow));
+            if (row.existed) out += row.oldValues;
+        }
+    }
+    return out;
+}
+
+// ---- journals ----------------------------------------------------------------------
+
+std::string encodeJournal(std::string_view id, const std::vector<JournalEntry>& entries) {
+    std::string out(journalMagic, 4);
+    putU32(out, static_cast<std::uint32_t>(id.size()));
+    out += id;
+    putU32(out, static_cast<std::uint32_t>(entries.size()));
+    for (const JournalEntry& e : entries) {
+        putU32(out, static_cast<std::uint32_t>(e.database.size()));
+        out += e.database;
+        putU64(out, e.undo.size());
+        out += e.undo;
+    }
+    putU32(out, rt::crc32(std::string_view(out)));
+    return out;
+}
+
+bool decodeJournal(std::string_view data, std::string& id, std::vector<JournalEntry>& entries) {
+    if (data.size() < 16 || std::memcmp(data.data(), journalMagic, 4) != 0) return false;
+    std::uint32_t crc;
+    std::memcpy(&crc, data.data() + data.size() - 4, 4);
+    const std::string_view body = data.substr(0, data.size() - 4);
+    if (rt::crc32(body) != crc) return false;
+    Reader r(body.substr(4));
+    std::uint32_t idLength, count;
+    std::string_view text;
+    if (!r.u32(idLength) || !r.bytes(text, idLength) || !r.u32(count) || count > r.left() / 12) return false;
+    id.assign(text);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        JournalEntry e;
+        std::uint32_t nameLength;
+        std::uint64_t undoLength;
+        std::string_view name, undo;
+        if (!r.u32(nameLength) || !r.bytes(name, nameLength) || !r.u64(undoLength) ||
+            !r.bytes(undo, undoLength))
+            return false;
+        if (!isPlainName(name)) return false;
+        e.database.assign(name);
+        e.undo.assign(undo);
+        entries.push_back(std::move(e));
+    }
+    return r.left() == 0;
+}
+
+int applyUndo(sqlite3* db, std::string_view undo, std::string& problem) {
+    std::vector<UndoTable> tables;
+    if (!parseUndo(undo, tables)) {
+        problem = "the undo does not parse";
+        return TransactionLogError;
+    }
+    for (const UndoTable& t : tables) {
+        const std::string name(t.name);
+        // The name is used in SQL only when it is a table of this database's own.
+        bool known = name.find('"') == std::string::npos && name.rfind("kovantra_", 0) != 0 &&
+                     name.rfind("sqlite_", 0) != 0;
+        if (known) {
+            sqlite3_stmt* s = nullptr;
+            known = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1",
+                                       -1, &s, nullptr) == SQLITE_OK;
+            if (known) {
+                sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+                known = sqlite3_step(s) == SQLITE_ROW;
+            }
+            sqlite3_finalize(s);
+        }
+        if (!known) {
+            problem = "the undo names a table the file does not hold";
+            return TransactionLogError;
+        }
+        const std::string table = sqlName(name);
+        sqlite3_stmt *version = nullptr, *erase = nullptr, *insert = nullptr;
+        std::string values = "?1";
+        for (std::uint32_t i = 2; i <= t.columns; ++i) values += ", ?" + std::to_string(i);
+        int rc = sqlite3_prepare_v2(db, ("SELECT ver FROM " + table + " WHERE rid = ?1").c_str(), -1,
+                                    &version, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, ("DELETE FROM " + table + " WHERE rid = ?1").c_str(), -1, &erase,
+                                    nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, ("INSERT INTO " + table + " VALUES (" + values + ")").c_str(), -1,
+                                    &insert, nullptr);
+        auto done = [&](int code) {
+            sqlite3_finalize(version);
+            sqlite3_finalize(erase);
+            sqlite3_finalize(insert);
+            return code;
+        };
+        if (rc != SQLITE_OK || sqlite3_bind_parameter_count(insert) != static_cast<int>(t.columns)) {
+            problem = "the undo does not fit the table " + name;
+            return done(TransactionLogError);
+        }
+        // First every row the transaction left goes (after checking no one
+        // changed it since), then the rows it found come back: a key the
+        // transaction moved from one row to another never meets itself.
+        for (const UndoRow& row : t.rows) {
+            if (!(row.flags & (Existed | ExistsNow))) continue;
+            sqlite3_bind_int64(version, 1, row.rid);
+            const int step = sqlite3_step(version);
+            const bool present = step == SQLITE_ROW;
+            const std::int64_t now = present ? sqlite3_column_int64(version, 0) : 0;
+            sqlite3_reset(version);
+            if (step != SQLITE_ROW && step != SQLITE_DONE) {
+                problem = sqlite3_errmsg(db);
+                return done(driverError(step) ? driverError(step) : SystemError);
+            }
+            const bool expected = (row.flags & ExistsNow) ? present && now == row.versionNow : !present;
+            if (!expected) {
+                problem = "a record of " + name + " was changed by someone else after the transaction";
+                return done(ChangedByOther);
+            }
+            if (present) {
+                sqlite3_bind_int64(erase, 1, row.rid);
+                rc = sqlite3_step(erase);
+                sqlite3_reset(erase);
+                if (rc != SQLITE_DONE) {
+                    problem = sqlite3_errmsg(db);
+                    return done(driverError(rc) ? driverError(rc) : SystemError);
+                }
+            }
+        }
+        for (const UndoRow& row : t.rows) {
+            if (!(row.flags & Existed)) continue;
+            for (std::uint32_t i = 0; i < t.columns; ++i)
+                bindValue(insert, static_cast<int>(i) + 1, row.old[i]);
+            sqlite3_bind_int64(insert, 1, row.rid);
+            rc = sqlite3_step(insert);
+            sqlite3_reset(insert);
+            sqlite3_clear_bindings(insert);
+            if (rc != SQLITE_DONE) {
+                problem = sqlite3_errmsg(db);
+                return done(driverError(rc) ? driverError(rc) : SystemError);
+            }
+        }
+        done(NoError);
+    }
+    return NoError;
+}
+
+std::string makeTransactionId(std::string_view folderId, std::uint64_t sequence) {
+    static std::mutex mutex;
+    static std::mt19937_64 random{std::random_device{}()};
+    std::uint64_t tag;
+    {
+        std::lock_guard lock(mutex);
+        tag = random();
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.16s-%016llx-%016llx", std::string(folderId).c_str(),
+                  static_cast<unsigned long long>(sequence), static_cast<unsigned long long>(tag));
+    return text;
+}
+
+bool parseTransactionId(std::string_view id, std::string& folderId, std::uint64_t& sequence) {
+    if (id.size() != 50 || id[16] != '-' || id[33] != '-') return false;
+    if (!isHex(id.substr(0, 16)) || !isHex(id.substr(17, 16)) || !isHex(id.substr(34, 16))) return false;
+    folderId.assign(id.substr(0, 16));
+    sequence = std::strtoull(std::string(id.substr(17, 16)).c_str(), nullptr, 16);
+    return true;
+}
+
+bool isJournalName(std::string_view fileName) {
+    std::string folderId;
+    std::uint64_t sequence;
+    return fileName.size() == 54 && fileName.substr(50) == ".tpj" &&
+           parseTransactionId(fileName.substr(0, 50), folderId, sequence);
+}
+
+// ---- recovery ----------------------------------------------------------------------
+
+void setProblemReporter(std::function<void(const std::string&)> r) {
+    reporter() = std::move(r);
+}
+
+void reportProblem(const std::string& problem) {
+    if (auto& r = reporter())
+        r(problem);
+    else
+        std::fprintf(stderr, "kovantra storage: %s\n", problem.c_str());
+}
+
+namespace {
+
+// Undoes `id` in every database of the journal that committed it. False when
+// one could not be undone (the journal must stay).
+bool undoJournal(const std::filesystem::path& folder, const std::string& id,
+                 const std::vector<JournalEntry>& entries, std::chrono::milliseconds wait) {
+    bool complete = true;
+    for (const JournalEntry& e : entries) {
+        const std::filesystem::path path = folder / e.database;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;  // removed since: nothing left to undo
+        if (!S_ISREG(st.st_mode)) {
+            reportProblem("journal " + id + ": " + e.database + " is not a plain file; left as it is");
+            complete = false;
+            continue;
+        }
+        int sqliteError = SQLITE_OK;
+        auto c = Connection::openPrivate(path.string(), sqliteError, false, true);
+        if (!c) {
+            reportProblem("journal " + id + ": " + e.database + " cannot be opened to undo the transaction");
+            complete = false;
+            continue;
+        }
+        c->setLockWait(wait);
+        if (c->exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+            reportProblem("journal " + id + ": " + e.database +
+                          " is locked; the transaction stays to be undone");
+            complete = false;
+            continue;
+        }
+        int rc = SQLITE_OK;
+        std::string problem;
+        const bool touched = rowTransaction(*c) == id;
+        if (touched) {
+            if (applyUndo(c->db(), e.undo, problem) != NoError) {
+                rc = SQLITE_ABORT;
+            } else {
+                rc = c->exec("UPDATE kovantra_txn SET txn = '', journal = '' WHERE one = 1");
+            }
+        }
+        if (rc == SQLITE_OK) rc = c->exec("COMMIT");
+        if (rc != SQLITE_OK) {
+            if (problem.empty()) problem = sqlite3_errmsg(c->db());
+            c->exec("ROLLBACK");
+            reportProblem("journal " + id + ": " + e.database + " could not be undone (" + problem + ")");
+            complete = false;
+            continue;
+        }
+        std::string damage;
+        if (touched && checkIntegrity(*c, true, damage) != NoError) reportProblem(e.database + ": " + damage);
+    }
+    return complete;
+}
+
+}  // namespace
+
+bool undoCommitted(const std::filesystem::path& folder, const std::string& id,
+                   const std::vector<JournalEntry>& entries, std::chrono::milliseconds wait) {
+    return undoJournal(folder, id, entries, wait);
+}
+
+int recoverFolder(FolderLock& lock, std::chrono::milliseconds wait) {
+    const FolderState state = lock.state();
+    if (!state.valid) return NoError;
+    if (const int rc = lock.beginCommit(wait)) return rc;
+    bool complete = true;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(lock.folder(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!isJournalName(name)) continue;
+        std::string folderId;
+        std::uint64_t sequence = 0;
+        parseTransactionId(std::string_view(name).substr(0, 50), folderId, sequence);
+        if (folderId != state.folderId) {
+            reportProblem("journal " + name + " belongs to another folder; left as it is");
+            continue;
+        }
+        std::string data, id;
+        std::vector<JournalEntry> entries;
+        if (!readJournal(entry.path(), data) || !decodeJournal(data, id, entries) || id + ".tpj" != name) {
+            reportProblem("journal " + name + " is damaged; left as it is");
+            continue;
+        }
+        if (sequence <= state.committed || undoJournal(lock.folder(), id, entries, wait)) {
+            std::filesystem::remove(entry.path(), error);
+            syncFolder(lock.folder());
+        } else {
+            complete = false;
+        }
+    }
+    lock.endCommit(complete);
+    return complete ? NoError : TransactionLogError;
+}
+
+int checkDatabase(Connection& c, FolderLock& lock, std::chrono::milliseconds wait) {
+    const std::string txn = rowTransaction(c);
+    std::string folderId;
+    std::uint64_t sequence = 0;
+    if (txn.empty() || !parseTransactionId(txn, folderId, sequence)) return NoError;
+    const std::filesystem::path journal = lock.folder() / (txn + ".tpj");
+    struct stat st {};
+    const bool journalThere = ::lstat(journal.c_str(), &st) == 0;
+    FolderState state = lock.state();
+    if (!state.valid || folderId != state.folderId) {
+        // A file brought from another folder: its transaction is known here
+        // only if its journal came along, which this folder cannot apply.
+        if (!journalThere) return NoError;
+        reportProblem(std::filesystem::path(c.path()).filename().string() + " names transaction " + txn +
+                      " of another folder");
+        return TransactionLogError;
+    }
+    if (sequence <= state.committed) return NoError;
+    const bool holding = lock.holdsTransaction();
+    if (!holding) {
+        if (const int rc = lock.beginTransaction(wait)) return rc;
+    }
+    const int rc = recoverFolder(lock, wait);
+    if (!holding) lock.endTransaction();
+    (void)rc;
+    if (rowTransaction(c) == txn) {
+        state = lock.state();
+        if (sequence <= state.committed) return NoError;
+        reportProblem(std::filesystem::path(c.path()).filename().string() + " names transaction " + txn +
+                      " whose journal is " + (journalThere ? "damaged or cannot be applied" : "missing"));
+        return TransactionLogError;
+    }
+    return NoError;
+}
+
+// ---- integrity ---------------------------------------------------------------------
+
+int checkIntegrity(Connection& c, bool quick, std::string& problem) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(c.db(), quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1, &s,
+                           nullptr) != SQLITE_OK) {
+        problem = sqlite3_errmsg(c.db());
+        return InvalidDataFile;
+    }
+    std::string found;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const std::string line = text ? text : "";
+        if (line != "ok") found += (found.empty() ? "" : "; ") + line;
+    }
+    if (rc != SQLITE_DONE && found.empty()) found = sqlite3_errmsg(c.db());
+    sqlite3_finalize(s);
+    if (found.empty()) return NoError;
+    problem = found;
+    return rc == SQLITE_NOTADB ? InvalidStructure : InvalidDataFile;
+}
+
+int checkIntegrity(const std::filesystem::path& file, std::string& problem) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        problem = file.filename().string() + ": file not found";
+        return FileNotFound;
+    }
+    int sqliteError = SQLITE_OK;
+    auto c = Connection::openPrivate(file.string(), sqliteError, false, true);
+    if (!c) {
+        problem = file.filename().string() + ": cannot be opened";
+        return ::access(file.c_str(), R_OK) != 0 ? AccessDenied : SystemError;
+    }
+    std::string found;
+    const int rc = checkIntegrity(*c, false, found);
+    if (rc) problem = file.filename().string() + ": " + found;
+    return rc;
+}
+
+}  // namespace storage
