@@ -507,7 +507,7 @@ int FileManager::insert(bool report) {
                                                          : readInteger(field, Buffer() + field.offset) == 0);
             }
         if (numbered) {
-            if (int n = numberRecord()) return n;
+            if (int n = numberRecord(report)) return n;
             toFile();
             rc = file_->put();
         } else {

@@ -176,7 +176,11 @@ class FileManager {
     int insert(bool report);
     int update(bool report, int changedMessage);
     void refetchCurrent();
-    int numberRecord();
+    // Numbers the buffer's auto-numbered keys and reserves the record. A
+    // record refused for a key that is not numbered is a plain duplicate: the
+    // buffer keeps the caller's values and it is reported as one (no retry).
+    int numberRecord(bool report = true);
+    bool autoKeyTaken(const std::vector<int>& autoKeys);
     int nextNumber(int key, std::int64_t& number);
     // The next text code after `after` (after the highest in use when empty).
     int nextCode(int key, const std::string& after, std::string& code, bool& noneLeft);

@@ -119,11 +119,19 @@ int FileManager::nextCode(int key, const std::string& after, std::string& code, 
     return level::Benign;
 }
 
-int FileManager::numberRecord() {
+// Whether the record in the driver's buffer clashes with another on a numbered key.
+bool FileManager::autoKeyTaken(const std::vector<int>& autoKeys) {
+    for (int k : autoKeys)
+        if (file_->duplicate(k)) return true;
+    return false;
+}
+
+int FileManager::numberRecord(bool report) {
     std::vector<int> autoKeys;
     for (int k = 0; k < static_cast<int>(declaration_->keys.size()); ++k)
         if (declaration_->keys[k].isAutoNumber()) autoKeys.push_back(k);
     if (autoKeys.empty() || !file_) return level::Benign;
+    const std::vector<unsigned char> callers(Buffer(), Buffer() + RecordLength());
     for (;;) {
         // A code refused as a duplicate is counted on from, so a code table
         // whose codes do not sort as numbers still finds a free one.
@@ -155,6 +163,13 @@ int FileManager::numberRecord() {
                 return level::Benign;
             }
             error_ = file_->error();
+            if (error_ == storage::DuplicateKey && !autoKeyTaken(autoKeys)) {
+                // Another unique key is taken: no number can cure that, so
+                // asking to try again would only repeat the refusal.
+                std::memcpy(Buffer(), callers.data(), callers.size());
+                toFile();
+                return reportDuplicate(report);
+            }
         }
         int failedKey = autoKeys.front();
         if (noneLeft) {

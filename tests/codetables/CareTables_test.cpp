@@ -49,6 +49,19 @@ TEST_F(CareTablesTest, TestCentresComeInASeries) {
     }
     EXPECT_TRUE(host_.isOpen("Update the Performance Test Centres"));
     EXPECT_EQ(column(file::ZKS50, "CS50:TESTCENTRE"), (std::vector<std::string>{"BOSVELD", "HIGHVELD"}));
+    // A centre already on file: the error shows, the form keeps the entries.
+    host.clear();
+    host_.type(form, "?CS50:TESTCENTRE", "BOSVELD");
+    host_.type(form, "?CS50:FARM", "Other farm");
+    host_.press(form, "?OK");
+    ASSERT_EQ(host.shown().size(), 1u);
+    EXPECT_NE(host.shown()[0].box.caption.find("Duplicate"), std::string::npos)
+        << host.shown()[0].box.caption;
+    ASSERT_TRUE(host_.isOpen("Update the Performance Test Centres"));
+    EXPECT_EQ(host_.screen(form, "?CS50:TESTCENTRE"), "BOSVELD");
+    EXPECT_EQ(host_.screen(form, "?CS50:FARM"), "Other farm");
+    EXPECT_EQ(column(file::ZKS50, "CS50:TESTCENTRE"), (std::vector<std::string>{"BOSVELD", "HIGHVELD"}));
+    EXPECT_EQ(column(file::ZKS50, "CS50:FARM"), (std::vector<std::string>{"", ""}));
     host_.press(form, "?Cancel");
     host_.press(list, "?Close");
 }

@@ -75,6 +75,31 @@ constexpr storage::FileDeclaration cows = {.label = "ZTCW",
                                            .fields = cowFields,
                                            .keys = cowKeys};
 
+// Numbered tags whose tag text is a unique key of its own.
+struct Tag {
+    std::uint32_t number;
+    char tag[6];
+};
+constexpr FieldDeclaration tagFields[] = {
+    {.label = "TG:NUMBER", .type = FieldType::ULong, .offset = 0, .size = 4},
+    {.label = "TG:TAG", .type = FieldType::String, .offset = 4, .size = 6},
+};
+constexpr storage::KeyComponent tagByNumber[] = {{0, false}};
+constexpr storage::KeyComponent tagByText[] = {{1, false}};
+constexpr storage::KeyDeclaration tagKeys[] = {
+    {.label = "TG:NUMBERKEY", .flags = kf::primary | kf::autoNumber, .components = tagByNumber},
+    {.label = "TG:TAGKEY",
+     .description = "Tag Key",
+     .flags = kf::unique | kf::noCase,
+     .components = tagByText}};
+constexpr storage::FileDeclaration tags = {.label = "ZTTG",
+                                           .prefix = "TG",
+                                           .physicalName = "ZtTag",
+                                           .flags = storage::file_flags::create,
+                                           .recordLength = 10,
+                                           .fields = tagFields,
+                                           .keys = tagKeys};
+
 UseBinding textOf(char* field, std::size_t width) {
     return UseBinding::custom(
         [field, width] {
@@ -261,4 +286,42 @@ TEST_F(RelationList, AChangeRefusedForAnotherStationsShowsTheirsAndDittoBringsOu
     EXPECT_FALSE(host.isOpen("Update Herd"));
     EXPECT_EQ(stored(herds, 1), (std::vector<std::string>{"Mine", "Herd H2"}));
     host.close(w);
+}
+
+TEST_F(RelationList, AnInsertSeriesRefusesATakenKeyOnceAndKeepsTheEntries) {
+    // Numbering the record cannot cure a clash on the other unique key: the
+    // refusal is shown once (no endless "try again"), nothing is written and
+    // the form keeps what was typed.
+    host.start([this] {
+        Tag tag{};
+        FileManager file;
+        file.Init(&tags, &tag, "ZtTag", &errors);
+        RelationManager relate;
+        relate.Init(file);
+        RelationManagerView view(relate, {0, 1});
+        FormManager form("UpdateTag", "Update Tag", view);
+        form.window.setUse(form.window.add(ControlType::Entry, "?TG:TAG"), textOf(tag.tag, 6));
+        form.SetOkControl(form.window.add(ControlType::Button, "?OK", "&OK"));
+        form.SetCancelControl(form.window.add(ControlType::Button, "?Cancel", "&Cancel"));
+        form.InsertSeries = true;
+        GlobalRequest() = InsertRecord;
+        form.Run();
+        file.Kill();
+    });
+    Window& form = host.window("Update Tag");
+    host.type(form, "?TG:TAG", "T1");
+    host.press(form, "?OK");
+    host.type(form, "?TG:TAG", "t1");
+    host.press(form, "?OK");
+    ASSERT_EQ(captions(), std::vector<std::string>{"Duplicate Key Error"});
+    EXPECT_NE(messages.shown()[0].box.text.find("Tag Key"), std::string::npos)
+        << messages.shown()[0].box.text;
+    ASSERT_TRUE(host.isOpen("Update Tag"));
+    EXPECT_EQ(host.screen(form, "?TG:TAG"), "t1");
+    EXPECT_EQ(stored(tags, 1), std::vector<std::string>{"T1"});
+    host.type(form, "?TG:TAG", "T2");
+    host.press(form, "?OK");  // the next number is still free
+    EXPECT_EQ(stored(tags, 0), (std::vector<std::string>{"1", "2"}));
+    host.press(form, "?Cancel");
+    EXPECT_FALSE(host.isOpen("Update Tag"));
 }
