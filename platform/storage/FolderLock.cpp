@@ -149,6 +149,7 @@ bool FolderLock::lockByte(int byte, short type, bool wait) {
 }
 
 int FolderLock::take(int byte, short type, std::chrono::milliseconds wait) {
+    if (lockByte(byte, type, false)) return NoError;  // the usual case, without a clock or a wait
     return waitFor(wait, [&] { return lockByte(byte, type, false); }) ? NoError : AccessDenied;
 }
 
