@@ -29,6 +29,8 @@ class RelationManagerView : public ViewSource {
     }
     // A filter in the expression language over the file's fields (see ViewFile).
     void setFilterText(const std::string& text) { rows_->setFilterText(text); }
+    // The layout of the rows' record images (a joined view's filter reads them).
+    const storage::FileDeclaration& declaration() const { return rows_->declaration(); }
     std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override {
         return rows_->read(from, count, forward, inclusive);
     }

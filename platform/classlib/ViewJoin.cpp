@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/expr/Bind.h"
 #include "platform/expr/Expression.h"
@@ -40,7 +41,12 @@ std::uint64_t partPosition(std::uint64_t primary, std::uint32_t part) {
 }  // namespace
 
 ViewJoin::ViewJoin(ViewSource& primary) : primary_(primary) {
-    if (const auto* file = dynamic_cast<const ViewFile*>(&primary)) primaryDeclaration_ = &file->declaration();
+    // The primary's names must read each row's own record, not the record a
+    // relation's file manager happens to hold.
+    if (const auto* file = dynamic_cast<const ViewFile*>(&primary))
+        primaryDeclaration_ = &file->declaration();
+    else if (const auto* relation = dynamic_cast<const RelationManagerView*>(&primary))
+        primaryDeclaration_ = &relation->declaration();
 }
 
 void ViewJoin::addJoin(ViewJoinSpec join) {
@@ -263,7 +269,8 @@ ViewRow ViewJoin::current() const {
     row.fields.resize(static_cast<std::size_t>(fieldCount()));
     for (const ViewJoinSpec& j : joins_)
         for (int f : j.fields)
-            row.fields[field++] = ViewFile::fieldText(j.file->declaration().fields[static_cast<std::size_t>(f)], j.file->record());
+            row.fields[field++] = ViewFile::fieldText(
+                j.file->declaration().fields[static_cast<std::size_t>(f)], j.file->record());
     if (loadedPart_ && row.position == loadedPrimary_) {
         row.part = loadedPart_;
         row.primaryPosition = loadedPrimary_;

@@ -17,7 +17,9 @@
 #include "platform/classlib/RelationManager.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
+#include "platform/classlib/ViewJoin.h"
 #include "platform/classlib/WindowRequests.h"
+#include "platform/expr/Bind.h"
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
@@ -324,4 +326,45 @@ TEST_F(RelationList, AnInsertSeriesRefusesATakenKeyOnceAndKeepsTheEntries) {
     EXPECT_EQ(stored(tags, 0), (std::vector<std::string>{"1", "2"}));
     host.press(form, "?Cancel");
     EXPECT_FALSE(host.isOpen("Update Tag"));
+}
+
+TEST_F(RelationList, AJoinedFilterFollowsAVariableItNames) {
+    // The filter names the window's variable, read at every test of a row: a
+    // new value shows on the next read, over a file view or a relation's.
+    {
+        storage::KeyedFile c(cows);
+        ASSERT_EQ(c.open(), 0);
+        ViewFile::setFieldText(cowFields[0], c.record(), "3");
+        ViewFile::setFieldText(cowFields[1], c.record(), "H2");
+        ASSERT_EQ(c.add(), 0);
+    }
+    std::vector<std::string> seen;
+    host.start([&] {
+        HerdFiles files(errors);
+        files.cowRelate.Open();
+        files.herdRelate.Open();
+        std::string herd = "H1";
+        expr::bind("Loc:Herd", herd);
+        RelationManagerView relationView(files.cowRelate, {0, 1});
+        ViewFile fileView(*files.cowFile.File(), {0, 1});
+        for (ViewSource* primary : std::initializer_list<ViewSource*>{&relationView, &fileView}) {
+            ViewJoin joined(*primary);
+            joined.addJoin({.file = files.herdFile.File(), .key = 0, .link = {{1, 0}}, .fields = {1}});
+            joined.setFilterText("CW:HERD = Loc:Herd");
+            for (const char* value : {"H1", "H2", "H1"}) {
+                herd = value;
+                std::string numbers;
+                for (const ViewRow& row : joined.read(nullptr, 10, true))
+                    numbers += row.fields.at(0) + "/" + row.fields.at(2) + " ";
+                seen.push_back(numbers + joined.filterError());
+            }
+        }
+        expr::unbind("Loc:Herd");
+        files.herdRelate.Close();
+        files.cowRelate.Close();
+    });
+    const std::vector<std::string> h1h2h1 = {"1/Herd H1 2/Herd H1 ", "3/Herd H2 ", "1/Herd H1 2/Herd H1 "};
+    std::vector<std::string> expected = h1h2h1;
+    expected.insert(expected.end(), h1h2h1.begin(), h1h2h1.end());
+    EXPECT_EQ(seen, expected);
 }
