@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Program.h"
@@ -58,8 +59,18 @@ void putColumnWidths(classlib::Window& window, int id, const std::vector<ANYFONT
 
 }  // namespace
 
+// The adapter's traces are a category of their own, off unless the
+// environment's KOVANTRA_TRACE names "anyfont" (a user never sees them).
+bool ANYFONT::tracing() {
+    static const bool on = [] {
+        const char* wanted = std::getenv("KOVANTRA_TRACE");
+        return wanted && std::string_view(wanted).find("anyfont") != std::string_view::npos;
+    }();
+    return on;
+}
+
 void ANYFONT::TRACE(const std::string& text) const {
-    rt::trace("[anyfont] " + rt::clip(text));
+    if (tracing()) rt::trace("[anyfont] " + rt::clip(text));
 }
 
 bool ANYFONT::preserved(const classlib::Window& window, const classlib::Control& control) const {

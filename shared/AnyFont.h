@@ -64,6 +64,8 @@ class ANYFONT {
     void TAKEEVENT(classlib::Window& window);
     void REFRESH(classlib::Window& window) { KILL(window); }
     void TRACE(const std::string& text) const;
+    // True when the adapter's trace category is switched on (KOVANTRA_TRACE=anyfont).
+    static bool tracing();
 
     // The registry operations over the registry store. Roots are the old
     // platform's numbers (0x80000001 the current user ...); value types 1, 2

@@ -34,6 +34,11 @@ std::string twoDigits(int n) {
     return text;
 }
 
+// A day cell of the grid and the day-name row, in dialog units.
+constexpr int kCellWidth = 22;
+constexpr int kCellHeight = 14;
+constexpr int kNameHeight = 10;
+
 class CalendarWindow : public classlib::WindowManager {
   public:
     CalendarWindow(const std::string& title, std::int32_t given)
@@ -61,12 +66,21 @@ class CalendarWindow : public classlib::WindowManager {
         previousDay_ = button("?PreviousDay", "DYMINUS.ICO", "Previous Day.");
         nextDay_ = button("?NextDay", "DYPLUS.ICO", "Next day.");
         today_ = button("?Today", "TODAY.ICO", "Today's date.");
+        // The month as a grid at designed positions: a row of day names over
+        // six weeks of seven day buttons.
+        const int grid = window.add(ControlType::Region, "?DayGrid");
         const auto& names = rt::dateLocale().shortDayNames;
-        for (int d = 0; d < 7; ++d)
-            window.add(ControlType::Prompt, "?DayName" + std::to_string(d + 1),
-                       names[static_cast<std::size_t>(d)].substr(0, 2));
-        for (int cell = 1; cell <= 42; ++cell)
-            cells_.push_back(window.add(ControlType::Button, "?Day" + std::to_string(cell)));
+        for (int d = 0; d < 7; ++d) {
+            const int name = window.add(ControlType::Prompt, "?DayName" + std::to_string(d + 1),
+                                        names[static_cast<std::size_t>(d)].substr(0, 2), grid);
+            window.setPosition(name, d * kCellWidth + 4, 0, kCellWidth - 4, kNameHeight);
+        }
+        for (int cell = 1; cell <= 42; ++cell) {
+            const int day = window.add(ControlType::Button, "?Day" + std::to_string(cell), {}, grid);
+            window.setPosition(day, (cell - 1) % 7 * kCellWidth, kNameHeight + (cell - 1) / 7 * kCellHeight,
+                               kCellWidth - 2, kCellHeight - 2);
+            cells_.push_back(day);
+        }
         year_ = window.add(ControlType::DropList, "?Year");
         month_ = window.add(ControlType::DropList, "?Month");
         shown_ = window.add(ControlType::String, "?WorkingDate");

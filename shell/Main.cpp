@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,8 @@ public:
     // close first, and one that refuses (its user chose to go on) keeps the
     // program running.
     Level TakeCloseEvent() override {
+        // Escape never ends the program; File > Exit and the close box do.
+        if (window.keyCode() == classlib::Key::Esc) return Level::Notify;
         if (!classlib::closeOtherWindows()) return Level::Notify;
         return WindowManager::TakeCloseEvent();
     }
@@ -266,6 +269,12 @@ private:
             case Action::Exit:
                 window.post(classlib::Event::CloseWindow);
                 break;
+            case Action::EditCut: classlib::editCommand(classlib::EditCommand::Cut); break;
+            case Action::EditCopy: classlib::editCommand(classlib::EditCommand::Copy); break;
+            case Action::EditPaste: classlib::editCommand(classlib::EditCommand::Paste); break;
+            case Action::TileWindows: classlib::arrangeWindows(classlib::Arrangement::Tile); break;
+            case Action::CascadeWindows: classlib::arrangeWindows(classlib::Arrangement::Cascade); break;
+            case Action::ArrangeIcons: classlib::arrangeWindows(classlib::Arrangement::ArrangeIcons); break;
             case Action::Standard:
             case Action::None:
                 break;
@@ -285,6 +294,8 @@ private:
                 window.disable(controlOf(i), waits || !findProcedure(entries[i].target));
             else if (entries[i].action == Action::Popup)
                 window.disable(controlOf(i), waits);
+            else if (entries[i].action == Action::Standard)
+                window.disable(controlOf(i));  // help: no help files ship
         }
     }
 
@@ -374,11 +385,13 @@ private:
                                      : DataSetCaption().clipped();
         const std::string caption = "[ " + chosen + " ]";
         const std::string version = FCVERSION();
-        window.setTitle(afrikaans ? "Kovantri w" + version + "-" + caption +
+        // The product's name is never translated.
+        window.setTitle(afrikaans ? "Kovantra w" + version + "-" + caption +
                                         "          Laaste opgraderingsdatum : 4 Oktober 2022"
                                   : "Kovantra v" + version + "-" + caption +
                                         "          Last update date : 4 October 2022");
         rt::setDateLocale(afrikaans ? rt::DateLocale::afrikaans() : rt::DateLocale::english());
+        classlib::setUserLanguage(afrikaans ? "af" : "en");
         weekdays_ = std::string(afrikaans ? kAfrikaansDays : kEnglishDays);
         helpFile_ = rt::joinPath(GLO().PROGRAMDIR.clipped(), afrikaans ? "Darudu.Hlp" : "Kovantra.Hlp");
         login::kit().setLanguage(login::languageFromFileName(afrikaans ? "Afrik.Irf" : "Eng.Irf"));

@@ -45,9 +45,9 @@ constexpr MenuEntry kEntries[] = {
     own(1, "E&xit", Action::Exit, "Exit this application"),
 
     menu(0, "&Edit"),
-    own(1, "Cu&t", Action::Standard, "Remove item to Windows Clipboard"),
-    own(1, "&Copy", Action::Standard, "Copy item to Windows Clipboard"),
-    own(1, "&Paste", Action::Standard, "Paste contents of Windows Clipboard"),
+    own(1, "Cu&t", Action::EditCut, "Remove item to Windows Clipboard"),
+    own(1, "&Copy", Action::EditCopy, "Copy item to Windows Clipboard"),
+    own(1, "&Paste", Action::EditPaste, "Paste contents of Windows Clipboard"),
 
     menu(0, "&Tables"),
     item(1, "&Herds", "Herds", "VLKS1"),
@@ -258,9 +258,9 @@ constexpr MenuEntry kEntries[] = {
     item(1, "Reason f&or Unreliable Codes", "MaintUnreliableCodes", "VLK07"),
 
     menu(0, "&Window", "Create and Arrange windows"),
-    own(1, "T&ile", Action::Standard),
-    own(1, "&Cascade", Action::Standard),
-    own(1, "&Arrange Icons", Action::Standard),
+    own(1, "T&ile", Action::TileWindows),
+    own(1, "&Cascade", Action::CascadeWindows),
+    own(1, "&Arrange Icons", Action::ArrangeIcons),
 
     menu(0, "&Help"),
     own(1, "&Contents", Action::Standard),

@@ -29,7 +29,13 @@ enum class Action {
     PrintSetup,
     Fonts,
     Exit,
-    Standard,        // the host's own action (clipboard, window arrangement, help)
+    EditCut,         // the entry with the cursor, through the host's clipboard
+    EditCopy,
+    EditPaste,
+    TileWindows,     // the frame's windows side by side
+    CascadeWindows,
+    ArrangeIcons,    // minimised windows along the bottom
+    Standard,        // help: no help files ship, so these stay disabled
     Popup,           // a toolbar popup; `popup` says which
 };
 

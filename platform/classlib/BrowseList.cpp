@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/classlib/Picture.h"
+#include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/runtime/Decimal.h"
@@ -32,9 +34,13 @@ BrowseList::BrowseList(WindowManager& manager, int list, ViewSource& source)
     manager.AddItem(*this);
 }
 
-void BrowseList::AddColumn(BrowseColumn column) { columns_.push_back(column); }
+void BrowseList::AddColumn(BrowseColumn column) {
+    columns_.push_back(column);
+}
 
-void BrowseList::AddSortOrder(SortOrder order, LocatorKind locator) { orders_.emplace_back(std::move(order), locator); }
+void BrowseList::AddSortOrder(SortOrder order, LocatorKind locator) {
+    orders_.emplace_back(std::move(order), locator);
+}
 
 void BrowseList::SetButtons(int insert, int change, int remove, int select) {
     insert_ = insert;
@@ -43,7 +49,9 @@ void BrowseList::SetButtons(int insert, int change, int remove, int select) {
     select_ = select;
 }
 
-int BrowseList::Highlight() const { return window_[list_].selection; }
+int BrowseList::Highlight() const {
+    return window_[list_].selection;
+}
 
 int BrowseList::SetSort() {
     if (!sheet_) return 1;
@@ -54,10 +62,13 @@ int BrowseList::SetSort() {
 // ---- life cycle ------------------------------------------------------------------
 
 void BrowseList::Init(WindowManager& wm) {
-    mode_ = wm.Request == SelectRecord ? Mode::Select : wm.Request == ViewRecord ? Mode::View : Mode::Maintain;
+    mode_ = wm.Request == SelectRecord ? Mode::Select
+            : wm.Request == ViewRecord ? Mode::View
+                                       : Mode::Maintain;
     Control& list = window_[list_];
     list.ownerScrolls = true;
-    for (int key : {Key::Insert, Key::Delete, Key::CtrlEnter, Key::MouseLeft2}) list.alertKeys.push_back(key);
+    for (int key : {Key::Insert, Key::Delete, Key::CtrlEnter, Key::MouseLeft2, Key::MouseRight})
+        list.alertKeys.push_back(key);
     if (mode_ == Mode::Select) {
         savedBuffer_ = source_.current();
         if (select_) {
@@ -97,7 +108,9 @@ void BrowseList::Reset(WindowManager&, bool force) {
     ResetFromBuffer();
 }
 
-void BrowseList::Update(WindowManager&) { loadHighlighted(); }
+void BrowseList::Update(WindowManager&) {
+    loadHighlighted();
+}
 
 // ---- reading -----------------------------------------------------------------------
 
@@ -122,16 +135,39 @@ void BrowseList::showPage(int highlight) {
         ListRow r;
         r.fields.resize(static_cast<std::size_t>(fields));
         for (std::size_t c = 0; c < columns_.size(); ++c) {
-            const int target = c < list.format.columns.size() ? list.format.columns[c].valueField : static_cast<int>(c) + 1;
+            const int target =
+                c < list.format.columns.size() ? list.format.columns[c].valueField : static_cast<int>(c) + 1;
             const auto source = static_cast<std::size_t>(columns_[c].field);
-            if (source < row.fields.size()) r.fields[static_cast<std::size_t>(target - 1)] = row.fields[source];
+            if (columns_[c].field >= 0 && source < row.fields.size())
+                r.fields[static_cast<std::size_t>(target - 1)] = row.fields[source];
         }
+        if (ShowRow) ShowRow(row, r);
         rows.push_back(std::move(r));
     }
     window_.setRows(list_, std::move(rows));
     const int count = static_cast<int>(page_.size());
     window_.setSelection(list_, count ? std::clamp(highlight, 1, count) : 0);
     updateButtons();
+}
+
+void BrowseList::SetCell(ListRow& shown, int column, std::string value) const {
+    const Control& list = window_[list_];
+    if (column < 1 || column > static_cast<int>(list.format.columns.size())) return;
+    const int field = list.format.columns[static_cast<std::size_t>(column - 1)].valueField;
+    if (field < 1) return;
+    if (shown.fields.size() < static_cast<std::size_t>(field))
+        shown.fields.resize(static_cast<std::size_t>(field));
+    shown.fields[static_cast<std::size_t>(field - 1)] = std::move(value);
+}
+
+void BrowseList::SetIcon(ListRow& shown, int column, int icon) const {
+    const Control& list = window_[list_];
+    if (column < 1 || column > static_cast<int>(list.format.columns.size())) return;
+    const int field = list.format.columns[static_cast<std::size_t>(column - 1)].iconField;
+    if (field < 1) return;
+    if (shown.fields.size() < static_cast<std::size_t>(field))
+        shown.fields.resize(static_cast<std::size_t>(field));
+    shown.fields[static_cast<std::size_t>(field - 1)] = std::to_string(icon);
 }
 
 void BrowseList::loadHighlighted() {
@@ -147,7 +183,8 @@ void BrowseList::AddChild(BrowseList& child, std::function<std::vector<std::stri
 void BrowseList::refreshChildren(bool force) {
     if (children_.empty()) return;
     const int h = Highlight();
-    const std::uint64_t record = h >= 1 && h <= static_cast<int>(page_.size()) ? page_[static_cast<std::size_t>(h - 1)].position : 0;
+    const std::uint64_t record =
+        h >= 1 && h <= static_cast<int>(page_.size()) ? page_[static_cast<std::size_t>(h - 1)].position : 0;
     if (!force && childrenFor_ == record) return;
     childrenFor_ = record;
     for (Child& child : children_) {
@@ -170,7 +207,8 @@ void BrowseList::ResetFromStart() {
 
 void BrowseList::fillAround(const ViewRow& anchor, int above) {
     std::vector<ViewRow> before = source_.read(&anchor, above, false);
-    std::vector<ViewRow> after = source_.read(&anchor, PageSize - static_cast<int>(before.size()), true, true);
+    std::vector<ViewRow> after =
+        source_.read(&anchor, PageSize - static_cast<int>(before.size()), true, true);
     if (after.empty()) {  // the anchor and everything after it are gone: show the end
         before = source_.read(nullptr, PageSize, false);
         std::reverse(before.begin(), before.end());
@@ -261,7 +299,8 @@ void BrowseList::moveBy(int event) {
             std::reverse(page_.begin(), page_.end());
             h = static_cast<int>(page_.size());
             break;
-        default: return;
+        default:
+            return;
     }
     showPage(h);
     loadHighlighted();
@@ -300,14 +339,21 @@ void BrowseList::headerPressed(int column) {
     if (!setHeaderOrder(headerColumn_ == column ? -column : column)) return;
     rememberHeaderSort();
     const int h = Highlight();
-    if (h >= 1 && h <= static_cast<int>(page_.size())) fillAround(page_[static_cast<std::size_t>(h - 1)], 0);
-    else ResetFromStart();
+    if (h >= 1 && h <= static_cast<int>(page_.size()))
+        fillAround(page_[static_cast<std::size_t>(h - 1)], 0);
+    else
+        ResetFromStart();
     loadHighlighted();
 }
 
 bool BrowseList::setHeaderOrder(int column, bool quiet) {
     const int index = std::abs(column);
     if (index < 1 || index > static_cast<int>(columns_.size())) return false;
+    // A computed column has no view field to order by.
+    if (columns_[static_cast<std::size_t>(index - 1)].field < 0) {
+        if (!quiet) rt::message(SortRefusedText, "Sort", rt::Icon::Exclamation);
+        return false;
+    }
     const SortOrder order{{columns_[static_cast<std::size_t>(index - 1)].field, column < 0}};
     const SortOrder before = source_.order();
     bool ordered = source_.canOrder(order);
@@ -344,7 +390,8 @@ void BrowseList::rememberHeaderSort() {
 void BrowseList::restoreHeaderSort() {
     rt::IniClass* settings = windowServices().settings;
     if (!HeaderSort || !settings) return;
-    const long column = rt::Decimal::fromText(settings->fetch(manager_.ProcedureName, headerSetting(), "0")).toInt64();
+    const long column =
+        rt::Decimal::fromText(settings->fetch(manager_.ProcedureName, headerSetting(), "0")).toInt64();
     if (!column || std::abs(column) > static_cast<long>(columns_.size())) return;
     if (Sortable && !Sortable(static_cast<int>(std::abs(column)))) return;
     setHeaderOrder(static_cast<int>(column), true);  // a remembered order the view no longer gives is dropped
@@ -356,11 +403,14 @@ void BrowseList::ClearHeaderSort() {
     headerColumn_ = 0;
     rememberHeaderSort();
     const int h = Highlight();
-    const std::optional<ViewRow> anchor =
-        h >= 1 && h <= static_cast<int>(page_.size()) ? std::optional(page_[static_cast<std::size_t>(h - 1)]) : std::nullopt;
+    const std::optional<ViewRow> anchor = h >= 1 && h <= static_cast<int>(page_.size())
+                                              ? std::optional(page_[static_cast<std::size_t>(h - 1)])
+                                              : std::nullopt;
     applySort();
-    if (anchor) fillAround(*anchor, 0);
-    else ResetFromStart();
+    if (anchor)
+        fillAround(*anchor, 0);
+    else
+        ResetFromStart();
     loadHighlighted();
 }
 
@@ -381,28 +431,40 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
     if (editing_) {
         if (field == editControl_ && event == Event::AlertKey) return takeEditKey(w.keyCode());
         if (field == editControl_ && event == Event::Accepted) {
-            takeEditText();
+            if (!takeEditText()) window_.select(editControl_);
             return Level::Notify;
         }
         if (field == list_ && event == Event::NewSelection) {
             // Clicking another row saves the row being edited.
             const int target = Highlight();
-            const ViewRow* clicked =
-                target >= 1 && target <= static_cast<int>(page_.size()) ? &page_[static_cast<std::size_t>(target - 1)] : nullptr;
+            const ViewRow* clicked = target >= 1 && target <= static_cast<int>(page_.size())
+                                         ? &page_[static_cast<std::size_t>(target - 1)]
+                                         : nullptr;
             const std::optional<ViewRow> anchor = clicked ? std::optional(*clicked) : std::nullopt;
-            takeEditText();
+            if (!takeEditText()) {
+                window_.setSelection(list_, editing_->row + 1);
+                window_.select(editControl_);
+                return Level::Notify;
+            }
             if (!saveEdit()) return Level::Notify;
             if (anchor && anchor->position) fillAround(*anchor, std::max(0, target - 1));
             loadHighlighted();
             return Level::Notify;
         }
         if (event == Event::CloseWindow) {
-            takeEditText();
+            if (!takeEditText()) {
+                window_.select(editControl_);
+                return Level::Notify;
+            }
             return saveEdit() ? Level::Benign : Level::Notify;
         }
-        if (field && field != editControl_ && field != list_ && (event == Event::Accepted || event == Event::Selected)) {
+        if (field && field != editControl_ && field != list_ &&
+            (event == Event::Accepted || event == Event::Selected)) {
             // Leaving the list saves the row.
-            takeEditText();
+            if (!takeEditText()) {
+                window_.select(editControl_);
+                return Level::Notify;
+            }
             if (!saveEdit()) return Level::Notify;
         }
     }
@@ -412,31 +474,56 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
         const bool headerSorted = headerColumn_ != 0;
         applySort();  // another tab: the tab's own order, the header sort forgotten
         if (headerSorted) rememberHeaderSort();
-        if (anchor) fillAround(*anchor, 0);
-        else ResetFromStart();
+        if (anchor)
+            fillAround(*anchor, 0);
+        else
+            ResetFromStart();
         loadHighlighted();
         return Level::Benign;
     }
     if (field == list_) {
         switch (event) {
-            case Event::NewSelection: loadHighlighted(); return Level::Benign;
-            case Event::ScrollUp: case Event::ScrollDown: case Event::PageUp: case Event::PageDown:
-            case Event::ScrollTop: case Event::ScrollBottom:
+            case Event::NewSelection:
+                loadHighlighted();
+                return Level::Benign;
+            case Event::ScrollUp:
+            case Event::ScrollDown:
+            case Event::PageUp:
+            case Event::PageDown:
+            case Event::ScrollTop:
+            case Event::ScrollBottom:
                 moveBy(event);
                 return Level::Notify;
-            case Event::HeaderPressed: headerPressed(w.current().column); return Level::Notify;
+            case Event::HeaderPressed:
+                headerPressed(w.current().column);
+                return Level::Notify;
             case Event::AlertKey: {
                 const int key = w.keyCode();
-                if (key == Key::Insert) AskInsert();
-                else if (key == Key::Delete) AskDelete();
-                else if (key == Key::CtrlEnter) AskChange(1);
+                if (TakeKey && TakeKey(key)) return Level::Notify;
+                if (key == Key::MouseRight) {
+                    if (!PopupMenu.empty()) {
+                        const int chosen = popupMenu(window_, PopupMenu);
+                        if (chosen && PopupChosen) PopupChosen(chosen);
+                    }
+                    return Level::Notify;
+                }
+                if (key == Key::Insert)
+                    AskInsert();
+                else if (key == Key::Delete)
+                    AskDelete();
+                else if (key == Key::CtrlEnter)
+                    AskChange(1);
                 else if (key == Key::MouseLeft2) {
-                    if (mode_ == Mode::Select) AskSelect();
-                    else AskChange(std::max(1, w.current().column));
-                } else if (!takeLocatorKey(key)) return Level::Benign;
+                    if (mode_ == Mode::Select)
+                        AskSelect();
+                    else
+                        AskChange(std::max(1, w.current().column));
+                } else if (!takeLocatorKey(key))
+                    return Level::Benign;
                 return Level::Notify;
             }
-            default: return Level::Benign;
+            default:
+                return Level::Benign;
         }
     }
     if (locatorEntry_ && field == locatorEntry_ && event == Event::Accepted) {
@@ -444,11 +531,16 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
         return Level::Notify;
     }
     if (event == Event::Accepted && field) {
-        if (field == insert_) AskInsert();
-        else if (field == change_) AskChange(1);
-        else if (field == delete_) AskDelete();
-        else if (field == select_) AskSelect();
-        else return Level::Benign;
+        if (field == insert_)
+            AskInsert();
+        else if (field == change_)
+            AskChange(1);
+        else if (field == delete_)
+            AskDelete();
+        else if (field == select_)
+            AskSelect();
+        else
+            return Level::Benign;
         return Level::Notify;
     }
     (void)wm;
@@ -466,9 +558,12 @@ int BrowseList::runForm(int request) {
         ResetFromBuffer();
         const int before = Highlight();
         const std::uint64_t was = before >= 1 ? page_[static_cast<std::size_t>(before - 1)].position : 0;
-        moveBy(vcr == Vcr::Forward ? Event::ScrollDown : vcr == Vcr::Backward ? Event::ScrollUp
-               : vcr == Vcr::First ? Event::ScrollTop : vcr == Vcr::Last ? Event::ScrollBottom
-               : vcr == Vcr::PageForward ? Event::PageDown : Event::PageUp);
+        moveBy(vcr == Vcr::Forward       ? Event::ScrollDown
+               : vcr == Vcr::Backward    ? Event::ScrollUp
+               : vcr == Vcr::First       ? Event::ScrollTop
+               : vcr == Vcr::Last        ? Event::ScrollBottom
+               : vcr == Vcr::PageForward ? Event::PageDown
+                                         : Event::PageUp);
         const int after = Highlight();
         if (after < 1 || page_[static_cast<std::size_t>(after - 1)].position == was) break;
         response = manager_.Run(UpdateProcedure, request);
@@ -506,7 +601,7 @@ void BrowseList::AskChange(int column) {
         return;
     }
     const int c = std::clamp(column, 1, static_cast<int>(columns_.size()));
-    startEdit(Highlight() - 1, columns_[static_cast<std::size_t>(c - 1)].editable ? c : firstEditable(), false);
+    startEdit(Highlight() - 1, editable(c) ? c : firstEditable(), false);
 }
 
 void BrowseList::AskDelete() {
@@ -543,9 +638,16 @@ void BrowseList::AskSelect() {
 
 // ---- edit in place -------------------------------------------------------------------
 
+std::string BrowseList::columnPicture(int column) const {
+    const Control& list = window_[list_];
+    if (column < 1 || column > static_cast<int>(list.format.columns.size())) return {};
+    return list.format.columns[static_cast<std::size_t>(column - 1)].picture;
+}
+
 bool BrowseList::editable(int column) const {
     if (column < 1 || column > static_cast<int>(columns_.size())) return false;
-    if (!columns_[static_cast<std::size_t>(column - 1)].editable) return false;
+    const BrowseColumn& col = columns_[static_cast<std::size_t>(column - 1)];
+    if (!col.editable || col.field < 0) return false;
     return !CellEditable || !editing_ || CellEditable(column, editing_->working);
 }
 
@@ -596,23 +698,30 @@ void BrowseList::startEdit(int row, int column, bool isNew) {
 void BrowseList::showEditCell() {
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
     Control& e = window_[editControl_];
-    e.screen = rt::clip(editing_->working.fields[static_cast<std::size_t>(col.field)]);
+    // The cell is edited as it is shown: a date as a date, a number with its picture.
+    const std::string picture = columnPicture(editing_->column);
+    const std::string& value = editing_->working.fields[static_cast<std::size_t>(col.field)];
+    e.screen = rt::clip(picture.empty() ? value : formatPicture(value, picture));
     e.upper = col.upper;
     e.column = editing_->column;
     window_[list_].column = editing_->column;
     window_.select(editControl_);
 }
 
-void BrowseList::takeEditText() {
-    if (!editing_) return;
+bool BrowseList::takeEditText() {
+    if (!editing_) return true;
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
     std::string text = window_[editControl_].screen;
     if (col.upper) text = rt::upper(text);
     if (col.words) text = rt::capitalizeWords(text);
     window_[editControl_].screen = text;
-    editing_->working.fields[static_cast<std::size_t>(col.field)] = text;
+    std::string value = text;
+    const std::string picture = columnPicture(editing_->column);
+    if (!picture.empty() && !deformatPicture(text, picture, value)) return false;
+    editing_->working.fields[static_cast<std::size_t>(col.field)] = value;
     page_[static_cast<std::size_t>(editing_->row)] = editing_->working;
     showPage(editing_->row + 1);
+    return true;
 }
 
 bool BrowseList::saveEdit() {
@@ -624,7 +733,7 @@ bool BrowseList::saveEdit() {
         if (edit.working.fields[i] != edit.original.fields[i]) changed = true;
     }
     for (const BrowseColumn& c : columns_)
-        if (!blank(edit.working.fields[static_cast<std::size_t>(c.field)])) anyValue = true;
+        if (c.field >= 0 && !blank(edit.working.fields[static_cast<std::size_t>(c.field)])) anyValue = true;
     if ((edit.isNew && !anyValue) || (!edit.isNew && !changed)) {
         abandonEdit();
         return true;
@@ -639,8 +748,10 @@ bool BrowseList::saveEdit() {
     const int result = edit.isNew ? source_.add() : source_.put();
     if (result != 0) {
         rt::ErrorClass& errors = Errors ? *Errors : errorObject();
-        if (result == 40) errors.reportMessage(rt::Msg::DuplicateKey, duplicateKeyText(source_));
-        else if (result == storage::ChangedByOther) errors.report(rt::Msg::RecordChanged);  // saving again overwrites it
+        if (result == 40)
+            errors.reportMessage(rt::Msg::DuplicateKey, duplicateKeyText(source_));
+        else if (result == storage::ChangedByOther)
+            errors.report(rt::Msg::RecordChanged);  // saving again overwrites it
         else if (!writeFailureShown(source_, result, false))
             errors.report(edit.isNew ? rt::Msg::InsertError : rt::Msg::UpdateError);
         showEditCell();  // the row stays in editing for correction
@@ -683,8 +794,24 @@ Level BrowseList::takeEditKey(int key) {
         abandonEdit();
         return Level::Notify;
     }
-    takeEditText();
+    if (!takeEditText()) {
+        // Not a value of the column's picture: the text stays for correction.
+        window_.select(editControl_);
+        return Level::Notify;
+    }
     if (!leaveCell()) return Level::Notify;
+    if (NextCell && (key == Key::Tab || key == Key::ShiftTab)) {
+        const int next = NextCell(edit.column, key, edit.working);
+        if (next < 0) {
+            saveEdit();
+            return Level::Notify;
+        }
+        if (next > 0 && editable(next)) {
+            edit.column = next;
+            showEditCell();
+            return Level::Notify;
+        }
+    }
     switch (key) {
         case Key::Tab:
             for (int c = edit.column + 1; c <= static_cast<int>(columns_.size()); ++c)
@@ -703,7 +830,9 @@ Level BrowseList::takeEditKey(int key) {
                 }
             showEditCell();
             return Level::Notify;
-        case Key::Enter: saveEdit(); return Level::Notify;
+        case Key::Enter:
+            saveEdit();
+            return Level::Notify;
         case Key::Up:
         case Key::Down: {
             const int column = edit.column;
@@ -718,7 +847,8 @@ Level BrowseList::takeEditKey(int key) {
                 startEdit(after - 1, column, false);
             return Level::Notify;
         }
-        default: return Level::Notify;
+        default:
+            return Level::Notify;
     }
 }
 

@@ -41,14 +41,17 @@ enum class LocatorKind { None, Incremental, Step, Entry };
 enum class DeleteMode { Confirmed, Immediate, ByForm };
 
 struct BrowseColumn {
-    int field = 0;          // 0-based view field shown in this list column
-    bool editable = true;   // in place
-    bool upper = false;     // typed letters become capitals
-    bool words = false;     // each word capitalised
+    // 0-based view field shown in this list column; kComputed: a column the
+    // list's ShowRow hook fills for each row (never edited in place).
+    int field = 0;
+    static constexpr int kComputed = -1;
+    bool editable = true;  // in place
+    bool upper = false;    // typed letters become capitals
+    bool words = false;    // each word capitalised
 };
 
 class BrowseList : public WindowComponent {
-public:
+  public:
     BrowseList(WindowManager& manager, int list, ViewSource& source);
 
     // One entry per list column, in format order.
@@ -74,6 +77,10 @@ public:
     std::function<bool(int column, ViewRow& row)> CellCompleted;
     std::function<bool(int column, const ViewRow& row)> CellEditable;
     std::function<bool(ViewRow& row)> RowCompleted;
+    // Where the edit goes after a cell is left with Tab or Shift+Tab: the list
+    // column to edit next, 0 for the usual next (or previous) editable cell,
+    // -1 to save the row there.
+    std::function<int(int column, int key, const ViewRow& row)> NextCell;
     // After a new row is saved, another new row opens at once (until Esc).
     bool ContinuousInsert = false;
     // Sorting by a clicked heading; the choice is remembered per list in the
@@ -86,7 +93,8 @@ public:
     // when turned round, 0 when the list's own order is back.
     std::function<void(int column)> NewHeaderOrder;
     int PageSize = 12;
-    rt::ErrorClass* Errors = nullptr;  // reports write failures, asks the delete confirmation (default: errorObject())
+    rt::ErrorClass* Errors =
+        nullptr;  // reports write failures, asks the delete confirmation (default: errorObject())
 
     // A list limited to this list's highlighted row: `range` gives the child's
     // range from the record in this list's buffer; the child is read again
@@ -94,6 +102,21 @@ public:
     void AddChild(BrowseList& child, std::function<std::vector<std::string>()> range);
     // Runs before every page fill (totals over the whole view, for instance).
     std::function<void()> ResetFromView;
+    // Runs for every row the list shows, after its view fields are placed:
+    // fills computed columns and icon numbers (SetCell, SetIcon).
+    std::function<void(const ViewRow& row, ListRow& shown)> ShowRow;
+    // Puts a text (a plain value, shown through the column's picture) or an
+    // icon number (into the list's icon table) in list column `column` of a shown row.
+    void SetCell(ListRow& shown, int column, std::string value) const;
+    void SetIcon(ListRow& shown, int column, int icon) const;
+    // The list's popup on a right click (a popup text, see WindowPopup.h);
+    // PopupChosen gets the chosen item's number. Empty: no popup.
+    std::string PopupMenu;
+    std::function<void(int item)> PopupChosen;
+    // Sees each key the list reports before the list's own handling (the
+    // locator, Insert, Delete ...): true when the procedure took it. Space
+    // can so mark a row instead of going to the locator.
+    std::function<bool(int key)> TakeKey;
 
     // The order number for the current state (tab); override to choose otherwise.
     virtual int SetSort();
@@ -128,7 +151,7 @@ public:
     // Moves as a scroll event does (Event::ScrollDown, PageUp, ScrollTop ...).
     void Scroll(int event);
 
-private:
+  private:
     enum class Mode { Maintain, Select, View };
     struct Edit {
         int row = 0;  // index in the page, 0-based
@@ -158,7 +181,9 @@ private:
     // Edit in place.
     void startEdit(int row, int column, bool isNew);
     void showEditCell();
-    void takeEditText();
+    // False, with the typed text kept in the cell, when it is no value of the column's picture.
+    bool takeEditText();
+    std::string columnPicture(int column) const;
     bool saveEdit();
     void endEdit(bool keepPage);
     void abandonEdit();

@@ -1,9 +1,10 @@
 // The headless host (see HeadlessHost.h).
 #include "platform/classlib/HeadlessHost.h"
 
-#include "platform/classlib/WindowPopup.h"
-
 #include <stdexcept>
+
+#include "platform/classlib/WindowPopup.h"
+#include "platform/runtime/Decimal.h"
 
 namespace classlib {
 
@@ -28,7 +29,9 @@ rt::ThreadId HeadlessHost::start(std::function<void()> procedure) {
     return id;
 }
 
-void HeadlessHost::settle() { rt::runUntilIdle(); }
+void HeadlessHost::settle() {
+    rt::runUntilIdle();
+}
 
 void HeadlessHost::advance(std::chrono::milliseconds time, std::chrono::milliseconds tick) {
     const auto end = now_ + time;
@@ -64,7 +67,9 @@ bool HeadlessHost::isOpen(std::string_view title) const {
     return false;
 }
 
-std::size_t HeadlessHost::openCount() const { return Window::openWindows().size(); }
+std::size_t HeadlessHost::openCount() const {
+    return Window::openWindows().size();
+}
 
 void HeadlessHost::type(Window& w, std::string_view equate, std::string_view text) {
     w.userType(w.control(equate).id, text);
@@ -93,8 +98,22 @@ void HeadlessHost::focus(Window& w, std::string_view equate) {
     settle();
 }
 
-void HeadlessHost::pick(Window& w, std::string_view equate, int row, int column) {
-    w.userPick(w.control(equate).id, row, column);
+void HeadlessHost::pick(Window& w, std::string_view equate, int row, int column, int keys) {
+    w.userPick(w.control(equate).id, row, column, keys);
+    settle();
+}
+
+void HeadlessHost::rightClick(Window& w, std::string_view list, int row, int column) {
+    w.userRightClick(w.control(list).id, row, column);
+    settle();
+}
+
+const GraphData& HeadlessHost::graph(Window& w, std::string_view equate) {
+    return w.control(equate).graph;
+}
+
+void HeadlessHost::graphMenu(Window& w, std::string_view equate, GraphCommand command) {
+    classlib::graphCommand(w, w.control(equate).id, command);
     settle();
 }
 
@@ -144,10 +163,18 @@ std::vector<std::vector<std::string>> HeadlessHost::rows(Window& w, std::string_
     return all;
 }
 
-int HeadlessHost::selection(Window& w, std::string_view list) { return w.control(list).selection; }
-std::string HeadlessHost::screen(Window& w, std::string_view equate) { return w.control(equate).screen; }
-bool HeadlessHost::enabled(Window& w, std::string_view equate) { return !w.control(equate).disabled; }
-bool HeadlessHost::visible(Window& w, std::string_view equate) { return !w.control(equate).hidden; }
+int HeadlessHost::selection(Window& w, std::string_view list) {
+    return w.control(list).selection;
+}
+std::string HeadlessHost::screen(Window& w, std::string_view equate) {
+    return w.control(equate).screen;
+}
+bool HeadlessHost::enabled(Window& w, std::string_view equate) {
+    return !w.control(equate).disabled;
+}
+bool HeadlessHost::visible(Window& w, std::string_view equate) {
+    return !w.control(equate).hidden;
+}
 
 template <class T>
 T HeadlessHost::next(std::deque<T>& script, const std::string& what, T fallback) {
@@ -160,10 +187,49 @@ T HeadlessHost::next(std::deque<T>& script, const std::string& what, T fallback)
 
 int HeadlessHost::popup(Window&, const std::string& menu) {
     const int chosen = next(popups_, "popup: " + menu, 0);
-    // A disabled item cannot be chosen: the menu closes without a choice.
+    // A disabled item cannot be chosen: the menu closes with nothing.
     for (const PopupItem& item : parsePopup(menu))
         if (!item.separator && item.number == chosen && item.disabled) return 0;
     return chosen;
+}
+
+void HeadlessHost::busyChanged(Window& window, bool busy) {
+    busy_.push_back((busy ? "busy: " : "idle: ") + window.title());
+}
+
+void HeadlessHost::graphCommand(Window& window, int graph, GraphCommand command) {
+    static const char* const names[] = {"copy", "save", "print", "line", "bar", "pareto"};
+    const GraphData& data = window[graph].graph;
+    done_.push_back(std::string("graph ") + names[static_cast<int>(command)] + ": " + data.title);
+    if (command == GraphCommand::Copy) {
+        // The graph's data as text, one "label<TAB>value" line a point.
+        std::string text;
+        for (const auto& [label, value] : data.points)
+            text += label + "\t" + rt::Decimal(value).toString() + "\n";
+        clipboard_ = text;
+    }
+}
+
+void HeadlessHost::editCommand(EditCommand command) {
+    static const char* const names[] = {"cut", "copy", "paste"};
+    done_.push_back(std::string("edit: ") + names[static_cast<int>(command)]);
+    const auto& open = Window::openWindows();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        Window& w = **it;
+        if (!w.focus() || !w.exists(w.focus())) continue;
+        const Control& c = w[w.focus()];
+        if (c.type != ControlType::Entry && c.type != ControlType::Text) continue;
+        if (command != EditCommand::Paste) clipboard_ = c.screen;
+        if (command != EditCommand::Copy && !c.readOnly && !c.disabled)
+            w.userType(c.id, command == EditCommand::Cut ? std::string() : c.screen + clipboard_);
+        settle();
+        return;
+    }
+}
+
+void HeadlessHost::arrangeWindows(Arrangement arrangement) {
+    static const char* const names[] = {"tile", "cascade", "arrange icons"};
+    done_.push_back(std::string("arrange: ") + names[static_cast<int>(arrangement)]);
 }
 
 std::optional<std::string> HeadlessHost::fileDialog(Window&, const FileDialogRequest& request) {

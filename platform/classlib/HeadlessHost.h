@@ -22,7 +22,7 @@
 namespace classlib {
 
 class HeadlessHost : public WindowHost {
-public:
+  public:
     // Installs itself as the window host (and a clock the test moves); the
     // previous host and the steady clock come back on destruction, after every
     // window still open has been closed.
@@ -34,7 +34,8 @@ public:
     // Runs every thread until none can go on.
     void settle();
     // Moves the clock on and delivers the timers that fall due, one tick at a time.
-    void advance(std::chrono::milliseconds time, std::chrono::milliseconds tick = std::chrono::milliseconds(10));
+    void advance(std::chrono::milliseconds time,
+                 std::chrono::milliseconds tick = std::chrono::milliseconds(10));
 
     // ---- finding windows -------------------------------------------------------
     // The newest open window (of one thread, or of any).
@@ -51,7 +52,9 @@ public:
     void key(Window& w, int key);
     void keys(Window& w, std::string_view typed);  // one key per character
     void focus(Window& w, std::string_view equate);
-    void pick(Window& w, std::string_view equate, int row, int column = 0);
+    // Clicks a list row; `keys` holds Click::Shift and/or Click::Ctrl.
+    void pick(Window& w, std::string_view equate, int row, int column = 0, int keys = Click::Plain);
+    void rightClick(Window& w, std::string_view list, int row, int column = 0);
     void doubleClick(Window& w, std::string_view equate, int row, int column = 0);
     void tab(Window& w, std::string_view sheet, int tab);
     void header(Window& w, std::string_view list, int column);
@@ -68,6 +71,18 @@ public:
     std::string screen(Window& w, std::string_view equate);
     bool enabled(Window& w, std::string_view equate);
     bool visible(Window& w, std::string_view equate);
+    // What a graph shows now.
+    const GraphData& graph(Window& w, std::string_view equate);
+    // Chooses an item of a graph's popup, as the user does on screen.
+    void graphMenu(Window& w, std::string_view equate, GraphCommand command);
+    // Busy cursor changes in order ("busy: <title>", "idle: <title>").
+    const std::vector<std::string>& busyLog() const { return busy_; }
+    // The clipboard's text (the Edit menu and graph copies put theirs here).
+    const std::string& clipboard() const { return clipboard_; }
+    // Edit menu commands, window arrangements and graph commands carried out,
+    // in order ("edit: copy", "arrange: tile", "graph copy: Weights" ...).
+    const std::vector<std::string>& done() const { return done_; }
+    const std::string& language() const { return language_; }
 
     // ---- scripted answers ------------------------------------------------------
     void answerPopup(int item) { popups_.push_back(item); }
@@ -84,9 +99,18 @@ public:
     std::optional<std::string> folderDialog(Window& window, const std::string& title,
                                             const std::string& startFolder) override;
     bool printerSetup(Window& window, const std::string& title) override;
-    std::optional<FontSpec> fontDialog(Window& window, const std::string& title, const FontSpec& initial) override;
+    std::optional<FontSpec> fontDialog(Window& window, const std::string& title,
+                                       const FontSpec& initial) override;
+    void busyChanged(Window& window, bool busy) override;
+    void graphCommand(Window& window, int graph, GraphCommand command) override;
+    // Acts on the entry with the cursor in the newest window that has one.
+    void editCommand(EditCommand command) override;
+    void arrangeWindows(Arrangement arrangement) override;
+    void setClipboardText(const std::string& text) override { clipboard_ = text; }
+    std::string clipboardText() override { return clipboard_; }
+    void setLanguage(const std::string& code) override { language_ = code; }
 
-private:
+  private:
     template <class T>
     T next(std::deque<T>& script, const std::string& what, T fallback);
 
@@ -98,6 +122,10 @@ private:
     std::deque<bool> printers_;
     std::deque<std::optional<FontSpec>> fonts_;
     std::vector<std::string> asked_;
+    std::vector<std::string> busy_;
+    std::vector<std::string> done_;
+    std::string clipboard_;
+    std::string language_;
 };
 
 }  // namespace classlib

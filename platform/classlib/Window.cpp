@@ -26,13 +26,10 @@ rt::ThreadSlot<std::vector<Window*>> threadStack;
 std::vector<Window*> allOpen;
 std::uint64_t nextSerial = 1;
 WindowHost* currentHost = nullptr;
+std::vector<rt::ThreadId> watchers;  // threads told when windows close or wait again
 
-bool takesInput(const Control& c) { return !c.hidden && !c.disabled; }
-
-bool isTypedKey(int key) {
-    const int k = key & ~Key::ShiftOffset;
-    return key < Key::CtrlOffset && ((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z') || k == Key::Space ||
-                                     k == Key::Backspace || (k >= 186 && k <= 222));
+void tellWatchers() {
+    for (rt::ThreadId thread : watchers) rt::post(thread, rt::Event{Window::kWindowsChanged, {}});
 }
 
 bool sameValue(const UseBinding& use, const std::string& a, const std::string& b) {
@@ -40,36 +37,73 @@ bool sameValue(const UseBinding& use, const std::string& a, const std::string& b
     return rt::clip(a) == rt::clip(b);
 }
 
+// An entry with a range check takes only values inside it (a blank is no value).
+bool inRange(const Control& c, const std::string& value) {
+    if (!c.rangeChecked || c.type != ControlType::Entry || rt::trim(c.screen).empty()) return true;
+    rt::Decimal number;
+    if (!rt::Decimal::parse(rt::trim(value), number)) return false;
+    return !(number < rt::Decimal(static_cast<std::int64_t>(c.rangeLow))) &&
+           !(rt::Decimal(static_cast<std::int64_t>(c.rangeHigh)) < number);
+}
+
 }  // namespace
 
 int controlTypeCode(ControlType type) {
     switch (type) {
-        case ControlType::List: return 14;
-        case ControlType::Combo: return 15;
-        case ControlType::Menu: return 19;
-        case ControlType::Item: return 20;
-        case ControlType::MenuBar: return 22;
-        case ControlType::DropList: return 33;
-        case ControlType::DropCombo: return 34;
-        case ControlType::Toolbar: return 128;
-        case ControlType::Prompt: return 1;
-        case ControlType::String: return 2;
-        case ControlType::Entry: return 3;
-        case ControlType::Text: return 4;
-        case ControlType::Button: return 5;
-        case ControlType::Check: return 6;
-        case ControlType::Option: return 7;
-        case ControlType::Radio: return 8;
-        case ControlType::Spin: return 9;
-        case ControlType::Sheet: return 10;
-        case ControlType::Tab: return 11;
-        case ControlType::Progress: return 12;
-        case ControlType::Group: return 13;
-        case ControlType::Panel: return 16;
-        case ControlType::Region: return 17;
-        case ControlType::Image: return 18;
-        case ControlType::Box: return 21;
-        case ControlType::Line: return 23;
+        case ControlType::List:
+            return 14;
+        case ControlType::Combo:
+            return 15;
+        case ControlType::Menu:
+            return 19;
+        case ControlType::Item:
+            return 20;
+        case ControlType::MenuBar:
+            return 22;
+        case ControlType::DropList:
+            return 33;
+        case ControlType::DropCombo:
+            return 34;
+        case ControlType::Toolbar:
+            return 128;
+        case ControlType::Prompt:
+            return 1;
+        case ControlType::String:
+            return 2;
+        case ControlType::Entry:
+            return 3;
+        case ControlType::Text:
+            return 4;
+        case ControlType::Button:
+            return 5;
+        case ControlType::Check:
+            return 6;
+        case ControlType::Option:
+            return 7;
+        case ControlType::Radio:
+            return 8;
+        case ControlType::Spin:
+            return 9;
+        case ControlType::Sheet:
+            return 10;
+        case ControlType::Tab:
+            return 11;
+        case ControlType::Progress:
+            return 12;
+        case ControlType::Group:
+            return 13;
+        case ControlType::Panel:
+            return 16;
+        case ControlType::Region:
+            return 17;
+        case ControlType::Image:
+            return 18;
+        case ControlType::Box:
+            return 21;
+        case ControlType::Line:
+            return 23;
+        case ControlType::Graph:
+            return 0;  // an add-on's control: no platform code
     }
     return 0;
 }
@@ -107,8 +141,9 @@ int Window::addAt(int id, ControlType type, std::string equate, std::string text
 }
 
 void Window::destroy(int id) {
-    controls_.erase(std::remove_if(controls_.begin(), controls_.end(), [id](const Control& c) { return c.id == id; }),
-                    controls_.end());
+    controls_.erase(
+        std::remove_if(controls_.begin(), controls_.end(), [id](const Control& c) { return c.id == id; }),
+        controls_.end());
     if (focus_ == id) focus_ = 0;
 }
 
@@ -135,7 +170,9 @@ Control& Window::operator[](int id) {
     throw std::out_of_range("no control " + std::to_string(id) + " in window \"" + title_ + "\"");
 }
 
-const Control& Window::operator[](int id) const { return const_cast<Window&>(*this)[id]; }
+const Control& Window::operator[](int id) const {
+    return const_cast<Window&>(*this)[id];
+}
 
 Control& Window::control(std::string_view equate) {
     const int id = find(equate);
@@ -155,7 +192,9 @@ void Window::touch(int id) {
     if (Control* c = findControl(id)) ++c->version;
 }
 
-void Window::setTitle(std::string title) { title_ = std::move(title); }
+void Window::setTitle(std::string title) {
+    title_ = std::move(title);
+}
 
 void Window::setUse(int id, UseBinding use) {
     (*this)[id].use = std::move(use);
@@ -190,7 +229,9 @@ void Window::setReadOnly(int id, bool readOnly) {
     touch(id);
 }
 
-void Window::setDefaultButton(int id) { defaultButton_ = id; }
+void Window::setDefaultButton(int id) {
+    defaultButton_ = id;
+}
 
 void Window::setItems(int id, std::vector<std::pair<std::string, std::string>> items) {
     Control& c = (*this)[id];
@@ -211,6 +252,55 @@ void Window::setRows(int id, std::vector<ListRow> rows) {
 void Window::setSelection(int id, int selection) {
     (*this)[id].selection = selection;
     touch(id);
+}
+
+void Window::setRange(int id, long low, long high) {
+    Control& c = (*this)[id];
+    c.rangeLow = low;
+    c.rangeHigh = std::max(low, high);
+    c.rangeChecked = true;
+    touch(id);
+}
+
+void Window::setPosition(int id, int x, int y, int width, int height) {
+    Control& c = (*this)[id];
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    touch(id);
+}
+
+void Window::setGraph(int id, GraphData graph) {
+    Control& c = (*this)[id];
+    c.graph = std::move(graph);
+    touch(id);
+}
+
+void Window::setBusy(bool busy) {
+    const bool was = busy_ > 0;
+    busy_ = busy ? busy_ + 1 : std::max(0, busy_ - 1);
+    if (was != (busy_ > 0) && currentHost) currentHost->busyChanged(*this, busy_ > 0);
+}
+
+std::vector<std::pair<std::string, double>> paretoOrder(const GraphData& graph) {
+    std::vector<std::pair<std::string, double>> bars = graph.points;
+    std::stable_sort(bars.begin(), bars.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    return bars;
+}
+
+std::vector<double> paretoShares(const GraphData& graph) {
+    const auto bars = paretoOrder(graph);
+    double total = 0;
+    for (const auto& bar : bars) total += bar.second;
+    std::vector<double> shares;
+    double running = 0;
+    for (const auto& bar : bars) {
+        running += bar.second;
+        shares.push_back(total > 0 ? running * 100.0 / total : 0.0);
+    }
+    return shares;
 }
 
 void Window::setProgress(int id, long value) {
@@ -239,7 +329,8 @@ int Window::cellIcon(int id, int row, int column) const {
     const ListColumn& col = c.format.columns[static_cast<std::size_t>(column - 1)];
     const auto& fields = c.rows[static_cast<std::size_t>(row - 1)].fields;
     if (!col.iconField || static_cast<std::size_t>(col.iconField) > fields.size()) return 0;
-    return static_cast<int>(rt::Decimal::fromText(fields[static_cast<std::size_t>(col.iconField - 1)]).toInt64());
+    return static_cast<int>(
+        rt::Decimal::fromText(fields[static_cast<std::size_t>(col.iconField - 1)]).toInt64());
 }
 
 bool Window::setImage(int id, std::string file) {
@@ -282,9 +373,13 @@ void Window::addAlert(int key) {
     if (!isAlert(key)) alerts_.push_back(key);
 }
 
-void Window::removeAlert(int key) { alerts_.erase(std::remove(alerts_.begin(), alerts_.end(), key), alerts_.end()); }
+void Window::removeAlert(int key) {
+    alerts_.erase(std::remove(alerts_.begin(), alerts_.end(), key), alerts_.end());
+}
 
-bool Window::isAlert(int key) const { return std::find(alerts_.begin(), alerts_.end(), key) != alerts_.end(); }
+bool Window::isAlert(int key) const {
+    return std::find(alerts_.begin(), alerts_.end(), key) != alerts_.end();
+}
 
 void Window::setTimer(std::uint32_t hundredths) {
     timerInterval_ = hundredths;
@@ -300,8 +395,12 @@ void Window::display(int id) {
         if ((id && c.id != id) || !c.use.bound()) continue;
         const std::string value = c.use.get();
         switch (c.type) {
-            case ControlType::Check: c.screen = sameValue(c.use, value, c.trueValue) ? "1" : ""; break;
-            case ControlType::Option: c.screen = value; break;
+            case ControlType::Check:
+                c.screen = sameValue(c.use, value, c.trueValue) ? "1" : "";
+                break;
+            case ControlType::Option:
+                c.screen = value;
+                break;
             case ControlType::DropList: {
                 c.selection = 0;
                 for (std::size_t i = 0; i < c.items.size(); ++i)
@@ -309,15 +408,22 @@ void Window::display(int id) {
                         c.selection = static_cast<int>(i) + 1;
                         break;
                     }
-                c.screen = c.selection ? c.items[static_cast<std::size_t>(c.selection - 1)].second : std::string();
+                c.screen =
+                    c.selection ? c.items[static_cast<std::size_t>(c.selection - 1)].second : std::string();
                 break;
             }
-            case ControlType::Sheet: c.selection = static_cast<int>(rt::Decimal::fromText(value).toInt64()); break;
-            case ControlType::Progress:
-                c.progress = std::clamp<long>(rt::Decimal::fromText(value).toInt64(), c.rangeLow, c.rangeHigh);
+            case ControlType::Sheet:
+                c.selection = static_cast<int>(rt::Decimal::fromText(value).toInt64());
                 break;
-            case ControlType::List: break;
-            default: c.screen = formatPicture(value, c.picture); break;
+            case ControlType::Progress:
+                c.progress =
+                    std::clamp<long>(rt::Decimal::fromText(value).toInt64(), c.rangeLow, c.rangeHigh);
+                break;
+            case ControlType::List:
+                break;
+            default:
+                c.screen = formatPicture(value, c.picture);
+                break;
         }
         ++c.version;
     }
@@ -328,10 +434,16 @@ bool Window::update(int id) {
     for (Control& c : controls_) {
         if ((id && c.id != id) || !c.use.bound() || c.readOnly) continue;
         switch (c.type) {
-            case ControlType::Check: c.use.set(c.screen == "1" ? c.trueValue : c.falseValue); break;
+            case ControlType::Check:
+                c.use.set(c.screen == "1" ? c.trueValue : c.falseValue);
+                break;
             case ControlType::Option:
-            case ControlType::DropList: c.use.set(c.screen); break;
-            case ControlType::Sheet: c.use.set(std::to_string(c.selection)); break;
+            case ControlType::DropList:
+                c.use.set(c.screen);
+                break;
+            case ControlType::Sheet:
+                c.use.set(std::to_string(c.selection));
+                break;
             case ControlType::Entry:
             case ControlType::Spin:
             case ControlType::Combo:
@@ -339,7 +451,7 @@ bool Window::update(int id) {
             case ControlType::Text: {
                 if (c.upper) c.screen = rt::upper(c.screen);
                 std::string value;
-                if (!deformatPicture(c.screen, c.picture, value) || !c.use.set(value)) {
+                if (!deformatPicture(c.screen, c.picture, value) || !inRange(c, value) || !c.use.set(value)) {
                     ok = false;
                     break;
                 }
@@ -351,7 +463,8 @@ bool Window::update(int id) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return ok;
@@ -421,6 +534,13 @@ void Window::close() {
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
     allOpen.erase(std::remove(allOpen.begin(), allOpen.end(), this), allOpen.end());
     if (currentHost) currentHost->windowClosed(*this);
+    tellWatchers();
+}
+
+void Window::watchWindows(bool watch) {
+    const rt::ThreadId self = rt::ThreadContext::current().id();
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), self), watchers.end());
+    if (watch) watchers.push_back(self);
 }
 
 struct WindowRouting {
@@ -448,6 +568,7 @@ bool Window::accept() {
     if (!open_) return false;
     while (pending_.empty()) {
         waiting_ = true;
+        tellWatchers();
         rt::Event next = rt::waitForEvent();
         waiting_ = false;
         WindowRouting::route(std::move(next));
@@ -468,26 +589,30 @@ void Window::prepare(WindowEvent& e) {
         // procedure set on Dragged is what the target reads on Dropped.
         if (drags_.empty()) return;
         dragId_ = drags_.front();
-        if (e.event == Event::Dragged) dropText_.clear();
-        else drags_.pop_front();
+        if (e.event == Event::Dragged)
+            dropText_.clear();
+        else
+            drags_.pop_front();
         return;
     }
     if (!e.field) return;
     Control* c = findControl(e.field);
     if (!c) return;
-    const bool takesValue =
-        (e.event == Event::Accepted &&
-         (c->type == ControlType::Entry || c->type == ControlType::Spin || c->type == ControlType::Check ||
-          c->type == ControlType::Option || c->type == ControlType::DropList || c->type == ControlType::DropCombo ||
-          c->type == ControlType::Combo || c->type == ControlType::Text)) ||
-        (e.event == Event::NewSelection && (c->type == ControlType::DropList || c->type == ControlType::Spin ||
-                                            c->type == ControlType::Sheet || c->type == ControlType::Option));
+    const bool takesValue = (e.event == Event::Accepted &&
+                             (c->type == ControlType::Entry || c->type == ControlType::Spin ||
+                              c->type == ControlType::Check || c->type == ControlType::Option ||
+                              c->type == ControlType::DropList || c->type == ControlType::DropCombo ||
+                              c->type == ControlType::Combo || c->type == ControlType::Text)) ||
+                            (e.event == Event::NewSelection &&
+                             (c->type == ControlType::DropList || c->type == ControlType::Spin ||
+                              c->type == ControlType::Sheet || c->type == ControlType::Option));
     if (takesValue && e.event == Event::Accepted && c->type == ControlType::DropCombo && c->mustMatch &&
         !rt::clip(c->screen).empty()) {
         // Typed text that is no listed entry is cleared and the cursor stays.
         bool listed = false;
         for (const auto& [text, value] : c->items)
-            if (rt::equalNoCase(rt::clip(text), rt::clip(c->screen)) || rt::equalNoCase(rt::clip(value), rt::clip(c->screen))) {
+            if (rt::equalNoCase(rt::clip(text), rt::clip(c->screen)) ||
+                rt::equalNoCase(rt::clip(value), rt::clip(c->screen))) {
                 c->screen = value;
                 listed = true;
                 break;
@@ -499,315 +624,28 @@ void Window::prepare(WindowEvent& e) {
             return;
         }
     }
-    if (takesValue && !update(e.field)) e.event = Event::Rejected;
-}
-
-std::vector<Window*> Window::threadWindows() { return *threadStack; }
-
-const std::vector<Window*>& Window::openWindows() { return allOpen; }
-
-// ---- user input ---------------------------------------------------------------
-
-std::vector<int> Window::tabOrder() const {
-    std::vector<int> order;
-    for (const Control& c : controls_) {
-        switch (c.type) {
-            case ControlType::Entry: case ControlType::Button: case ControlType::Check: case ControlType::Option:
-            case ControlType::Spin: case ControlType::DropList: case ControlType::DropCombo:
-            case ControlType::Combo: case ControlType::List: case ControlType::Text:
-                break;
-            default: continue;
-        }
-        if (!takesInput(c) || c.skip) continue;
-        // A control on a tab that is not showing cannot be reached.
-        bool onHiddenTab = false;
-        for (int parent = c.parent; parent;) {
-            const Control& p = (*this)[parent];
-            if (p.hidden) onHiddenTab = true;
-            if (p.type == ControlType::Tab && p.parent) {
-                const Control& sheet = (*this)[p.parent];
-                int index = 0, n = 0;
-                for (const Control& t : controls_)
-                    if (t.type == ControlType::Tab && t.parent == p.parent) {
-                        ++n;
-                        if (t.id == p.id) index = n;
-                    }
-                if (index != sheet.selection) onHiddenTab = true;
-            }
-            parent = p.parent;
-        }
-        if (!onHiddenTab) order.push_back(c.id);
-    }
-    return order;
-}
-
-void Window::moveFocus(int direction) {
-    const std::vector<int> order = tabOrder();
-    if (order.empty()) return;
-    auto at = std::find(order.begin(), order.end(), focus_);
-    std::ptrdiff_t index = at == order.end() ? -1 : at - order.begin();
-    const auto n = static_cast<std::ptrdiff_t>(order.size());
-    index = ((index + direction) % n + n) % n;
-    userFocus(order[static_cast<std::size_t>(index)]);
-}
-
-void Window::userFocus(int id) {
-    Control* c = findControl(id);
-    if (!c || !takesInput(*c) || focus_ == id) return;
-    if (focus_) {
-        if (const Control* left = findControl(focus_);
-            left && left->acceptWhenLeft && takesInput(*left) && !focusAccepted_)
-            deliver(WindowEvent{Event::Accepted, focus_, 0, 0});
-        deliver(WindowEvent{Event::LoseFocus, focus_, 0, 0});
-    }
-    focus_ = id;
-    focusAccepted_ = false;
-    deliver(WindowEvent{Event::Selected, id, 0, 0});
-}
-
-void Window::userType(int id, std::string_view text) {
-    Control& c = (*this)[id];
-    if (!takesInput(c) || c.readOnly) throw std::logic_error("control " + c.equate + " takes no typing");
-    userFocus(id);
-    c.screen = c.upper ? rt::upper(text) : std::string(text);
-    ++c.version;
-    focusAccepted_ = true;
-    deliver(WindowEvent{Event::Accepted, id, 0, 0});
-}
-
-void Window::userPress(int id) {
-    Control& c = (*this)[id];
-    if (!takesInput(c)) throw std::logic_error("control " + c.equate + " cannot be pressed now");
-    switch (c.type) {
-        case ControlType::Check:
-            userFocus(id);
-            c.screen = c.screen == "1" ? "" : "1";
-            break;
-        case ControlType::Radio: {
-            Control& option = (*this)[c.parent];
-            option.screen = c.value;
-            ++option.version;
-            userFocus(option.id);
-            deliver(WindowEvent{Event::Accepted, option.id, 0, 0});
-            return;
-        }
-        case ControlType::Tab: {
-            int index = 0;
-            for (const Control& t : controls_)
-                if (t.type == ControlType::Tab && t.parent == c.parent) {
-                    ++index;
-                    if (t.id == id) break;
-                }
-            userPick(c.parent, index);
-            return;
-        }
-        case ControlType::Button: userFocus(id); break;
-        default: break;
-    }
-    ++c.version;
-    deliver(WindowEvent{Event::Accepted, id, Key::MouseLeft, 0});
-}
-
-void Window::listMove(Control& list, int key) {
-    const int count = static_cast<int>(list.rows.size());
-    if (count == 0) return;
-    int row = list.selection;
-    const int page = 10;
-    switch (key) {
-        case Key::Up: row -= 1; break;
-        case Key::Down: row += 1; break;
-        case Key::PgUp: row -= page; break;
-        case Key::PgDn: row += page; break;
-        case Key::Home: case Key::CtrlHome: row = 1; break;
-        case Key::End: case Key::CtrlEnd: row = count; break;
-        default: return;
-    }
-    row = std::clamp(row, 1, count);
-    if (row == list.selection) return;
-    list.selection = row;
-    ++list.version;
-    deliver(WindowEvent{Event::NewSelection, list.id, key, 0});
-}
-
-void Window::userKey(int key) {
-    Control* c = focus_ ? findControl(focus_) : nullptr;
-    if (c)
-        for (const auto& [mapped, button] : c->keyButtons)
-            if (mapped == key) {
-                if (Control* b = findControl(button); b && takesInput(*b))
-                    deliver(WindowEvent{Event::Accepted, button, key, 0});
-                return;
-            }
-    const bool alert = isAlert(key) ||
-                       (c && (std::find(c->alertKeys.begin(), c->alertKeys.end(), key) != c->alertKeys.end() ||
-                              (c->typedKeysAsAlerts && isTypedKey(key))));
-    if (alert) {
-        deliver(WindowEvent{Event::AlertKey, focus_, key, c ? c->column : 0});
+    if (takesValue && !update(e.field)) {
+        e.event = Event::Rejected;
         return;
     }
-    switch (key) {
-        case Key::Enter:
-            if (c && (c->type == ControlType::Entry || c->type == ControlType::Spin))
-                deliver(WindowEvent{Event::Accepted, c->id, key, 0});
-            if (defaultButton_ && takesInput((*this)[defaultButton_]))
-                deliver(WindowEvent{Event::Accepted, defaultButton_, key, 0});
-            return;
-        case Key::Tab: moveFocus(1); return;
-        case Key::ShiftTab: moveFocus(-1); return;
-        case Key::Esc:
-            if (cancelButton_ && takesInput((*this)[cancelButton_]))
-                deliver(WindowEvent{Event::Accepted, cancelButton_, key, 0});
-            else
-                deliver(WindowEvent{Event::CloseWindow, 0, key, 0});
-            return;
-        default: break;
-    }
-    if (c && c->type == ControlType::Spin && (key == Key::Up || key == Key::Down) && !c->readOnly) {
-        spinStep(*c, key == Key::Up ? 1 : -1);
-        return;
-    }
-    if (c && c->type == ControlType::List) {
-        if (c->ownerScrolls) {
-            int event = 0;
-            switch (key) {
-                case Key::Up: event = Event::ScrollUp; break;
-                case Key::Down: event = Event::ScrollDown; break;
-                case Key::PgUp: event = Event::PageUp; break;
-                case Key::PgDn: event = Event::PageDown; break;
-                case Key::Home: case Key::CtrlHome: event = Event::ScrollTop; break;
-                case Key::End: case Key::CtrlEnd: event = Event::ScrollBottom; break;
-                default: break;
-            }
-            if (event) deliver(WindowEvent{event, c->id, key, 0});
-            return;
-        }
-        listMove(*c, key);
-    }
 }
 
-// The spin's value one step up or down, kept within its range; the
-// procedure sees the new value as a new selection.
-void Window::spinStep(Control& spin, int direction) {
-    std::string value;
-    if (rt::trim(spin.screen).empty() && spin.use.bound()) value = spin.use.get();  // not shown yet
-    else if (!deformatPicture(spin.screen, spin.picture, value)) value.clear();
-    const long now = static_cast<long>(rt::Decimal::fromText(value).toInt64());
-    const long next = std::clamp(now + direction * std::max(1L, spin.step), spin.rangeLow, std::max(spin.rangeLow, spin.rangeHigh));
-    if (next == now) return;
-    spin.screen = formatPicture(std::to_string(next), spin.picture);
-    ++spin.version;
-    deliver(WindowEvent{Event::NewSelection, spin.id, direction > 0 ? Key::Up : Key::Down, 0});
+std::vector<Window*> Window::threadWindows() {
+    return *threadStack;
 }
 
-void Window::userTypeChars(std::string_view chars) {
-    for (char ch : chars) userKey(Key::ofChar(ch));
+const std::vector<Window*>& Window::openWindows() {
+    return allOpen;
 }
 
-void Window::userPick(int id, int row, int column) {
-    Control& c = (*this)[id];
-    if (!takesInput(c)) throw std::logic_error("control " + c.equate + " cannot be picked now");
-    switch (c.type) {
-        case ControlType::List:
-            if (row < 1 || row > static_cast<int>(c.rows.size())) throw std::out_of_range("no such row");
-            userFocus(id);
-            c.selection = row;
-            c.column = column;
-            ++c.version;
-            deliver(WindowEvent{Event::NewSelection, id, Key::MouseLeft, column});
-            return;
-        case ControlType::DropList:
-        case ControlType::DropCombo:
-        case ControlType::Combo:
-            if (row < 1 || row > static_cast<int>(c.items.size())) throw std::out_of_range("no such item");
-            userFocus(id);
-            c.selection = row;
-            c.screen = c.items[static_cast<std::size_t>(row - 1)].second;
-            ++c.version;
-            deliver(WindowEvent{Event::NewSelection, id, Key::MouseLeft, 0});
-            deliver(WindowEvent{Event::Accepted, id, Key::MouseLeft, 0});
-            return;
-        case ControlType::Sheet:
-            c.selection = row;
-            ++c.version;
-            deliver(WindowEvent{Event::NewSelection, id, Key::MouseLeft, 0});
-            return;
-        default: throw std::logic_error("control " + c.equate + " has nothing to pick");
-    }
-}
+// ---- host ------------------------------------------------------------------------
 
-void Window::userDoubleClick(int id, int row, int column) {
-    Control& c = (*this)[id];
-    if (c.type != ControlType::List) throw std::logic_error("control " + c.equate + " is no list");
-    userPick(id, row, column);
-    userKey(Key::MouseLeft2);
-    if (!isAlert(Key::MouseLeft2) &&
-        std::find(c.alertKeys.begin(), c.alertKeys.end(), Key::MouseLeft2) == c.alertKeys.end())
-        deliver(WindowEvent{Event::Accepted, id, Key::MouseLeft2, column});
+void setWindowHost(WindowHost* host) {
+    currentHost = host;
+    if (host) host->setLanguage(userLanguage());
 }
-
-void Window::userHeader(int id, int column) {
-    Control& c = (*this)[id];
-    if (!takesInput(c)) throw std::logic_error("control " + c.equate + " cannot be clicked now");
-    deliver(WindowEvent{Event::HeaderPressed, id, Key::MouseLeft, column});
-}
-
-bool Window::userDrag(int from, int row, int column, int to) {
-    const Control& source = (*this)[from];
-    const Control& target = (*this)[to];
-    if (!takesInput(source) || !takesInput(target)) return false;
-    std::string matched;
-    for (const std::string& drag : source.dragIds) {
-        for (const std::string& drop : target.dropIds)
-            if (!rt::clip(drag).empty() && rt::equalNoCase(rt::clip(drag), rt::clip(drop))) {
-                matched = rt::clip(drag);
-                break;
-            }
-        if (!matched.empty()) break;
-    }
-    if (matched.empty()) return false;
-    // The drag starts with a press on the cell, which highlights its row.
-    userPick(from, row, column);
-    drags_.push_back(matched);
-    deliver(WindowEvent{Event::Dragged, from, Key::MouseLeft, column});
-    deliver(WindowEvent{Event::Dropped, to, Key::MouseLeft, 0});
-    return true;
-}
-
-void Window::userScroll(int id, int event) { deliver(WindowEvent{event, id, 0, 0}); }
-
-void Window::userClose() { deliver(WindowEvent{Event::CloseWindow, 0, 0, 0}); }
-
-// ---- host services --------------------------------------------------------------
-
-void setWindowHost(WindowHost* host) { currentHost = host; }
-WindowHost* windowHost() { return currentHost; }
-
-int popupMenu(Window& window, const std::string& menu) {
-    return currentHost ? currentHost->popup(window, menu) : 0;
-}
-std::optional<std::string> fileDialog(Window& window, const FileDialogRequest& request) {
-    if (!currentHost) return std::nullopt;
-    auto name = currentHost->fileDialog(window, request);
-    // A saved name without an extension gets the default one.
-    if (name && request.kind == FileDialogRequest::Kind::Save && !request.defaultExtension.empty()) {
-        const auto slash = name->find_last_of("/\\");
-        const auto dot = name->find_last_of('.');
-        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-            std::string ext = request.defaultExtension;
-            if (ext[0] != '.') ext.insert(0, ".");
-            *name += ext;
-        }
-    }
-    return name;
-}
-std::optional<std::string> folderDialog(Window& window, const std::string& title, const std::string& startFolder) {
-    return currentHost ? currentHost->folderDialog(window, title, startFolder) : std::nullopt;
-}
-bool printerSetup(Window& window, const std::string& title) {
-    return currentHost ? currentHost->printerSetup(window, title) : false;
-}
-std::optional<FontSpec> fontDialog(Window& window, const std::string& title, const FontSpec& initial) {
-    return currentHost ? currentHost->fontDialog(window, title, initial) : std::nullopt;
+WindowHost* windowHost() {
+    return currentHost;
 }
 
 }  // namespace classlib

@@ -32,8 +32,33 @@
 namespace classlib {
 
 enum class ControlType {
-    Prompt, String, Entry, Text, Button, Check, Option, Radio, Spin, DropList, DropCombo, Combo, List,
-    Sheet, Tab, Progress, Group, Panel, Region, Image, Box, Line, Toolbar, MenuBar, Menu, Item
+    Prompt,
+    String,
+    Entry,
+    Text,
+    Button,
+    Check,
+    Option,
+    Radio,
+    Spin,
+    DropList,
+    DropCombo,
+    Combo,
+    List,
+    Sheet,
+    Tab,
+    Progress,
+    Group,
+    Panel,
+    Region,
+    Image,
+    Box,
+    Line,
+    Toolbar,
+    MenuBar,
+    Menu,
+    Item,
+    Graph
 };
 
 // The control-type code a control reports (the translator and font adapter test these).
@@ -50,6 +75,27 @@ struct FontSpec {
 struct ListRow {
     std::vector<std::string> fields;  // plain value texts, by row field (1-based in the format)
 };
+
+// A graph: one data series of (label, value) pairs drawn as a line, as bars,
+// or as a Pareto chart (bars in falling order with their running share).
+enum class GraphKind { Line, Bar, Pareto };
+struct GraphData {
+    std::string title;
+    std::string axisLabel;  // the value axis
+    GraphKind kind = GraphKind::Bar;
+    std::vector<std::pair<std::string, double>> points;
+};
+// The bars of a Pareto chart in the order drawn (largest first, ties in
+// their given order) and the running share of the total after each, 0..100.
+std::vector<std::pair<std::string, double>> paretoOrder(const GraphData& graph);
+std::vector<double> paretoShares(const GraphData& graph);
+
+// Keys a list click carries beside the mouse button (Key::ShiftOffset, Key::CtrlOffset).
+namespace Click {
+inline constexpr int Plain = 0;
+inline constexpr int Shift = 256;
+inline constexpr int Ctrl = 512;
+}  // namespace Click
 
 // Numbered properties (Window::setProperty) that hosts act on.
 namespace Prop {
@@ -96,7 +142,7 @@ struct Control {
     int selection = 0;  // 1-based highlighted row (lists), item (drop lists), tab (sheets); 0 none
     int column = 0;     // the column last clicked or edited
     std::vector<std::pair<std::string, std::string>> items;  // drop list: shown text, stored value
-    bool mustMatch = false;  // drop combo: typed text must be one of the items
+    bool mustMatch = false;              // drop combo: typed text must be one of the items
     std::vector<std::string> iconTable;  // icon numbers in rows index this table (1-based)
     int thumb = 0;  // list scroll position 0..100 as the host reports it
     int lineHeight = 0;  // list row height in dialog units (0: the font's)
@@ -104,14 +150,19 @@ struct Control {
     // a style's empty name or negative value means the list's own.
     std::vector<FontSpec> styles;
 
-    // Spins and progress bars.
+    // Spins and progress bars; entries with a range check.
     long rangeLow = 0;
     long rangeHigh = 100;
+    bool rangeChecked = false;  // an entry's accepted value must lie in rangeLow..rangeHigh
     long step = 1;
     long progress = 0;
 
-    // Place and size in dialog units (0: the host lays the control out).
+    // Place and size in dialog units (0: the host lays the control out). In
+    // a panel or region whose children carry a size, each child stands where
+    // its position says, relative to the container (designed positions).
     int x = 0, y = 0, width = 0, height = 0;
+
+    GraphData graph;  // graph controls
 
     // Images: the picture file shown, and its natural size in pixels (0 x 0
     // when there is no picture or the file is no picture a host can show).
@@ -150,7 +201,7 @@ struct WindowEvent {
 class WindowHost;
 
 class Window {
-public:
+  public:
     explicit Window(std::string title = {});
     ~Window();
     Window(const Window&) = delete;
@@ -191,6 +242,13 @@ public:
     void setRows(int id, std::vector<ListRow> rows);
     void setSelection(int id, int selection);
     void setProgress(int id, long value);
+    // An entry whose accepted value must lie in low..high (a number, or a
+    // date's day number): one outside it is refused as a value that does not
+    // fit the picture (Rejected, the variable unchanged).
+    void setRange(int id, long low, long high);
+    // Places a control at a designed position inside its panel or region (dialog units).
+    void setPosition(int id, int x, int y, int width, int height);
+    void setGraph(int id, GraphData graph);
     void touch(int id);
     // The text a list shows in a cell (row and column 1-based), picture applied.
     std::string cellText(int id, int row, int column) const;
@@ -222,6 +280,11 @@ public:
     void addAlert(int key);
     void removeAlert(int key);
     bool isAlert(int key) const;
+
+    // The busy cursor, counted: shown from the first setBusy(true) until as
+    // many setBusy(false) have come (never below zero).
+    void setBusy(bool busy);
+    bool busy() const { return busy_ > 0; }
 
     // Timer in hundredths of a second (0 stops it).
     void setTimer(std::uint32_t hundredths);
@@ -265,14 +328,18 @@ public:
     // ---- user input (hosts call these from outside the window's thread) -----
     void userType(int id, std::string_view text);  // types into an entry and accepts it
     void userPress(int id);                        // presses a button, toggles a check, picks a radio
-    void userKey(int key);                         // a key pressed where the cursor is (Up/Down step a spin box)
-    void userFocus(int id);                        // the user moves the cursor to a control
-    void userPick(int id, int row, int column = 0);          // clicks a list row, drop-list item or tab
-    void userDoubleClick(int id, int row, int column = 0);   // double-clicks a list row
-    void userHeader(int id, int column);                     // clicks a list column heading
-    void userScroll(int id, int event);                      // a scroll-bar movement
-    void userClose();                                        // the window's close box
-    void userTypeChars(std::string_view chars);              // characters typed at the cursor, one key each
+    void userKey(int key);   // a key pressed where the cursor is (Up/Down step a spin box)
+    void userFocus(int id);  // the user moves the cursor to a control
+    // Clicks a list row (with Click::Shift / Click::Ctrl held), a drop-list item or a tab.
+    void userPick(int id, int row, int column = 0, int keys = Click::Plain);
+    // A right click on a list row (0: below the rows): the row is highlighted
+    // and the procedure gets the MouseRight key (an alert key opens its popup).
+    void userRightClick(int id, int row, int column = 0);
+    void userDoubleClick(int id, int row, int column = 0);  // double-clicks a list row
+    void userHeader(int id, int column);                    // clicks a list column heading
+    void userScroll(int id, int event);                     // a scroll-bar movement
+    void userClose();                                       // the window's close box
+    void userTypeChars(std::string_view chars);             // characters typed at the cursor, one key each
     // Drags a list cell (row and column 1-based) onto another control: the
     // source gets Dragged (its procedure sets the drop text), then the target
     // gets Dropped. False, and nothing happens, when no identifier matches.
@@ -282,8 +349,13 @@ public:
     static std::vector<Window*> threadWindows();
     // Every open window of every thread, oldest first.
     static const std::vector<Window*>& openWindows();
+    // The calling thread is told (a runtime event of kind kWindowsChanged)
+    // whenever a window closes or its thread comes back to wait for its
+    // next event, until it stops watching.
+    static void watchWindows(bool watch);
+    static constexpr int kWindowsChanged = 7002;
 
-private:
+  private:
     friend struct WindowRouting;
     void deliver(WindowEvent event);
     void prepare(WindowEvent& event);
@@ -301,6 +373,7 @@ private:
     int cancelButton_ = 0;
     int selects_ = 0;
     bool focusAccepted_ = false;  // the control with the cursor was accepted since it got it
+    int busy_ = 0;
     std::vector<int> alerts_;
     std::map<std::pair<int, int>, std::string> properties_;  // (control, number) -> value
     std::uint32_t timerInterval_ = 0;

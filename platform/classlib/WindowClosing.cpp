@@ -5,6 +5,7 @@
 
 #include "platform/classlib/Window.h"
 #include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowHost.h"
 #include "platform/runtime/LogicalThread.h"
 
 namespace classlib {
@@ -41,31 +42,45 @@ bool closeOtherWindows() {
                                       [&](const Closing& c) { return c.thread == w->thread(); });
         if (!seen) closing.push_back({w->thread(), nullptr, false});
     }
+    // A shut-down close: each window hears CloseDown before its CloseWindow.
+    const auto closeDown = [](Window& w) {
+        w.post(Event::CloseDown);
+        w.post(Event::CloseWindow);
+    };
+    Window::watchWindows(true);
     for (Closing& c : closing) {
         c.window = topOf(c.thread);
-        c.window->post(Event::CloseWindow);
+        closeDown(*c.window);
     }
-    for (;;) {
-        // The posted closes run only once this thread lets the others go on.
-        rt::yield();
+    for (bool first = true;; first = false) {
+        // The posted closes run only while this thread waits. It waits for a
+        // window to close or to wait again, never spinning: a close that asks
+        // the user something needs the host's own loop to run meanwhile.
+        if (first)
+            rt::yield();
+        else
+            rt::waitForEventOfKind(Window::kWindowsChanged);
         bool busy = false;
         for (Closing& c : closing) {
             if (c.refused || !c.window) continue;
             if (stillOpen(c.window, c.thread)) {
                 // Back waiting for events with the close taken: refused. Anything
                 // else (a question still open) is waited for.
-                if (c.window->waitingForEvent()) c.refused = true;
-                else busy = true;
+                if (c.window->waitingForEvent())
+                    c.refused = true;
+                else
+                    busy = true;
                 continue;
             }
             c.window = topOf(c.thread);
             if (c.window) {
-                c.window->post(Event::CloseWindow);
+                closeDown(*c.window);
                 busy = true;
             }
         }
         if (!busy) break;
     }
+    Window::watchWindows(false);
     return std::none_of(closing.begin(), closing.end(), [](const Closing& c) { return c.refused; });
 }
 

@@ -5,7 +5,7 @@
 
 namespace classlib {
 
-// Posts CloseWindow to the newest open window of every other logical thread
+// Posts CloseDown, then CloseWindow, to the newest open window of every other logical thread
 // and waits, letting those threads run, until each of them has no window left
 // open (a thread's next window down is closed the same way once its top one
 // has gone). Returns false as soon as all that could close have, and one

@@ -3,15 +3,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -19,8 +24,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/classlib/WindowPopup.h"
+#include "platform/qt/QtGraph.h"
 #include "platform/qt/QtLook.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTranslations.h"
 #include "platform/runtime/Text.h"
 
 namespace qthost {
@@ -32,11 +40,16 @@ constexpr int kDialogAnswerEvent = 7201;
 
 QMessageBox::Icon iconOf(rt::Icon icon) {
     switch (icon) {
-        case rt::Icon::Information: return QMessageBox::Information;
-        case rt::Icon::Exclamation: return QMessageBox::Warning;
-        case rt::Icon::Question: return QMessageBox::Question;
-        case rt::Icon::Hand: return QMessageBox::Critical;
-        case rt::Icon::None: break;
+        case rt::Icon::Information:
+            return QMessageBox::Information;
+        case rt::Icon::Exclamation:
+            return QMessageBox::Warning;
+        case rt::Icon::Question:
+            return QMessageBox::Question;
+        case rt::Icon::Hand:
+            return QMessageBox::Critical;
+        case rt::Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -47,7 +60,8 @@ std::string withoutAmpersands(std::string text) {
 }
 
 std::chrono::milliseconds steadyNow() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
 }
 
 }  // namespace
@@ -73,7 +87,8 @@ QtHost::QtHost() : previousHost_(classlib::windowHost()), previousServices_(clas
 QtHost::~QtHost() {
     // Windows still open are asked to close, so their procedures end with the host.
     for (int round = 0; round < 20 && !classlib::Window::openWindows().empty(); ++round) {
-        for (classlib::Window* w : std::vector<classlib::Window*>(classlib::Window::openWindows())) w->userClose();
+        for (classlib::Window* w : std::vector<classlib::Window*>(classlib::Window::openWindows()))
+            w->userClose();
         pump();
     }
     windows_.clear();
@@ -106,7 +121,8 @@ int QtHost::exec(std::function<void()> procedure) {
 void QtHost::schedule() {
     if (scheduled_) return;
     scheduled_ = true;
-    QMetaObject::invokeMethod(this, [this] { pump(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { pump(); }, Qt::QueuedConnection);
 }
 
 void QtHost::pump() {
@@ -267,7 +283,9 @@ QWidget* QtHost::waitingOn(rt::ThreadId thread) const {
     return it == waiting_.end() ? nullptr : it->second.data();
 }
 
-QMessageBox* QtHost::messageBox(rt::ThreadId thread) const { return qobject_cast<QMessageBox*>(waitingOn(thread)); }
+QMessageBox* QtHost::messageBox(rt::ThreadId thread) const {
+    return qobject_cast<QMessageBox*>(waitingOn(thread));
+}
 
 void QtHost::useSettings(rt::IniClass& settings) {
     classlib::WindowServices& services = classlib::windowServices();
@@ -301,7 +319,9 @@ std::any QtHost::waitForAnswer(QWidget* dialog) {
     return std::move(event.payload);
 }
 
-void QtHost::answer(rt::ThreadId thread, std::any value) { rt::post(thread, rt::Event{kDialogAnswerEvent, std::move(value)}); }
+void QtHost::answer(rt::ThreadId thread, std::any value) {
+    rt::post(thread, rt::Event{kDialogAnswerEvent, std::move(value)});
+}
 
 std::size_t QtHost::showMessage(const rt::MessageBox& box) {
     const rt::ThreadId thread = rt::ThreadContext::current().id();
@@ -311,9 +331,11 @@ std::size_t QtHost::showMessage(const rt::MessageBox& box) {
                                dialogParent(thread));
     mb->setWindowModality(Qt::NonModal);
     std::vector<QAbstractButton*> buttons;
-    for (const std::string& label : box.buttons) buttons.push_back(mb->addButton(toQt(label), QMessageBox::ActionRole));
+    for (const std::string& label : box.buttons)
+        buttons.push_back(mb->addButton(toQt(label), QMessageBox::ActionRole));
     if (buttons.empty()) buttons.push_back(mb->addButton(QMessageBox::Ok));
-    if (box.defaultButton < buttons.size()) mb->setDefaultButton(qobject_cast<QPushButton*>(buttons[box.defaultButton]));
+    if (box.defaultButton < buttons.size())
+        mb->setDefaultButton(qobject_cast<QPushButton*>(buttons[box.defaultButton]));
     for (std::size_t i = 0; i < box.buttons.size(); ++i) {
         const std::string plain = withoutAmpersands(box.buttons[i]);
         if (rt::equalNoCase(plain, "Cancel") || rt::equalNoCase(plain, "No") ||
@@ -340,7 +362,9 @@ rt::StopChoice QtHost::showStop(const std::string& text) {
     return showMessage(box) == 0 ? rt::StopChoice::EndProgram : rt::StopChoice::CarryOn;
 }
 
-void QtHost::beep(unsigned, unsigned) { QApplication::beep(); }
+void QtHost::beep(unsigned, unsigned) {
+    QApplication::beep();
+}
 
 int QtHost::openDocument(const std::filesystem::path& file) {
     std::error_code error;
@@ -351,24 +375,17 @@ int QtHost::openDocument(const std::filesystem::path& file) {
 int QtHost::popup(classlib::Window& window, const std::string& menu) {
     const rt::ThreadId thread = rt::ThreadContext::current().id();
     auto* m = new QMenu(dialogParent(window));
-    int number = 0;
-    for (std::string item : rt::messageLines(menu)) {
-        if (item == "-") {
+    for (const classlib::PopupItem& item : classlib::parsePopup(menu)) {
+        if (item.separator) {
             m->addSeparator();
             continue;
         }
-        ++number;
-        bool checked = false, disabled = false;
-        if (!item.empty() && item[0] == '[') item.erase(0, std::min(item.size(), item.find(']') + 1));
-        while (!item.empty() && (item[0] == '+' || item[0] == '~')) {
-            (item[0] == '+' ? checked : disabled) = true;
-            item.erase(0, 1);
-        }
-        QAction* action = m->addAction(toQt(item));
-        action->setCheckable(checked);
-        action->setChecked(checked);
-        action->setEnabled(!disabled);
-        action->setData(number);
+        QAction* action = m->addAction(toQt(item.text));
+        if (!item.icon.empty()) action->setIcon(iconFor(item.icon));
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+        action->setEnabled(!item.disabled);
+        action->setData(item.number);
     }
     auto answered = std::make_shared<bool>(false);
     connect(m, &QMenu::triggered, this, [this, thread, answered](QAction* action) {
@@ -392,13 +409,15 @@ std::optional<std::string> QtHost::chooseFile(QFileDialog* dialog) {
     const rt::ThreadId thread = rt::ThreadContext::current().id();
     connect(dialog, &QFileDialog::finished, this, [this, thread, dialog](int result) {
         const QStringList chosen = dialog->selectedFiles();
-        answer(thread, result == QDialog::Accepted && !chosen.isEmpty() ? std::optional<std::string>(fromQt(chosen.front()))
-                                                                        : std::optional<std::string>());
+        answer(thread, result == QDialog::Accepted && !chosen.isEmpty()
+                           ? std::optional<std::string>(fromQt(chosen.front()))
+                           : std::optional<std::string>());
     });
     return std::any_cast<std::optional<std::string>>(waitForAnswer(dialog));
 }
 
-std::optional<std::string> QtHost::fileDialog(classlib::Window& window, const classlib::FileDialogRequest& request) {
+std::optional<std::string> QtHost::fileDialog(classlib::Window& window,
+                                              const classlib::FileDialogRequest& request) {
     auto* d = new QFileDialog(dialogParent(window), toQt(request.title), toQt(request.startFolder));
     d->setOption(QFileDialog::DontUseNativeDialog);
     const bool save = request.kind == classlib::FileDialogRequest::Kind::Save;
@@ -432,12 +451,14 @@ QPrinter& QtHost::printer() {
 bool QtHost::confirmDialog(QDialog* dialog, const std::string& title) {
     const rt::ThreadId thread = rt::ThreadContext::current().id();
     if (!title.empty()) dialog->setWindowTitle(toQt(withoutAmpersands(title)));
-    connect(dialog, &QDialog::finished, this, [this, thread](int result) { answer(thread, result == QDialog::Accepted); });
+    connect(dialog, &QDialog::finished, this,
+            [this, thread](int result) { answer(thread, result == QDialog::Accepted); });
     return std::any_cast<bool>(waitForAnswer(dialog));
 }
 
+// The printer's set-up (paper, orientation, margins), never a dialog that prints.
 bool QtHost::printerSetup(classlib::Window& window, const std::string& title) {
-    return confirmDialog(new QPrintDialog(&printer(), dialogParent(window)), title);
+    return pageSetup(window, title);
 }
 
 bool QtHost::pageSetup(classlib::Window& window, const std::string& title) {
@@ -452,10 +473,115 @@ std::optional<classlib::FontSpec> QtHost::fontDialog(classlib::Window& window, c
     if (!title.empty()) d->setWindowTitle(toQt(title));
     const long colour = initial.colour;
     connect(d, &QDialog::finished, this, [this, thread, d, colour](int result) {
-        answer(thread, result == QDialog::Accepted ? std::optional<classlib::FontSpec>(fromQFont(d->selectedFont(), colour))
-                                                   : std::optional<classlib::FontSpec>());
+        answer(thread, result == QDialog::Accepted
+                           ? std::optional<classlib::FontSpec>(fromQFont(d->selectedFont(), colour))
+                           : std::optional<classlib::FontSpec>());
     });
     return std::any_cast<std::optional<classlib::FontSpec>>(waitForAnswer(d));
+}
+
+// ---- services ----------------------------------------------------------------------------
+
+void QtHost::busyChanged(classlib::Window&, bool) {
+    schedule();
+}
+
+void QtHost::setClipboardText(const std::string& text) {
+    QGuiApplication::clipboard()->setText(toQt(text));
+}
+
+std::string QtHost::clipboardText() {
+    return fromQt(QGuiApplication::clipboard()->text());
+}
+
+void QtHost::editCommand(classlib::EditCommand command) {
+    // The entry with the cursor: Qt's focus widget in the active window.
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
+        if (command == classlib::EditCommand::Cut)
+            edit->cut();
+        else if (command == classlib::EditCommand::Copy)
+            edit->copy();
+        else
+            edit->paste();
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(focused)) {
+        if (command == classlib::EditCommand::Cut)
+            text->cut();
+        else if (command == classlib::EditCommand::Copy)
+            text->copy();
+        else
+            text->paste();
+    }
+}
+
+void QtHost::arrangeWindows(classlib::Arrangement arrangement) {
+    QMdiArea* mdi = mdiArea();
+    if (!mdi) return;
+    switch (arrangement) {
+        case classlib::Arrangement::Tile:
+            mdi->tileSubWindows();
+            break;
+        case classlib::Arrangement::Cascade:
+            mdi->cascadeSubWindows();
+            break;
+        case classlib::Arrangement::ArrangeIcons: {
+            // Minimised windows in a row along the bottom of the frame.
+            int x = 0;
+            for (QMdiSubWindow* sub : mdi->subWindowList()) {
+                if (!sub->isMinimized()) continue;
+                const QSize size = sub->size();
+                if (x > 0 && x + size.width() > mdi->viewport()->width()) x = 0;
+                sub->move(x, mdi->viewport()->height() - size.height());
+                x += size.width();
+            }
+            break;
+        }
+    }
+}
+
+void QtHost::graphCommand(classlib::Window& window, int graph, classlib::GraphCommand command) {
+    QtWindow* shown = find(window);
+    GraphView* view = shown ? shown->graphView(graph) : nullptr;
+    if (!view) return;
+    if (view->shown().kind != window[graph].graph.kind) view->show(window[graph].graph);
+    const QString title = toQt(window[graph].graph.title);
+    switch (command) {
+        case classlib::GraphCommand::Copy:
+            QGuiApplication::clipboard()->setPixmap(view->picture());
+            break;
+        case classlib::GraphCommand::SavePicture: {
+            auto* d = new QFileDialog(dialogParent(window), title, QString(), "PNG (*.png)");
+            d->setOption(QFileDialog::DontUseNativeDialog);
+            d->setAcceptMode(QFileDialog::AcceptSave);
+            d->setDefaultSuffix("png");
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            const QPixmap picture = view->picture();
+            connect(d, &QFileDialog::fileSelected, this,
+                    [picture](const QString& file) { picture.save(file, "PNG"); });
+            d->open();
+            break;
+        }
+        case classlib::GraphCommand::Print: {
+            auto* d = new QPrintDialog(&printer(), dialogParent(window));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            const QPixmap picture = view->picture();
+            connect(d, &QDialog::accepted, this, [this, picture] {
+                QPainter painter(&printer());
+                const QRect page = painter.viewport();
+                const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+                painter.drawPixmap(QRect(page.topLeft(), size), picture);
+            });
+            d->open();
+            break;
+        }
+        default:
+            break;  // a new kind: drawn at the next sync
+    }
+    schedule();
+}
+
+void QtHost::setLanguage(const std::string& code) {
+    useLanguage(code);
 }
 
 }  // namespace qthost

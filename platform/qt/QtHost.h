@@ -49,12 +49,9 @@ class QWidget;
 
 namespace qthost {
 
-class QtHost : public QObject,
-               public classlib::WindowHost,
-               public rt::MessageHost,
-               public rt::ShellService {
+class QtHost : public QObject, public classlib::WindowHost, public rt::MessageHost, public rt::ShellService {
     Q_OBJECT
-public:
+  public:
     QtHost();
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
@@ -105,12 +102,24 @@ public:
     void windowOpened(classlib::Window& window) override;
     void windowClosed(classlib::Window& window) override;
     int popup(classlib::Window& window, const std::string& menu) override;
-    std::optional<std::string> fileDialog(classlib::Window& window, const classlib::FileDialogRequest& request) override;
+    std::optional<std::string> fileDialog(classlib::Window& window,
+                                          const classlib::FileDialogRequest& request) override;
     std::optional<std::string> folderDialog(classlib::Window& window, const std::string& title,
                                             const std::string& startFolder) override;
     bool printerSetup(classlib::Window& window, const std::string& title) override;
     std::optional<classlib::FontSpec> fontDialog(classlib::Window& window, const std::string& title,
                                                  const classlib::FontSpec& initial) override;
+    void busyChanged(classlib::Window& window, bool busy) override;
+    // Copy puts the graph's picture on the clipboard; Save as picture and
+    // Print open their dialogs without waiting for them.
+    void graphCommand(classlib::Window& window, int graph, classlib::GraphCommand command) override;
+    // Acts on the entry that has Qt's focus, through the system clipboard.
+    void editCommand(classlib::EditCommand command) override;
+    void arrangeWindows(classlib::Arrangement arrangement) override;
+    void setClipboardText(const std::string& text) override;
+    std::string clipboardText() override;
+    // Qt's own dialogs and standard buttons follow the user's language.
+    void setLanguage(const std::string& code) override;
 
     // MessageHost
     std::size_t showMessage(const rt::MessageBox& box) override;
@@ -120,7 +129,7 @@ public:
     // ShellService
     int openDocument(const std::filesystem::path& file) override;
 
-private:
+  private:
     void pump();
     void syncWindows();
     void armTimer();

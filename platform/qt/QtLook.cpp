@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -31,7 +32,7 @@ classlib::FontSpec fromQFont(const QFont& font, long colour) {
     result.name = fromQt(font.family());
     result.size = font.pointSize() > 0 ? font.pointSize() : 8;
     result.style = static_cast<int>(font.weight()) | (font.italic() ? kFontItalic : 0) |
-                 (font.underline() ? kFontUnderline : 0) | (font.strikeOut() ? kFontStrikeOut : 0);
+                   (font.underline() ? kFontUnderline : 0) | (font.strikeOut() ? kFontStrikeOut : 0);
     result.colour = colour;
     return result;
 }
@@ -44,7 +45,8 @@ QColor toQColor(long colour) {
 
 void applyLook(QWidget& widget, const classlib::Control& control) {
     const classlib::FontSpec& wanted = control.font;
-    if (!wanted.name.empty() || wanted.size > 0 || wanted.style) widget.setFont(toQFont(wanted, QApplication::font()));
+    if (!wanted.name.empty() || wanted.size > 0 || wanted.style)
+        widget.setFont(toQFont(wanted, QApplication::font()));
     const long text = control.textColour >= 0 ? control.textColour : wanted.colour;
     if (text < 0 && control.backColour < 0) return;
     QPalette palette = widget.palette();
@@ -61,27 +63,132 @@ void applyLook(QWidget& widget, const classlib::Control& control) {
     widget.setPalette(palette);
 }
 
+const char* const kIconTheme = "Tango";
+
+namespace {
+
+// The system's icon names (lower case, without "~" and ".ico") and what
+// stands for each: an icon of the program's theme by its freedesktop name,
+// or one of Qt's standard icons. A name not listed has no picture.
+struct IconName {
+    const char* name;
+    const char* theme;  // null: the standard icon
+    QStyle::StandardPixmap standard;
+};
+
+constexpr QStyle::StandardPixmap kNone = QStyle::SP_CustomBase;
+
+const std::array<IconName, 61> kIcons{{
+    {"smalltik", nullptr, QStyle::SP_DialogApplyButton},
+    {"check", nullptr, QStyle::SP_DialogApplyButton},
+    {"ok", nullptr, QStyle::SP_DialogOkButton},
+    {"select", nullptr, QStyle::SP_DialogApplyButton},
+    {"pvselect", nullptr, QStyle::SP_DialogApplyButton},
+    {"prodct_select", nullptr, QStyle::SP_DialogApplyButton},
+    {"smcross", nullptr, QStyle::SP_DialogCancelButton},
+    {"xsmall", nullptr, QStyle::SP_DialogCancelButton},
+    {"cancel", nullptr, QStyle::SP_DialogCancelButton},
+    {"pvcancel", nullptr, QStyle::SP_DialogCancelButton},
+    {"close", nullptr, QStyle::SP_DialogCloseButton},
+    {"pvclose", nullptr, QStyle::SP_DialogCloseButton},
+    {"find", "edit-find", kNone},
+    {"browsefind", "edit-find", kNone},
+    {"browsefindactive", "edit-find-replace", kNone},
+    {"pvsearch", "edit-find", kNone},
+    {"lookup", "system-search", kNone},
+    {"delete", "edit-delete", kNone},
+    {"insert", "list-add", kNone},
+    {"edit", "accessories-text-editor", kNone},
+    {"print", "document-print", kNone},
+    {"pvprint", "document-print", kNone},
+    {"pvselectprinter", "printer", kNone},
+    {"pvpages", "document-print-preview", kNone},
+    {"pages1", "document-print-preview", kNone},
+    {"pages2", "document-print-preview", kNone},
+    {"pages3", "document-print-preview", kNone},
+    {"pages4", "document-print-preview", kNone},
+    {"pages6", "document-print-preview", kNone},
+    {"pvword", "x-office-document", kNone},
+    {"pvexcel", "x-office-spreadsheet", kNone},
+    {"pvpdf", "text-x-generic", kNone},
+    {"pvemail", "mail-message-new", kNone},
+    {"pvzoomin", "list-add", kNone},
+    {"pvzoomout", "list-remove", kNone},
+    {"pvdrop", "go-down", kNone},
+    {"hist", "document-properties", kNone},
+    {"cic", "emblem-favorite", kNone},
+    {"notcic", "emblem-unreadable", kNone},
+    {"browseboxon", "emblem-important", kNone},
+    {"browseboxoff", "edit-clear", kNone},
+    {"yrminus", "go-first", kNone},
+    {"yrplus", "go-last", kNone},
+    {"mominus", "media-skip-backward", kNone},
+    {"moplus", "media-skip-forward", kNone},
+    {"wkminus", "go-up", kNone},
+    {"wkplus", "go-down", kNone},
+    {"dyminus", "go-previous", kNone},
+    {"dyplus", "go-next", kNone},
+    {"today", "x-office-calendar", kNone},
+    {"exit1", "system-log-out", kNone},
+    {"onoff", "system-shutdown", kNone},
+    {"file", "folder", kNone},
+    {"file1", "document-open", kNone},
+    {"file2", "document-new", kNone},
+    {"works", "system-users", kNone},
+    {"works1", "system-users", kNone},
+    {"heart1", "emblem-favorite", kNone},
+    {"blitz01", "weather-storm", kNone},
+    {"prodct_parent", "go-up", kNone},
+    {"subs", "x-office-address-book", kNone},
+}};
+
+// The key an icon name is looked up by: "~Hist.Ico" -> "hist".
+std::string iconKey(const std::string& name) {
+    std::string key = rt::lower(rt::clip(name));
+    if (!key.empty() && key[0] == '~') key.erase(0, 1);
+    if (key.size() > 4 && key.ends_with(".ico")) key.resize(key.size() - 4);
+    return key;
+}
+
+}  // namespace
+
+void useIconTheme() {
+    // The program's own theme, wherever the desktop's points; looked for
+    // where Debian installs icon themes, whatever the platform plugin says.
+    if (QIcon::themeName() == kIconTheme) return;
+    QStringList paths = QIcon::themeSearchPaths();
+    QStringList data = qEnvironmentVariable("XDG_DATA_DIRS").split(':', Qt::SkipEmptyParts);
+    data << "/usr/local/share"
+         << "/usr/share";
+    for (const QString& folder : data)
+        if (!paths.contains(folder + "/icons")) paths << folder + "/icons";
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(kIconTheme);
+}
+
+std::string themeIconName(const std::string& name) {
+    const std::string key = iconKey(name);
+    for (const IconName& icon : kIcons)
+        if (key == icon.name) return icon.theme ? icon.theme : "";
+    return {};
+}
+
+bool hasIconMapping(const std::string& name) {
+    const std::string key = iconKey(name);
+    return std::any_of(kIcons.begin(), kIcons.end(), [&](const IconName& icon) { return key == icon.name; });
+}
+
 QIcon iconFor(const std::string& name) {
     if (name.empty()) return {};
     const QString file = toQt(name);
     if (QFileInfo::exists(file)) return QIcon(file);
-    static const std::array<std::pair<const char*, QStyle::StandardPixmap>, 11> standard{{
-        {"smalltik.ico", QStyle::SP_DialogApplyButton},
-        {"smcross.ico", QStyle::SP_DialogNoButton},
-        {"ok.ico", QStyle::SP_DialogOkButton},
-        {"cancel.ico", QStyle::SP_DialogCancelButton},
-        {"close.ico", QStyle::SP_DialogCloseButton},
-        {"delete.ico", QStyle::SP_TrashIcon},
-        {"find.ico", QStyle::SP_FileDialogContentsView},
-        {"print.ico", QStyle::SP_FileDialogDetailedView},
-        {"select.ico", QStyle::SP_DialogApplyButton},
-        {"insert.ico", QStyle::SP_FileDialogNewFolder},
-        {"lookup.ico", QStyle::SP_FileDialogContentsView},
-    }};
-    std::string key = rt::lower(rt::clip(name));
-    if (!key.empty() && key[0] == '~') key.erase(0, 1);
-    for (const auto& [known, pixmap] : standard)
-        if (key == known) return QApplication::style()->standardIcon(pixmap);
+    const std::string key = iconKey(name);
+    for (const IconName& icon : kIcons) {
+        if (key != icon.name) continue;
+        if (!icon.theme) return QApplication::style()->standardIcon(icon.standard);
+        useIconTheme();
+        return QIcon::fromTheme(QString::fromLatin1(icon.theme));
+    }
     return {};
 }
 

@@ -24,8 +24,15 @@ classlib::FontSpec fromQFont(const QFont& font, long colour);
 QColor toQColor(long colour);
 // Applies the control's font and colours to its widget (nothing when it has none).
 void applyLook(QWidget& widget, const classlib::Control& control);
-// An icon from a file name; a few of the names windows use stand for the
-// desktop's own icons. Null when there is none.
+// An icon from a file name, or for one of the system's icon names
+// ("~Hist.Ico", "SmallTik.Ico") an icon of the program's icon theme (Tango,
+// Debian's tango-icon-theme, set by the program, never the desktop's) or one
+// of Qt's standard icons. Null when there is none: the control shows its text.
 QIcon iconFor(const std::string& name);
+extern const char* const kIconTheme;
+void useIconTheme();
+// The theme's name for a system icon name ("" for a standard icon or none).
+std::string themeIconName(const std::string& name);
+bool hasIconMapping(const std::string& name);
 
 }  // namespace qthost

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -42,13 +43,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/qt/KeyCodes.h"
 #include "platform/qt/ListModel.h"
+#include "platform/qt/QtGraph.h"
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtLook.h"
 #include "platform/qt/QtText.h"
@@ -64,7 +65,6 @@ namespace Event = classlib::Event;
 
 namespace {
 
-const char* const kControlProperty = "kovantraControl";
 constexpr int kVisibleListRows = 12;
 
 bool isMenuPart(ControlType t) {
@@ -79,12 +79,14 @@ bool isEditInPlace(const Control& c) {
 // model's: the window steps the value within its range and the procedure
 // sees the new selection; the box only shows what the model holds.
 class ModelSpinBox : public QSpinBox {
-public:
+  public:
     using QSpinBox::QSpinBox;
     std::function<void(int)> onStep;
     void stepBy(int steps) override {
-        if (onStep) onStep(steps);
-        else QSpinBox::stepBy(steps);
+        if (onStep)
+            onStep(steps);
+        else
+            QSpinBox::stepBy(steps);
     }
 };
 
@@ -103,9 +105,12 @@ QPixmap pagePicture(const report::Page& page, QSize view, double zoom, int scrol
                               ? static_cast<double>(page.size.height) / page.size.width
                               : 297.0 / 210.0;
     QSizeF drawn;
-    if (zoom > 0) drawn = QSizeF(view.width() * zoom, view.width() * zoom * aspect);
-    else if (view.height() < view.width() * aspect) drawn = QSizeF(view.height() / aspect, view.height());
-    else drawn = QSizeF(view.width(), view.width() * aspect);
+    if (zoom > 0)
+        drawn = QSizeF(view.width() * zoom, view.width() * zoom * aspect);
+    else if (view.height() < view.width() * aspect)
+        drawn = QSizeF(view.height() / aspect, view.height());
+    else
+        drawn = QSizeF(view.width(), view.width() * aspect);
     QPixmap picture(view);
     picture.fill(QColor(0xA0, 0xA0, 0xA0));
     QPainter painter(&picture);
@@ -121,25 +126,42 @@ QPixmap pagePicture(const report::Page& page, QSize view, double zoom, int scrol
 // A control that takes a prompt beside it in a grid row.
 bool takesPrompt(ControlType t) {
     switch (t) {
-        case ControlType::Entry: case ControlType::String: case ControlType::Spin: case ControlType::DropList:
-        case ControlType::DropCombo: case ControlType::Combo: case ControlType::Check: case ControlType::Progress:
+        case ControlType::Entry:
+        case ControlType::String:
+        case ControlType::Spin:
+        case ControlType::DropList:
+        case ControlType::DropCombo:
+        case ControlType::Combo:
+        case ControlType::Check:
+        case ControlType::Progress:
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 // A control that takes the whole width of its container.
 bool isWide(ControlType t) {
     switch (t) {
-        case ControlType::List: case ControlType::Sheet: case ControlType::Group: case ControlType::Option:
-        case ControlType::Text: case ControlType::Image: case ControlType::Box: case ControlType::Line:
-        case ControlType::Panel: case ControlType::Region:
+        case ControlType::List:
+        case ControlType::Sheet:
+        case ControlType::Group:
+        case ControlType::Option:
+        case ControlType::Text:
+        case ControlType::Image:
+        case ControlType::Box:
+        case ControlType::Line:
+        case ControlType::Panel:
+        case ControlType::Region:
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
-bool stretches(ControlType t) { return t == ControlType::List || t == ControlType::Text; }
+bool stretches(ControlType t) {
+    return t == ControlType::List || t == ControlType::Text;
+}
 
 // The widest text an @sN picture takes, 0 when the picture says nothing.
 int pictureWidth(const std::string& picture) {
@@ -147,7 +169,8 @@ int pictureWidth(const std::string& picture) {
     p.erase(std::remove(p.begin(), p.end(), '@'), p.end());
     if (p.size() < 2 || (p[0] != 's' && p[0] != 'S')) return 0;
     int n = 0;
-    for (std::size_t i = 1; i < p.size() && std::isdigit(static_cast<unsigned char>(p[i])); ++i) n = n * 10 + (p[i] - '0');
+    for (std::size_t i = 1; i < p.size() && std::isdigit(static_cast<unsigned char>(p[i])); ++i)
+        n = n * 10 + (p[i] - '0');
     return n;
 }
 
@@ -167,13 +190,22 @@ QtWindow::~QtWindow() {
     }
 }
 
-QWidget* QtWindow::topWidget() const { return sub_ ? static_cast<QWidget*>(sub_) : top_.data(); }
+QWidget* QtWindow::topWidget() const {
+    return sub_ ? static_cast<QWidget*>(sub_) : top_.data();
+}
 
-QMainWindow* QtWindow::mainWindow() const { return kind_ == WindowKind::Frame ? qobject_cast<QMainWindow*>(top_) : nullptr; }
+QMainWindow* QtWindow::mainWindow() const {
+    return kind_ == WindowKind::Frame ? qobject_cast<QMainWindow*>(top_) : nullptr;
+}
 
 QWidget* QtWindow::controlWidget(int id) const {
     auto it = views_.find(id);
     return it == views_.end() ? nullptr : it->second.widget;
+}
+
+GraphView* QtWindow::graphView(int id) const {
+    auto it = views_.find(id);
+    return it == views_.end() ? nullptr : it->second.graph;
 }
 
 QAction* QtWindow::controlAction(int id) const {
@@ -208,8 +240,9 @@ void QtWindow::build() {
     auto* content = new QWidget;
     content_ = content;
     auto* outer = new QVBoxLayout(content);
-    buildBars(content, [outer](QMenuBar* bar) { outer->setMenuBar(bar); },
-              [outer](QToolBar* bar) { outer->addWidget(bar); });
+    buildBars(
+        content, [outer](QMenuBar* bar) { outer->setMenuBar(bar); },
+        [outer](QToolBar* bar) { outer->addWidget(bar); });
     auto* body = new QWidget(content);
     body->setObjectName("body");
     outer->setContentsMargins(0, 0, 0, 0);
@@ -241,7 +274,8 @@ void QtWindow::build() {
                 top_ = top;
                 break;
             }
-            case WindowKind::Frame: break;
+            case WindowKind::Frame:
+                break;
         }
         show();
     } else if (sub_) {
@@ -316,8 +350,9 @@ void QtWindow::buildFrame() {
         frame->removeToolBar(bar);
         bar->deleteLater();
     }
-    buildBars(frame, [frame](QMenuBar* bar) { frame->setMenuBar(bar); },
-              [frame](QToolBar* bar) { frame->addToolBar(bar); });
+    buildBars(
+        frame, [frame](QMenuBar* bar) { frame->setMenuBar(bar); },
+        [frame](QToolBar* bar) { frame->addToolBar(bar); });
     // Status bar zones: the frame's "?Status:n" texts, in zone order.
     QStatusBar* status = frame->statusBar();
     for (QLabel* zone : status->findChildren<QLabel*>()) {
@@ -404,7 +439,8 @@ QToolBar* QtWindow::buildToolbar(int toolbar) {
     auto* bar = new QToolBar;
     bar->setMovable(false);
     bar->setIconSize(QSize(24, 24));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Icons with their tips; a button with no icon shows its text instead.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const Control& c : window_.controls()) {
         if (c.parent != toolbar) continue;
         const int id = c.id;
@@ -414,17 +450,20 @@ QToolBar* QtWindow::buildToolbar(int toolbar) {
             const std::string& text = c.text.empty() && icon.isNull() ? c.tip : c.text;
             QAction* action = bar->addAction(toQt(text));
             if (!icon.isNull()) action->setIcon(icon);
+            action->setToolTip(toQt(c.tip.empty() ? c.text : c.tip));
             views_[id].action = action;
             connect(action, &QAction::triggered, this, [this, id] { act([&] { window_.userPress(id); }); });
         } else if (c.type == ControlType::Menu) {
             // A popup button: its items drop down from it.
             auto* button = new QToolButton(bar);
             auto* menu = new QMenu(button);
-            button->setText(toQt(c.text));
-            button->setIcon(iconFor(c.icon));
+            const QIcon icon = iconFor(c.icon);
+            button->setText(toQt(c.text.empty() ? c.tip : c.text));
+            button->setIcon(icon);
+            button->setToolTip(toQt(c.tip.empty() ? c.text : c.tip));
             button->setMenu(menu);
             button->setPopupMode(QToolButton::InstantPopup);
-            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
             views_[id].action = bar->addWidget(button);
             views_[id].menu = menu;
             buildMenu(menu, id);
@@ -454,8 +493,8 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
     std::vector<const Control*> order;
     for (const Control& c : window_.controls())
         if (c.parent == parent) order.push_back(&c);
-    const auto firstList =
-        std::find_if(order.begin(), order.end(), [](const Control* c) { return c->type == ControlType::List; });
+    const auto firstList = std::find_if(order.begin(), order.end(),
+                                        [](const Control* c) { return c->type == ControlType::List; });
     if (firstList != order.end()) {
         std::vector<const Control*> bare;
         for (const Control* c : order)
@@ -470,7 +509,8 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
     for (const Control* entry : order) {
         const Control& c = *entry;
         if (isMenuPart(c.type) || isEditInPlace(c)) continue;
-        if (c.type == ControlType::Toolbar || c.type == ControlType::Tab || c.type == ControlType::Radio) continue;
+        if (c.type == ControlType::Toolbar || c.type == ControlType::Tab || c.type == ControlType::Radio)
+            continue;
         if (statusZones_.count(c.id) || rt::equalNoCase(c.equate, "?Wallpaper")) continue;
         if (c.type == ControlType::Button) {
             buttons.push_back(c.id);
@@ -530,7 +570,9 @@ QWidget* QtWindow::makeControl(const Control& c, QWidget* parent) {
             w = edit;
             break;
         }
-        case ControlType::Text: w = new QPlainTextEdit(parent); break;
+        case ControlType::Text:
+            w = new QPlainTextEdit(parent);
+            break;
         case ControlType::String: {
             auto* label = new QLabel(parent);
             label->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -552,7 +594,9 @@ QWidget* QtWindow::makeControl(const Control& c, QWidget* parent) {
             w = box;
             break;
         }
-        case ControlType::Option: w = makeOption(c, parent); break;
+        case ControlType::Option:
+            w = makeOption(c, parent);
+            break;
         case ControlType::Spin: {
             auto* spin = new ModelSpinBox(parent);
             spin->setKeyboardTracking(false);
@@ -575,15 +619,18 @@ QWidget* QtWindow::makeControl(const Control& c, QWidget* parent) {
             auto* combo = new QComboBox(parent);
             combo->setEditable(c.type != ControlType::DropList);
             combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-            connect(combo, &QComboBox::activated, this, [this, id](int index) {
-                act([&] { window_.userPick(id, index + 1); });
-            });
+            connect(combo, &QComboBox::activated, this,
+                    [this, id](int index) { act([&] { window_.userPick(id, index + 1); }); });
             if (combo->lineEdit()) watch(combo->lineEdit(), id);
             w = combo;
             break;
         }
-        case ControlType::List: w = makeList(c, parent); break;
-        case ControlType::Sheet: w = makeSheet(c, parent); break;
+        case ControlType::List:
+            w = makeList(c, parent);
+            break;
+        case ControlType::Sheet:
+            w = makeSheet(c, parent);
+            break;
         case ControlType::Group: {
             auto* group = new QGroupBox(toQt(c.text), parent);
             buildContainer(group, id);
@@ -605,7 +652,7 @@ QWidget* QtWindow::makeControl(const Control& c, QWidget* parent) {
         }
         case ControlType::Line: {
             auto* line = new QFrame(parent);
-            line->setFrameShape(QFrame::HLine);
+            line->setFrameShape(c.height > c.width ? QFrame::VLine : QFrame::HLine);
             line->setFrameShadow(QFrame::Sunken);
             w = line;
             break;
@@ -616,7 +663,30 @@ QWidget* QtWindow::makeControl(const Control& c, QWidget* parent) {
             w = box;
             break;
         }
-        default: w = new QWidget(parent); break;
+        case ControlType::Prompt:
+            w = new QLabel(toQt(c.text), parent);
+            break;
+        case ControlType::Graph: {
+            auto* graph = new GraphView(parent);
+            connect(graph, &QWidget::customContextMenuRequested, this,
+                    [this, id, graph](const QPoint& at) { graphMenu(id, graph->mapToGlobal(at)); });
+            v.graph = graph;
+            w = graph;
+            break;
+        }
+        case ControlType::Panel:
+        case ControlType::Region: {
+            auto* area = new QWidget(parent);
+            if (hasDesignedChildren(id))
+                buildDesigned(area, id);
+            else
+                buildContainer(area, id);
+            w = area;
+            break;
+        }
+        default:
+            w = new QWidget(parent);
+            break;
     }
     if (!v.widget) v.widget = w;
     if (!v.shown) v.shown = w;
@@ -665,7 +735,19 @@ QWidget* QtWindow::makeList(const Control& c, QWidget* parent) {
     watch(table, id);
     watch(table->viewport(), id);
     connect(table, &QAbstractItemView::pressed, this, [this, id](const QModelIndex& index) {
-        act([&] { window_.userPick(id, index.row() + 1, index.column() + 1); });
+        if (pressedButton_ != Qt::LeftButton) return;  // a right click is the popup's, below
+        const Qt::KeyboardModifiers held = pressedModifiers_;
+        const int keys = (held & Qt::ShiftModifier ? classlib::Click::Shift : 0) |
+                         (held & Qt::ControlModifier ? classlib::Click::Ctrl : 0);
+        act([&] { window_.userPick(id, index.row() + 1, index.column() + 1, keys); });
+    });
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this, id, table](const QPoint& at) {
+        const QModelIndex index = table->indexAt(at);
+        act([&] {
+            window_.userRightClick(id, index.isValid() ? index.row() + 1 : 0,
+                                   index.isValid() ? index.column() + 1 : 0);
+        });
     });
     connect(table, &QAbstractItemView::doubleClicked, this, [this, id](const QModelIndex& index) {
         act([&] { window_.userDoubleClick(id, index.row() + 1, index.column() + 1); });
@@ -680,19 +762,32 @@ void QtWindow::scrollList(int id, int action) {
     View& v = views_[id];
     int event = 0;
     switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: event = Event::ScrollDown; break;
-        case QAbstractSlider::SliderSingleStepSub: event = Event::ScrollUp; break;
-        case QAbstractSlider::SliderPageStepAdd: event = Event::PageDown; break;
-        case QAbstractSlider::SliderPageStepSub: event = Event::PageUp; break;
-        case QAbstractSlider::SliderToMinimum: event = Event::ScrollTop; break;
-        case QAbstractSlider::SliderToMaximum: event = Event::ScrollBottom; break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            event = Event::ScrollDown;
+            break;
+        case QAbstractSlider::SliderSingleStepSub:
+            event = Event::ScrollUp;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            event = Event::PageDown;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            event = Event::PageUp;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            event = Event::ScrollTop;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            event = Event::ScrollBottom;
+            break;
         case QAbstractSlider::SliderMove: {
             const int at = v.scroll->sliderPosition();
             event = at <= 0 ? Event::ScrollTop : at >= 100 ? Event::ScrollBottom : Event::ScrollDrag;
             window_[id].thumb = at;
             break;
         }
-        default: return;
+        default:
+            return;
     }
     act([&] { window_.userScroll(id, event); });
 }
@@ -783,22 +878,94 @@ void QtWindow::makeEditInPlace(const Control& c) {
     watch(edit, c.id);
 }
 
+// ---- designed positions ------------------------------------------------------------
+
+bool QtWindow::hasDesignedChildren(int parent) const {
+    return std::any_of(window_.controls().begin(), window_.controls().end(), [parent](const Control& c) {
+        return c.parent == parent && c.width > 0 && c.height > 0;
+    });
+}
+
+QRect QtWindow::designedRect(const QWidget& container, const Control& c) {
+    const QSize at = dialogUnits(container, c.x, c.y);
+    const QSize size = dialogUnits(container, c.width, c.height);
+    return {QPoint(at.width(), at.height()), size};
+}
+
+// Every child stands where its position says, at its designed size in the
+// container's dialog units; lines and boxes are drawn where they stand.
+void QtWindow::buildDesigned(QWidget* container, int parent) {
+    QRect bounds;
+    for (const Control& c : window_.controls()) {
+        if (c.parent != parent || isMenuPart(c.type) || c.type == ControlType::Tab ||
+            c.type == ControlType::Radio)
+            continue;
+        QWidget* w = makeControl(c, container);
+        const QRect place = designedRect(*container, c);
+        w->setGeometry(place);
+        bounds = bounds.united(place);
+    }
+    container->setMinimumSize(bounds.right() + 1, bounds.bottom() + 1);
+    designed_.push_back(parent);
+}
+
+// Controls sized from their font: a list's rows and an entry's width follow
+// the font the control has now (a larger font never clips).
+void QtWindow::fitToFont(const Control& c, View& v) {
+    if (v.table) {
+        const int row = v.table->fontMetrics().height() + 6;
+        if (v.table->verticalHeader()->defaultSectionSize() != row) {
+            v.table->verticalHeader()->setDefaultSectionSize(row);
+            v.table->setMinimumHeight(row * kVisibleListRows +
+                                      v.table->horizontalHeader()->sizeHint().height() + 4);
+        }
+        return;
+    }
+    if (c.type == ControlType::Entry && !isEditInPlace(c) && v.widget) {
+        if (const int width = pictureWidth(c.picture))
+            v.widget->setMinimumWidth(v.widget->fontMetrics().averageCharWidth() * std::clamp(width, 6, 40) +
+                                      12);
+    }
+    // Designed children stay at their positions in the container's own units:
+    // placed again when the container's font changed.
+    if ((c.type == ControlType::Panel || c.type == ControlType::Region) &&
+        std::find(designed_.begin(), designed_.end(), c.id) != designed_.end() && v.widget) {
+        QRect bounds;
+        for (const Control& child : window_.controls()) {
+            if (child.parent != c.id) continue;
+            auto it = views_.find(child.id);
+            if (it == views_.end() || !it->second.shown) continue;
+            const QRect place = designedRect(*v.widget, child);
+            it->second.shown->setGeometry(place);
+            bounds = bounds.united(place);
+        }
+        v.widget->setMinimumSize(bounds.right() + 1, bounds.bottom() + 1);
+    }
+}
+
 // ---- model to widgets -----------------------------------------------------------
 
 void QtWindow::sync() {
     syncing_ = true;
+    if (window_.busy() != busyShown_ && topWidget()) {
+        busyShown_ = window_.busy();
+        if (busyShown_)
+            topWidget()->setCursor(Qt::WaitCursor);
+        else
+            topWidget()->unsetCursor();
+    }
     if (!built()) {
         build();
     } else if (const auto now = structure(); now != structure_) {
         // An entry for editing a list row in place comes and goes with no
         // change to the layout; anything else lays the window out again.
         std::vector<std::tuple<int, int, int>> added;
-        std::set_difference(now.begin(), now.end(), structure_.begin(), structure_.end(), std::back_inserter(added));
+        std::set_difference(now.begin(), now.end(), structure_.begin(), structure_.end(),
+                            std::back_inserter(added));
         const bool onlyEditInPlace =
             std::includes(now.begin(), now.end(), structure_.begin(), structure_.end()) &&
-            std::all_of(added.begin(), added.end(), [this](const auto& entry) {
-                return isEditInPlace(window_[std::get<0>(entry)]);
-            });
+            std::all_of(added.begin(), added.end(),
+                        [this](const auto& entry) { return isEditInPlace(window_[std::get<0>(entry)]); });
         structure_ = now;
         if (onlyEditInPlace) {
             for (const auto& entry : added) makeEditInPlace(window_[std::get<0>(entry)]);
@@ -863,8 +1030,11 @@ void QtWindow::syncControl(Control& c, View& v) {
     if (!c.tip.empty()) w->setToolTip(toQt(c.tip));
     if (!c.message.empty()) w->setStatusTip(toQt(c.message));
     applyLook(*w, c);
+    fitToFont(c, v);
     switch (c.type) {
-        case ControlType::Prompt: static_cast<QLabel*>(w)->setText(toQt(c.text)); break;
+        case ControlType::Prompt:
+            static_cast<QLabel*>(w)->setText(toQt(c.text));
+            break;
         case ControlType::String:
             static_cast<QLabel*>(w)->setText(toQt(c.use.bound() ? c.screen : c.text));
             break;
@@ -901,7 +1071,9 @@ void QtWindow::syncControl(Control& c, View& v) {
                         radio->setChecked(!c.screen.empty() && rt::equalText(r.value, c.screen));
             break;
         }
-        case ControlType::Radio: static_cast<QRadioButton*>(w)->setText(toQt(c.text)); break;
+        case ControlType::Radio:
+            static_cast<QRadioButton*>(w)->setText(toQt(c.text));
+            break;
         case ControlType::Spin: {
             auto* spin = static_cast<QSpinBox*>(w);
             spin->setRange(static_cast<int>(c.rangeLow), static_cast<int>(std::max(c.rangeLow, c.rangeHigh)));
@@ -926,17 +1098,29 @@ void QtWindow::syncControl(Control& c, View& v) {
             if (combo->isEditable() && c.selection == 0) combo->setEditText(toQt(c.screen));
             break;
         }
-        case ControlType::List: syncList(c, v); break;
-        case ControlType::Sheet: syncSheet(c, v); break;
-        case ControlType::Group: static_cast<QGroupBox*>(w)->setTitle(toQt(c.text)); break;
+        case ControlType::List:
+            syncList(c, v);
+            break;
+        case ControlType::Sheet:
+            syncSheet(c, v);
+            break;
+        case ControlType::Group:
+            static_cast<QGroupBox*>(w)->setTitle(toQt(c.text));
+            break;
         case ControlType::Progress: {
             auto* bar = static_cast<QProgressBar*>(w);
             bar->setRange(static_cast<int>(c.rangeLow), static_cast<int>(std::max(c.rangeLow, c.rangeHigh)));
             bar->setValue(static_cast<int>(c.progress));
             break;
         }
-        case ControlType::Image: syncImage(c, *static_cast<QLabel*>(w)); break;
-        default: break;
+        case ControlType::Image:
+            syncImage(c, *static_cast<QLabel*>(w));
+            break;
+        case ControlType::Graph:
+            if (v.graph) v.graph->show(c.graph);
+            break;
+        default:
+            break;
     }
 }
 
@@ -984,14 +1168,16 @@ void QtWindow::syncList(Control& c, View& v) {
             const int width = c.format.columns[i].width;
             if (width > 0) table->setColumnWidth(static_cast<int>(i), std::max(24, width * unit / 4 + 8));
         }
-        table->horizontalHeader()->setVisible(std::any_of(c.format.columns.begin(), c.format.columns.end(),
-                                                          [](const classlib::ListColumn& col) { return col.hasHeading; }));
+        table->horizontalHeader()->setVisible(
+            std::any_of(c.format.columns.begin(), c.format.columns.end(),
+                        [](const classlib::ListColumn& col) { return col.hasHeading; }));
     }
     table->setVerticalScrollBarPolicy(c.ownerScrolls ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     v.scroll->setVisible(c.ownerScrolls);
     if (c.selection >= 1 && c.selection <= static_cast<int>(c.rows.size())) {
         const QModelIndex index = v.list->index(c.selection - 1, std::max(0, c.column - 1));
-        table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         table->scrollTo(index);
     } else {
         table->selectionModel()->clearSelection();
@@ -1042,7 +1228,8 @@ void QtWindow::syncFocus() {
     if (auto* group = qobject_cast<QGroupBox*>(w)) {  // an option group: the chosen radio
         for (QRadioButton* radio : group->findChildren<QRadioButton*>())
             if (radio->isChecked()) w = radio;
-        if (w == group && !group->findChildren<QRadioButton*>().isEmpty()) w = group->findChildren<QRadioButton*>().front();
+        if (w == group && !group->findChildren<QRadioButton*>().isEmpty())
+            w = group->findChildren<QRadioButton*>().front();
     }
     w->setFocus(Qt::OtherFocusReason);
 }
@@ -1097,262 +1284,6 @@ rt::WindowPlacement QtWindow::placement() const {
         p = *placement_;
     }
     return p;
-}
-
-// ---- widgets to model ---------------------------------------------------------------
-
-template <class F>
-void QtWindow::act(F&& input) {
-    if (syncing_ || !window_.isOpen()) return;
-    try {
-        input();
-    } catch (const std::exception&) {
-        // The control cannot take this input now (disabled, read-only, gone): the
-        // user's action does nothing, as a greyed control does.
-    }
-    host_.schedule();
-}
-
-QString QtWindow::widgetText(int id) const {
-    QWidget* w = controlWidget(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
-    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) return text->toPlainText();
-    if (auto* spin = qobject_cast<QSpinBox*>(w)) return spin->cleanText();
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
-    return {};
-}
-
-void QtWindow::commitEntry(int id) {
-    if (!window_.exists(id)) return;
-    Control& c = window_[id];
-    switch (c.type) {
-        case ControlType::Entry: case ControlType::Text: case ControlType::Spin: case ControlType::Combo:
-        case ControlType::DropCombo:
-            break;
-        default: return;
-    }
-    if (c.hidden || c.disabled || c.readOnly) return;
-    std::string text = fromQt(widgetText(id));
-    if (c.upper) text = rt::upper(text);
-    if (text == c.screen) return;
-    act([&] { window_.userType(id, text); });
-}
-
-bool QtWindow::takeKey(int id, QKeyEvent& event) {
-    const int code = platformKeyCode(event);
-    if (!code || !window_.isOpen()) return false;
-    const Control* c = window_.exists(id) ? &window_[id] : nullptr;
-    const int base = Key::base(code);
-    const bool plainOrShift = code < Key::CtrlOffset;
-    const bool typed = plainOrShift && ((base >= '0' && base <= '9') || (base >= 'A' && base <= 'Z') ||
-                                        base == Key::Space || base == Key::Backspace || (base >= 186 && base <= 222));
-    const bool alert = window_.isAlert(code) ||
-                       (c && (std::find(c->alertKeys.begin(), c->alertKeys.end(), code) != c->alertKeys.end() ||
-                              (c->typedKeysAsAlerts && typed)));
-    const bool isList = c && c->type == ControlType::List;
-    const bool mapped = c && std::any_of(c->keyButtons.begin(), c->keyButtons.end(),
-                                         [code](const auto& keyButton) { return keyButton.first == code; });
-    const bool isText = c && c->type == ControlType::Text;
-    bool forModel = alert || mapped || code == Key::Tab || code == Key::ShiftTab || code == Key::Esc;
-    if (!isText && code == Key::Enter) forModel = true;
-    if (isList) forModel = true;  // lists move by the model's rules
-    if (!forModel) return false;
-    if (c && !alert && code == Key::Enter &&
-        (c->type == ControlType::Entry || c->type == ControlType::Spin)) {
-        // Enter accepts the entry itself: its text goes in as it stands.
-        if (!c->readOnly && !c->disabled) {
-            std::string text = fromQt(widgetText(id));
-            window_[id].screen = c->upper ? rt::upper(text) : text;
-        }
-    } else if (code != Key::Esc || alert) {
-        commitEntry(id);
-    }
-    act([&] { window_.userKey(code); });
-    return true;
-}
-
-// ---- drag and drop ----------------------------------------------------------------
-
-namespace {
-// Our drags name their window, source cell and identifiers; targets match on those.
-const char* const kDragFormat = "application/x-kovantra-drag";
-}  // namespace
-
-QMimeData* QtWindow::dragData(int list, int row, int column) const {
-    if (!window_.exists(list)) return nullptr;
-    const Control& c = window_[list];
-    if (c.dragIds.empty() || row < 1 || row > static_cast<int>(c.rows.size())) return nullptr;
-    QStringList fields{QString::number(window_.serial()), QString::number(list), QString::number(row),
-                       QString::number(column)};
-    for (const std::string& id : c.dragIds) fields << toQt(id);
-    auto* data = new QMimeData;
-    data->setData(kDragFormat, fields.join(QChar('\n')).toUtf8());
-    data->setText(toQt(window_.cellText(list, row, column)));
-    return data;
-}
-
-bool QtWindow::takesDrop(int id, const QMimeData* data) const {
-    if (!data || !data->hasFormat(kDragFormat) || !window_.isOpen() || !window_.exists(id)) return false;
-    const QStringList fields = QString::fromUtf8(data->data(kDragFormat)).split(QChar('\n'));
-    // A drag from another window carries nothing this window's model can take.
-    if (fields.size() < 5 || fields[0] != QString::number(window_.serial())) return false;
-    for (qsizetype i = 4; i < fields.size(); ++i)
-        for (const std::string& drop : window_[id].dropIds)
-            if (rt::equalNoCase(rt::clip(fromQt(fields[i])), rt::clip(drop))) return true;
-    return false;
-}
-
-bool QtWindow::dragFromList(int id, QMouseEvent& event) {
-    if (!(event.buttons() & Qt::LeftButton) ||
-        (event.position().toPoint() - pressedAt_).manhattanLength() < QApplication::startDragDistance())
-        return false;
-    View& v = views_[id];
-    if (!v.table || !inputEnabled_) return false;
-    const QModelIndex index = v.table->indexAt(pressedAt_);
-    if (!index.isValid()) return false;
-    QMimeData* data = dragData(id, index.row() + 1, index.column() + 1);
-    if (!data) return false;
-    auto* drag = new QDrag(v.table->viewport());
-    drag->setMimeData(data);
-    drag->exec(Qt::CopyAction);  // the target's drop handling reaches the model
-    return true;
-}
-
-bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
-    const QVariant property = watched->property(kControlProperty);
-    switch (event->type()) {
-        case QEvent::Close:
-            if (watched == top_ || watched == sub_) {
-                // The close box asks the procedure; it decides whether the window goes.
-                event->ignore();
-                if (inputEnabled_) act([&] { window_.userClose(); });
-                return true;
-            }
-            break;
-        case QEvent::WindowActivate:
-        case QEvent::WindowDeactivate:
-            // The window as a whole gains or loses the focus: a window event
-            // (this happens while the window is first shown, too).
-            if ((watched == top_ || watched == sub_) && window_.isOpen()) {
-                window_.post(event->type() == QEvent::WindowActivate ? Event::GainFocus : Event::LoseFocus);
-                host_.schedule();
-            }
-            break;
-        case QEvent::Resize:
-        case QEvent::WindowStateChange:
-            // The user sized the window: one Sized (or Maximized/Restored) per
-            // burst of changes, once the events of the burst are through.
-            if ((watched == top_ || watched == sub_) && !syncing_ && window_.isOpen() && topWidget()->isVisible()) {
-                int kind = Event::Sized;
-                if (event->type() == QEvent::WindowStateChange)
-                    kind = topWidget()->isMaximized() ? Event::Maximized : Event::Restored;
-                if (std::find(sizeEvents_.begin(), sizeEvents_.end(), kind) == sizeEvents_.end()) {
-                    if (sizeEvents_.empty())
-                        QTimer::singleShot(0, this, [this] {
-                            for (int e : sizeEvents_)
-                                if (window_.isOpen()) window_.post(e);
-                            sizeEvents_.clear();
-                            host_.schedule();
-                        });
-                    sizeEvents_.push_back(kind);
-                }
-            }
-            break;
-        case QEvent::KeyPress: {
-            auto& key = static_cast<QKeyEvent&>(*event);
-            if (!property.isValid()) {
-                // A key no widget took reaches the window: the model has it
-                // where its cursor is (a key mapped to a button, Esc, Enter ...).
-                if (watched != top_ && watched != sub_) break;
-                if (const int code = platformKeyCode(key)) {
-                    act([&] { window_.userKey(code); });
-                    return true;
-                }
-                break;
-            }
-            if (takeKey(property.toInt(), key)) return true;
-            break;
-        }
-        case QEvent::ShortcutOverride: {
-            // Keys the model takes must not become Qt shortcuts first.
-            if (!property.isValid()) break;
-            auto& key = static_cast<QKeyEvent&>(*event);
-            const int code = platformKeyCode(key);
-            if (code && window_.isAlert(code)) {
-                event->accept();
-                return true;
-            }
-            break;
-        }
-        case QEvent::FocusIn: {
-            if (!property.isValid() || syncing_) break;
-            const int id = property.toInt();
-            if (window_.exists(id) && window_.focus() != id) {
-                appliedFocus_ = id;
-                act([&] { window_.userFocus(id); });
-            }
-            break;
-        }
-        case QEvent::FocusOut: {
-            if (!property.isValid() || syncing_) break;
-            const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-            commitEntry(property.toInt());
-            break;
-        }
-        case QEvent::MouseButtonPress: {
-            auto& mouse = static_cast<QMouseEvent&>(*event);
-            if (property.isValid() && mouse.button() == Qt::LeftButton) pressedAt_ = mouse.position().toPoint();
-            break;
-        }
-        case QEvent::MouseMove: {
-            if (!property.isValid()) break;
-            const int id = property.toInt();
-            if (!window_.exists(id) || window_[id].type != ControlType::List || window_[id].dragIds.empty()) break;
-            if (dragFromList(id, static_cast<QMouseEvent&>(*event))) return true;
-            break;
-        }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            if (!property.isValid()) break;
-            auto& drag = static_cast<QDropEvent&>(*event);
-            if (inputEnabled_ && takesDrop(property.toInt(), drag.mimeData())) drag.acceptProposedAction();
-            else drag.ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            if (!property.isValid()) break;
-            auto& drop = static_cast<QDropEvent&>(*event);
-            const int id = property.toInt();
-            if (!inputEnabled_ || !takesDrop(id, drop.mimeData())) {
-                drop.ignore();
-                return true;
-            }
-            const QStringList fields = QString::fromUtf8(drop.mimeData()->data(kDragFormat)).split(QChar('\n'));
-            bool dropped = false;
-            act([&] { dropped = window_.userDrag(fields[1].toInt(), fields[2].toInt(), fields[3].toInt(), id); });
-            if (dropped) drop.acceptProposedAction();
-            else drop.ignore();
-            return true;
-        }
-        case QEvent::Wheel: {
-            if (!property.isValid()) break;
-            const int id = property.toInt();
-            // Lists their owner scrolls, and page views: the owner moves them.
-            if (!window_.exists(id)) break;
-            const Control& target = window_[id];
-            const bool pageView = target.type == ControlType::Image &&
-                                  !window_.property(report::PageViewScroll, id).empty();
-            if (!target.ownerScrolls && !pageView) break;
-            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-            const int steps = std::max(1, std::abs(delta) / 40);
-            for (int i = 0; i < steps; ++i)
-                act([&] { window_.userScroll(id, delta > 0 ? Event::ScrollUp : Event::ScrollDown); });
-            return true;
-        }
-        default: break;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace qthost

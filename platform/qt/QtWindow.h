@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -48,7 +49,11 @@ class QGridLayout;
 namespace qthost {
 
 class QtHost;
+
+// The widget property that names the model control a widget stands for.
+inline constexpr const char* kControlProperty = "kovantraControl";
 class ListModel;
+class GraphView;
 
 // How a model window is shown: the application frame (a window with a menu
 // bar: menus, toolbar, status bar around the MDI area), a child window in the
@@ -59,7 +64,7 @@ enum class WindowKind { Frame, Child, Dialog, TopLevel };
 
 class QtWindow : public QObject {
     Q_OBJECT
-public:
+  public:
     QtWindow(QtHost& host, classlib::Window& window, WindowKind kind);
     ~QtWindow() override;
 
@@ -75,6 +80,8 @@ public:
     QAction* controlAction(int id) const;
     QMainWindow* mainWindow() const;
     QMdiArea* mdiArea() const { return mdi_; }
+    // The graph control's view (null when the control is no graph).
+    GraphView* graphView(int id) const;
 
     // Builds the widgets the first time, then brings them up to date.
     void sync();
@@ -92,20 +99,21 @@ public:
     void setPlacement(const rt::WindowPlacement& placement);
     rt::WindowPlacement placement() const;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     struct View {
-        QWidget* widget = nullptr;     // what takes focus and input
-        QWidget* shown = nullptr;      // what is hidden/shown (widget or its frame)
-        QAction* action = nullptr;     // menu items, toolbar buttons
-        QMenu* menu = nullptr;         // menus
-        ListModel* list = nullptr;     // lists
+        QWidget* widget = nullptr;  // what takes focus and input
+        QWidget* shown = nullptr;   // what is hidden/shown (widget or its frame)
+        QAction* action = nullptr;  // menu items, toolbar buttons
+        QMenu* menu = nullptr;      // menus
+        ListModel* list = nullptr;  // lists
         QTableView* table = nullptr;
         QScrollBar* scroll = nullptr;  // a list's own scroll bar when its owner scrolls it
         QTabWidget* tabs = nullptr;    // sheets with pages
         QTabBar* tabBar = nullptr;     // sheets whose tabs hold nothing
+        GraphView* graph = nullptr;
         int version = -1;
         std::string formatText;
     };
@@ -126,6 +134,13 @@ private:
     bool isBareSheet(int sheet) const;
     QWidget* makeOption(const classlib::Control& c, QWidget* parent);
     void makeEditInPlace(const classlib::Control& c);
+    // A panel or region whose children carry designed positions.
+    bool hasDesignedChildren(int parent) const;
+    void buildDesigned(QWidget* container, int parent);
+    static QRect designedRect(const QWidget& container, const classlib::Control& c);
+    void fitToFont(const classlib::Control& c, View& v);
+    // A graph's popup: copy, save as a picture, print, change its kind.
+    void graphMenu(int id, const QPoint& at);
     void watch(QWidget* widget, int id);
     void show();
 
@@ -144,8 +159,7 @@ private:
     bool takeKey(int id, QKeyEvent& event);
     void commitEntry(int id);
     QString widgetText(int id) const;
-    template <class F>
-    void act(F&& input);
+    void act(const std::function<void()>& input);
     void scrollList(int id, int action);
     // Drag and drop: a drag that may start from a list, a drop a control takes.
     bool dragFromList(int id, QMouseEvent& event);
@@ -165,9 +179,14 @@ private:
     int appliedFocus_ = -1;
     bool inputEnabled_ = true;
     bool syncing_ = false;
+    bool busyShown_ = false;
+    Qt::MouseButton pressedButton_ = Qt::LeftButton;
+    Qt::KeyboardModifiers pressedModifiers_;
+    std::vector<int> designed_;  // containers laid out at designed positions
     std::optional<rt::WindowPlacement> placement_;
     std::vector<int> sizeEvents_;
-    QPoint pressedAt_;  // where the left button went down in a list (a drag starts from there)  // window events waiting to be posted after a resize
+    QPoint pressedAt_;  // where the left button went down in a list (a drag starts from there)  // window
+                        // events waiting to be posted after a resize
 };
 
 }  // namespace qthost

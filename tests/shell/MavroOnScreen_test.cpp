@@ -135,6 +135,17 @@ class MavroOnScreen : public ::testing::Test {
             kPatience);
     }
 
+    void endWithTheListOpen(bool closeBox);
+
+    // Logs in as the tester at the login window.
+    void logIn() {
+        Window* loginWindow = shownWindow("Kovantra v3 | Main");
+        ASSERT_NE(loginWindow, nullptr);
+        type(host.widget(*loginWindow, "?LoginName"), "tester");
+        type(host.widget(*loginWindow, "?Password"), "screen-pass-1");
+        QTest::mouseClick(host.widget(*loginWindow, "?OK"), Qt::LeftButton);
+    }
+
     static constexpr std::chrono::milliseconds kPatience = 30s;  // the machine may be busy
     QApplication& app = application();
     qthost::QtHost host;
@@ -204,6 +215,34 @@ TEST_F(MavroOnScreen, LogsInShowsTheFrameAndTheDataSetListAndEndsCleanly) {
     EXPECT_TRUE(Window::openWindows().empty());
     EXPECT_EQ(rt::getIni("Language", userLanguageKey(), "", (folder / "Tworx.ini").string()), "1");
 }
+
+
+// The way every session ends: the data-set list is still open when the user
+// chooses File > Exit (or the close box). Escape at the frame first changes nothing.
+void MavroOnScreen::endWithTheListOpen(bool closeBox) {
+    bool ended = false;
+    host.start([&] {
+        mavro();
+        ended = true;
+    });
+    logIn();
+    Window* list = shownWindow("Data Sets");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(host.frame(), nullptr);
+    QTest::keyClick(host.frame(), Qt::Key_Escape);
+    host.settle();
+    ASSERT_NE(host.frame(), nullptr);
+    EXPECT_TRUE(list->isOpen());
+    if (closeBox) host.frame()->close();
+    else host.action(*shownWindow("Kovantra v"), "?Exit")->trigger();
+    EXPECT_TRUE(finishWith([&] { return ended; }));
+    EXPECT_EQ(host.frame(), nullptr);
+    EXPECT_TRUE(Window::openWindows().empty());
+}
+
+TEST_F(MavroOnScreen, FileExitWhileTheDataSetListIsOpenEndsTheProgram) { endWithTheListOpen(false); }
+
+TEST_F(MavroOnScreen, TheCloseBoxWhileTheDataSetListIsOpenEndsTheProgram) { endWithTheListOpen(true); }
 
 }  // namespace
 }  // namespace shell::testing

@@ -263,7 +263,7 @@ TEST_F(Mavro, ChoosingAfrikaansRebuildsTheFrameAndStoresTheLanguage) {
     Window& main = frame();
     host.press(main, "?Language:2");
     host.settle();
-    EXPECT_EQ(main.title().rfind("Kovantri w4.0e-[ ", 0), 0u);
+    EXPECT_EQ(main.title().rfind("Kovantra w4.0e-[ ", 0), 0u);
     EXPECT_NE(main.title().find("Laaste opgraderingsdatum : 4 Oktober 2022"), std::string::npos);
     EXPECT_EQ(main[-2].text, rt::fromUtf8("&Lêer"));
     EXPECT_EQ(main.control("?LanguageMenu").text, "Taal");
@@ -340,7 +340,7 @@ TEST_F(Mavro, TheLanguageAtStartComesFromTheUsersKeyThenTheDefaultAndTheMode) {
         EXPECT_EQ(list.control("?Select").text, c.afrikaans ? "&Kies" : "&Select");
         host.close(list);
         host.advance(std::chrono::milliseconds(1100));
-        Window& main = host.window(c.afrikaans ? "Kovantri w" : "Kovantra v");
+        Window& main = host.window(c.afrikaans ? "Kovantra w" : "Kovantra v");
         EXPECT_EQ(main[-2].text, c.afrikaans ? rt::fromUtf8("&Lêer") : "&File");
         host.close(main);
         host.settle();

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include "ColourTable.h"
 #include "platform/classlib/WindowServices.h"
+#include "platform/runtime/Date.h"
 #include "platform/runtime/IniClass.h"
 
 using namespace classlib;
@@ -304,4 +307,151 @@ TEST(ProcedureNotDefined, ShowsMessage30AndCancels) {
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].box.caption, "Procedure not defined");
     EXPECT_EQ(messages.shown()[0].box.text, "The Procedure SelectAllFemales has not been defined.");
+}
+
+namespace {
+
+// A list with an icon on its code, a computed column (the description's
+// length) filled for each row, and a birth date edited in place through its
+// picture; `configure` sets the list's hooks before the window runs.
+struct BirthRecord {
+    rt::FixedString<3> code;
+    rt::FixedString<25> description;
+    std::int32_t born = 0;
+};
+
+class BirthList : public WindowManager {
+public:
+    BirthList(ViewSource& source, const std::function<void(BrowseList&)>& configure)
+        : WindowManager("Births", "Births") {
+        list = window.add(ControlType::List, "?Browse:1");
+        window.setFormat(list, "12L(2)I|M~Cd~@s3@60L(2)|M~Description~@s25@20R(2)|M~Length~@n3@40L(2)|M~Born~@d6@");
+        window[list].iconTable = {"Cic.ico", "NotCic.ico"};
+        const int insert = window.add(ControlType::Button, "?Insert", "&Insert");
+        SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+        browse = std::make_unique<BrowseList>(*this, list, source);
+        browse->AddColumn({0, true, true, false});
+        browse->AddColumn({1, true, false, false});
+        browse->AddColumn({BrowseColumn::kComputed, false, false, false});
+        browse->AddColumn({2, true, false, false});
+        browse->AddSortOrder({{0, false}});
+        browse->SetButtons(insert, 0, 0);
+        browse->ShowRow = [this](const ViewRow& row, ListRow& shown) {
+            browse->SetCell(shown, 3, std::to_string(rt::clip(row.fields[1]).size()));
+            browse->SetIcon(shown, 1, rt::clip(row.fields[0]) == "BL" ? 1 : 2);
+        };
+        configure(*browse);
+    }
+    int list = 0;
+    std::unique_ptr<BrowseList> browse;
+};
+
+struct BirthFixture : ::testing::Test {
+    HeadlessHost host;
+    rt::ScriptedMessageHost messages;
+    BirthRecord record;
+    ViewTable table{{UseBinding::of(record.code), UseBinding::of(record.description), UseBinding::of(record.born)}};
+    BirthList* window = nullptr;
+    BirthFixture() {
+        rt::setMessageHost(&messages);
+        table.addUniqueKey({0}, "B:CODEKEY");
+        table.append({"BL", "Black", std::to_string(rt::date(10, 4, 2022))});
+        table.append({"RD", "Red", "0"});
+    }
+    ~BirthFixture() override { rt::setMessageHost(nullptr); }
+    Window& open(std::function<void(BrowseList&)> configure = [](BrowseList&) {}) {
+        host.start([this, configure] {
+            BirthList w(table, configure);
+            window = &w;
+            w.Run();
+            window = nullptr;
+        });
+        return host.window("Births");
+    }
+    std::string born(const std::string& code) {
+        for (const ViewRow& row : table.read(nullptr, 100, true))
+            if (rt::clip(row.fields[0]) == code) return row.fields[2];
+        return "(none)";
+    }
+};
+
+}  // namespace
+
+TEST_F(BirthFixture, RowsGetComputedColumnsAndIconsFromTheRowHook) {
+    Window& w = open();
+    EXPECT_EQ(host.row(w, "?Browse:1", 1), (std::vector<std::string>{"BL", "Black", "5", "04/10/2022"}));
+    EXPECT_EQ(host.row(w, "?Browse:1", 2), (std::vector<std::string>{"RD", "Red", "3", ""}));
+    const int list = w.find("?Browse:1");
+    EXPECT_EQ(w.cellIcon(list, 1, 1), 1);
+    EXPECT_EQ(w.cellIcon(list, 2, 1), 2);
+    EXPECT_EQ(w.cellIcon(list, 1, 2), 0);
+    host.close(w);
+}
+
+TEST_F(BirthFixture, EditInPlaceShowsAndTakesCellsThroughTheirPictures) {
+    Window& w = open();
+    host.key(w, Key::CtrlEnter);
+    host.key(w, Key::Tab);
+    host.key(w, Key::Tab);  // the computed column is skipped
+    EXPECT_EQ(window->browse->EditColumn(), 4);
+    EXPECT_EQ(host.screen(w, "?EditInPlace"), "04/10/2022");  // a date, not a day number
+    host.type(w, "?EditInPlace", "not a date");
+    host.key(w, Key::Enter);
+    EXPECT_TRUE(window->browse->Editing());  // kept for correction, nothing written
+    EXPECT_EQ(host.screen(w, "?EditInPlace"), "not a date");
+    EXPECT_EQ(born("BL"), std::to_string(rt::date(10, 4, 2022)));
+    host.type(w, "?EditInPlace", "05/11/2023");
+    host.key(w, Key::Enter);
+    EXPECT_FALSE(window->browse->Editing());
+    EXPECT_EQ(born("BL"), std::to_string(rt::date(11, 5, 2023)));
+    EXPECT_EQ(host.row(w, "?Browse:1", 1)[3], "05/11/2023");
+    host.close(w);
+}
+
+TEST_F(BirthFixture, TheNextCellHookSaysWhereTheEditGoes) {
+    std::vector<std::string> asked;
+    Window& w = open([&](BrowseList& b) {
+        b.NextCell = [&](int column, int key, const ViewRow& row) {
+            asked.push_back(std::to_string(column) + (key == Key::Tab ? "+" : "-") + rt::clip(row.fields[0]));
+            if (column == 1 && key == Key::Tab) return 4;  // past the description to the date
+            if (column == 4) return -1;                    // the date is the row's last word
+            return 0;
+        };
+    });
+    host.press(w, "?Insert");
+    host.type(w, "?EditInPlace", "ye");
+    host.key(w, Key::Tab);
+    EXPECT_EQ(window->browse->EditColumn(), 4);
+    host.key(w, Key::ShiftTab);  // -1 from the date: saved there
+    EXPECT_FALSE(window->browse->Editing());
+    EXPECT_EQ(asked, (std::vector<std::string>{"1+YE", "4-YE"}));
+    EXPECT_EQ(born("YE"), "0");
+    host.close(w);
+}
+
+TEST_F(BirthFixture, ARightClickOpensTheListsPopupAndAProcedureTakesSpaceBeforeTheLocator) {
+    std::vector<int> chosen;
+    std::vector<std::string> marked;
+    Window& w = open([&](BrowseList& b) {
+        b.PopupMenu = "~Delete|Copy code";
+        b.PopupChosen = [&](int item) { chosen.push_back(item); };
+        b.TakeKey = [&](int key) {
+            if (key != Key::Space) return false;
+            marked.push_back(record.code.clipped());
+            return true;
+        };
+    });
+    host.answerPopup(2);
+    host.rightClick(w, "?Browse:1", 2);
+    EXPECT_EQ(host.selection(w, "?Browse:1"), 2);
+    host.answerPopup(1);  // greyed: nothing chosen
+    host.rightClick(w, "?Browse:1", 1);
+    EXPECT_EQ(chosen, (std::vector<int>{2}));
+    EXPECT_EQ(host.asked().back(), "popup: ~Delete|Copy code");
+    host.key(w, Key::Space);
+    EXPECT_EQ(marked, (std::vector<std::string>{"BL"}));
+    EXPECT_EQ(window->browse->LocatorText(), "");
+    host.keys(w, "r");  // other typed keys still locate
+    EXPECT_EQ(host.row(w, "?Browse:1", host.selection(w, "?Browse:1"))[0], "RD");
+    host.close(w);
 }

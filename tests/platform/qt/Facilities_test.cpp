@@ -1,0 +1,300 @@
+// The window model's shared facilities on screen (offscreen): graphs on Qt
+// Charts and their popup commands, containers at designed positions, the
+// busy cursor, list clicks with Ctrl and the right click, the Edit and
+// Window menus' services, the icon theme, Qt's own texts in Afrikaans, and
+// Print Setup as a page set-up.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "QtTesting.h"
+#include "platform/classlib/WindowHost.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/qt/QtGraph.h"
+#include "platform/qt/QtLook.h"
+
+using namespace classlib;
+
+namespace {
+
+// A window built by the test, run on its own thread; it writes down the
+// events of its controls as "event field key".
+class Built : public WindowManager {
+  public:
+    Built(const std::string& title, const std::function<void(Window&)>& build) : WindowManager(title, title) {
+        build(window);
+    }
+    Level TakeEvent() override {
+        if (window.field())
+            log.push_back(std::to_string(window.event()) + " " + std::to_string(window.field()) + " " +
+                          std::to_string(window.keyCode()));
+        return WindowManager::TakeEvent();
+    }
+    std::vector<std::string> log;
+};
+
+struct QtFacilities : qttest::HostFixture {
+    Built* built = nullptr;
+    Window& open(const std::string& title, std::function<void(Window&)> build) {
+        host.start([this, title, build] {
+            Built w(title, build);
+            built = &w;
+            w.Run();
+            built = nullptr;
+        });
+        return window(title);
+    }
+    void closeWindow(Window& w) {
+        w.userClose();
+        host.settle();
+    }
+};
+
+}  // namespace
+
+TEST_F(QtFacilities, AGraphIsDrawnWithQtChartsAndItsPopupCommandsAct) {
+    int graph = 0;
+    Window& w = open("Weights", [&](Window& win) {
+        graph = win.add(ControlType::Graph, "?Graph");
+        win.setGraph(
+            graph, {"Weaning weights", "kg", GraphKind::Bar, {{"2020", 210}, {"2021", 230}, {"2022", 190}}});
+        win.add(ControlType::Button, "?Close", "&Close");
+    });
+    qthost::GraphView* view = host.find(w)->graphView(graph);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->chartView()->chart()->title(), "Weaning weights");
+    ASSERT_EQ(view->chartView()->chart()->series().size(), 1);
+    EXPECT_EQ(view->chartView()->chart()->series().front()->type(), QAbstractSeries::SeriesTypeBar);
+
+    // Pareto: the bars and the running share on an axis of its own.
+    graphCommand(w, graph, GraphCommand::ShowPareto);
+    host.settle();
+    ASSERT_EQ(view->chartView()->chart()->series().size(), 2);
+    EXPECT_EQ(view->chartView()->chart()->series()[1]->type(), QAbstractSeries::SeriesTypeLine);
+    graphCommand(w, graph, GraphCommand::ShowLine);
+    host.settle();
+    ASSERT_EQ(view->chartView()->chart()->series().size(), 1);
+    EXPECT_EQ(view->chartView()->chart()->series().front()->type(), QAbstractSeries::SeriesTypeLine);
+
+    // Copy puts the picture on the clipboard; Save as picture writes a PNG.
+    QApplication::clipboard()->clear();
+    graphCommand(w, graph, GraphCommand::Copy);
+    EXPECT_FALSE(QApplication::clipboard()->image().isNull());
+    QTemporaryDir folder;
+    graphCommand(w, graph, GraphCommand::SavePicture);
+    QFileDialog* save = nullptr;
+    ASSERT_TRUE(host.waitUntil([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) save = d;
+        return save != nullptr;
+    }));
+    auto* name = save->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(folder.filePath("weights.png"));
+    QTest::keyClick(name, Qt::Key_Return);
+    host.settle();
+    EXPECT_FALSE(QImage(folder.filePath("weights.png")).isNull());
+    closeWindow(w);
+}
+
+TEST_F(QtFacilities, ARegionPlacesItsChildrenAtTheirDesignedPositions) {
+    Window& w = open("Calendar", [](Window& win) {
+        const int grid = win.add(ControlType::Region, "?Grid");
+        for (int cell = 0; cell < 14; ++cell) {
+            const int day = win.add(ControlType::Button, "?Day" + std::to_string(cell + 1),
+                                    std::to_string(cell + 1), grid);
+            win.setPosition(day, cell % 7 * 22, 10 + cell / 7 * 14, 20, 12);
+        }
+        win.setPosition(win.add(ControlType::Line, "?Rule", {}, grid), 0, 40, 154, 1);
+        win.setPosition(win.add(ControlType::Box, "?Frame", {}, grid), 0, 0, 154, 42);
+        win.add(ControlType::Button, "?OK", "&OK");
+    });
+    QWidget* first = widget(w, "?Day1");
+    QWidget* eighth = widget(w, "?Day8");
+    QWidget* fourteenth = widget(w, "?Day14");
+    QWidget* ok = widget(w, "?OK");
+    // Dialog units of the region's font: x a quarter of the average character, y an eighth of the line.
+    const QFontMetrics metrics(first->parentWidget()->font());
+    const int ux4 = metrics.averageCharWidth(), uy8 = metrics.height();
+    EXPECT_EQ(first->parentWidget(), fourteenth->parentWidget());
+    EXPECT_EQ(first->geometry(), QRect(0, 10 * uy8 / 8, 20 * ux4 / 4, 12 * uy8 / 8));
+    EXPECT_EQ(eighth->geometry().topLeft(), QPoint(0, 24 * uy8 / 8));
+    EXPECT_EQ(fourteenth->geometry().topLeft(), QPoint(132 * ux4 / 4, 24 * uy8 / 8));
+    auto* rule = qobject_cast<QFrame*>(widget(w, "?Rule"));
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->frameShape(), QFrame::HLine);
+    EXPECT_EQ(rule->geometry().top(), 40 * uy8 / 8);
+    // The day buttons stand in the grid, not in the window's row of buttons.
+    EXPECT_NE(ok->parentWidget(), first->parentWidget());
+    EXPECT_GE(first->parentWidget()->minimumWidth(), 154 * ux4 / 4);
+    closeWindow(w);
+}
+
+TEST_F(QtFacilities, TheBusyCursorShowsWhileCounted) {
+    Window& w = open("Import", [](Window& win) { win.add(ControlType::Button, "?Close", "&Close"); });
+    QWidget* top = host.find(w)->topWidget();
+    w.setBusy(true);
+    w.setBusy(true);
+    host.settle();
+    EXPECT_EQ(top->cursor().shape(), Qt::WaitCursor);
+    w.setBusy(false);
+    host.settle();
+    EXPECT_EQ(top->cursor().shape(), Qt::WaitCursor);
+    w.setBusy(false);
+    host.settle();
+    EXPECT_NE(top->cursor().shape(), Qt::WaitCursor);
+    closeWindow(w);
+}
+
+TEST_F(QtFacilities, ListClicksCarryCtrlAndARightClickReachesTheProcedure) {
+    int list = 0;
+    Window& w = open("Animals", [&](Window& win) {
+        list = win.add(ControlType::List, "?Browse:1");
+        win.setFormat(list, "40L(2)|M~Animal~@s10@");
+        win.setRows(list, {{{"A1"}}, {{"A2"}}, {{"A3"}}});
+        win[list].alertKeys.push_back(Key::MouseRight);
+    });
+    auto* table = qobject_cast<QTableView*>(widget(w, "?Browse:1"));
+    ASSERT_NE(table, nullptr);
+    const QPoint second = table->visualRect(table->model()->index(1, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, second);
+    host.settle();
+    EXPECT_EQ(w[list].selection, 2);
+    EXPECT_EQ(built->log.back(), std::to_string(Event::NewSelection) + " " + std::to_string(list) + " " +
+                                     std::to_string(Key::MouseLeft + Key::CtrlOffset));
+    const QPoint third = table->visualRect(table->model()->index(2, 0)).center();
+    QTest::mousePress(table->viewport(), Qt::RightButton, Qt::NoModifier, third);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, third, table->viewport()->mapToGlobal(third));
+    QApplication::sendEvent(table->viewport(), &menu);
+    QTest::mouseRelease(table->viewport(), Qt::RightButton, Qt::NoModifier, third);
+    host.settle();
+    EXPECT_EQ(w[list].selection, 3);
+    EXPECT_EQ(built->log.back(), std::to_string(Event::AlertKey) + " " + std::to_string(list) + " " +
+                                     std::to_string(Key::MouseRight));
+    closeWindow(w);
+}
+
+TEST_F(QtFacilities, EditAndWindowMenusActOnTheFocusedEntryAndTheFrame) {
+    std::string name, note;
+    Window& w = open("Animal", [&](Window& win) {
+        win.setUse(win.add(ControlType::Entry, "?Name"), UseBinding::of(name));
+        win.setUse(win.add(ControlType::Entry, "?Note"), UseBinding::of(note));
+    });
+    auto* nameEdit = qobject_cast<QLineEdit*>(widget(w, "?Name"));
+    auto* noteEdit = qobject_cast<QLineEdit*>(widget(w, "?Note"));
+    host.find(w)->topWidget()->activateWindow();
+    nameEdit->setFocus();
+    typeInto(nameEdit, "Bonsmara");
+    nameEdit->selectAll();
+    editCommand(EditCommand::Copy);
+    EXPECT_EQ(clipboardText(), "Bonsmara");
+    noteEdit->setFocus();
+    host.settle();
+    editCommand(EditCommand::Paste);
+    EXPECT_EQ(noteEdit->text(), "Bonsmara");
+    nameEdit->setFocus();
+    nameEdit->selectAll();
+    editCommand(EditCommand::Cut);
+    EXPECT_EQ(nameEdit->text(), "");
+    noteEdit->setFocus();  // leaving the entry gives the model its text
+    host.settle();
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(note, "Bonsmara");
+    closeWindow(w);
+}
+
+TEST_F(QtFacilities, EveryMappedIconNameHasAnIconAndUnknownNamesShowText) {
+    for (const char* name :
+         {"~SmallTik.Ico", "Cancel.ico", "~Hist.Ico", "~Cic.Ico", "File.ico", "Print.ico", "Today.ico",
+          "YrPlus.ico", "pvPdf.ico", "~Delete.ico", "Find.ico", "Insert.ico"}) {
+        EXPECT_TRUE(qthost::hasIconMapping(name)) << name;
+        EXPECT_FALSE(qthost::iconFor(name).isNull()) << name;
+        const std::string theme = qthost::themeIconName(name);
+        if (!theme.empty()) {
+            EXPECT_TRUE(QIcon::hasThemeIcon(QString::fromStdString(theme))) << theme;
+        }
+    }
+    EXPECT_EQ(QIcon::themeName(), qthost::kIconTheme);
+    EXPECT_TRUE(qthost::iconFor("Angus.ico").isNull());  // no mapping: the control shows its text
+    EXPECT_FALSE(qthost::hasIconMapping("Angus.ico"));
+}
+
+TEST_F(QtFacilities, QtsOwnButtonsAndDialogsFollowTheUsersLanguage) {
+    setUserLanguage("af");
+    {
+        QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), "&Ja");
+        EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text(), "&Nee");
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Kanselleer");
+        EXPECT_EQ(QCoreApplication::translate("QFontDialog", "&Size"), "&Grootte");
+    }
+    setUserLanguage("en");
+    QDialogButtonBox buttons(QDialogButtonBox::Yes);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), "&Yes");
+}
+
+TEST_F(QtFacilities, PrintSetupOpensAPageSetUpThatPrintsNothing) {
+    bool confirmed = true;
+    Window& w = open("Reports", [](Window& win) { win.add(ControlType::Button, "?Close", "&Close"); });
+    const rt::ThreadId thread = host.start([&] { confirmed = printerSetup(w, "Print Setup"); });
+    ASSERT_TRUE(host.waitUntil([&] { return host.waitingOn(thread) != nullptr; }));
+    auto* dialog = qobject_cast<QPageSetupDialog*>(host.waitingOn(thread));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Print Setup");
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_NE(button->text().remove('&'), "Print");
+    dialog->reject();
+    ASSERT_TRUE(host.waitUntil([&] { return host.waitingOn(thread) == nullptr; }));
+    EXPECT_FALSE(confirmed);
+    closeWindow(w);
+}
+
+TEST_F(QtFacilities, ALargerFontSizesTheControlsSoNoTextIsClipped) {
+    int list = 0, entry = 0;
+    Window& w = open("Herds", [&](Window& win) {
+        win.add(ControlType::Prompt, "?NamePrompt", "Herd &name:");
+        entry = win.add(ControlType::Entry, "?Name");
+        win[entry].picture = "@s20";
+        list = win.add(ControlType::List, "?Browse:1");
+        win.setFormat(list, "80L(2)|M~Herd~@s20@");
+        win.setRows(list, {{{"Hoogland Angus"}}, {{"Bosveld Bonsmara"}}});
+        win.add(ControlType::Button, "?Close", "&Close");
+    });
+    // What the font adapter does with the user's 14 pt font.
+    for (int id : {list, entry, w.find("?NamePrompt"), w.find("?Close")}) {
+        w[id].font.size = 14;
+        w.touch(id);
+    }
+    host.settle();
+    auto* table = qobject_cast<QTableView*>(widget(w, "?Browse:1"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->verticalHeader()->defaultSectionSize(), table->fontMetrics().height());
+    QWidget* edit = widget(w, "?Name");
+    EXPECT_GE(edit->minimumWidth(), edit->fontMetrics().averageCharWidth() * 20);
+    for (const char* equate : {"?NamePrompt", "?Close"}) {
+        QWidget* shown = widget(w, equate);
+        EXPECT_EQ(shown->font().pointSize(), 14) << equate;
+        EXPECT_GE(shown->height(), shown->fontMetrics().height()) << equate;
+    }
+    closeWindow(w);
+}
