@@ -139,7 +139,7 @@ TEST_P(RegistryWalk, EveryProcedureStartsAndClosesCleanly) {
     Window& frame = host.window("Kovantra");
     if (GetParam().language == 2) {
         host.press(frame, "?Language:2");
-        ASSERT_EQ(host.window("Kovantri").title().rfind("Kovantri", 0), 0u);
+        ASSERT_EQ(host.window("Kovantra w").title().rfind("Kovantra w", 0), 0u);  // the name is never translated
     }
     messages.clear();
 

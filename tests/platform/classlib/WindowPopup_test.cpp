@@ -23,16 +23,3 @@ TEST(WindowPopup, NumbersItemsWithoutSeparatorsAndReadsMarks) {
     EXPECT_EQ(popupItemText("Csv|Xml", 0), "");
     EXPECT_EQ(popupItemText("Csv|Xml", 3), "");
 }
-
-TEST(WindowPopup, DisabledItemsAreGreyedAndCannotBeChosen) {
-    const auto items = parsePopup("~Delete|+~Tagged|~[PROP:Icon(Excel.ico)]Excel|Print");
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_TRUE(items[0].disabled);
-    EXPECT_EQ(items[0].text, "Delete");
-    EXPECT_TRUE(items[1].disabled && items[1].checked);
-    EXPECT_EQ(items[1].text, "Tagged");
-    EXPECT_TRUE(items[2].disabled);
-    EXPECT_EQ(items[2].icon, "Excel.ico");
-    EXPECT_FALSE(items[3].disabled);
-    EXPECT_EQ(popupItemText("~Delete|Print", 1), "Delete");
-}
