@@ -913,7 +913,10 @@ void QtWindow::buildDesigned(QWidget* container, int parent) {
 // the font the control has now (a larger font never clips).
 void QtWindow::fitToFont(const Control& c, View& v) {
     if (v.table) {
-        const int row = v.table->fontMetrics().height() + 6;
+        // The list's own line height (dialog units) where it gives one, never less than its font needs.
+        const int fontRow = v.table->fontMetrics().height() + 6;
+        const int row =
+            c.lineHeight > 0 ? std::max(fontRow - 6, dialogUnits(*v.table, 0, c.lineHeight).height()) : fontRow;
         if (v.table->verticalHeader()->defaultSectionSize() != row) {
             v.table->verticalHeader()->setDefaultSectionSize(row);
             v.table->setMinimumHeight(row * kVisibleListRows +

@@ -241,7 +241,7 @@ TEST_F(Mavro, WithNoSetChosenTheTitleSaysSoAndHerdCommandsWait) {
     EXPECT_TRUE(GLO().DATADIR.blank());
     host.press(frame(), "?Language:2");
     host.settle();
-    Window& afrikaans = host.window("Kovantri w");
+    Window& afrikaans = host.window("Kovantra w");  // the product name stays
     EXPECT_NE(afrikaans.title().find("[ Geen datastel gekies nie ]"), std::string::npos);
     host.press(afrikaans, "?Language:1");
     host.settle();
