@@ -368,7 +368,7 @@ TEST_F(Mavro, TheKitsUserWindowsSpeakAfrikaansWithoutTheTranslator) {
     login::LoginWindows windows;
     login::kit().setUi(&windows);
     messages.clear();
-    host.key(host.window("Kovantri w"), classlib::Key::ctrl(classlib::Key::F(8)));
+    host.key(host.window("Kovantra w"), classlib::Key::ctrl(classlib::Key::F(8)));
     Window& editor = host.window("Toegangsregte - Main");
     host.press(editor, "?AddUser");
     host.press(host.window("Voeg Gebruiker By"), "?Cancel");
