@@ -29,8 +29,10 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
 #include "platform/runtime/Date.h"
+#include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/KeyedFile.h"
+#include "shared/ControlFiles.h"
 
 namespace herd {
 
@@ -994,7 +996,12 @@ HerdSummary generateHerd(const std::filesystem::path& folder, const HerdOptions&
     FolderScope scope;
     if (!rt::setCurrentFolder(folder)) throw HerdError("cannot use the folder " + folder.string());
     Generator generator(options);
-    return generator.run();
+    HerdSummary summary = generator.run();
+    // The herd is written as this program writes, so the set carries the
+    // program's data version and is never taken for one to upgrade.
+    if (!rt::putIni("SPECS", "Version", shared::FCVERSION(), (folder / "Tworx.Ini").string()))
+        throw HerdError("cannot write the data version into " + folder.string());
+    return summary;
 }
 
 }  // namespace herd

@@ -20,11 +20,7 @@ struct Exclusion {
 };
 // Every other registered procedure without arguments opens a window that
 // Escape, Cancel or Close ends.
-inline constexpr std::array<Exclusion, 3> kNotWalked{{
-    {"DataSets",
-     "closing the list activates the highlighted set again, and activating a set this program made still "
-     "warns "
-     "that the upgrade program is missing; walk it again once a new set carries the current data version"},
+inline constexpr std::array<Exclusion, 2> kNotWalked{{
     {"SendEmail", "a placeholder without a window: it only shows \"Procedure not defined\" (e-mail is not available)"},
     {"SelectAllFemales", "declared without a window: it only shows \"Procedure not defined\""},
 }};
