@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Picture.h"
 #include "register/Vlk04.h"
 #include "tests/codetables/CodeTableTest.h"
 
@@ -47,7 +48,7 @@ TEST_F(AnimalNotesTest, NotesOfTheAnimalAndItsFlagAtEveryClosing) {
     host_.type(w, "?EditInPlace", "first");
     host_.key(w, Key::Enter);
     host_.press(w, "?Insert");
-    host_.type(w, "?EditInPlace", std::to_string(80000));
+    host_.type(w, "?EditInPlace", rt::format(80000, "@d17"));
     host_.key(w, Key::Tab);
     host_.type(w, "?EditInPlace", "second");
     host_.key(w, Key::Enter);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Picture.h"
 #include "register/AnimalList.h"
 #include "register/Vlk04.h"
 #include "shared/Pickers.h"
@@ -227,7 +228,7 @@ TEST_F(AnimalsTest, NotesOpenOnTheHighlightedAnimalAndTheListFollows) {
     Window& notes = host_.window("Notes for");
     EXPECT_EQ(rt::clip(notes.title()), "Notes for TR10");
     host_.press(notes, "?Insert");
-    host_.type(notes, "?EditInPlace", "80000");
+    host_.type(notes, "?EditInPlace", rt::format(80000, "@d17"));
     host_.key(notes, classlib::Key::Tab);
     host_.type(notes, "?EditInPlace", "weaned");
     host_.key(notes, classlib::Key::Enter);

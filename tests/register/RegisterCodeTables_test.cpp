@@ -3,6 +3,7 @@
 // picker hands a class back or leaves the buffer as it was.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/Picture.h"
 #include "register/Vlk04.h"
 #include "tests/codetables/CodeTableTest.h"
 
@@ -79,9 +80,9 @@ TEST_F(RegisterCodeTablesTest, BirthGroupsKeepTheEndingDateAfterTheStart) {
     host_.type(w, "?EditInPlace", "Season one");
     host_.key(w, Key::Tab);
     host_.key(w, Key::Tab);
-    host_.type(w, "?EditInPlace", "80000");
+    host_.type(w, "?EditInPlace", rt::format(80000, "@d17"));
     host_.key(w, Key::Tab);
-    host_.type(w, "?EditInPlace", "79000");
+    host_.type(w, "?EditInPlace", rt::format(79000, "@d17"));
     host_.key(w, Key::Enter);
     host_.press(w, "?Close");
     EXPECT_EQ(column(file::ZTG10, "G10:GROUPCODE"), std::vector<std::string>{"S1"});
