@@ -2,9 +2,6 @@
 // dictionary.
 #include "codetables/Vlk02Files.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "dictionary/Vlk01.h"
 
 namespace vlk02 {
@@ -27,12 +24,7 @@ std::span<const std::string_view> libraryFiles() {
 }
 
 void setErrorsOfLibraryFiles(rt::ErrorClass* errors) {
-    if (!errors) return;
-    for (std::string_view name : kFiles) {
-        const dict::FileInfo* file = dict::findFile(name);
-        if (!file) throw std::logic_error("VLK02 uses an undeclared file " + std::string(name));
-        dict::access(dict::indexOf(*file)).SetErrors(errors);
-    }
+    dict::setErrorsOfFiles(kFiles, "VLK02", errors);
 }
 
 }  // namespace vlk02

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "dictionary/Dictionary.h"
@@ -66,6 +68,13 @@ FileRelateClass& relate(int file);
 // is built and after it was killed.
 FileAccessClass* accessReference(int file);
 FileRelateClass* relateReference(int file);
+
+// Hands `errors` to the calling thread's access managers of the named files (a
+// library's start-up does this for the files it uses); nothing when `errors`
+// is null. A name the dictionary does not declare is a fault in `library`'s
+// list and throws std::logic_error.
+void setErrorsOfFiles(std::span<const std::string_view> names, std::string_view library,
+                      rt::ErrorClass* errors);
 
 // Builds (create step, then initialise step, for every file in order) and
 // kills the calling thread's manager set.

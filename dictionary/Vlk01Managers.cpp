@@ -1,6 +1,8 @@
 // The access and relation managers of every data file, driven by the
 // dictionary's tables, and the per-thread sets that hold them.
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "dictionary/Vlk01.h"
@@ -160,6 +162,17 @@ FileRelateClass* relateReference(int file) {
 void setErrorsOfThreadManagers(rt::ErrorClass* errors) {
     ManagerSet& set = threadSet();
     for (auto& a : set.access) a->SetErrors(errors);
+}
+
+void setErrorsOfFiles(std::span<const std::string_view> names, std::string_view library,
+                      rt::ErrorClass* errors) {
+    if (!errors) return;
+    for (std::string_view name : names) {
+        const FileInfo* file = findFile(name);
+        if (!file)
+            throw std::logic_error(std::string(library) + " uses an undeclared file " + std::string(name));
+        access(indexOf(*file)).SetErrors(errors);
+    }
 }
 
 }  // namespace dict

@@ -2,9 +2,6 @@
 // dictionary.
 #include "register/Vlk04Files.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "dictionary/Vlk01.h"
 
 namespace vlk04 {
@@ -27,12 +24,7 @@ std::span<const std::string_view> libraryFiles() {
 }
 
 void setErrorsOfLibraryFiles(rt::ErrorClass* errors) {
-    if (!errors) return;
-    for (std::string_view name : kFiles) {
-        const dict::FileInfo* file = dict::findFile(name);
-        if (!file) throw std::logic_error("VLK04 uses an undeclared file " + std::string(name));
-        dict::access(dict::indexOf(*file)).SetErrors(errors);
-    }
+    dict::setErrorsOfFiles(kFiles, "VLK04", errors);
 }
 
 }  // namespace vlk04
