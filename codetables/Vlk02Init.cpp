@@ -15,11 +15,7 @@ rt::LibraryModule module("VLK02");
 // Registers the procedures VLK02 exports under their names, for the frame's
 // menus and the other libraries.
 void registerExports() {
-    struct Export {
-        const char* name;
-        void (*procedure)();
-    };
-    static constexpr Export exports[] = {
+    static constexpr classlib::ProcedureExport exports[] = {
         {"Colours", Colours},
         {"Countries", Countries},
         {"IDMethods", IDMethods},
@@ -52,8 +48,7 @@ void registerExports() {
         {"ViewPaddockAnimals", ViewPaddockAnimals},
         {"ViewOneCycles", ViewOneCycles},
     };
-    for (const Export& entry : exports)
-        classlib::registerProcedure(entry.name, entry.procedure, module.name());
+    classlib::registerProcedures(exports, module.name());
 }
 }  // namespace
 

@@ -16,11 +16,7 @@ rt::LibraryModule module("VLKS1");
 // Registers the procedures VLKS1 exports under their names, for the frame's
 // menus and the other libraries.
 void registerExports() {
-    struct Export {
-        const char* name;
-        void (*procedure)();
-    };
-    static constexpr Export exports[] = {
+    static constexpr classlib::ProcedureExport exports[] = {
         {"Breeds", Breeds},
         {"EditBreeds", EditBreeds},
         {"BreedTypes", BreedTypes},
@@ -39,8 +35,7 @@ void registerExports() {
         {"SelectSires", SelectSires},
         {"SelectAllFemales", SelectAllFemales},
     };
-    for (const Export& entry : exports)
-        classlib::registerProcedure(entry.name, entry.procedure, module.name());
+    classlib::registerProcedures(exports, module.name());
 }
 }  // namespace
 

@@ -18,16 +18,11 @@ rt::LibraryModule module("VLK04");
 // Registers the procedures VLK04 exports under their names, for the frame's
 // menus and the other libraries.
 void registerExports() {
-    struct Export {
-        const char* name;
-        void (*procedure)();
-    };
-    static constexpr Export exports[] = {
+    static constexpr classlib::ProcedureExport exports[] = {
         {"Animals", Animals},     {"EditAnimals", EditAnimals},         {"RegClasses", RegClasses},
         {"HerdStaff", HerdStaff}, {"LeftHerdReasons", LeftHerdReasons},
     };
-    for (const Export& entry : exports)
-        classlib::registerProcedure(entry.name, entry.procedure, module.name());
+    classlib::registerProcedures(exports, module.name());
 }
 }  // namespace
 

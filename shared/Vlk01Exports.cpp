@@ -11,11 +11,7 @@
 namespace shared {
 
 void registerExports() {
-    struct Export {
-        const char* name;
-        void (*procedure)();
-    };
-    static constexpr Export exports[] = {
+    static constexpr classlib::ProcedureExport exports[] = {
         {"SelectSex", SelectSex},
         {"ConceivedBy", ConceivedBy},
         {"SelectBirthStatus", SelectBirthStatus},
@@ -36,7 +32,7 @@ void registerExports() {
         {"MarkLHReasons", MarkLHReasons},
         {"SendEmail", report::SendEmail},
     };
-    for (const Export& entry : exports) classlib::registerProcedure(entry.name, entry.procedure, kVlk01);
+    classlib::registerProcedures(exports, kVlk01);
     classlib::registerProcedure<CalendarSignature>("Calendar", Calendar, kVlk01);
     classlib::registerProcedure<report::PremiereSignature>("Premiere", report::Premiere, kVlk01);
     classlib::registerProcedure<report::PremiereDeleteFilesSignature>(

@@ -48,6 +48,10 @@ void registerProcedure(std::string_view name, Procedure procedure, std::string_v
     registerProcedure<void()>(name, std::move(procedure), library);
 }
 
+void registerProcedures(std::span<const ProcedureExport> exports, std::string_view library) {
+    for (const ProcedureExport& entry : exports) registerProcedure(entry.name, entry.procedure, library);
+}
+
 bool isRegistered(std::string_view name) {
     return table().count(rt::upper(name)) != 0;
 }

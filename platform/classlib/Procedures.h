@@ -20,6 +20,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,6 +44,14 @@ const std::any* lookUpProcedure(std::string_view name, std::type_index signature
 // Adds or replaces a procedure of signature `void()`; `library` names the
 // library that exports it (for unregisterLibrary and the registry's listing).
 void registerProcedure(std::string_view name, Procedure procedure, std::string_view library = {});
+
+// One `void()` procedure a library exports, under the name it is registered by.
+struct ProcedureExport {
+    const char* name;
+    void (*procedure)();
+};
+// Registers each of `library`'s exports, in order, as registerProcedure does.
+void registerProcedures(std::span<const ProcedureExport> exports, std::string_view library);
 
 // Adds or replaces a typed entry: registerProcedure<void(std::int32_t)>(name, f).
 template <class Signature, class F>
