@@ -8,15 +8,24 @@
 
 namespace classlib {
 
-ProcessWindow::ProcessWindow(std::string procedureName, ViewSource& source, std::uint64_t total)
-    : WindowManager(std::move(procedureName), "Progress..."), source_(source) {
-    meter_.SetTotal(total);
+ProgressWindowBase::ProgressWindowBase(std::string procedureName)
+    : WindowManager(std::move(procedureName), "Progress...") {
     Thermometer = window.add(ControlType::Progress, "?Progress:Thermometer");
     UserString = window.add(ControlType::String, "?Progress:UserString");
     PercentText = window.add(ControlType::String, "?Progress:PctText");
     CancelButton = window.add(ControlType::Button, "?Progress:Cancel", "Cancel");
     window.setTimer(10);
     UseFontAdapter = false;
+}
+
+void ProgressWindowBase::showPercent(int percent) {
+    window.setProgress(Thermometer, percent);
+    window.setText(PercentText, std::to_string(percent) + "% Complete");
+}
+
+ProcessWindow::ProcessWindow(std::string procedureName, ViewSource& source, std::uint64_t total)
+    : ProgressWindowBase(std::move(procedureName)), source_(source) {
+    meter_.SetTotal(total);
 }
 
 Level ProcessWindow::Init() {
@@ -125,9 +134,7 @@ int ProgressMeter::Percent(std::uint64_t done, const ViewRow* last) {
 }
 
 void ProcessWindow::showProgress() {
-    const int percent = meter_.Percent(processed_, last_ ? &*last_ : nullptr);
-    window.setProgress(Thermometer, percent);
-    window.setText(PercentText, std::to_string(percent) + "% Complete");
+    showPercent(meter_.Percent(processed_, last_ ? &*last_ : nullptr));
 }
 
 }  // namespace classlib

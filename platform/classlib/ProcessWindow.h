@@ -45,7 +45,20 @@ class ProgressMeter {
 // takes longer than the interval.
 int nextPortion(int portion, std::chrono::steady_clock::duration took, int timerHundredths, int maximum);
 
-class ProcessWindow : public WindowManager {
+// What every "Progress..." window has: a thermometer, a user string, the
+// percentage done as text ("n% Complete") and a Cancel button, on a timer of
+// ten hundredths.
+class ProgressWindowBase : public WindowManager {
+  public:
+    int Thermometer = 0, UserString = 0, PercentText = 0, CancelButton = 0;
+
+  protected:
+    explicit ProgressWindowBase(std::string procedureName);
+    // Shows `percent` on the thermometer and as text.
+    void showPercent(int percent);
+};
+
+class ProcessWindow : public ProgressWindowBase {
 public:
     // `total`: rows expected (for the thermometer); 0 when unknown.
     ProcessWindow(std::string procedureName, ViewSource& source, std::uint64_t total);
@@ -68,8 +81,6 @@ public:
     int RecordsPerCycle = 25;   // the first portion
     int MaxRecordsPerCycle = 5000;
     int Percent() const { return meter_.Percent(); }
-
-    int Thermometer = 0, UserString = 0, PercentText = 0, CancelButton = 0;
 
 private:
     void takePortion();

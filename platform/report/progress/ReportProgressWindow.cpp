@@ -5,19 +5,11 @@
 
 namespace report {
 
-using classlib::ControlType;
 namespace Event = classlib::Event;
 using classlib::Level;
 
 ReportProgressWindow::ReportProgressWindow(std::string procedureName, ReportManager& manager)
-    : WindowManager(std::move(procedureName), "Progress..."), manager_(manager) {
-    Thermometer = window.add(ControlType::Progress, "?Progress:Thermometer");
-    UserString = window.add(ControlType::String, "?Progress:UserString");
-    PercentText = window.add(ControlType::String, "?Progress:PctText");
-    CancelButton = window.add(ControlType::Button, "?Progress:Cancel", "Cancel");
-    window.setTimer(10);
-    UseFontAdapter = false;
-}
+    : ProgressWindowBase(std::move(procedureName)), manager_(manager) {}
 
 Level ReportProgressWindow::Init() {
     const Level level = WindowManager::Init();
@@ -76,9 +68,7 @@ void ReportProgressWindow::takePortion() {
 void ReportProgressWindow::showProgress() {
     const ProcessClass* process = manager_.process();
     const std::uint64_t done = process ? static_cast<std::uint64_t>(process->recordsProcessed()) : 0;
-    const int percent = meter_.Percent(done, follow_ ? follow_->LastRow() : nullptr);
-    window.setProgress(Thermometer, percent);
-    window.setText(PercentText, std::to_string(percent) + "% Complete");
+    showPercent(meter_.Percent(done, follow_ ? follow_->LastRow() : nullptr));
 }
 
 }  // namespace report

@@ -28,7 +28,7 @@
 
 namespace report {
 
-class ReportProgressWindow : public classlib::WindowManager {
+class ReportProgressWindow : public classlib::ProgressWindowBase {
   public:
     ReportProgressWindow(std::string procedureName, ReportManager& manager);
 
@@ -46,8 +46,6 @@ class ReportProgressWindow : public classlib::WindowManager {
     int Percent() const { return meter_.Percent(); }
     int RecordsPerCycle = 25;  // the first portion
     int MaxRecordsPerCycle = 5000;
-
-    int Thermometer = 0, UserString = 0, PercentText = 0, CancelButton = 0;
 
   private:
     void takePortion();
