@@ -34,21 +34,13 @@
 #include "shell/DataSets.h"
 #include "shell/MenuCommands.h"
 #include "shell/Startup.h"
+#include "tests/support/OnScreenMavroTest.h"
 
 namespace shell::testing {
 namespace {
 
 using namespace std::chrono_literals;
 using classlib::Window;
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "shell_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Not blank: many colours, and dark pixels where text is drawn.
 bool looksDrawn(const QImage& image) {
@@ -63,95 +55,11 @@ bool looksDrawn(const QImage& image) {
     return colours.size() >= 16 && dark >= 200;
 }
 
-class MavroOnScreen : public ::testing::Test {
+class MavroOnScreen : public testsupport::OnScreenMavroTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mavro-screen-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        previousFolder = rt::currentFolder();
-        ASSERT_TRUE(rt::setCurrentFolder(folder));
-
-        // The user a supervisor would have created at the first start.
-        login::Setup setup;
-        setup.appName = "Kovantra v3";
-        setup.storeDir = folder;
-        setup.passwordCost = login::PasswordCost::minimum();
-        login::kit().configure(setup);
-        login::kit().openStore();
-        ASSERT_FALSE(login::kit().createFirstUser(
-            {"tester", "Test User", login::Secret("screen-pass-1"), login::Secret("screen-pass-1"), true}));
-        login::kit().closeStore();
-
-        // What mavro's entry does before it runs the program.
-        host.useSettings(settings());
-        dict::seedProgramFolder(folder);
-        registerProcedure("DataSets", DataSets);
-        login::kit().setUi(&loginWindows);
-    }
-
-    void TearDown() override {
-        login::kit().setUi(nullptr);
-        unregisterProcedure("DataSets");
-        rt::setCurrentFolder(previousFolder);
-        std::filesystem::remove_all(folder);
-    }
-
-    // The newest open window whose title starts with `title`, once it is on screen.
-    Window* shownWindow(const std::string& title) {
-        Window* found = nullptr;
-        host.waitUntil(
-            [&] {
-                for (Window* window : Window::openWindows())
-                    if (window->title().starts_with(title) && host.find(*window) &&
-                        host.find(*window)->built())
-                        found = window;
-                return found != nullptr;
-            },
-            kPatience);
-        return found;
-    }
-
-    // Types into an entry and leaves it with Tab, as a user does.
-    void type(QWidget* entry, const char* text) {
-        ASSERT_NE(entry, nullptr);
-        QTest::keyClicks(entry, text);
-        QTest::keyClick(entry, Qt::Key_Tab);
-        host.settle();
-    }
-
-    // Answers any message box with its default button until `done`.
-    bool finishWith(const std::function<bool()>& done) {
-        return host.waitUntil(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-                        QAbstractButton* button = box->defaultButton();
-                        if (!button && !box->buttons().isEmpty()) button = box->buttons().front();
-                        if (button) button->click();
-                    }
-                return done();
-            },
-            kPatience);
-    }
+    MavroOnScreen() : OnScreenMavroTest("shell_tests", "mavro-screen") {}
 
     void endWithTheListOpen(bool closeBox);
-
-    // Logs in as the tester at the login window.
-    void logIn() {
-        Window* loginWindow = shownWindow("Kovantra v3 | Main");
-        ASSERT_NE(loginWindow, nullptr);
-        type(host.widget(*loginWindow, "?LoginName"), "tester");
-        type(host.widget(*loginWindow, "?Password"), "screen-pass-1");
-        QTest::mouseClick(host.widget(*loginWindow, "?OK"), Qt::LeftButton);
-    }
-
-    static constexpr std::chrono::milliseconds kPatience = 30s;  // the machine may be busy
-    QApplication& app = application();
-    qthost::QtHost host;
-    login::LoginWindows loginWindows;
-    std::filesystem::path folder;
-    std::filesystem::path previousFolder;
 };
 
 TEST_F(MavroOnScreen, LogsInShowsTheFrameAndTheDataSetListAndEndsCleanly) {

@@ -34,6 +34,7 @@
 #include "shell/MenuCommands.h"
 #include "shell/Startup.h"
 #include "tests/smoke/ProcedureWalk.h"
+#include "tests/support/OnScreenMavroTest.h"
 
 namespace smoke {
 namespace {
@@ -41,73 +42,9 @@ namespace {
 using namespace std::chrono_literals;
 using classlib::Window;
 
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "smoke_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-class RegistryWalkOnScreen : public ::testing::Test {
+class RegistryWalkOnScreen : public testsupport::OnScreenMavroTest {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "smoke-screen-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        previousFolder = rt::currentFolder();
-        ASSERT_TRUE(rt::setCurrentFolder(folder));
-        login::Setup setup;
-        setup.appName = "Kovantra v3";
-        setup.storeDir = folder;
-        setup.passwordCost = login::PasswordCost::minimum();
-        login::kit().configure(setup);
-        login::kit().openStore();
-        ASSERT_FALSE(login::kit().createFirstUser(
-            {"tester", "Test User", login::Secret("screen-pass-1"), login::Secret("screen-pass-1"), true}));
-        login::kit().closeStore();
-        // What mavro's entry does before it runs the program.
-        host.useSettings(shell::settings());
-        dict::seedProgramFolder(folder);
-        shell::registerProcedure("DataSets", shell::DataSets);
-        login::kit().setUi(&loginWindows);
-    }
-    void TearDown() override {
-        login::kit().setUi(nullptr);
-        shell::unregisterProcedure("DataSets");
-        rt::setCurrentFolder(previousFolder);
-        std::filesystem::remove_all(folder);
-    }
-
-    Window* shownWindow(const std::string& title) {
-        Window* found = nullptr;
-        host.waitUntil(
-            [&] {
-                for (Window* window : Window::openWindows())
-                    if (window->title().starts_with(title) && host.find(*window) &&
-                        host.find(*window)->built())
-                        found = window;
-                return found != nullptr;
-            },
-            kPatience);
-        return found;
-    }
-
-    // Answers every message box with its default button until `done`.
-    bool finishWith(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience) {
-        return host.waitUntil(
-            [&] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-                        QAbstractButton* button = box->defaultButton();
-                        if (!button && !box->buttons().isEmpty()) button = box->buttons().front();
-                        if (button) button->click();
-                    }
-                return done();
-            },
-            patience);
-    }
+    RegistryWalkOnScreen() : OnScreenMavroTest("smoke_tests", "smoke-screen") {}
 
     static bool isOpen(const Window* window) {
         const auto& open = Window::openWindows();
@@ -137,13 +74,6 @@ class RegistryWalkOnScreen : public ::testing::Test {
         }
         return !isOpen(&window);
     }
-
-    static constexpr std::chrono::milliseconds kPatience = 30s;  // the machine may be busy
-    QApplication& app = application();
-    qthost::QtHost host;
-    login::LoginWindows loginWindows;
-    std::filesystem::path folder;
-    std::filesystem::path previousFolder;
 };
 
 TEST_F(RegistryWalkOnScreen, EveryEnabledMenuCommandOpensAndClosesAndFileExitEndsTheProgram) {
@@ -152,17 +82,7 @@ TEST_F(RegistryWalkOnScreen, EveryEnabledMenuCommandOpensAndClosesAndFileExitEnd
         shell::mavro();
         ended = true;
     });
-    Window* loginWindow = shownWindow("Kovantra v3 | Main");
-    ASSERT_NE(loginWindow, nullptr);
-    for (const auto& [equate, text] :
-         {std::pair{"?LoginName", "tester"}, std::pair{"?Password", "screen-pass-1"}}) {
-        QWidget* entry = host.widget(*loginWindow, equate);
-        ASSERT_NE(entry, nullptr);
-        QTest::keyClicks(entry, text);
-        QTest::keyClick(entry, Qt::Key_Tab);
-        host.settle();
-    }
-    QTest::mouseClick(host.widget(*loginWindow, "?OK"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(logIn());
     Window* list = shownWindow("Data Sets");
     ASSERT_NE(list, nullptr);
     QTest::mouseClick(host.widget(*list, "?Close"), Qt::LeftButton);  // chooses (creates) the first set
