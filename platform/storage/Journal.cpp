@@ -488,6 +488,17 @@ bool isJournalName(std::string_view fileName) {
            parseTransactionId(fileName.substr(0, 50), folderId, sequence);
 }
 
+std::string journalDraftName(std::string_view id) {
+    return std::string(id) + ".tpw";
+}
+
+bool isJournalDraftName(std::string_view fileName) {
+    std::string folderId;
+    std::uint64_t sequence;
+    return fileName.size() == 54 && fileName.substr(50) == ".tpw" &&
+           parseTransactionId(fileName.substr(0, 50), folderId, sequence);
+}
+
 // ---- recovery ----------------------------------------------------------------------
 
 void setProblemReporter(std::function<void(const std::string&)> r) {
@@ -570,10 +581,22 @@ int recoverFolder(FolderLock& lock, std::chrono::milliseconds wait) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(lock.folder(), error)) {
         const std::string name = entry.path().filename().string();
-        if (!isJournalName(name)) continue;
+        const bool draft = isJournalDraftName(name);
+        if (!draft && !isJournalName(name)) continue;
         std::string folderId;
         std::uint64_t sequence = 0;
         parseTransactionId(std::string_view(name).substr(0, 50), folderId, sequence);
+        if (draft) {
+            // A writer died while writing its journal, before any database
+            // committed: there is nothing to undo. Only this folder's own
+            // drafts are ours to remove.
+            if (folderId == state.folderId &&
+                entry.symlink_status(error).type() == std::filesystem::file_type::regular) {
+                std::filesystem::remove(entry.path(), error);
+                syncFolder(lock.folder());
+            }
+            continue;
+        }
         if (folderId != state.folderId) {
             reportProblem("journal " + name + " belongs to another folder; left as it is");
             continue;

@@ -91,6 +91,11 @@ int applyUndo(sqlite3* db, std::string_view undo, std::string& problem);
 std::string makeTransactionId(std::string_view folderId, std::uint64_t sequence);
 bool parseTransactionId(std::string_view id, std::string& folderId, std::uint64_t& sequence);
 bool isJournalName(std::string_view fileName);
+// A journal is written whole under its draft name ("<id>.tpw") and only then
+// renamed to "<id>.tpj", so a writer killed while writing never leaves a
+// journal that cannot be read; a draft is never the evidence of a commit.
+std::string journalDraftName(std::string_view id);
+bool isJournalDraftName(std::string_view fileName);
 
 // Undoes `id` in every database of `entries` (in `folder`) that committed it;
 // false when one could not be undone.

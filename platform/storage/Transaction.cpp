@@ -210,6 +210,7 @@ int commit() {
     const std::string id = makeTransactionId(state.folderId, sequence);
     const std::string journalName = id + ".tpj";
     const std::filesystem::path journal = folder / journalName;
+    const std::filesystem::path draft = folder / journalDraftName(id);
     std::vector<JournalEntry> entries;
     for (Connection* c : changed)
         entries.push_back({std::filesystem::path(c->path()).filename().string(), c->undo.serialize()});
@@ -220,7 +221,7 @@ int commit() {
         return rc;
     }
     const int fd =
-        ::open(journal.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, folderFileMode(folder));
+        ::open(draft.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, folderFileMode(folder));
     if (fd < 0) {
         const int error = fileError(errno);
         lock.endJournal();
@@ -230,6 +231,7 @@ int commit() {
     adoptFolderOwnership(fd, folder);
     auto dropJournal = [&] {
         std::error_code error;
+        std::filesystem::remove(draft, error);
         std::filesystem::remove(journal, error);
         ::close(fd);
         lock.endJournal();
@@ -241,7 +243,7 @@ int commit() {
         return error;
     }
     step(2);
-    if (::fdatasync(fd) != 0 || !syncFolder(folder)) {
+    if (::fdatasync(fd) != 0 || ::rename(draft.c_str(), journal.c_str()) != 0 || !syncFolder(folder)) {
         const int error = fileError(errno);
         dropJournal();
         finish(t, "ROLLBACK");

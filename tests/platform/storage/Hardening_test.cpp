@@ -330,7 +330,10 @@ TEST_F(HardeningTest, KillsOfWritersAndRecoverersWithASecondWriter) {
     Files files = openAll();
     ASSERT_EQ(storage::logout(std::chrono::seconds(5), files.list), 0);
     ASSERT_EQ(storage::commit(), 0);
-    EXPECT_TRUE(journals().empty());
+    std::string left;
+    for (const auto& journal : journals()) left += journal.filename().string() + " ";
+    for (const auto& problem : problems_) left += "| " + problem;
+    EXPECT_TRUE(journals().empty()) << left;
 }
 
 // A database whose transaction row names a file outside its folder (the
