@@ -28,3 +28,35 @@ function(kovantra_tests target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# A libFuzzer target built with clang apart from the main (g++) build: the
+# first test builds `fuzz/` beside the calling CMakeLists as its own project,
+# the second runs `executable` for a bounded time from the seed corpus `fuzz/corpus`
+# (new inputs go to the build folder's corpus; the seeds stay as written).
+# Nothing is added where clang is missing.
+function(kovantra_fuzz_test prefix executable run_test)
+  find_program(KOVANTRA_CLANGXX NAMES clang++ clang++-14)
+  if(NOT KOVANTRA_CLANGXX)
+    return()
+  endif()
+  include(ExternalProject)
+  ExternalProject_Add(${prefix}_fuzz
+    SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/fuzz
+    BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR}/fuzz
+    CMAKE_GENERATOR Ninja
+    CMAKE_ARGS -DCMAKE_CXX_COMPILER=${KOVANTRA_CLANGXX} -DCMAKE_BUILD_TYPE=None
+               -DKOVANTRA_ROOT=${CMAKE_SOURCE_DIR}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    EXCLUDE_FROM_ALL ON)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz-corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME ${prefix}_fuzz_build
+           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${prefix}_fuzz)
+  set_tests_properties(${prefix}_fuzz_build PROPERTIES FIXTURES_SETUP ${prefix}_fuzz TIMEOUT 900)
+  add_test(NAME ${run_test}
+           COMMAND ${CMAKE_CURRENT_BINARY_DIR}/fuzz/${executable} -max_total_time=20 -max_len=4096
+                   -rss_limit_mb=2048 -timeout=10 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/
+                   ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+  set_tests_properties(${run_test} PROPERTIES FIXTURES_REQUIRED ${prefix}_fuzz TIMEOUT 120)
+endfunction()

@@ -416,13 +416,13 @@ class AnimalsWindow : public shared::FileListWindow {
   private:
     void addJoin(int file, std::string_view key, int link, const std::vector<std::string>& fields) {
         const storage::FileDeclaration& declaration = dict::access(file).Declaration();
-        classlib::ViewJoinSpec spec;
-        spec.file = dict::access(file).File();
-        spec.key = keyIndex(declaration, key);
-        const int linked = declaration.keys[static_cast<std::size_t>(spec.key)].components[0].field;
-        spec.link = {{link, linked}};
-        for (const std::string& label : fields) spec.fields.push_back(declaredField(declaration, label));
-        join_->addJoin(std::move(spec));
+        classlib::ViewJoinSpec related;
+        related.file = dict::access(file).File();
+        related.key = keyIndex(declaration, key);
+        const int linked = declaration.keys[static_cast<std::size_t>(related.key)].components[0].field;
+        related.link = {{link, linked}};
+        for (const std::string& label : fields) related.fields.push_back(declaredField(declaration, label));
+        join_->addJoin(std::move(related));
     }
 
     Level search() {
