@@ -9,6 +9,7 @@
 #include <climits>
 
 #include "dictionary/Vlk01Access.h"
+#include "shared/DamAgeCorrection.h"
 #include "shared/Reposting.h"
 #include "shared/StraightWrite.h"
 
@@ -16,40 +17,9 @@ namespace shared {
 
 namespace {
 
-constexpr double daysPerMonth = 30.4375;
-
 rt::Decimal gain(const rt::Decimal& mass, std::int64_t days) {
     if (days <= 0) return rt::Decimal();
     return (mass / rt::Decimal(days)).rounded(2);
-}
-
-// The correction for the dam's breed, the calf's sex and the dam's age in
-// months at the calf's birth; 0 when the dam or a band is not found.
-rt::Decimal damAgeCorrection(const dict::ZTC10Record& animal) {
-    if (animal.DAMCODE.blank()) return rt::Decimal();
-    dict::FileAccessClass& animals = dict::Access::ZTC10();
-    static const int byCode = keyIndex("C10:ANIMALCODEKEY");
-    const std::int32_t birth = animal.DATEOFBIRTH;
-    const std::uint16_t sex = animal.SEX;
-    dict::C10().ANIMALCODE = animal.DAMCODE;
-    if (animals.TryFetch(byCode) != 0) return rt::Decimal();
-    const dict::ZTC10Record& dam = dict::C10();
-    const auto months =
-        static_cast<std::int64_t>(static_cast<double>(birth - dam.DATEOFBIRTH) / daysPerMonth);
-
-    dict::FileAccessClass& bands = dict::Access::ZTB12();
-    dict::ZTB12Record& band = dict::B12();
-    static const int byBreedSex = keyIndex("B12:KEYBREEDSEXMONTHAGE");
-    bands.ClearBuffer();
-    band.BREEDCODE = dam.BREEDCODE;
-    band.SEX = sex;
-    band.MONTHAGE = 0;
-    const rt::FixedString<3> breed = dam.BREEDCODE;
-    if (bands.SetOrderFromBuffer(byBreedSex) != 0) return rt::Decimal();
-    while (bands.TryNext() == 0 && band.BREEDCODE.clipped() == breed.clipped() && band.SEX == sex)
-        if (band.MINIMUMCALVINGAGE <= months && band.MAXIMUMCALVINGAGE >= months)
-            return band.CORRECTIONFACTOR;
-    return rt::Decimal();
 }
 
 }  // namespace
@@ -61,9 +31,7 @@ void FCREPOSTMASS(std::uint32_t animalNumber) {
     animal.ANIMALNUMBER = animalNumber;
     if (animals.TryFetch(byNumber) != 0) return;
 
-    const rt::Decimal correction = damAgeCorrection(animal);
-    animal.ANIMALNUMBER = animalNumber;
-    if (animals.TryFetch(byNumber) != 0) return;
+    const rt::Decimal correction = damAgeCorrection(animal).factor;
 
     const std::int32_t birthDate = animal.DATEOFBIRTH;
     const rt::Decimal birthMass(animal.BIRTHMASS);
