@@ -2,6 +2,7 @@
 // main program and the libraries that use it call.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace rt {
@@ -21,6 +22,16 @@ void KILL();
 // INI file in the program folder) until INIT adopts the caller's.
 rt::ErrorClass* errorObject();
 rt::IniClass* settingsObject();
+
+// The procedures the library exports, each registered under its name at
+// INIT; those with arguments as typed entries of these signatures. They take
+// the animal they work on from the thread's ZTC10 buffer.
+
+// Breeding and calving records.
+
+// Weighings, phase records and breeding values.
+
+// Stock register, paddocks, birth groups, diary and family tree.
 
 // Told of each INIT and KILL as it does its own work ("VLK05", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);

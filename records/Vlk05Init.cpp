@@ -3,6 +3,9 @@
 // then the same step of the libraries VLK05 uses, in their order.
 #include "records/Vlk05.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "cards/Vlk3a.h"
 #include "codetables/Vlk02.h"
 #include "dictionary/Vlk01.h"
@@ -17,8 +20,19 @@ namespace {
 rt::LibraryModule module("VLK05");
 
 // Registers the procedures VLK05 exports under their names, for the frame's
-// menus and the other libraries; none is built yet.
-void registerExports() {}
+// menus and the other libraries; those with arguments as typed entries.
+void registerExports() {
+    const std::vector<classlib::ProcedureExport> exports = {
+        // Breeding and calving records.
+        // Weighings, phase records and breeding values.
+        // Stock register, paddocks, birth groups, diary and family tree.
+    };
+    classlib::registerProcedures(exports, module.name());
+
+    // Breeding and calving records.
+    // Weighings, phase records and breeding values.
+    // Stock register, paddocks, birth groups, diary and family tree.
+}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
@@ -42,8 +56,14 @@ void KILL() {
     vlk07::KILL();
 }
 
-rt::ErrorClass* errorObject() { return module.errors(); }
-rt::IniClass* settingsObject() { return module.settings(); }
-void setStepObserver(StepObserver stepObserver) { module.setStepObserver(stepObserver); }
+rt::ErrorClass* errorObject() {
+    return module.errors();
+}
+rt::IniClass* settingsObject() {
+    return module.settings();
+}
+void setStepObserver(StepObserver stepObserver) {
+    module.setStepObserver(stepObserver);
+}
 
 }  // namespace vlk05

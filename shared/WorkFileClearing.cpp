@@ -4,21 +4,12 @@
 #include "shared/WorkFileClearing.h"
 
 #include <chrono>
-#include <string>
 
-#include "platform/runtime/Message.h"
-#include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "shared/TransactionError.h"
 
 namespace shared {
-
-namespace {
-void transactionError(int code) {
-    rt::beep(150, 16);
-    rt::message("Transaction Error - " + std::string(storage::errorText(code)).substr(0, 32));
-}
-}  // namespace
 
 void clearWorkFile(dict::FileAccessClass& file) {
     if (file.UseFile() != 0) return;

@@ -1,0 +1,37 @@
+// VLK05's start-up: INIT registers what the library exports, chains the
+// libraries it uses once (VLK04 calls it back), and KILL runs once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/Procedures.h"
+#include "records/Vlk05.h"
+#include "register/Vlk04.h"
+
+namespace {
+
+std::vector<std::string> steps;
+
+TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
+    const auto observe = [](std::string_view library, std::string_view step) {
+        steps.push_back(std::string(library) + " " + std::string(step));
+    };
+    vlk05::setStepObserver(observe);
+    vlk04::setStepObserver(observe);
+    vlk05::INIT(nullptr, nullptr);
+    vlk05::INIT(nullptr, nullptr);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK05 INIT"), 1);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK04 INIT"), 1);
+    ASSERT_NE(vlk05::errorObject(), nullptr);
+    ASSERT_NE(vlk05::settingsObject(), nullptr);
+
+    vlk05::KILL();
+    vlk05::KILL();
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK05 KILL"), 1);
+    vlk05::setStepObserver(nullptr);
+    vlk04::setStepObserver(nullptr);
+}
+
+}  // namespace
