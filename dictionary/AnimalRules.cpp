@@ -103,8 +103,12 @@ void recallFromHistory(ZTC10Record& animal) {
 }
 
 void recallNonHerdAnimal(ZTC10Record& animal) {
-    animal.ANIMALCLASS = animal.SEX == sex::female ? animal_class::breedingCow : animal_class::breedingBull;
-    animal.BREEDINGSTATUS = breeding_status::open;
+    // An animal of neither sex has no breeding class to take back: it keeps
+    // its class and status.
+    if (animal.SEX == sex::female || animal.SEX == sex::male) {
+        animal.ANIMALCLASS = animal.SEX == sex::female ? animal_class::breedingCow : animal_class::breedingBull;
+        animal.BREEDINGSTATUS = breeding_status::open;
+    }
     applyCodeSplit(animal);
 }
 
@@ -134,7 +138,7 @@ std::string registrationNumber(std::string_view officialBreedCode, std::uint16_t
     std::string number = part(officialBreedCode);
     number += animalSex == sex::female ? "F" : "M";
     number += part(herdDesignationMark);
-    number += year.size() == 4 ? std::string(year.substr(2)) : std::string(year);
+    number += year.size() == 4 ? std::string(year.substr(2)) : std::string(rt::clipView(year.substr(0, 2)));
     if (sequenceNumber != 0) {
         char digits[8];
         std::snprintf(digits, sizeof digits, "%04u", static_cast<unsigned>(sequenceNumber));

@@ -48,8 +48,9 @@ void departAnimal(ZTC10Record& animal);
 // Recall from history: status 1 when an expected calving date is set, else 0;
 // the code split redone; the class taken back.
 void recallFromHistory(ZTC10Record& animal);
-// Recall of a non-herd animal: class 1 for a female, 2 for any other sex,
-// status 0, the code split redone.
+// Recall of a non-herd animal: class 1 and status 0 for a female, class 2 and
+// status 0 for a male, class and status kept for any other sex; the code split
+// redone in every case.
 void recallNonHerdAnimal(ZTC10Record& animal);
 // Removing a historical animal keeps its record as a non-herd animal.
 void makeNonHerdAnimal(ZTC10Record& animal);
@@ -66,8 +67,8 @@ AnimalState animalState(const ZTC10Record& animal);
 // The registration number an animal gets when it is saved with none and is of
 // registration class 1 or 2: the breed's official code, "F" for a female or
 // "M" for any other sex, the herd designation mark, the year part (the last two
-// characters of a four-character year letter, else the year letter without
-// trailing blanks) and the sequence number as four digits (blank when 0).
+// characters of a four-character year letter, else its first two characters
+// without trailing blanks) and the sequence number as four digits (blank when 0).
 // The animal form keeps the breed code and the mark at their full widths;
 // the calf form trims trailing blanks from every part (`trimParts`).
 std::string registrationNumber(std::string_view officialBreedCode, std::uint16_t sex,

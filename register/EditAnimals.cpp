@@ -63,17 +63,14 @@ void splitCode(dict::ZTC10Record& animal) {
 
 std::string formRegistrationNumber(std::string_view officialBreedCode, int sex, std::string_view mark,
                                    std::string_view yearLetter, int sequence) {
-    // The year part: characters 3 and 4 of a four-character year letter,
-    // else its first two characters.
-    std::string year = rt::clip(yearLetter);
-    if (year.size() != 4) year = rt::clip(year.substr(0, 2));
+    // The form keeps the breed code and the designation mark at their full widths.
     std::string padded(officialBreedCode.substr(0, 3));
     padded.resize(3, ' ');
     std::string designation(mark.substr(0, 4));
     designation.resize(4, ' ');
-    std::string number = dict::registrationNumber(padded, static_cast<std::uint16_t>(sex), designation, year,
-                                                  static_cast<std::uint16_t>(sequence), false);
-    return number.substr(0, 15);
+    return dict::registrationNumber(padded, static_cast<std::uint16_t>(sex), designation, yearLetter,
+                                    static_cast<std::uint16_t>(sequence), false)
+        .substr(0, 15);
 }
 
 namespace {

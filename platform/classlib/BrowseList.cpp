@@ -613,10 +613,11 @@ void BrowseList::AskDelete() {
     }
     rt::ErrorClass& errors = Errors ? *Errors : errorObject();
     bool go = true;
-    if (Deleting == DeleteMode::Confirmed) {
-        if (ConfirmDelete && !ConfirmDelete()) go = false;
-        if (go && errors.report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes) go = false;
-    }
+    // The list's own question comes first in either mode; the standard
+    // confirmation only in the confirmed mode.
+    if (ConfirmDelete && !ConfirmDelete()) go = false;
+    if (go && Deleting == DeleteMode::Confirmed && errors.report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes)
+        go = false;
     if (go)
         if (const int result = source_.remove(); result != 0 && !writeFailureShown(source_, result, true))
             errors.report(rt::Msg::DeleteError);

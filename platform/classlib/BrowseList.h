@@ -64,7 +64,8 @@ class BrowseList : public WindowComponent {
     // Update procedure number of the window's dispatcher; 0 edits in place.
     int UpdateProcedure = 0;
     DeleteMode Deleting = DeleteMode::Confirmed;
-    // Asked before a confirmed delete (the bilingual question); false ends it.
+    // Asked before a confirmed or an immediate delete (the bilingual
+    // question); false ends it. An immediate delete asks nothing else.
     std::function<bool()> ConfirmDelete;
     // Primes a new record in the buffer (after it was cleared).
     std::function<void()> PrimeRecord;

@@ -102,6 +102,15 @@ TEST(AnimalRules, NonHerdAnimalsAndCalves) {
         EXPECT_EQ(animal.BREEDINGSTATUS, dict::breeding_status::open);
         EXPECT_EQ(animal.ANIMALCODENUMBER, 1u);
     }
+    // Neither sex: class and status stay as they were, the code split is redone.
+    animal.SEX = dict::sex::ox;
+    animal.ANIMALCLASS = dict::animal_class::nonHerd;
+    animal.BREEDINGSTATUS = dict::breeding_status::historical;
+    animal.ANIMALCODENUMBER = 0;
+    dict::recallNonHerdAnimal(animal);
+    EXPECT_EQ(animal.ANIMALCLASS, dict::animal_class::nonHerd);
+    EXPECT_EQ(animal.BREEDINGSTATUS, dict::breeding_status::historical);
+    EXPECT_EQ(animal.ANIMALCODENUMBER, 1u);
     const std::int32_t today = 80000;
     EXPECT_EQ(dict::calfClass(dict::sex::female, today - 750, today), dict::animal_class::heifer);
     EXPECT_EQ(dict::calfClass(dict::sex::ox, today - 750, today), dict::animal_class::bullCalf);
@@ -135,6 +144,10 @@ TEST(AnimalRules, StatesRegistrationNumbersAndParentNames) {
         {"BO ", dict::sex::male, "KV  ", "Q   ", 123, false, "BO MKV  Q0123"},
         {"BO ", dict::sex::ox, "KV  ", "Q   ", 0, true, "BOMKVQ"},
         {"SIM", dict::sex::female, "AB", "", 12, true, "SIMFAB0012"},
+        // Not four long: the first two characters, clipped.
+        {"SIM", dict::sex::female, "XY  ", "201 ", 7, false, "SIMFXY  200007"},
+        {"SIM", dict::sex::female, "XY", "K ", 7, true, "SIMFXYK0007"},
+        {"SIM", dict::sex::female, "XY", "A B", 7, true, "SIMFXYA0007"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dict::registrationNumber(c.breed, c.sex, c.mark, c.year, c.sequence, c.trim), c.expected);

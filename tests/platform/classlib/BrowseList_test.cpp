@@ -179,6 +179,17 @@ TEST_F(CodeTableWindow, ConfirmedDeleteAsksTwiceAndImmediateDeleteAtOnce) {
     host.key(w2, Key::Enter);
     EXPECT_EQ(stored(), std::vector<std::string>{"NW="});
     EXPECT_TRUE(host.enabled(w2, "?Change"));
+    // With a question of its own, an immediate delete asks that and nothing else.
+    window->b().ConfirmDelete = colours::askDeleteThisCode;
+    messages.clear();
+    messages.answer("No");
+    host.press(w2, "?Delete");
+    EXPECT_EQ(stored().size(), 1u);
+    messages.answer("Yes");
+    host.press(w2, "?Delete");
+    EXPECT_TRUE(stored().empty());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].box.caption, "Delete");
     host.close(w2);
 }
 

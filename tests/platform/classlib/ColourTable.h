@@ -37,6 +37,11 @@ struct ColourFile {
     }
 };
 
+// The list's own question before a delete.
+inline bool askDeleteThisCode() {
+    return rt::message("Delete this code?", "Delete", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo) == rt::ButtonYes;
+}
+
 class CodeTable : public WindowManager {
 public:
     CodeTable(ViewSource& source, DeleteMode deleting, bool headerSort)
@@ -62,10 +67,7 @@ public:
         b().Deleting = deleting;
         b().HeaderSort = headerSort;
         b().PageSize = 4;
-        b().ConfirmDelete = [] {
-            return rt::message("Delete this code?", "Delete", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo) ==
-                   rt::ButtonYes;
-        };
+        if (deleting == DeleteMode::Confirmed) b().ConfirmDelete = askDeleteThisCode;
     }
     BrowseList& b() { return *browse; }
     int sheet = 0, list = 0;
