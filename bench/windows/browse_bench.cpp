@@ -179,6 +179,9 @@ void FilteredFirstPage(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(host.row(host.top(), "?Browse:1", 1));
         state.PauseTiming();
+        // An empty page would time a list that failed its filter, not one that read it.
+        if (host.rows(host.top(), "?Browse:1").empty())
+            state.SkipWithError("the filtered list shows no rows");
         host.close(host.top());
         state.ResumeTiming();
     }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/expr/Bind.h"
+#include "platform/expr/BindingTable.h"
 #include "platform/expr/Expression.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/ErrorClass.h"
@@ -219,6 +220,46 @@ class ConditionScope {
     bool set_ = false;
 };
 
+// Makes the filter's names name the file's record buffer in the logical
+// thread that reads, for the length of a read. A view's filter is set in one
+// thread (where its names are bound) and may be read in another, a list's
+// window for instance, whose own names knew nothing of them: there every
+// record failed the filter and the list stayed empty after reading the whole
+// file. The binding is scoped so no other thread keeps a name pointing at a
+// buffer it does not own.
+class FilterNames {
+  public:
+    FilterNames(const storage::KeyedFile& file, bool needed) {
+        if (!needed || named(file)) return;
+        expr::pushBind();
+        expr::bindRecord(file.declaration(), file.record());
+        pushed_ = true;
+    }
+    ~FilterNames() {
+        if (pushed_) expr::popBind();
+    }
+    FilterNames(const FilterNames&) = delete;
+    FilterNames& operator=(const FilterNames&) = delete;
+
+  private:
+    // Whether this thread's names of the file's fields are its buffer's now.
+    static bool named(const storage::KeyedFile& file) {
+        const storage::FileDeclaration& declaration = file.declaration();
+        for (const FieldDeclaration& field : declaration.fields) {
+            if (!storage::inRecord(field) || storage::elementCount(field) != 1 || field.dims[0] != 0)
+                continue;
+            const auto colon = field.label.find(':');
+            std::string key(declaration.prefix);
+            key += ':';
+            key += colon == std::string_view::npos ? field.label : field.label.substr(colon + 1);
+            const expr::Binding* binding = expr::threadBindings().find(rt::upper(key));
+            return binding && binding->owner == file.record();
+        }
+        return true;  // no field the filter could name
+    }
+    bool pushed_ = false;
+};
+
 }  // namespace
 
 void ViewFile::setFilter(std::function<bool(const ViewRow&)> filter) {
@@ -419,6 +460,7 @@ std::vector<ViewRow> ViewFile::readTemporary(const ViewRow* from, int count, boo
     }
     std::vector<ViewRow> out;
     KeepBuffer keep(file_);
+    FilterNames names(file_, textFilter_ != nullptr);
     bool started = false;
     for (; i >= 0 && i < size && static_cast<int>(out.size()) < count; i += forward ? 1 : -1) {
         const OrderEntry& entry = entries_[static_cast<std::size_t>(i)];
@@ -462,6 +504,7 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     if (temporary_) return readTemporary(from, count, forward, inclusive);
     KeepBuffer keep(file_);
     ConditionScope condition(file_, condition_);
+    FilterNames names(file_, textFilter_ != nullptr);
     bool started = false;
     if (!from) {
         if (!range_.empty() && forward && !reversed_ && key_ >= 0) {
@@ -546,6 +589,7 @@ std::vector<ViewRow> ViewFile::locate(std::string_view value, int count) {
                  file_.record(), value);
     std::vector<ViewRow> out;
     ConditionScope condition(file_, condition_);
+    FilterNames names(file_, textFilter_ != nullptr);
     if (file_.setFromRecord(key_) != 0) return out;
     while (static_cast<int>(out.size()) < count && file_.next() == 0) {
         if (!bufferInRange()) break;

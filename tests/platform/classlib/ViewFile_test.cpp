@@ -9,6 +9,7 @@
 #include "ColourTable.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/ViewJoin.h"
+#include "platform/expr/BindingTable.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/KeyedFile.h"
 
@@ -248,6 +249,17 @@ TEST_F(RealFile, FiltersInTheExpressionLanguageSeeEachRecord) {
     EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"113", "123"}));
     EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"123", "113"}));
     EXPECT_EQ(codes(view->locate("115", 5)), std::vector<std::string>{"123"});
+    // Read in another logical thread (a list's window), the filter still
+    // names this file's fields, and leaves no names behind in that thread.
+    std::vector<std::string> seen;
+    bool leftNames = true;
+    rt::start([&] {
+        seen = codes(view->read(nullptr, 10, true));
+        leftNames = expr::threadBindings().find("C50:USES") != nullptr;
+    });
+    rt::runUntilIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"113", "123"}));
+    EXPECT_FALSE(leftNames);
     view->setFilterText("C50:NOSUCHFIELD = 1");
     EXPECT_TRUE(view->read(nullptr, 10, true).empty());
     EXPECT_FALSE(view->filterError().empty());
