@@ -42,4 +42,7 @@ void EditClients();
 void UserMarks();
 void EditUserMarks();
 
+// The register's further windows.
+void QuickIntake();
+
 }  // namespace vlk04

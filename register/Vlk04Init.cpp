@@ -23,6 +23,10 @@ void registerExports() {
         {"HerdStaff", HerdStaff}, {"LeftHerdReasons", LeftHerdReasons},
     };
     classlib::registerProcedures(exports, module.name());
+    static constexpr classlib::ProcedureExport windows[] = {
+        {"QuickIntake", QuickIntake},
+    };
+    classlib::registerProcedures(windows, module.name());
 }
 }  // namespace
 
