@@ -28,6 +28,7 @@ rt::IniClass* settingsObject();
 // the animal they work on from the thread's ZTC10 buffer.
 
 // Breeding and calving records.
+void EditBullChoices();
 
 // Weighings, phase records and breeding values.
 

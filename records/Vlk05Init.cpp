@@ -24,6 +24,7 @@ rt::LibraryModule module("VLK05");
 void registerExports() {
     const std::vector<classlib::ProcedureExport> exports = {
         // Breeding and calving records.
+        {"EditBullChoices", EditBullChoices},
         // Weighings, phase records and breeding values.
         // Stock register, paddocks, birth groups, diary and family tree.
     };

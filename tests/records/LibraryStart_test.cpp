@@ -26,6 +26,7 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK04 INIT"), 1);
     ASSERT_NE(vlk05::errorObject(), nullptr);
     ASSERT_NE(vlk05::settingsObject(), nullptr);
+    for (const char* name : {"EditBullChoices"}) EXPECT_NE(classlib::findProcedure(name), nullptr) << name;
 
     vlk05::KILL();
     vlk05::KILL();

@@ -1,0 +1,64 @@
+// The pieces the windows of the records library share.
+#include "records/RecordsCommon.h"
+
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/Message.h"
+#include "shared/Globals.h"
+#include "shared/Inbreeding.h"
+#include "shared/StraightWrite.h"
+
+namespace vlk05 {
+
+namespace {
+template <class Call>
+bool asLookUp(Call call) {
+    const int request = classlib::GlobalRequest();
+    classlib::GlobalRequest() = classlib::SelectRecord;
+    classlib::GlobalResponse() = 0;
+    call();
+    classlib::GlobalRequest() = request;
+    return classlib::GlobalResponse() == classlib::RequestCompleted;
+}
+}  // namespace
+
+bool pickRegistered(std::string_view procedure) {
+    if (!classlib::isRegistered(procedure)) {
+        classlib::GlobalResponse() = classlib::RequestCancelled;
+        return false;
+    }
+    return asLookUp([procedure] { classlib::callProcedure(procedure); });
+}
+
+bool pickShared(void (*picker)()) {
+    return asLookUp(picker);
+}
+
+bool fetchBy(dict::FileAccessClass& file, std::string_view key) {
+    if (file.UseFile() != 0) return false;
+    if (file.TryFetch(shared::keyIndex(key)) == 0) return true;
+    file.ClearBuffer();
+    return false;
+}
+
+std::string_view inLanguage(std::string_view english, std::string_view afrikaans) {
+    return shared::GLO().LANGUAGENO == 2 ? afrikaans : english;
+}
+
+bool inbreedingCheck(std::string_view bullCode) {
+    dict::FileAccessClass& bulls = dict::Access::ZTC10S();
+    bulls.UseFile();
+    bulls.ClearBuffer();
+    dict::C10S().ANIMALCODE = bullCode;
+    fetchBy(bulls, "C10S:ANIMALCODEKEY");
+    const shared::InbreedingRelation relation = shared::inbreedingRelation(
+        dict::C10(), dict::C10S().ANIMALNUMBER, dict::C10S().ANIMALCODE.clippedView());
+    if (relation == shared::InbreedingRelation::None) return false;
+    rt::message(shared::inbreedingWarning(relation, shared::GLO().LANGUAGENO),
+                inLanguage("Warning!", "Waarskuwing!"));
+    return true;
+}
+
+}  // namespace vlk05

@@ -1,0 +1,32 @@
+// Small pieces the breeding, calving and weighing windows share: look-ups
+// through the procedure registry, keyed fetches by label, bilingual message
+// pairs, and the inbreeding check the breeding forms run on a bull.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "dictionary/Vlk01.h"
+
+namespace vlk05 {
+
+// Runs the picker registered under `procedure` as a look-up: the caller's
+// request kept, RequestSelect meanwhile. True when a choice was made; a
+// picker that is not registered takes the cancelled path.
+bool pickRegistered(std::string_view procedure);
+// The same for a picker of the shared services, called as a function.
+bool pickShared(void (*picker)());
+
+// Fetches the thread's record of `file` by the key named "PREFIX:NAME" from
+// the values already in its buffer; false (buffer cleared) when there is none.
+bool fetchBy(dict::FileAccessClass& file, std::string_view key);
+
+// The English text, or the Afrikaans one while the language in force is 2.
+std::string_view inLanguage(std::string_view english, std::string_view afrikaans);
+
+// Compares the bull with this code (read through ZTC10S) with the ancestry of
+// the cow in the ZTC10 buffer and warns when he is her sire or a grandsire.
+// True when it showed a warning.
+bool inbreedingCheck(std::string_view bullCode);
+
+}  // namespace vlk05
