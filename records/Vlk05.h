@@ -33,6 +33,20 @@ void EditBullChoices();
 // Weighings, phase records and breeding values.
 
 // Stock register, paddocks, birth groups, diary and family tree.
+// DIARY opens the month calendar at today; DiaryCalendar opens it at `date`
+// (today when it is no date the program holds) and returns the date
+// selected when it closes, 0 when it closed because the program shuts down.
+void DIARY();
+std::int32_t DiaryCalendar(std::int32_t& date);
+// The important dates: their list, their form (request in GlobalRequest) and
+// the month picker, which fills the month table on first use.
+void BrowseImportantDates();
+void EditImportantDates();
+void BrowseMonth();
+// The diary notes dated first to last (day numbers), printed to the preview.
+void PrintDates(std::int32_t first, std::int32_t last);
+// The animal in the ZTC10 buffer and three generations of its ancestors.
+void ViewFamilyTree();
 
 // Told of each INIT and KILL as it does its own work ("VLK05", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);

@@ -14,6 +14,7 @@
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
 #include "register/Vlk04.h"
+#include "shared/ProTaalClass.h"
 
 namespace vlk05 {
 namespace {
@@ -27,12 +28,21 @@ void registerExports() {
         {"EditBullChoices", EditBullChoices},
         // Weighings, phase records and breeding values.
         // Stock register, paddocks, birth groups, diary and family tree.
+        {"DIARY", DIARY},
+        {"BrowseImportantDates", BrowseImportantDates},
+        {"EditImportantDates", EditImportantDates},
+        {"BrowseMonth", BrowseMonth},
+        {"ViewFamilyTree", ViewFamilyTree},
     };
     classlib::registerProcedures(exports, module.name());
 
     // Breeding and calving records.
     // Weighings, phase records and breeding values.
     // Stock register, paddocks, birth groups, diary and family tree.
+    classlib::registerProcedure<std::int32_t(std::int32_t&)>("DiaryCalendar", DiaryCalendar, module.name());
+    classlib::registerProcedure<void(std::int32_t, std::int32_t)>("PrintDates", PrintDates, module.name());
+    shared::registerWindowStructure("DiaryCalendar", "vlk05", "CalWindow");
+    shared::registerWindowStructure("PrintDates", "vlk05", "ProgressWindow");
 }
 }  // namespace
 
