@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records/PhaseRecord.h"
+
 namespace rt {
 class ErrorClass;
 class IniClass;
@@ -31,6 +33,10 @@ rt::IniClass* settingsObject();
 void EditBullChoices();
 
 // Weighings, phase records and breeding values.
+void EditBlup(std::uint8_t);
+void EditBreedplanGroup(std::uint8_t);
+void EditBreedplanInterim(std::uint8_t);
+void OffCowEfficiency();
 
 // Stock register, paddocks, birth groups, diary and family tree.
 // DIARY opens the month calendar at today; DiaryCalendar opens it at `date`

@@ -27,6 +27,7 @@ void registerExports() {
         // Breeding and calving records.
         {"EditBullChoices", EditBullChoices},
         // Weighings, phase records and breeding values.
+        {"OffCowEfficiency", OffCowEfficiency},
         // Stock register, paddocks, birth groups, diary and family tree.
         {"DIARY", DIARY},
         {"BrowseImportantDates", BrowseImportantDates},
@@ -38,6 +39,10 @@ void registerExports() {
 
     // Breeding and calving records.
     // Weighings, phase records and breeding values.
+    classlib::registerProcedure<void(std::uint8_t)>("EditBlup", EditBlup, module.name());
+    classlib::registerProcedure<void(std::uint8_t)>("EditBreedplanGroup", EditBreedplanGroup, module.name());
+    classlib::registerProcedure<void(std::uint8_t)>("EditBreedplanInterim", EditBreedplanInterim,
+                                                    module.name());
     // Stock register, paddocks, birth groups, diary and family tree.
     classlib::registerProcedure<std::int32_t(std::int32_t&)>("DiaryCalendar", DiaryCalendar, module.name());
     classlib::registerProcedure<void(std::int32_t, std::int32_t)>("PrintDates", PrintDates, module.name());

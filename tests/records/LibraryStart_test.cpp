@@ -27,6 +27,11 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     ASSERT_NE(vlk05::errorObject(), nullptr);
     ASSERT_NE(vlk05::settingsObject(), nullptr);
     for (const char* name : {"EditBullChoices"}) EXPECT_NE(classlib::findProcedure(name), nullptr) << name;
+    // The animal list passes its byte to the breeding-value forms.
+    for (const char* name : {"EditBlup", "EditBreedplanGroup", "EditBreedplanInterim"}) {
+        EXPECT_NE(classlib::findProcedure<void(std::uint8_t)>(name), nullptr) << name;
+        EXPECT_EQ(classlib::findProcedure<void()>(name), nullptr) << name;
+    }
 
     vlk05::KILL();
     vlk05::KILL();

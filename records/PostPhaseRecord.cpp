@@ -1,0 +1,108 @@
+// PostPhaseRecord. The dam-age correction is the shared one (the dam's age at
+// the calf's birth, the first band holding it), the same as the weighings'
+// re-posting uses, so the phase record and the weighing list never disagree.
+// A record whose dam or band cannot be found keeps what it held.
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/storage/Transaction.h"
+#include "records/PhaseRecord.h"
+#include "shared/CorrectedMass.h"
+#include "shared/DamAgeCorrection.h"
+#include "shared/StraightWrite.h"
+#include "shared/TransactionError.h"
+
+namespace vlk05 {
+
+PhaseList readPhaseList() {
+    PhaseList phases;
+    dict::FileAccessClass& file = dict::Access::ZKS40();
+    if (file.Open() != 0) return phases;
+    static const int byNumber = shared::keyIndex("CS40:PHASENUMBERKEY");
+    file.ClearBuffer();
+    if (file.SetOrder(byNumber) == 0) {
+        const dict::ZKS40Record& phase = dict::CS40();
+        while (file.TryNext() == 0)
+            phases.push_back(
+                {phase.PHASENUMBER, phase.YOUNGESTDAYSAGE, phase.OLDESTDAYSAGE, phase.MEASUREDAYS});
+    }
+    file.Close();
+    return phases;
+}
+
+const Phase* phaseOfAge(const PhaseList& phases, std::int64_t ageDays) {
+    for (const Phase& phase : phases)
+        if (phase.youngest <= ageDays && ageDays <= phase.oldest) return &phase;
+    return nullptr;
+}
+
+namespace {
+
+bool failed(dict::FileAccessClass& file) {
+    const int code = file.GetError();
+    storage::rollback();
+    shared::transactionErrorAborting(code);
+    return false;
+}
+
+}  // namespace
+
+bool PostPhaseRecord(const PhaseWeighing& weighing, const PhaseList& phases) {
+    const Phase* phase = phaseOfAge(phases, weighing.ageDays);
+    if (!phase) return true;
+
+    const dict::ZTC10Record& animal = dict::C10();
+    dict::FileAccessClass& records = dict::Access::ZTP10();
+    dict::ZTP10Record& record = dict::P10();
+    static const int byAnimal = shared::keyIndex("P10:ANIMALNUMBERKEY");
+    records.ClearBuffer();
+    record.ANIMALNUMBER = animal.ANIMALNUMBER;
+    record.PHASENUMBER = phase->number;
+    if (records.TryFetch(byAnimal) != 0) {
+        records.ClearBuffer();
+        record.ANIMALNUMBER = animal.ANIMALNUMBER;
+        record.SIRENUMBER = animal.SIRENUMBER;
+        record.PHASENUMBER = phase->number;
+        record.SEX = animal.SEX;
+        if (records.TryInsert() != 0) return failed(records);
+    }
+
+    record.RECORDDATE = weighing.date;
+    record.MASS = weighing.mass;
+    record.MASSDAYS = static_cast<std::uint16_t>(weighing.ageDays);
+    if (weighing.damRule == PhaseWeighing::DamRule::GivenWhenNotZero && weighing.damMass != 0)
+        record.DAMMASS = weighing.damMass;
+    record.REARSTATUS = weighing.rear;
+    record.FEEDSTATUS = weighing.feed;
+    record.UNRELIABLE = weighing.unreliable;
+
+    dict::FileAccessClass& dams = dict::Access::ZTC10A();
+    dict::ZTC10ARecord& dam = dict::C10A();
+    static const int damByCode = shared::keyIndex("C10A:ANIMALCODEKEY");
+    dams.ClearBuffer();
+    dam.ANIMALCODE = animal.DAMCODE;
+    if (!animal.DAMCODE.blank() && dams.TryFetch(damByCode) == 0 && dam.DATEOFBIRTH != 0) {
+        record.DAMNUMBER = dam.ANIMALNUMBER;
+        record.BREEDCODE = dam.BREEDCODE;
+        if (weighing.damRule == PhaseWeighing::DamRule::WhenDamKnown)
+            record.DAMMASS = weighing.damMassGiven ? weighing.damMass : dam.LASTMASS;
+        if (const auto months = shared::damAgeInMonths(animal.DATEOFBIRTH, dam.DATEOFBIRTH)) {
+            const shared::DamAgeCorrection band =
+                shared::damAgeBand(dam.BREEDCODE.clipped(), animal.SEX, *months);
+            if (band.band != 0) {
+                record.CORRECTIONFACTOR = band.factor;
+                record.MONTHAGE = band.band;
+            }
+        }
+    }
+
+    const std::uint16_t corrected =
+        shared::correctedMass(rt::Decimal(record.MASS), rt::Decimal(animal.BIRTHMASS), weighing.ageDays,
+                              phase->measureDays, rt::Decimal(record.CORRECTIONFACTOR));
+    record.CORRECTEDMASS = corrected;
+    record.CORRECTEDADA = shared::correctedAda(corrected, static_cast<std::int64_t>(record.RECORDDATE) -
+                                                              static_cast<std::int64_t>(animal.DATEOFBIRTH));
+    if (records.TryUpdate() != 0) return failed(records);
+    return true;
+}
+
+}  // namespace vlk05
