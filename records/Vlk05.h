@@ -31,6 +31,7 @@ rt::IniClass* settingsObject();
 
 // Breeding and calving records.
 void EditBullChoices();
+void GroupBreeding();
 
 // Weighings, phase records and breeding values.
 void EditBlup(std::uint8_t);

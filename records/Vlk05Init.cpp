@@ -26,6 +26,7 @@ void registerExports() {
     const std::vector<classlib::ProcedureExport> exports = {
         // Breeding and calving records.
         {"EditBullChoices", EditBullChoices},
+        {"GroupBreeding", GroupBreeding},
         // Weighings, phase records and breeding values.
         {"OffCowEfficiency", OffCowEfficiency},
         // Stock register, paddocks, birth groups, diary and family tree.

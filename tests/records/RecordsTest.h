@@ -37,20 +37,20 @@ class RecordsTest : public codetabletest::CodeTableTest {
     }
 
     // A cow with her recorded sire (0 none) and maternal sire code.
-    static void cow(std::uint32_t number, const char* code, std::uint32_t sire = 0,
+    static void cow(std::uint32_t number, const std::string& code, std::uint32_t sire = 0,
                     const char* maternalSire = "") {
-        animal(number, code);
+        animal(number, code.c_str());
         changeAnimal(number, [&](dict::ZTC10Record& c) {
             c.SIRENUMBER = sire;
             c.MATERNALSIRECODE = maternalSire;
-            c.NAME = std::string("Cow ") + code;
+            c.NAME = "Cow " + code;
         });
     }
-    static void bull(std::uint32_t number, const char* code, std::uint32_t sire = 0) {
-        animal(number, code, 0, 2);
+    static void bull(std::uint32_t number, const std::string& code, std::uint32_t sire = 0) {
+        animal(number, code.c_str(), 0, 2);
         changeAnimal(number, [&](dict::ZTC10Record& c) {
             c.SIRENUMBER = sire;
-            c.NAME = std::string("Bull ") + code;
+            c.NAME = "Bull " + code;
         });
     }
 
