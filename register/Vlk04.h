@@ -44,5 +44,6 @@ void EditUserMarks();
 
 // The register's further windows.
 void QuickIntake();
+void UpdateCalvingSeasonResults();
 
 }  // namespace vlk04

@@ -25,6 +25,7 @@ void registerExports() {
     classlib::registerProcedures(exports, module.name());
     static constexpr classlib::ProcedureExport windows[] = {
         {"QuickIntake", QuickIntake},
+        {"UpdateCalvingSeasonResults", UpdateCalvingSeasonResults},
     };
     classlib::registerProcedures(windows, module.name());
 }
