@@ -45,5 +45,7 @@ void EditUserMarks();
 // The register's further windows.
 void QuickIntake();
 void UpdateCalvingSeasonResults();
+void BreedingGroups();
+void EditBreedingGroups();
 
 }  // namespace vlk04

@@ -26,6 +26,8 @@ void registerExports() {
     static constexpr classlib::ProcedureExport windows[] = {
         {"QuickIntake", QuickIntake},
         {"UpdateCalvingSeasonResults", UpdateCalvingSeasonResults},
+        {"BreedingGroups", BreedingGroups},
+        {"EditBreedingGroups", EditBreedingGroups},
     };
     classlib::registerProcedures(windows, module.name());
 }
