@@ -106,7 +106,8 @@ void recallNonHerdAnimal(ZTC10Record& animal) {
     // An animal of neither sex has no breeding class to take back: it keeps
     // its class and status.
     if (animal.SEX == sex::female || animal.SEX == sex::male) {
-        animal.ANIMALCLASS = animal.SEX == sex::female ? animal_class::breedingCow : animal_class::breedingBull;
+        animal.ANIMALCLASS =
+            animal.SEX == sex::female ? animal_class::breedingCow : animal_class::breedingBull;
         animal.BREEDINGSTATUS = breeding_status::open;
     }
     applyCodeSplit(animal);

@@ -616,7 +616,8 @@ void BrowseList::AskDelete() {
     // The list's own question comes first in either mode; the standard
     // confirmation only in the confirmed mode.
     if (ConfirmDelete && !ConfirmDelete()) go = false;
-    if (go && Deleting == DeleteMode::Confirmed && errors.report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes)
+    if (go && Deleting == DeleteMode::Confirmed &&
+        errors.report(rt::Msg::ConfirmDelete) != rt::ErrorResponse::Yes)
         go = false;
     if (go)
         if (const int result = source_.remove(); result != 0 && !writeFailureShown(source_, result, true))

@@ -51,9 +51,17 @@ std::optional<ImageSize> jpegSize(std::ifstream& in) {
 }  // namespace
 
 std::optional<ImageSize> imageFileSize(const std::string& file) {
+    // A name from data or user input: network paths (two leading slashes of
+    // either kind) are never touched, only a local regular file no larger
+    // than kMaxImageFileSize is read.
+    if (file.empty() || ((file[0] == '/' || file[0] == '\\') && file.size() > 1 &&
+                         (file[1] == '/' || file[1] == '\\')))
+        return std::nullopt;
     std::error_code ec;
     const std::filesystem::path path(file);
-    if (file.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (ec || bytes > kMaxImageFileSize) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     std::array<unsigned char, 26> h{};
     if (!in.read(reinterpret_cast<char*>(h.data()), h.size())) return std::nullopt;

@@ -2,6 +2,7 @@
 // JPEG), so image controls can be scaled before any host draws them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,8 +13,12 @@ struct ImageSize {
     int height = 0;
 };
 
+// Picture files larger than this are not opened.
+inline constexpr std::uintmax_t kMaxImageFileSize = 32u * 1024 * 1024;
+
 // The size of the picture in `file`; nothing when the file is missing, not a
-// regular file, or no picture of a kind we read. Only the header is read.
+// regular local file (network paths are refused unread), larger than
+// kMaxImageFileSize, or no picture of a kind we read. Only the header is read.
 std::optional<ImageSize> imageFileSize(const std::string& file);
 
 }  // namespace classlib

@@ -39,7 +39,8 @@ struct ColourFile {
 
 // The list's own question before a delete.
 inline bool askDeleteThisCode() {
-    return rt::message("Delete this code?", "Delete", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo) == rt::ButtonYes;
+    return rt::message("Delete this code?", "Delete", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo) ==
+           rt::ButtonYes;
 }
 
 class CodeTable : public WindowManager {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ColourTable.h"
+#include "platform/classlib/ImageFile.h"
 #include "platform/classlib/ViewDropList.h"
 #include "platform/classlib/WindowToolbar.h"
 
@@ -186,11 +187,17 @@ TEST(ImageControls, LearnTheirPicturesSizeAndTakeNothingButAPictureFile) {
         {write("cow.bmp", bmp, sizeof bmp), 10, 10},
         {write("notes.txt", reinterpret_cast<const unsigned char*>("no picture at all here....."), 26), 0, 0},
         {folder.string(), 0, 0},               // a folder
+        {"//server/share/cow.png", 0, 0},      // a network path, never opened
+        {"\\\\server\\share\\cow.png", 0, 0},
         {(folder / "missing.png").string(), 0, 0},
         {"", 0, 0},
     };
+    // A picture header on a file past the size limit.
+    const std::string large = write("large.png", png, sizeof png);
+    std::filesystem::resize_file(large, classlib::kMaxImageFileSize + 1);
     Window w("Photo");
     const int image = w.add(ControlType::Image, "?Image1");
+    EXPECT_FALSE(w.setImage(image, large));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(w.setImage(image, c.file), c.width > 0);
