@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vlk04 {
 
@@ -28,5 +29,13 @@ std::string malesMenu(int language);
 // What item `item` of menu "Females" or "Males" chooses: a class (positive),
 // a sex (negative), 0 for nothing.
 int popupChoice(const char* menu, int item);
+
+// The Performance menu and the Other menu (one for a female, one for any
+// other animal) in the language (2 Afrikaans).
+std::string performanceMenu(int language);
+std::string otherMenu(int language, bool female);
+// `menu` with a "~" before each item whose flag in `enabled` (by item number,
+// separators not counted) is false, so it shows greyed and cannot be chosen.
+std::string disableItems(const std::string& menu, const std::vector<bool>& enabled);
 
 }  // namespace vlk04

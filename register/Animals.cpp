@@ -5,25 +5,33 @@
 // Animals are never deleted from here.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "codetables/Vlk02.h"
+#include "dictionary/AnimalRules.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "lookups/Vlks1.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/classlib/ViewJoin.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Number.h"
+#include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
 #include "register/AnimalList.h"
 #include "register/RecordAccess.h"
 #include "register/Vlk04.h"
+#include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
+#include "shared/HerdCalculations.h"
 #include "shared/Pickers.h"
 
 namespace vlk04 {
@@ -65,6 +73,39 @@ std::string malesMenu(int language) {
                  "bulle"
                : "&Breeding bulls|-|Bull &calves|-|&Oxen|-|&Historical bull calves|-|Hi&storical Breeding "
                  "bulls|-|A&ll bulls";
+}
+
+std::string performanceMenu(int language) {
+    return language == 2
+               ? "Prestas&ie|Inter&gis Teelwaardes|&BreedPlan Groep Teelwaardes|Bree&dPlan Interim "
+                 "Teelwaardes"
+               : "&Performance|Inter&gis Breedvalues|&BreedPlan Group Breedvalues|Bree&dPlan Interim "
+                 "Breedvalues";
+}
+
+std::string otherMenu(int language, bool female) {
+    if (female)
+        return language == 2 ? "Kal&wings|Sikl&usse|-|&Veeartseny|-|&Nageslag|-|&Fotos|-|Al&gemeen"
+                             : "&Calvings|C&ycles|-|&Veterinary|-|&Progeny|-|&Photos|-|Ge&neral";
+    return language == 2 ? "&Veeartseny|-|&Fotos|-|Al&gemeen" : "&Veterinary|-|&Photos|-|Ge&neral";
+}
+
+std::string disableItems(const std::string& menu, const std::vector<bool>& enabled) {
+    std::string out;
+    std::size_t item = 0, start = 0;
+    while (start <= menu.size()) {
+        const std::size_t end = std::min(menu.find('|', start), menu.size());
+        const std::string text = menu.substr(start, end - start);
+        if (!out.empty() || start > 0) out += '|';
+        if (text != "-") {
+            const bool on = item < enabled.size() ? enabled[item] : true;
+            ++item;
+            if (!on && (text.empty() || text[0] != '~')) out += '~';
+        }
+        out += text;
+        start = end + 1;
+    }
+    return out;
 }
 
 namespace {
@@ -118,6 +159,47 @@ enum Field {
 constexpr int kTabs = 12;
 constexpr int kByNumber = 13;  // tab 1's order while lists go by number
 const char* const kStandardFilter = "(C10:HistoryAnimalCode)";
+
+// A per-animal window of the Performance and Other menus: a procedure of
+// this library or VLK02 called directly, or one of a library that may not be
+// there, found through the registry (the breeding-value forms take the one
+// byte 2).
+struct AnimalWindow {
+    const char* name;
+    void (*direct)() = nullptr;
+    bool byte = false;
+
+    bool available() const {
+        if (direct) return true;
+        return byte ? classlib::findProcedure<void(std::uint8_t)>(name) != nullptr
+                    : classlib::findProcedure(name) != nullptr;
+    }
+    void run() const {
+        if (direct)
+            direct();
+        else if (byte)
+            classlib::callProcedure<void(std::uint8_t)>(name, std::uint8_t{2});
+        else
+            classlib::callProcedure(name);
+    }
+};
+const AnimalWindow kPerformance[] = {
+    {"AnimalPerformance"},
+    {"EditBlup", nullptr, true},
+    {"EditBreedplanGroup", nullptr, true},
+    {"EditBreedplanInterim", nullptr, true},
+};
+const AnimalWindow kOtherFemale[] = {
+    {"ViewOneCalvings"},   {"ViewOneCycles", vlk02::ViewOneCycles},
+    {"ViewOneVeterinary"}, {"ViewOneProgeny"},
+    {"AnimalPhotos"},      {"ViewOneGeneral"},
+};
+const AnimalWindow kOtherAnimal[] = {{"ViewOneVeterinary"}, {"AnimalPhotos"}, {"ViewOneGeneral"}};
+
+// The icons of the list's icon table, by number.
+enum Icon { NoIcon, InCalfIcon, DepartedIcon, OpenIcon, TickIcon };
+// List columns that carry an icon or are computed.
+constexpr int kNotesColumn = 5, kFatalColumn = 10, kStatusColumn = 11, kAgeColumn = 17;
 
 // Per order: the fields (view fields), whether its key leaves out records
 // whose key fields are all blank or zero, and the filter it opens with.
@@ -199,9 +281,11 @@ class AnimalsWindow : public shared::FileListWindow {
         list_ = window.add(ControlType::List, "?Browse:1");
         window.setFormat(list_,
                          "56L(2)|M~Code~@s14@100L(2)|M~Name~@s25@56L(2)|M~Sire~@s14@56L(2)|M~Dam~@s14@"
-                         "12C|M~Nt~@s1@12C|M~Hrd~@s2@16C|M~Brd~@s3@40R(2)|M~Birth Date~C(0)@d17@"
-                         "12C|M~Sx~@n1@16C|M~Ft~@n3@12C|M~Bs~@n2@16C|M~BG~@s3@20C|M~BrG~@s4@"
-                         "24L(2)|M~Insp~@s5@52L(2)|M~Registration~@s12@64L(2)|M~Int Id Nr~@s15@");
+                         "12CI|M~Nt~@s1@12C|M~Hrd~@s2@16C|M~Brd~@s3@40R(2)|M~Birth Date~C(0)@d17@"
+                         "12C|M~Sx~@n1@16CI|M~Ft~@n3@12CI|M~Bs~@n2@16C|M~BG~@s3@20C|M~BrG~@s4@"
+                         "24L(2)|M~Insp~@s5@52L(2)|M~Registration~@s12@64L(2)|M~Int Id Nr~@s15@"
+                         "20R(2)|M~Age~@s5b@");
+        window[list_].iconTable = {"~Cic.Ico", "~Hist.Ico", "~NotCic.Ico", "~SmallTik.Ico"};
         static const char* const counts[4] = {"Cows .:", "Heifers .:", "Sires .:", "Bull Calves .:"};
         static const char* const countNames[4] = {"Cows", "Heifers", "Sires", "BullCalves"};
         for (int i = 0; i < 4; ++i) {
@@ -218,6 +302,20 @@ class AnimalsWindow : public shared::FileListWindow {
         insert_ = window.add(ControlType::Button, "?Insert", "&Insert");
         change_ = window.add(ControlType::Button, "?Change", "&Edit");
         delete_ = window.add(ControlType::Button, "?Delete", "&Delete");
+        // The range pickers of tabs 3 to 7 and the family tree of tab 1.
+        generations_ = window.add(ControlType::Button, "?Generations", "Generations", window.find("?Tab:1"));
+        selectSire_ = window.add(ControlType::Button, "?SelectSire", "Select a Sire", window.find("?Tab:3"));
+        selectHerd_ = window.add(ControlType::Button, "?SelectHerd", "Select a Herd", window.find("?Tab:4"));
+        selectBreed_ =
+            window.add(ControlType::Button, "?SelectBreed", "Select a Breed", window.find("?Tab:5"));
+        selectGroup_ = window.add(ControlType::Button, "?SelectBirthGroup", "Select a Birth Group",
+                                  window.find("?Tab:6"));
+        selectBreedingGroup_ = window.add(ControlType::Button, "?SelectBreedingGroup",
+                                          "&Select a Breeding Group", window.find("?Tab:7"));
+        quick_ = window.add(ControlType::Button, "?Quick", "&Quick");
+        performance_ = window.add(ControlType::Button, "?Performance", "&Performance");
+        other_ = window.add(ControlType::Button, "?Other", "&Other");
+        print_ = window.add(ControlType::Button, "?Print", "Print");
         notes_ = window.add(ControlType::Button, "?Notes", "Notes");
         traits_ = window.add(ControlType::Button, "?Traits", "&Traits");
         graph_ = window.add(ControlType::Button, "?HerdGraph", "Herd Graph");
@@ -249,6 +347,8 @@ class AnimalsWindow : public shared::FileListWindow {
         for (int field : {Code, Name, SireCode, Dam, Notes, Herd, Breed, Born, Sex, Fatal, Status,
                           JoinedGroup, JoinedBreedingGroup, Rejection, Mrid, Registration})
             b.AddColumn({field, false});
+        b.AddColumn({classlib::BrowseColumn::kComputed, false});
+        b.ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) { showRow(row, shown); };
         for (const Order& order : kOrders) {
             classlib::SortOrder sort;
             for (int field : order.fields) sort.push_back({field, false});
@@ -299,23 +399,16 @@ class AnimalsWindow : public shared::FileListWindow {
     Level TakeAccepted() override {
         const int field = window.field();
         if (field == search_) return search();
-        if (field == notes_ || field == traits_ || field == graph_) {
-            // A per-animal window on this thread, on the highlighted animal in the buffer.
-            const int row = browse_->Highlight();
-            if (row >= 1 && row <= static_cast<int>(browse_->Page().size()))
-                join_->load(browse_->Page()[static_cast<std::size_t>(row - 1)]);
-            const int request = classlib::GlobalRequest();
-            classlib::GlobalRequest() = 0;
-            if (field == notes_)
-                AnimalNotes();
-            else
-                classlib::callProcedure(field == traits_ ? "AnimalTraits" : "AnimalGraphs");
-            classlib::GlobalRequest() = request;
-            browse_->ResetFromBuffer();
-            recount();
-            window.select(list_);
-            return Level::Benign;
-        }
+        if (field == notes_) return perAnimal([] { AnimalNotes(); }, true);
+        if (field == traits_) return perAnimal([] { classlib::callProcedure("AnimalTraits"); });
+        if (field == graph_) return perAnimal([] { classlib::callProcedure("AnimalGraphs"); });
+        if (field == generations_) return perAnimal([] { classlib::callProcedure("ViewFamilyTree"); });
+        if (field == performance_ || field == other_) return animalMenu(field == performance_);
+        if (field == selectSire_ || field == selectHerd_ || field == selectBreed_ || field == selectGroup_ ||
+            field == selectBreedingGroup_)
+            return selectRange(field);
+        if (field == quick_) return quickIntake();
+        if (field == print_) return printCard();
         if (field == open_ || field == cic_ || field == clear_) {
             const int tab = currentOrder();
             filters_[tab] = field == open_  ? "(C10:BreedingStatus = 0 AND C10:Sex = 1)"
@@ -425,6 +518,156 @@ class AnimalsWindow : public shared::FileListWindow {
         join_->addJoin(std::move(related));
     }
 
+    // The row display: the age, and the icons of the notes, fatal-mark and
+    // status columns.
+    void showRow(const classlib::ViewRow& row, classlib::ListRow& shown) const {
+        auto number = [&row](int field) {
+            return rt::takenAsNumber<long>(row.fields[static_cast<std::size_t>(field)]);
+        };
+        browse_->SetCell(
+            shown, kAgeColumn,
+            shared::FCAGE(static_cast<std::int32_t>(number(Born)), static_cast<std::int32_t>(rt::today())));
+        browse_->SetIcon(shown, kNotesColumn, rt::clip(row.fields[Notes]).empty() ? NoIcon : TickIcon);
+        browse_->SetIcon(shown, kFatalColumn, number(Fatal) != 0 ? TickIcon : NoIcon);
+        const long status = number(Status);
+        browse_->SetIcon(shown, kStatusColumn,
+                         status == 1                       ? InCalfIcon
+                         : status == 9                     ? DepartedIcon
+                         : status == 0 && number(Sex) == 1 ? OpenIcon
+                                                           : NoIcon);
+    }
+
+    // Brings the highlighted row into the record buffers.
+    bool loadHighlighted() {
+        const int row = browse_->Highlight();
+        if (row < 1 || row > static_cast<int>(browse_->Page().size())) return false;
+        join_->load(browse_->Page()[static_cast<std::size_t>(row - 1)]);
+        return true;
+    }
+
+    // A per-animal window on this thread, on the highlighted animal in the
+    // buffer; the list then follows what it changed.
+    Level perAnimal(const std::function<void()>& call, bool reread = false) {
+        if (!loadHighlighted()) return Level::Benign;
+        const int request = classlib::GlobalRequest();
+        classlib::GlobalRequest() = 0;
+        call();
+        classlib::GlobalRequest() = request;
+        browse_->ResetFromBuffer();
+        if (reread) recount();
+        window.select(list_);
+        return Level::Benign;
+    }
+
+    // The Performance menu, or the Other menu by the highlighted animal's sex;
+    // items whose window is not there are greyed.
+    Level animalMenu(bool performance) {
+        if (!loadHighlighted()) return Level::Benign;
+        const int language = shared::GLO().LANGUAGENO;
+        const bool female = dict::C10().SEX == 1;
+        const std::span<const AnimalWindow> windows = performance
+                                                          ? std::span<const AnimalWindow>(kPerformance)
+                                                      : female ? std::span<const AnimalWindow>(kOtherFemale)
+                                                               : std::span<const AnimalWindow>(kOtherAnimal);
+        std::vector<bool> enabled;
+        for (const AnimalWindow& w : windows) enabled.push_back(w.available());
+        const std::string menu =
+            disableItems(performance ? performanceMenu(language) : otherMenu(language, female), enabled);
+        const int item = classlib::popupMenu(window, menu);
+        if (item < 1 || item > static_cast<int>(windows.size()) ||
+            !enabled[static_cast<std::size_t>(item - 1)])
+            return Level::Benign;
+        return perAnimal([&] { windows[static_cast<std::size_t>(item - 1)].run(); });
+    }
+
+    // The Select button of tabs 3 to 7: its picker sets the tab's range (tab
+    // 7 follows the ZTG11 buffer as the picker leaves it); the list is read
+    // anew whatever the answer.
+    Level selectRange(int field) {
+        if (field == selectBreedingGroup_) {
+            classlib::GlobalRequest() = classlib::SelectRecord;
+            classlib::callProcedure("BreedingGroups");
+        } else {
+            const int request = classlib::GlobalRequest();
+            classlib::GlobalRequest() = classlib::SelectRecord;
+            classlib::GlobalResponse() = 0;
+            if (field == selectSire_)
+                vlks1::SelectSires();
+            else if (field == selectHerd_)
+                vlks1::Herds();
+            else if (field == selectBreed_)
+                vlks1::Breeds();
+            else
+                Groups();
+            classlib::GlobalRequest() = request;
+            if (classlib::GlobalResponse() == classlib::RequestCompleted) {
+                if (field == selectSire_)
+                    sireRange_ = dict::C10S().ANIMALNUMBER;
+                else if (field == selectHerd_)
+                    herdRange_ = dict::H10().HERDCODE.clipped();
+                else if (field == selectBreed_)
+                    breedRange_ = dict::B10().BREEDCODE.clipped();
+                else
+                    groupRange_ = dict::G10().GROUPCODE.clipped();
+            }
+        }
+        reread();
+        return Level::Benign;
+    }
+
+    // Quick intake numbers its own animals (the access manager's reservation),
+    // so nothing is reserved here.
+    Level quickIntake() {
+        loadHighlighted();
+        classlib::GlobalRequest() = classlib::InsertRecord;
+        QuickIntake();
+        reread();
+        return Level::Benign;
+    }
+
+    // The animal card of the highlighted animal, handed over in this
+    // thread's ZTW50.
+    Level printCard() {
+        if (!loadHighlighted()) return Level::Benign;
+        const std::uint32_t number = dict::C10().ANIMALNUMBER;
+        shared::FCCLEARW50();
+        dict::Access::ZTC10().ClearBuffer();
+        dict::C10().ANIMALNUMBER = number;
+        if (fetchBy(dict::file::ZTC10, "ANIMALNUMBERKEY")) {
+            const dict::ZTC10Record& animal = dict::C10();
+            dict::Access::ZTW50().UseFile();  // opened on first use
+            dict::Access::ZTW50().ClearBuffer();
+            dict::ZTW50Record& card = dict::W50();
+            card.ANIMALNUMBER = animal.ANIMALNUMBER;
+            card.ANIMALCODE = animal.ANIMALCODE.clipped();
+            card.ANIMALCODENUMBER = animal.ANIMALCODENUMBER;
+            card.SIRENUMBER = animal.SIRENUMBER;
+            dict::Access::ZTC10S().ClearBuffer();
+            dict::C10S().ANIMALNUMBER = animal.SIRENUMBER;
+            if (animal.SIRENUMBER != 0 && fetchBy(dict::file::ZTC10S, "ANIMALNUMBERKEY")) {
+                card.SIRECODE = dict::C10S().ANIMALCODE.clipped();
+                card.DESCRIPTION = dict::C10S().PREFIX.clipped() + " " + dict::C10S().NAME.clipped();
+            }
+            card.DAMCODE = animal.DAMCODE.clipped();
+            card.BIRTHDATE = animal.DATEOFBIRTH;
+            card.LACTATIONNUMBER = animal.LACTATIONNUMBER;
+            card.SORTFIELD = shared::SORTBYNUMBER() ? rt::format(animal.ANIMALCODENUMBER, "@n010")
+                                                    : animal.ANIMALCODE.clipped();
+            if (animal.BREEDINGSTATUS == 9) card.BREEDINGDATE = 1;
+            card.COLOURCODE = animal.COLOURCODE.clipped();
+            dict::Access::ZTW50().TryInsert();
+        }
+        if (dict::Access::ZTW50().Records() > 0) {
+            const int request = classlib::GlobalRequest();
+            classlib::GlobalRequest() = 0;
+            classlib::callProcedure("PrintAnimalCards");
+            classlib::GlobalRequest() = request;
+            shared::FCCLEARW50();
+        }
+        window.select(list_);
+        return Level::Benign;
+    }
+
     Level search() {
         dict::FileAccessClass& animals = dict::access(dict::file::ZTC10);
         const std::string code = rt::clip(window[search_].screen);
@@ -482,9 +725,14 @@ class AnimalsWindow : public shared::FileListWindow {
 
     void updateButtons() {
         const bool rows = browse_ && !browse_->Page().empty();
-        for (int button : {cic_, open_, females_, males_, clear_, notes_}) window.disable(button, !rows);
+        for (int button : {cic_, open_, females_, males_, clear_, notes_, performance_, other_})
+            window.disable(button, !rows);
+        // Windows of libraries that may not be there: enabled once registered.
         window.disable(traits_, !rows || !classlib::isRegistered("AnimalTraits"));
         window.disable(graph_, !rows || !classlib::isRegistered("AnimalGraphs"));
+        window.disable(generations_, !rows || !classlib::isRegistered("ViewFamilyTree"));
+        window.disable(print_, !rows || !classlib::isRegistered("PrintAnimalCards"));
+        window.disable(selectBreedingGroup_, !classlib::isRegistered("BreedingGroups"));
         window.disable(delete_);
     }
 
@@ -492,6 +740,8 @@ class AnimalsWindow : public shared::FileListWindow {
     NoDeleteKey noDelete_;
     int sheet_ = 0, search_ = 0, open_ = 0, cic_ = 0, clear_ = 0, females_ = 0, males_ = 0;
     int insert_ = 0, change_ = 0, delete_ = 0, notes_ = 0, traits_ = 0, graph_ = 0;
+    int generations_ = 0, selectSire_ = 0, selectHerd_ = 0, selectBreed_ = 0, selectGroup_ = 0,
+        selectBreedingGroup_ = 0, quick_ = 0, performance_ = 0, other_ = 0, print_ = 0;
     std::array<int, 4> counts_{};
     HeadCounts counts_values_;
     bool countsStale_ = true;

@@ -23,6 +23,17 @@ void registerExports() {
         {"HerdStaff", HerdStaff}, {"LeftHerdReasons", LeftHerdReasons},
     };
     classlib::registerProcedures(exports, module.name());
+    // The register's own lists and forms that the frame and the animal form open.
+    static constexpr classlib::ProcedureExport registerWindows[] = {
+        {"UserSpecs", UserSpecs},
+        {"AnimalNotes", AnimalNotes},
+        {"Groups", Groups},
+        {"Clients", Clients},
+        {"EditClients", EditClients},
+        {"UserMarks", UserMarks},
+        {"EditUserMarks", EditUserMarks},
+    };
+    classlib::registerProcedures(registerWindows, module.name());
     static constexpr classlib::ProcedureExport windows[] = {
         {"QuickIntake", QuickIntake},
         {"UpdateCalvingSeasonResults", UpdateCalvingSeasonResults},

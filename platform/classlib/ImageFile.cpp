@@ -54,8 +54,8 @@ std::optional<ImageSize> imageFileSize(const std::string& file) {
     // A name from data or user input: network paths (two leading slashes of
     // either kind) are never touched, only a local regular file no larger
     // than kMaxImageFileSize is read.
-    if (file.empty() || ((file[0] == '/' || file[0] == '\\') && file.size() > 1 &&
-                         (file[1] == '/' || file[1] == '\\')))
+    if (file.empty() ||
+        ((file[0] == '/' || file[0] == '\\') && file.size() > 1 && (file[1] == '/' || file[1] == '\\')))
         return std::nullopt;
     std::error_code ec;
     const std::filesystem::path path(file);

@@ -3,6 +3,7 @@
 // search, and that nothing is deleted from it.
 #include <gtest/gtest.h>
 
+#include "platform/classlib/Procedures.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Picture.h"
 #include "register/AnimalList.h"
@@ -129,6 +130,30 @@ TEST(AnimalListTest, MenusInBothLanguagesAndWhatTheirItemsChoose) {
     EXPECT_EQ(vlk04::popupChoice("Females", 0), 0);
 }
 
+TEST(AnimalListTest, PerformanceAndOtherMenusWithTheirMissingItemsGreyed) {
+    EXPECT_EQ(
+        vlk04::performanceMenu(1),
+        "&Performance|Inter&gis Breedvalues|&BreedPlan Group Breedvalues|Bree&dPlan Interim Breedvalues");
+    EXPECT_EQ(vlk04::performanceMenu(2),
+              "Prestas&ie|Inter&gis Teelwaardes|&BreedPlan Groep Teelwaardes|Bree&dPlan Interim Teelwaardes");
+    EXPECT_EQ(vlk04::otherMenu(1, true), "&Calvings|C&ycles|-|&Veterinary|-|&Progeny|-|&Photos|-|Ge&neral");
+    EXPECT_EQ(vlk04::otherMenu(2, true),
+              "Kal&wings|Sikl&usse|-|&Veeartseny|-|&Nageslag|-|&Fotos|-|Al&gemeen");
+    EXPECT_EQ(vlk04::otherMenu(1, false), "&Veterinary|-|&Photos|-|Ge&neral");
+    EXPECT_EQ(vlk04::otherMenu(2, false), "&Veeartseny|-|&Fotos|-|Al&gemeen");
+    struct Case {
+        const char* menu;
+        std::vector<bool> enabled;
+        const char* shown;
+    } cases[] = {
+        {"&A|&B", {true, true}, "&A|&B"},
+        {"&A|-|&B|-|&C", {false, true, false}, "~&A|-|&B|-|~&C"},  // separators not counted
+        {"&A|&B", {true}, "&A|&B"},                                // unlisted items stay
+        {"~&A|&B", {false, false}, "~&A|~&B"},                     // never twice
+    };
+    for (const Case& c : cases) EXPECT_EQ(vlk04::disableItems(c.menu, c.enabled), c.shown) << c.menu;
+}
+
 TEST_F(AnimalsTest, EachTabListsItsAnimalsInItsOrderAndCountsThem) {
     Window& w = open();
     struct Case {
@@ -236,6 +261,131 @@ TEST_F(AnimalsTest, NotesOpenOnTheHighlightedAnimalAndTheListFollows) {
     EXPECT_EQ(host_.row(w, "?Browse:1", 2).at(0), "TR10");
     EXPECT_EQ(rt::clip(host_.row(w, "?Browse:1", 2).at(4)), "1");  // the notes flag
     host_.press(w, "?Close");
+}
+
+TEST_F(AnimalsTest, RowsShowTheAgeAndTheIconsOfNotesFatalMarkAndStatus) {
+    changeAnimal(2, [](ZTC10Record& c) {
+        c.ISNOTES = "1";
+        c.FATALMARK = 1;
+    });
+    Window& w = open();
+    const int list = w.find("?Browse:1");
+    // AB1 open cow, TR10 bull, TR2 in calf with notes and a fatal mark, TR3
+    // open heifer, TR4 bull calf, TR6 departed.
+    struct Case {
+        const char* code;
+        int notes, fatal, status;
+        const char* age;
+    } cases[] = {
+        {"AB1", 0, 0, 3, "03:03"}, {"TR10", 0, 0, 0, "05:05"}, {"TR2", 4, 4, 1, "04:01"},
+        {"TR3", 0, 0, 3, "01:01"}, {"TR4", 0, 0, 0, "00:03"},  {"TR6", 0, 0, 2, "08:02"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        ++row;
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(host_.row(w, "?Browse:1", row).at(0), c.code);
+        EXPECT_EQ(w.cellIcon(list, row, 5), c.notes);
+        EXPECT_EQ(w.cellIcon(list, row, 10), c.fatal);
+        EXPECT_EQ(w.cellIcon(list, row, 11), c.status);
+        EXPECT_EQ(host_.row(w, "?Browse:1", row).at(16), c.age);
+    }
+    host_.press(w, "?Close");
+}
+
+TEST_F(AnimalsTest, PerformanceAndOtherMenusOpenWhatIsRegisteredOnTheHighlightedAnimal) {
+    std::vector<std::string> called;
+    classlib::registerProcedure("ViewOneGeneral",
+                                [&] { called.push_back("general " + C10().ANIMALCODE.clipped()); });
+    classlib::registerProcedure<void(std::uint8_t)>("EditBlup", [&](std::uint8_t byte) {
+        called.push_back("blup " + std::to_string(byte) + " " + C10().ANIMALCODE.clipped());
+    });
+    Window& w = open();
+    host_.pick(w, "?Browse:1", 3);  // TR2, a cow
+    host_.answerPopup(6);
+    host_.press(w, "?Other");
+    EXPECT_EQ(host_.asked().back(),
+              "popup: ~&Calvings|C&ycles|-|~&Veterinary|-|~&Progeny|-|~&Photos|-|Ge&neral");
+    host_.pick(w, "?Browse:1", 2);  // TR10, a bull
+    host_.answerPopup(3);
+    host_.press(w, "?Other");
+    EXPECT_EQ(host_.asked().back(), "popup: ~&Veterinary|-|~&Photos|-|Ge&neral");
+    host_.answerPopup(2);
+    host_.press(w, "?Performance");
+    EXPECT_EQ(host_.asked().back(),
+              "popup: ~&Performance|Inter&gis Breedvalues|~&BreedPlan Group Breedvalues|~Bree&dPlan Interim "
+              "Breedvalues");
+    host_.answerPopup(1);  // greyed: nothing opens
+    host_.press(w, "?Performance");
+    EXPECT_EQ(called, (std::vector<std::string>{"general TR2", "general TR10", "blup 2 TR10"}));
+    host_.press(w, "?Close");
+    classlib::unregisterProcedure("ViewOneGeneral");
+    classlib::unregisterProcedure("EditBlup");
+}
+
+TEST_F(AnimalsTest, RangePickersSetTheirTabsRangeAndACancelKeepsIt) {
+    changeAnimal(3, [](ZTC10Record& c) { c.BREEDINGGROUP = "BG1"; });
+    Window& w = open();
+    host_.tab(w, "?CurrentTab", 4);
+    host_.press(w, "?SelectHerd");
+    Window& herds = host_.window("Herd Files");
+    host_.pick(herds, "?Browse:1", 2);  // H2
+    host_.press(herds, "?Select");
+    EXPECT_EQ(codes(w), (Codes{"TR3", "TR4"}));
+    EXPECT_EQ(counts(w), (std::vector<std::string>{"0", "1", "0", "1"}));
+    host_.press(w, "?SelectHerd");
+    host_.press(host_.window("Herd Files"), "?Close");
+    EXPECT_EQ(codes(w), (Codes{"TR3", "TR4"}));
+
+    // Tab 7 follows the breeding-group buffer as its picker leaves it, answered or not.
+    host_.tab(w, "?CurrentTab", 7);
+    EXPECT_FALSE(host_.enabled(w, "?SelectBreedingGroup"));  // no picker registered
+    classlib::registerProcedure("BreedingGroups", [] {
+        G11().BREEDINGGROUP = "BG1";
+        classlib::GlobalResponse() = classlib::RequestCancelled;
+    });
+    host_.pick(w, "?Browse:1", 1);  // any event re-reads what is registered
+    host_.press(w, "?SelectBreedingGroup");
+    EXPECT_EQ(codes(w), Codes{"TR3"});
+    host_.press(w, "?Close");
+    classlib::unregisterProcedure("BreedingGroups");
+}
+
+TEST_F(AnimalsTest, PrintHandsTheHighlightedAnimalToTheCardInItsWorkFile) {
+    changeAnimal(1, [](ZTC10Record& c) { c.PREFIX = "Vlakte"; });
+    dict::names::W50 = (folder_ / "ZtW50").string();
+    Window& w = open();
+    EXPECT_FALSE(host_.enabled(w, "?Print"));  // nothing prints cards yet
+    host_.press(w, "?Close");
+
+    std::vector<std::vector<std::string>> cards;  // per print: one line per work-file row
+    classlib::registerProcedure("PrintAnimalCards", [&] {
+        std::vector<std::string> rows;
+        Access::ZTW50().ClearBuffer();
+        Access::ZTW50().SetOrder(-1);
+        while (Access::ZTW50().TryNext() == 0) {
+            const ZTW50Record& r = W50();
+            rows.push_back(r.ANIMALCODE.clipped() + "|" + std::to_string(r.ANIMALNUMBER) + "|" +
+                           std::to_string(r.SIRENUMBER) + "|" + r.SIRECODE.clipped() + "|" +
+                           r.DESCRIPTION.clipped() + "|" + r.SORTFIELD.clipped() + "|" +
+                           std::to_string(r.BREEDINGDATE) + "|" + std::to_string(r.LACTATIONNUMBER));
+        }
+        cards.push_back(rows);
+    });
+    shared::SORTBYNUMBER() = 1;  // AB1, TR2, TR3, TR4, TR6, TR10
+    Window& again = open();
+    for (int row : {2, 1, 5}) {
+        host_.pick(again, "?Browse:1", row);
+        host_.press(again, "?Print");
+    }
+    host_.press(again, "?Close");
+    classlib::unregisterProcedure("PrintAnimalCards");
+    const std::vector<std::vector<std::string>> expected = {
+        {"TR2|2|1|TR10|Vlakte Bull|0000000002|0|2"},
+        {"AB1|5|0|||0000000001|0|1"},  // no sire: blank sire fields
+        {"TR6|6|0|||0000000006|1|3"},  // departed
+    };
+    EXPECT_EQ(cards, expected);
 }
 
 TEST_F(AnimalsTest, NothingIsDeletedFromTheList) {

@@ -186,8 +186,8 @@ TEST(ImageControls, LearnTheirPicturesSizeAndTakeNothingButAPictureFile) {
         {write("cow.gif", gif, sizeof gif), 64, 32},
         {write("cow.bmp", bmp, sizeof bmp), 10, 10},
         {write("notes.txt", reinterpret_cast<const unsigned char*>("no picture at all here....."), 26), 0, 0},
-        {folder.string(), 0, 0},               // a folder
-        {"//server/share/cow.png", 0, 0},      // a network path, never opened
+        {folder.string(), 0, 0},           // a folder
+        {"//server/share/cow.png", 0, 0},  // a network path, never opened
         {"\\\\server\\share\\cow.png", 0, 0},
         {(folder / "missing.png").string(), 0, 0},
         {"", 0, 0},
