@@ -32,7 +32,7 @@ std::string familyTreeBox(std::string_view code, std::string_view name, bool afr
     if (clipped.empty()) return afrikaans ? "Geen" : "None";
     std::string shownName = rt::clip(std::string(name)).substr(0, 25);
     shownName.resize(25, ' ');
-    return (clipped + "  " + shownName).substr(0, 39);
+    return rt::clip((clipped + "  " + shownName).substr(0, 39));
 }
 
 struct Ancestor {
