@@ -1,7 +1,8 @@
-// The data files' managers over a generated herd (10,000 animals, each with a
-// calving and its calf, two cycles, two masses and a phase record), each
-// benchmark beside a floor: plain SQLite statements doing the same reads and
-// writes on an identical copy of the files.
+// The data files' managers over the generated herd (10,000 animals over ten
+// years, with their calvings and calves, cycles, masses, phase records,
+// treatments, notes and classifications), each benchmark beside a floor:
+// plain SQLite statements doing the same reads and writes on an identical
+// copy of the files.
 //
 //   build-<name>/bench/managers/bench_managers
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/herd/HerdGenerator.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/LogicalThread.h"
@@ -37,7 +40,7 @@ std::string code(std::uint32_t n) {
 
 rt::ScriptedMessageHost scripted;
 
-// The herd, written once through the managers; the floor works on a copy.
+// The generated herd, copied twice: once for the managers, once for the floor.
 struct Herd {
     std::filesystem::path root, managed, floor;
     Herd() {
@@ -53,42 +56,9 @@ struct Herd {
         managed = root / "managed";
         floor = root / "floor";
         std::filesystem::remove_all(root);
-        std::filesystem::create_directories(managed);
+        std::filesystem::create_directories(root);
+        std::filesystem::copy(herd::sharedHerd(kAnimals, 10), managed);
         rt::setCurrentFolder(managed);
-        const std::vector<int> files = {file::ZTC10, file::ZTC15, file::ZTC16,
-                                        file::ZTA10, file::ZTM10, file::ZTP10};
-        for (int f : files) {
-            access(f).UseFile();
-            access(f).File()->stream();
-        }
-        for (std::uint32_t n = 1; n <= kAnimals; ++n) {
-            Access::ZTC10().ClearBuffer();
-            C10().ANIMALNUMBER = n;
-            C10().ANIMALCODE = code(n);
-            Access::ZTC10().Insert();
-            Access::ZTC15().ClearBuffer();
-            C15().CALVINGNUMBER = n;
-            C15().ANIMALNUMBER = n;
-            Access::ZTC15().Insert();
-            Access::ZTC16().ClearBuffer();
-            C16().CALVINGNUMBER = n;
-            C16().CALFCODE = "C" + code(n);
-            Access::ZTC16().Insert();
-            for (int i = 1; i <= 2; ++i) {
-                Access::ZTA10().ClearBuffer();
-                A10().ANIMALNUMBER = n;
-                A10().CYCLEDATE = 70000 + i;
-                Access::ZTA10().Insert();
-                Access::ZTM10().ClearBuffer();
-                M10().ANIMALNUMBER = n;
-                M10().RECORDDATE = 70000 + i;
-                Access::ZTM10().Insert();
-            }
-            Access::ZTP10().ClearBuffer();
-            P10().ANIMALNUMBER = n;
-            Access::ZTP10().Insert();
-        }
-        for (int f : files) access(f).File()->flush();
         // Every file the rules touch exists, so neither side creates one while measured.
         Relate::ZTC10().SetOpenRelated();
         Relate::ZTC10().Open();
@@ -155,7 +125,8 @@ void BM_PrimeInsertAnimal_Floor(benchmark::State& state) {
     Floor& f = floorDb();
     auto* last =
         f.sql(file::ZTC10, "SELECT \"ANIMALNUMBER\" FROM records ORDER BY \"ANIMALNUMBER\" DESC LIMIT 1");
-    // Every column of an existing animal, with a new number and no code yet.
+    // A record as a primed buffer holds it: the new number, every other column
+    // empty (so no unique key of another animal is copied), blobs as they are.
     std::string columns, values;
     {
         auto* info = f.sql(file::ZTC10, "SELECT name FROM pragma_table_info('records') WHERE name <> 'rid'");
@@ -163,9 +134,12 @@ void BM_PrimeInsertAnimal_Floor(benchmark::State& state) {
             const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
             const std::string quoted = "\"" + name + "\"";
             columns += (columns.empty() ? "" : ", ") + quoted;
-            values += (values.empty() ? "" : ", ") + (name == "ANIMALNUMBER" ? std::string("?1")
-                                                      : name == "ANIMALCODE" ? std::string("''")
-                                                                             : quoted);
+            values += (values.empty() ? "" : ", ") + (name == "ANIMALNUMBER"
+                                                          ? std::string("?1")
+                                                          : "CASE typeof(" + quoted +
+                                                                ") WHEN 'text' THEN '' WHEN 'integer' "
+                                                                "THEN 0 WHEN 'real' THEN 0.0 ELSE " +
+                                                                quoted + " END");
         }
         sqlite3_reset(info);
     }
@@ -257,30 +231,87 @@ void BM_DeleteAnimalWithChildren(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteAnimalWithChildren)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
+// A field's column in the files' tables: its name without the prefix.
+std::string column(int file, int field) {
+    const std::string_view label = fileAt(file).declaration->fields[static_cast<std::size_t>(field)].label;
+    return "\"" + std::string(label.substr(label.find(':') + 1)) + "\"";
+}
+
+// Columns and the values they must equal.
+using Match = std::vector<std::pair<std::string, sqlite3_value*>>;
+
+std::string where(const Match& match) {
+    std::string sql;
+    for (std::size_t i = 0; i < match.size(); ++i)
+        sql += (i ? " AND " : " WHERE ") + match[i].first + " = ?" + std::to_string(i + 1);
+    return sql;
+}
+
+void bind(sqlite3_stmt* s, const Match& match) {
+    for (std::size_t i = 0; i < match.size(); ++i)
+        sqlite3_bind_value(s, static_cast<int>(i + 1), match[i].second);
+}
+
+// Deletes the records of `file` that match, and first every record that
+// cascades from them, at any depth, as the relations' delete rules do.
+void deleteCascading(Floor& f, int file, const Match& match) {
+    std::vector<const RelationDeclaration*> below;
+    std::vector<std::string> linked;
+    for (const auto& rel : relations())
+        if (rel.parent == file && rel.onDelete == RelationMode::Cascade &&
+            !fileAt(rel.child).declaration->physicalName.empty()) {
+            below.push_back(&rel);
+            for (const LinkPair& link : rel.links) {
+                const std::string c = column(file, link.parentField);
+                if (std::find(linked.begin(), linked.end(), c) == linked.end()) linked.push_back(c);
+            }
+        }
+    if (!below.empty()) {
+        std::string select;
+        for (const std::string& c : linked) select += (select.empty() ? "SELECT " : ", ") + c;
+        sqlite3_stmt* s = f.sql(file, select + " FROM records" + where(match));
+        bind(s, match);
+        std::vector<std::vector<sqlite3_value*>> rows;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            rows.emplace_back();
+            for (int i = 0; i < static_cast<int>(linked.size()); ++i)
+                rows.back().push_back(sqlite3_value_dup(sqlite3_column_value(s, i)));
+        }
+        sqlite3_reset(s);
+        for (const auto& row : rows) {
+            for (const RelationDeclaration* rel : below) {
+                Match child;
+                for (const LinkPair& link : rel->links) {
+                    const auto at = std::find(linked.begin(), linked.end(), column(file, link.parentField));
+                    child.emplace_back(column(rel->child, link.childField),
+                                       row[static_cast<std::size_t>(at - linked.begin())]);
+                }
+                deleteCascading(f, rel->child, child);
+            }
+            for (sqlite3_value* v : row) sqlite3_value_free(v);
+        }
+    }
+    sqlite3_stmt* erase = f.sql(file, "DELETE FROM records" + where(match));
+    bind(erase, match);
+    Floor::run(erase);
+}
+
 void BM_DeleteAnimalWithChildren_Floor(benchmark::State& state) {
     herd();
     Floor& f = floorDb();
-    auto* calvings = f.sql(file::ZTC15, "SELECT \"CALVINGNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
-    auto* calves = f.sql(file::ZTC16, "DELETE FROM records WHERE \"CALVINGNUMBER\" = ?1");
-    auto* animal = f.sql(file::ZTC10, "DELETE FROM records WHERE \"ANIMALNUMBER\" = ?1");
-    std::vector<sqlite3_stmt*> children;
-    for (int c : cascadeChildren(true))
-        children.push_back(f.sql(c, "DELETE FROM records WHERE \"ANIMALNUMBER\" = ?1"));
     static std::uint32_t n = 0;  // repetitions go on with fresh records
     for (auto _ : state) {
         ++n;
-        sqlite3_bind_int64(calvings, 1, n);
-        while (sqlite3_step(calvings) == SQLITE_ROW) {
-            sqlite3_bind_int64(calves, 1, sqlite3_column_int64(calvings, 0));
-            Floor::run(calves);
-        }
-        sqlite3_reset(calvings);
-        for (auto* s : children) {
+        sqlite3_value* number = nullptr;
+        {
+            sqlite3_stmt* s = f.sql(file::ZTC10, "SELECT ?1");
             sqlite3_bind_int64(s, 1, n);
-            Floor::run(s);
+            sqlite3_step(s);
+            number = sqlite3_value_dup(sqlite3_column_value(s, 0));
+            sqlite3_reset(s);
         }
-        sqlite3_bind_int64(animal, 1, n);
-        Floor::run(animal);
+        deleteCascading(f, file::ZTC10, {{"\"ANIMALNUMBER\"", number}});
+        sqlite3_value_free(number);
     }
 }
 BENCHMARK(BM_DeleteAnimalWithChildren_Floor)->Iterations(300)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
-// A 200-page list report (10 800 animals in herds of 500): records to page
-// files, page files to PDF, Excel and Word, in pages per second. The floor is
+// A 200-page list report of the generated herd's animals (in herd and history
+// code order, a group per herd): records to page files, page files to PDF,
+// Excel and Word, in pages per second. The floor is
 // Qt painting the same items straight from memory into one PDF, with no page
 // files in between. The PDF writer and its floor run on a 2,000-page report
 // too, which must keep the 200-page rate.
@@ -14,10 +15,15 @@
 #include <map>
 #include <memory>
 
+#include "bench/herd/HerdGenerator.h"
+#include "dictionary/Dictionary.h"
+#include "platform/classlib/ViewFile.h"
 #include "platform/report/output/DocxWriter.h"
 #include "platform/report/output/PageRenderer.h"
 #include "platform/report/output/PdfWriter.h"
 #include "platform/report/output/XlsxWriter.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/storage/KeyedFile.h"
 #include "tests/platform/report/HerdReport.h"
 
 namespace {
@@ -25,14 +31,56 @@ namespace {
 using namespace report;
 using namespace report::testing;
 
-constexpr int Animals = 10755;  // with 22 herd headers and footers and the closing band: 200 pages of 54 lines
+constexpr int LinesPerPage = 54;
+
+// The animals of a report of `pages` pages: the first of the generated herd
+// in herd order, as many as fill the pages with their herds' headers and
+// footers and the closing band.
+std::vector<Animal> herdAnimals(int pages) {
+    static const std::vector<Animal> all = [] {
+        const storage::FileDeclaration& declaration = dict::declarationFor(dict::file::ZTC10);
+        const auto field = [&](std::string_view name) -> const storage::FieldDeclaration& {
+            for (const auto& f : declaration.fields)
+                if (f.label.substr(f.label.find(':') + 1) == name) return f;
+            throw std::logic_error("the animal file has no field " + std::string(name));
+        };
+        int byHerd = -1;
+        for (std::size_t k = 0; k < declaration.keys.size(); ++k)
+            if (declaration.keys[k].label.ends_with("HERDCODEKEY")) byHerd = static_cast<int>(k);
+        const auto before = rt::currentFolder();
+        rt::setCurrentFolder(herd::sharedHerd(110000, 20));
+        storage::KeyedFile file(declaration);
+        std::vector<Animal> animals;
+        if (byHerd < 0 || file.open(storage::open_mode::readOnly | storage::open_mode::denyNone))
+            throw std::runtime_error("the generated herd's animal file does not open");
+        file.set(byHerd);
+        while (file.next() == 0)
+            animals.push_back(
+                {classlib::ViewFile::fieldText(field("HERDCODE"), file.record()),
+                 classlib::ViewFile::fieldText(field("ANIMALCODE"), file.record()),
+                 rt::Decimal::fromText(classlib::ViewFile::fieldText(field("LASTMASS"), file.record()))});
+        file.close();
+        rt::setCurrentFolder(before);
+        return animals;
+    }();
+    const std::size_t lines = static_cast<std::size_t>(pages) * LinesPerPage;
+    std::vector<Animal> out;
+    std::size_t herds = 0;
+    for (const Animal& a : all) {
+        const bool newHerd = out.empty() || out.back().herd != a.herd;
+        if (out.size() + 1 + 2 * (herds + (newHerd ? 1 : 0)) + 1 > lines) break;
+        herds += newHerd ? 1 : 0;
+        out.push_back(a);
+    }
+    return out;
+}
 
 // Runs the report once and keeps copies of its pages and page files for the writers.
 struct Pages {
-    explicit Pages(int animals) {
+    explicit Pages(int pages) {
         char pattern[] = "/tmp/kovantra-bench-XXXXXX";
         folder = ::mkdtemp(pattern);
-        HerdReport herd(generateAnimals(animals, 500));
+        HerdReport herd(herdAnimals(pages));
         ReportManager manager;
         HerdProcess process(herd, manager);
         struct Copying : PrintPreviewClass {
@@ -57,11 +105,11 @@ struct Pages {
     std::vector<Page> pages;
 };
 
-// 200 pages, or 2,000 (ten times the animals).
+// 200 pages, or 2,000.
 Pages& pages(int scale = 1) {
     static std::map<int, std::unique_ptr<Pages>> kept;
     auto& run = kept[scale];
-    if (!run) run = std::make_unique<Pages>(Animals * scale - (scale - 1) * 22);
+    if (!run) run = std::make_unique<Pages>(200 * scale);
     return *run;
 }
 
@@ -73,8 +121,9 @@ void setPagesPerSecond(benchmark::State& state, std::size_t pageCount) {
 
 void RecordsToPageFiles(benchmark::State& state) {
     std::size_t count = 0;
+    const std::vector<Animal> animals = herdAnimals(200);
     for (auto _ : state) {
-        HerdReport herd(generateAnimals(Animals, 500));
+        HerdReport herd(animals);
         ReportManager manager;
         HerdProcess process(herd, manager);
         struct Counting : PrintPreviewClass {
