@@ -47,5 +47,7 @@ void QuickIntake();
 void UpdateCalvingSeasonResults();
 void BreedingGroups();
 void EditBreedingGroups();
+void HistoricalAnimals();
+void EditHistoricalAnimal();
 
 }  // namespace vlk04

@@ -39,6 +39,8 @@ void registerExports() {
         {"UpdateCalvingSeasonResults", UpdateCalvingSeasonResults},
         {"BreedingGroups", BreedingGroups},
         {"EditBreedingGroups", EditBreedingGroups},
+        {"HistoricalAnimals", HistoricalAnimals},
+        {"EditHistoricalAnimal", EditHistoricalAnimal},
     };
     classlib::registerProcedures(windows, module.name());
 }
