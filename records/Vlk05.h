@@ -54,6 +54,9 @@ void BrowseMonth();
 void PrintDates(std::int32_t first, std::int32_t last);
 // The animal in the ZTC10 buffer and three generations of its ancestors.
 void ViewFamilyTree();
+// The stock-register classes: their list and form (request in GlobalRequest).
+void SetUpStockReg();
+void EditStockRegister();
 
 // Told of each INIT and KILL as it does its own work ("VLK05", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);

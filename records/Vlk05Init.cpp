@@ -35,6 +35,8 @@ void registerExports() {
         {"EditImportantDates", EditImportantDates},
         {"BrowseMonth", BrowseMonth},
         {"ViewFamilyTree", ViewFamilyTree},
+        {"SetUpStockReg", SetUpStockReg},
+        {"EditStockRegister", EditStockRegister},
     };
     classlib::registerProcedures(exports, module.name());
 
