@@ -65,5 +65,17 @@ void EditPaddockPopulated();
 void ViewPaddockAnimals();
 // The cycles of the animal in the caller's ZTC10 buffer, one lactation at a time.
 void ViewOneCycles();
+// The history windows of the animal in the caller's ZTC10 buffer: calvings
+// with the calves' performance, progeny with corrected masses (and the cow's
+// two averages written), veterinary treatments with their cost, and the
+// linear-trait classifications.
+void ViewOneCalvings();
+void ViewOneProgeny();
+void ViewOneVeterinary();
+void AnimalTraits();
+// The performance-phase form of a ZTP10 record of the animal in the caller's ZTC10 buffer.
+void EditAnimalPerformance();
+// Every animal with its performance-phase records.
+void PerformanceTesting();
 
 }  // namespace vlk02

@@ -47,6 +47,12 @@ void registerExports() {
         {"EditPaddockPopulated", EditPaddockPopulated},
         {"ViewPaddockAnimals", ViewPaddockAnimals},
         {"ViewOneCycles", ViewOneCycles},
+        {"ViewOneCalvings", ViewOneCalvings},
+        {"ViewOneProgeny", ViewOneProgeny},
+        {"ViewOneVeterinary", ViewOneVeterinary},
+        {"AnimalTraits", AnimalTraits},
+        {"EditAnimalPerformance", EditAnimalPerformance},
+        {"PerformanceTesting", PerformanceTesting},
     };
     classlib::registerProcedures(exports, module.name());
 }

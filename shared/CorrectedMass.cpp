@@ -15,6 +15,11 @@ std::uint16_t correctedMass(const rt::Decimal& mass, const rt::Decimal& birthMas
     return static_cast<std::uint16_t>(whole);
 }
 
+std::uint16_t phaseCorrectedMass(const rt::Decimal& mass, const rt::Decimal& birthMass, std::int64_t ageDays,
+                                 std::uint16_t measureDays, const rt::Decimal& factor) {
+    return ageDays == 0 ? 0 : correctedMass(mass, birthMass, ageDays, measureDays, factor);
+}
+
 rt::Decimal correctedAda(std::uint16_t correctedMass, std::int64_t ageDays) {
     if (ageDays == 0) return rt::Decimal();
     rt::Decimal ada = (rt::Decimal(correctedMass) / rt::Decimal(ageDays)).rounded(3);

@@ -18,6 +18,12 @@ namespace shared {
 std::uint16_t correctedMass(const rt::Decimal& mass, const rt::Decimal& birthMass, std::int64_t ageDays,
                             std::uint16_t measureDays, const rt::Decimal& factor);
 
+// The corrected mass of a performance-phase record as its form stores it and
+// the history windows show it: 0 without days of age (there is no growth to
+// correct, and birth mass + factor would pass for a weighing), else the above.
+std::uint16_t phaseCorrectedMass(const rt::Decimal& mass, const rt::Decimal& birthMass, std::int64_t ageDays,
+                                 std::uint16_t measureDays, const rt::Decimal& factor);
+
 // The corrected mass per day of age, rounded half away from zero to three
 // places; 0 when there are no days; at most 99.999, the largest stored value.
 rt::Decimal correctedAda(std::uint16_t correctedMass, std::int64_t ageDays);

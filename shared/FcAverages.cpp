@@ -8,7 +8,7 @@
 
 namespace shared {
 
-void FCAVERAGES() {
+CowAverages FCAVERAGES() {
     dict::ZTC10Record& cow = dict::C10();
     dict::ZTC15Record& calving = dict::C15();
     dict::ZTC16Record& calf = dict::C16();
@@ -45,9 +45,11 @@ void FCAVERAGES() {
             }
         }
     }
-    if (lactations > 0) cow.AVEICP = static_cast<std::uint16_t>(periodTotal / lactations);
-    if (masses > 0) cow.AVEBIRTHMASS = static_cast<std::uint16_t>(massTotal / masses);
+    CowAverages averages;
+    if (lactations > 0) cow.AVEICP = averages.interCalvingPeriod = static_cast<std::uint16_t>(periodTotal / lactations);
+    if (masses > 0) cow.AVEBIRTHMASS = averages.birthMass = static_cast<std::uint16_t>(massTotal / masses);
     putAnimalStraight({"C10:AVEICP", "C10:AVEBIRTHMASS"});
+    return averages;
 }
 
 }  // namespace shared

@@ -28,7 +28,13 @@ std::string FCGETCODES(std::string_view animalCode);
 void FCCALCICP();
 
 // The cow in the ZTC10 buffer: her average inter-calving period over the
-// lactations above 1 and the average non-zero birth mass of her calves.
-void FCAVERAGES();
+// lactations above 1 and the average non-zero birth mass of her calves,
+// written as those two fields of her stored record. Answers the averages as
+// worked out, 0 where there was nothing to count (the stored value is kept then).
+struct CowAverages {
+    std::uint16_t interCalvingPeriod = 0;
+    std::uint16_t birthMass = 0;
+};
+CowAverages FCAVERAGES();
 
 }  // namespace shared

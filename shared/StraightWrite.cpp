@@ -34,14 +34,17 @@ int putAnimalStraight(std::initializer_list<std::string_view> fields) {
     if (rc == 0) {
         const auto* from = reinterpret_cast<const unsigned char*>(&image);
         auto* to = reinterpret_cast<unsigned char*>(&dict::C10());
+        bool changed = false;
         for (std::string_view label : fields) {
             const auto field = dict::findField(label);
             if (!field || field->file->declaration != animals.Info().declaration)
                 throw std::logic_error("no animal field " + std::string(label));
-            std::memcpy(to + field->declaration->offset, from + field->declaration->offset,
-                        field->declaration->size);
+            const std::size_t at = field->declaration->offset, size = field->declaration->size;
+            if (std::memcmp(to + at, from + at, size) == 0) continue;
+            std::memcpy(to + at, from + at, size);
+            changed = true;
         }
-        rc = putStraight(animals);
+        if (changed) rc = putStraight(animals);
     }
     dict::C10() = image;
     return rc;

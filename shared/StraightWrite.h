@@ -21,7 +21,8 @@ int putStraight(dict::FileAccessClass& file);
 // Writes the named fields of the thread's ZTC10 buffer ("C10:LASTMASS" ...)
 // into the stored animal record of the same number. Every other field keeps
 // what is stored, so a save another station made since the buffer was read is
-// not undone. The buffer keeps the caller's values.
+// not undone; when the stored fields already hold those values nothing is
+// written. The buffer keeps the caller's values.
 int putAnimalStraight(std::initializer_list<std::string_view> fields);
 
 }  // namespace shared

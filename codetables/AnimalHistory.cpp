@@ -1,0 +1,74 @@
+#include "codetables/AnimalHistory.h"
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/Picture.h"
+#include "platform/runtime/Text.h"
+#include "shared/HerdCalculations.h"
+#include "shared/StraightWrite.h"
+
+namespace vlk02 {
+
+AnimalHistoryWindow::AnimalHistoryWindow(std::string procedure, std::string title, int file, Options options)
+    : FileListWindow(std::move(procedure), std::move(title), file), options_(options) {
+    StyleKind = 1;
+}
+
+classlib::Level AnimalHistoryWindow::Init() {
+    if (options_.viewOnly) classlib::GlobalRequest() = classlib::ViewRecord;
+    const std::string code = options_.clipCode ? dict::C10().ANIMALCODE.clipped() : dict::C10().ANIMALCODE.str();
+    const classlib::Level level = FileListWindow::Init();
+    if (Opened) {
+        window.setTitle(window.title() + " (" + code + ")");
+        window.display();
+    }
+    return level;
+}
+
+void forEachCalf(const std::function<void(bool hasCalf)>& visit) {
+    const std::uint32_t cow = dict::C10().ANIMALNUMBER;
+    dict::FileAccessClass& calvings = dict::Access::ZTC15();
+    dict::FileAccessClass& calves = dict::Access::ZTC16();
+    dict::ZTC15Record& calving = dict::C15();
+    dict::ZTC16Record& calf = dict::C16();
+    static const int byCow = shared::keyIndex("C15:ANIMALNUMBERKEY");
+    static const int byCalving = shared::keyIndex("C16:CALVINGNUMBERKEY");
+    calvings.ClearBuffer();
+    calving.ANIMALNUMBER = cow;
+    if (calvings.SetOrderFromBuffer(byCow) != 0) return;
+    while (calvings.TryNext() == 0 && calving.ANIMALNUMBER == cow) {
+        const std::uint32_t number = calving.CALVINGNUMBER;
+        calves.ClearBuffer();
+        calf.CALVINGNUMBER = number;
+        bool any = false;
+        if (calves.SetOrderFromBuffer(byCalving) == 0)
+            while (calves.TryNext() == 0 && calf.CALVINGNUMBER == number) {
+                any = true;
+                visit(true);
+            }
+        if (!any) visit(false);
+    }
+}
+
+std::uint32_t calfNumber(const std::string& code, bool orDeparted) {
+    if (rt::clip(code).empty()) return 0;
+    static const int herdByCode = shared::keyIndex("C10A:ANIMALCODEKEY");
+    dict::Access::ZTC10A().ClearBuffer();
+    dict::C10A().ANIMALCODE = code;
+    if (dict::Access::ZTC10A().TryFetch(herdByCode) == 0) return dict::C10A().ANIMALNUMBER;
+    if (!orDeparted) return 0;
+    static const int departedByCode = shared::keyIndex("C90:ANIMALCODEKEY");
+    dict::Access::ZTC90().ClearBuffer();
+    dict::C90().ANIMALCODE = code;
+    if (dict::Access::ZTC90().TryFetch(departedByCode) == 0) return dict::C90().ANIMALNUMBER;
+    return 0;
+}
+
+std::string icpText(std::uint16_t lactation, std::int32_t cowBirth, std::int32_t calvingDate,
+                    std::uint16_t interCalvingPeriod) {
+    if (lactation == 1) return shared::FCAGE(cowBirth, calvingDate);
+    return rt::format(rt::Decimal(interCalvingPeriod), "@n4");
+}
+
+}  // namespace vlk02

@@ -1,0 +1,46 @@
+// What the history windows of one animal share: the animal in the caller's
+// ZTC10 buffer, a title naming it, lists that only show, and the walk over a
+// cow's calvings and their calves that the calvings and progeny views build
+// their work rows from.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "shared/FileListWindow.h"
+
+namespace vlk02 {
+
+// A window over the animal in the caller's ZTC10 buffer, titled with its
+// window text, " (", the animal's code and ")" (clipped unless asked not to).
+// A view-only window opens for viewing whatever the request, so its lists
+// neither add, change nor delete.
+class AnimalHistoryWindow : public shared::FileListWindow {
+  protected:
+    struct Options {
+        bool clipCode = true;
+        bool viewOnly = true;
+    };
+    AnimalHistoryWindow(std::string procedure, std::string title, int file, Options options);
+    classlib::Level Init() override;
+
+  private:
+    Options options_;
+};
+
+// Every calving of the cow in her ZTC10 buffer in lactation order, and for
+// each its calves in code order, with the calving and the calf in the ZTC15
+// and ZTC16 buffers (a calving without calves is met once, without one).
+void forEachCalf(const std::function<void(bool hasCalf)>& visit);
+
+// The animal number of a calf code: the herd's animal of that code, else
+// (when asked) the departed animal of that code, else 0.
+std::uint32_t calfNumber(const std::string& code, bool orDeparted);
+
+// The ICP column of a calving: the cow's age at her first calving, else the
+// inter-calving period right-aligned in four places.
+std::string icpText(std::uint16_t lactation, std::int32_t cowBirth, std::int32_t calvingDate,
+                    std::uint16_t interCalvingPeriod);
+
+}  // namespace vlk02

@@ -1,0 +1,219 @@
+// The history windows of one cow on one fixture: three calvings (twins in the
+// second; a calf with herd and departed phase records, a departed calf with
+// departed records only, a calf whose code names no animal beside a phase
+// record of animal 0), their treatments and classifications.
+#include <gtest/gtest.h>
+
+#include "codetables/Vlk02.h"
+#include "platform/classlib/Picture.h"
+#include "platform/runtime/Text.h"
+#include "tests/codetables/CodeTableTest.h"
+
+namespace {
+
+using namespace dict;
+namespace Key = classlib::Key;
+using classlib::Window;
+using codetabletest::CodeTableTest;
+
+constexpr std::int32_t kBorn = 80000;
+
+class HistoryWindowsTest : public CodeTableTest {
+  protected:
+    void TearDown() override {
+        names::W50.clear();
+        names::W51.clear();
+        CodeTableTest::TearDown();
+    }
+    void SetUp() override {
+        CodeTableTest::SetUp();
+        names::W50 = (folder_ / "ZtW50").string();
+        names::W51 = (folder_ / "ZtW51").string();
+        access(file::ZTC10).Open();
+        animal(1, "KOE1", kBorn, 2);
+        changeAnimal(1, [](ZTC10Record& c) {
+            c.LACTATIONNUMBER = 3;
+            c.AVEICP = 111;
+        });
+        animal(2, "KALF2", kBorn + 800, 1);
+        animal(3, "KALF3", kBorn + 1195, 2);
+        animal(7, "BUL7", 0, 2);
+        access(file::ZTC10).Close();
+        add(file::ZTC90, {{"C90:ANIMALNUMBER", "9"},
+                          {"C90:ANIMALCODE", "KALF9"},
+                          {"C90:LEFTHERDCODE", "SOLD"},
+                          {"C90:CLIENTCODE", "JAN"}});
+        calving(1, 1, kBorn + 800, 0, "7");
+        calving(2, 2, kBorn + 1195, 395, "0");
+        calving(3, 3, kBorn + 1600, 405, "0");
+        calf(1, "KALF2", "35");
+        calf(2, "KALF3", "40");
+        calf(2, "KALF9", "38");
+        calf(3, "NIKS", "0");
+        add(file::ZKS40, {{"CS40:PHASENUMBER", "1"}, {"CS40:DESCRIPTION", "Weaning"}, {"CS40:MEASUREDAYS", "205"}});
+        phase(file::ZTP10, "P10", "2", "250", "200");
+        phase(file::ZTP11, "P11", "2", "999", "200");  // herd records win
+        phase(file::ZTP10, "P10", "3", "280", "210");
+        phase(file::ZTP11, "P11", "9", "300", "200");
+        phase(file::ZTP10, "P10", "0", "777", "200");  // nobody's calf
+    }
+    static void calving(int number, int lactation, std::int32_t date, int icp, const char* sire) {
+        add(file::ZTC15, {{"C15:CALVINGNUMBER", std::to_string(number)},
+                          {"C15:ANIMALNUMBER", "1"},
+                          {"C15:LACTNUMBER", std::to_string(lactation)},
+                          {"C15:CALVINGDATE", std::to_string(date)},
+                          {"C15:INTERCALVINGPERIOD", std::to_string(icp)},
+                          {"C15:SIRENUMBER", sire}});
+    }
+    static void calf(int calving, const char* code, const char* mass) {
+        add(file::ZTC16,
+            {{"C16:CALVINGNUMBER", std::to_string(calving)}, {"C16:CALFCODE", code}, {"C16:BIRTHMASS", mass}});
+    }
+    static void phase(int file, const std::string& prefix, const char* animal, const char* mass, const char* days) {
+        add(file, {{prefix + ":ANIMALNUMBER", animal},
+                   {prefix + ":PHASENUMBER", "1"},
+                   {prefix + ":MASS", mass},
+                   {prefix + ":MASSDAYS", days}});
+    }
+    Window& open(void (*procedure)(), const std::string& title, int request = 0) {
+        return start(procedure, title, request, [] {
+            access(file::ZTC10).Open();
+            fetchAnimal(1);
+        });
+    }
+    std::vector<std::string> trimmed(Window& w, std::size_t index, const char* list) {
+        std::vector<std::string> out;
+        for (const auto& row : host_.rows(w, list)) out.push_back(rt::trim(row.at(index)));
+        return out;
+    }
+};
+
+TEST_F(HistoryWindowsTest, CalvingsShowTheirCalvesAndTheCalvesPhaseRecords) {
+    Window& w = open(vlk02::ViewOneCalvings, "Calvings and Production for (KOE1)");
+    EXPECT_EQ(trimmed(w, 2, "?Browse:1"), (std::vector<std::string>{"BUL7", "", ""}));
+    EXPECT_EQ(trimmed(w, 4, "?Browse:1"), (std::vector<std::string>{"02:02", "395", "405"}));
+    EXPECT_EQ(host_.row(w, "?Browse:1", 2).at(4), " 395");  // right-aligned in four places
+    struct Case {
+        int calving;
+        std::vector<std::string> calves, masses;
+    } cases[] = {
+        {1, {"KALF2"}, {"250"}},
+        {2, {"KALF3", "KALF9"}, {"280", "300"}},  // a departed calf's own records
+        {3, {"NIKS"}, {}},                        // no animal: not animal 0's records
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calving);
+        host_.pick(w, "?Browse:1", c.calving);
+        EXPECT_EQ(trimmed(w, 0, "?Browse:2"), c.calves);
+        EXPECT_EQ(trimmed(w, 1, "?Browse:3"), c.masses);
+    }
+    host_.key(w, Key::Insert);  // changes nothing
+    host_.press(w, "?Close");
+    EXPECT_EQ(column(file::ZTC15, "C15:CALVINGNUMBER").size(), 3u);
+}
+
+TEST_F(HistoryWindowsTest, ProgenyShowsCorrectedMassesAndWritesOnlyTheCowsAverages) {
+    Window& w = start(vlk02::ViewOneProgeny, "View progeny for (KOE1", 0, [] {
+        access(file::ZTC10).Open();
+        fetchAnimal(1);
+        const ZTC10Record read = C10();
+        changeAnimal(1, [](ZTC10Record& c) { c.NAME = "Bessie"; });  // saved elsewhere meanwhile
+        C10() = read;
+    });
+    EXPECT_EQ(w.title(), "View progeny for (KOE1          )");  // the code unclipped
+    // By the calves' animal numbers: a calf not in the herd has none.
+    EXPECT_EQ(trimmed(w, 1, "?Browse:1"), (std::vector<std::string>{"KALF9", "NIKS", "KALF2", "KALF3"}));
+    EXPECT_EQ(trimmed(w, 6, "?Browse:1"), (std::vector<std::string>{"395", "405", "02:02", "395"}));
+    EXPECT_EQ(trimmed(w, 7, "?Browse:1"), (std::vector<std::string>{"03:03", "04:04", "02:02", "03:03"}));
+    EXPECT_EQ(host_.screen(w, "?LOC:AVEICP"), "400");
+    EXPECT_EQ(host_.screen(w, "?LOC:AVEBM"), "37");
+    for (auto [row, corrected] : {std::pair{3, "255"}, {4, "274"}}) {
+        host_.pick(w, "?Browse:1", row);
+        ASSERT_EQ(host_.rows(w, "?Browse:2").size(), 1u);
+        EXPECT_EQ(rt::trim(host_.row(w, "?Browse:2", 1).at(6)), corrected);
+        EXPECT_EQ(rt::trim(host_.row(w, "?Browse:2", 1).at(7)), "264");  // (255 + 274) / 2
+    }
+    host_.pick(w, "?Browse:1", 1);
+    EXPECT_TRUE(host_.rows(w, "?Browse:2").empty());
+    host_.press(w, "?Close");
+    access(file::ZTC10).Open();
+    const ZTC10Record cow = animalOnDisk(1);
+    access(file::ZTC10).Close();
+    EXPECT_EQ(cow.AVEICP, 400);
+    EXPECT_EQ(cow.AVEBIRTHMASS, 37);
+    EXPECT_EQ(cow.NAME.clipped(), "Bessie");
+}
+
+TEST_F(HistoryWindowsTest, VeterinaryCostsFollowTheTabTheCalvingAndTheFilter) {
+    add(file::ZTV10, {{"V10:AILMENTCODE", "RW"}, {"V10:AILMENTDESCRIPTION", "Redwater"}});
+    const auto treatment = [](const char* animal, const char* lactation, const char* date, const char* ailment,
+                              const char* cost) {
+        add(file::ZTV20, {{"V20:ANIMALNUMBER", animal},
+                          {"V20:LACTATIONNUMBER", lactation},
+                          {"V20:VETERINARYDATE", date},
+                          {"V20:AILMENTCODE", ailment},
+                          {"V20:COST", cost}});
+    };
+    treatment("1", "2", "81000", "RW", "12.50");
+    treatment("1", "2", "81010", "AB", "7.25");
+    treatment("1", "3", "81400", "RW", "30");
+    treatment("2", "2", "81000", "RW", "99");
+    Window& w = open(vlk02::ViewOneVeterinary, "View Veterinary for (KOE1)");
+    EXPECT_EQ(host_.screen(w, "?LOC:COSTS"), "49.75");
+    EXPECT_EQ(trimmed(w, 3, "?Browse:1"), (std::vector<std::string>{"Redwater", "", "Redwater"}));
+    host_.tab(w, "?CurrentTab", 2);
+    EXPECT_EQ(host_.screen(w, "?LOC:COSTS"), "30.00");  // the animal's own calving: 3
+    host_.type(w, "?Loc:LactationNumber", "2");
+    EXPECT_EQ(host_.screen(w, "?LOC:COSTS"), "19.75");
+    host_.tab(w, "?CurrentTab", 1);
+    host_.press(w, "?SelectedAilment");
+    Window& ailments = host_.window("Ailments File");
+    host_.press(ailments, "?Select");
+    EXPECT_EQ(host_.rows(w, "?Browse:1").size(), 2u);
+    EXPECT_EQ(host_.screen(w, "?LOC:COSTS"), "42.50");
+    host_.tab(w, "?CurrentTab", 2);
+    host_.press(w, "?CalvingAilment");  // within calving 2
+    EXPECT_EQ(host_.screen(w, "?LOC:COSTS"), "12.50");
+    host_.press(w, "?Clear");
+    EXPECT_EQ(host_.screen(w, "?LOC:COSTS"), "19.75");
+    host_.tab(w, "?CurrentTab", 1);  // the lifetime starts unfiltered
+    EXPECT_EQ(host_.screen(w, "?LOC:COSTS"), "49.75");
+    host_.press(w, "?Close");
+}
+
+TEST_F(HistoryWindowsTest, ClassificationsKeepTheirScoresAndCheckTheirCodes) {
+    add(file::ZTT10, {{"T10:TRAITCODE", "FRM"}, {"T10:DESCRIPTION", "Frame"}});
+    add(file::ZTT11, {{"T11:TRAITCODE", "FRM"}, {"T11:SCORECODE", "A1"}, {"T11:DESCRIPTON", "Large"}});
+    add(file::ZTT11, {{"T11:TRAITCODE", "XYZ"}, {"T11:SCORECODE", "B2"}});
+    Window& w = open(vlk02::AnimalTraits, "Traits for (KOE1)");
+    host_.press(w, "?Insert");
+    host_.type(w, "?EditInPlace", classlib::formatPicture("81000", "@d17"));
+    host_.key(w, Key::Tab);
+    host_.type(w, "?EditInPlace", "The judge");
+    host_.key(w, Key::Enter);
+    EXPECT_EQ(column(file::ZTC40, "C40:ANIMALNUMBER"), std::vector<std::string>{"1"});
+    host_.press(w, "?Add");
+    host_.type(w, "?EditInPlace", "frm");
+    host_.key(w, Key::Tab);
+    host_.type(w, "?EditInPlace", "b2");  // a score of another trait
+    host_.key(w, Key::Tab);
+    host_.press(host_.window("Trait Scores for Frame"), "?Close");
+    EXPECT_TRUE(host_.visible(w, "?EditInPlace"));
+    host_.type(w, "?EditInPlace", "a1");
+    host_.key(w, Key::Enter);
+    EXPECT_EQ(column(file::ZTC41, "C41:TRAITCODE"), std::vector<std::string>{"FRM"});
+    EXPECT_EQ(column(file::ZTC41, "C41:SCORECODE"), std::vector<std::string>{"A1"});
+    EXPECT_EQ(column(file::ZTC41, "C41:CLASSIFICATIONNUMBER"), column(file::ZTC40, "C40:CLASSIFICATIONNUMBER"));
+    EXPECT_EQ(rt::trim(host_.row(w, "?Browse:2", 1).at(3)), "Large");
+    host.answer("No");
+    host_.press(w, "?Delete");
+    EXPECT_EQ(column(file::ZTC40, "C40:ANIMALNUMBER").size(), 1u);
+    host.answer("Yes");
+    host.answer("Yes");
+    host_.press(w, "?Delete");
+    EXPECT_TRUE(column(file::ZTC40, "C40:ANIMALNUMBER").empty());
+    EXPECT_TRUE(column(file::ZTC41, "C41:TRAITCODE").empty());
+    host_.press(w, "?Close");
+}
+
+}  // namespace
