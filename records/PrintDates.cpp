@@ -7,14 +7,12 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "platform/classlib/Procedures.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/report/ReportManager.h"
-#include "platform/report/preview/Premiere.h"
 #include "platform/report/progress/ReportProgressWindow.h"
-#include "platform/report/progress/ViewProcess.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Number.h"
+#include "records/PreviewReport.h"
 #include "records/Vlk05.h"
 #include "shared/FileListWindow.h"
 #include "shared/ProTaalClass.h"
@@ -24,8 +22,6 @@ namespace vlk05 {
 namespace {
 
 constexpr const char* kProcedure = "PrintDates";
-constexpr const char* kPreview = "Premiere";
-constexpr const char* kDeletePages = "PREMIEREDELETEFILESINPRINTPREVIEWQUEUE";
 
 enum NoteField { KeyText, Year, MonthNo, Day, Number, Month, Name };
 
@@ -49,52 +45,6 @@ struct DatesReport {
                      [] { return report::Value{dict::DBB().NAME.clipped()}; });
     }
     report::Report report;
-};
-
-class DatesProcess : public report::ViewProcess {
-  public:
-    DatesProcess(classlib::ViewSource& view, report::ReportManager& manager, report::Band& detail,
-                 std::string& monthDay)
-        : ViewProcess(view), manager_(manager), detail_(detail), monthDay_(monthDay) {}
-    int TakeRecord() override {
-        const dict::DBBIRTHRecord& note = dict::DBB();
-        monthDay_ =
-            (note.MONTH.clipped() + ", " + std::to_string(note.DAY) + ", " + std::to_string(note.YEAR))
-                .substr(0, 25);
-        manager_.Print(detail_);
-        return report::LevelBenign;
-    }
-
-  private:
-    report::ReportManager& manager_;
-    report::Band& detail_;
-    std::string& monthDay_;
-};
-
-// Pages go to the preview; printed or not, their files go afterwards.
-class DatesManager : public report::ReportManager, public report::PrintPreviewClass {
-  public:
-    explicit DatesManager(report::Report& layout) : layout_(layout) {}
-    bool Display(const report::PageQueue& pages) override {
-        report::PremierePreviewerOptions options;
-        options.clear();
-        options.REPORTNAME = kProcedure;
-        options.PDFFILENAME = "PrintDates.pdf";
-        options.EXCELFILENAME = "PrintDates.xlsx";
-        options.WORDFILENAME = "PrintDates.docx";
-        options.REPORT = &layout_;
-        classlib::callProcedure<report::PremiereSignature>(kPreview, pages, &layout_, options);
-        return true;
-    }
-    void PrintReport() override { deletePages(); }
-    void CancelPrintReport() override { deletePages(); }
-
-  private:
-    void deletePages() {
-        if (classlib::findProcedure<report::PremiereDeleteFilesSignature>(kDeletePages))
-            classlib::callProcedure<report::PremiereDeleteFilesSignature>(kDeletePages, pages());
-    }
-    report::Report& layout_;
 };
 
 }  // namespace
@@ -122,8 +72,12 @@ void PrintDates(std::int32_t first, std::int32_t last) {
                          rt::takenAsNumber<long>(row.fields[Day]), rt::takenAsNumber<long>(row.fields[Year]));
             return day >= first && day <= last;
         });
-        DatesManager manager(layout.report);
-        DatesProcess process(view, manager, *layout.report.band("Detail"), monthDay);
+        PreviewReportManager manager(layout.report, kProcedure);
+        DetailProcess process(view, manager, *layout.report.band("Detail"), [&monthDay] {
+            const dict::DBBIRTHRecord& note = dict::DBB();
+            monthDay = (note.MONTH.clipped() + ", " + std::to_string(note.DAY) + ", " + std::to_string(note.YEAR))
+                           .substr(0, 25);
+        });
         manager.Init(process, layout.report, &manager);
         report::ReportProgressWindow progress(kProcedure, manager);
         progress.Follow(process);

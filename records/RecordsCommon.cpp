@@ -1,11 +1,16 @@
 // The pieces the windows of the records library share.
 #include "records/RecordsCommon.h"
 
+#include <algorithm>
+
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/Procedures.h"
+#include "platform/classlib/Window.h"
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Message.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/Transaction.h"
 #include "shared/Globals.h"
 #include "shared/Inbreeding.h"
 #include "shared/StraightWrite.h"
@@ -41,6 +46,19 @@ bool fetchBy(dict::FileAccessClass& file, std::string_view key) {
     if (file.TryFetch(shared::keyIndex(key)) == 0) return true;
     file.ClearBuffer();
     return false;
+}
+
+int rolledBack(dict::FileAccessClass& file) {
+    const int code = file.GetError();
+    storage::rollback();
+    return code != 0 ? code : storage::SystemError;
+}
+
+void showPercent(classlib::Window& window, int control, int& percent, long read, long total) {
+    const int now = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
+    if (now == percent) return;
+    percent = now;
+    window.display(control);
 }
 
 std::string_view inLanguage(std::string_view english, std::string_view afrikaans) {

@@ -8,6 +8,10 @@
 
 #include "dictionary/Vlk01.h"
 
+namespace classlib {
+class Window;
+}
+
 namespace vlk05 {
 
 // Runs the picker registered under `procedure` as a look-up: the caller's
@@ -20,6 +24,14 @@ bool pickShared(void (*picker)());
 // Fetches the thread's record of `file` by the key named "PREFIX:NAME" from
 // the values already in its buffer; false (buffer cleared) when there is none.
 bool fetchBy(dict::FileAccessClass& file, std::string_view key);
+
+// Rolls the thread's transaction back after a write of `file` failed and
+// gives the error to report (the system error when the file holds none).
+int rolledBack(dict::FileAccessClass& file);
+
+// Shows `read` of `total` records as a percentage in the progress control
+// whose use variable is `percent`, redrawn only when the figure changes.
+void showPercent(classlib::Window& window, int control, int& percent, long read, long total);
 
 // The English text, or the Afrikaans one while the language in force is 2.
 std::string_view inLanguage(std::string_view english, std::string_view afrikaans);

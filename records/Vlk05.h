@@ -57,6 +57,20 @@ void ViewFamilyTree();
 // The stock-register classes: their list and form (request in GlobalRequest).
 void SetUpStockReg();
 void EditStockRegister();
+// The herd counted class by class as at a date, with the classes' values.
+void StockRegister();
+// The weigh groups and weigh dates of a birth group for a performance-testing
+// phase; their print, of the work list the window left, under the birth
+// group's and the phase's descriptions.
+void WeighGroups();
+void PrintWeighGroups(std::string_view groupDescription, std::string_view phaseDescription);
+// Animals shifted between paddocks, singly and as a group, with the
+// paddocks' stocking periods kept.
+void PopulatePaddocks();
+// Every animal put into the birth group of its birth date; every animal of
+// one birth group moved to another.
+void AutoUpdateGroups();
+void ChangeBirthGroups();
 
 // Told of each INIT and KILL as it does its own work ("VLK05", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);

@@ -37,6 +37,11 @@ void registerExports() {
         {"ViewFamilyTree", ViewFamilyTree},
         {"SetUpStockReg", SetUpStockReg},
         {"EditStockRegister", EditStockRegister},
+        {"StockRegister", StockRegister},
+        {"WeighGroups", WeighGroups},
+        {"PopulatePaddocks", PopulatePaddocks},
+        {"AutoUpdateGroups", AutoUpdateGroups},
+        {"ChangeBirthGroups", ChangeBirthGroups},
     };
     classlib::registerProcedures(exports, module.name());
 
@@ -51,6 +56,9 @@ void registerExports() {
     classlib::registerProcedure<void(std::int32_t, std::int32_t)>("PrintDates", PrintDates, module.name());
     shared::registerWindowStructure("DiaryCalendar", "vlk05", "CalWindow");
     shared::registerWindowStructure("PrintDates", "vlk05", "ProgressWindow");
+    classlib::registerProcedure<void(std::string_view, std::string_view)>("PrintWeighGroups", PrintWeighGroups,
+                                                                          module.name());
+    shared::registerWindowStructure("PrintWeighGroups", "vlk05", "ProgressWindow");
 }
 }  // namespace
 

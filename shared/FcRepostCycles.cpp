@@ -25,17 +25,6 @@ namespace shared {
 
 namespace {
 
-std::uint16_t gestationDays() {
-    dict::FileAccessClass& settings = dict::Access::ZTS01();
-    std::uint16_t days = 0;
-    if (settings.Open() == 0) {
-        settings.ClearBuffer();
-        if (settings.SetOrder(-1) == 0 && settings.TryNext() == 0) days = dict::S01().GESTATIONDAYS;
-        settings.Close();
-    }
-    return days != 0 ? days : dict::defaultGestationDays;
-}
-
 // The calving date that starts the lactation, or the date of birth.
 std::int32_t lactationStart(const dict::ZTC10Record& cow, std::uint16_t lactation) {
     dict::FileAccessClass& calvings = dict::Access::ZTC15();
@@ -64,6 +53,18 @@ void clearInCalf(dict::ZTC10Record& cow) {
 }
 
 }  // namespace
+
+std::uint16_t gestationDays() {
+    dict::FileAccessClass& settings = dict::Access::ZTS01();
+    std::uint16_t days = 0;
+    if (settings.Open() == 0) {
+        settings.ClearBuffer();
+        if (settings.SetOrder(-1) == 0 && settings.TryNext() == 0) days = dict::S01().GESTATIONDAYS;
+        settings.Close();
+    }
+    return days != 0 ? days : dict::defaultGestationDays;
+}
+
 
 void FCREPOSTCYCLES(std::uint16_t lactation) {
     dict::ZTC10Record& cow = dict::C10();

@@ -18,4 +18,8 @@ void FCREPOSTCYCLES(std::uint16_t lactation);
 // written.
 void FCREPOSTMASS(std::uint32_t animalNumber);
 
+// The data set's gestation length: S01:GESTATIONDAYS of the first settings
+// record, the default 279 days when there is none or it holds 0.
+std::uint16_t gestationDays();
+
 }  // namespace shared

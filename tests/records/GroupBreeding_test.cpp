@@ -4,7 +4,6 @@
 // nothing and keeps the window.
 #include <gtest/gtest.h>
 
-#include "platform/storage/Transaction.h"
 #include "records/Vlk05.h"
 #include "tests/records/RecordsTest.h"
 
@@ -115,26 +114,14 @@ TEST_F(GroupBreedingTest, NothingIsWrittenWithoutAGroupOrWhenTheTransactionCanno
     host_.type(w, "?LOC:BREEDINGGROUP", "");
     EXPECT_FALSE(host_.enabled(w, "?Start"));
 
-    // Another thread holds the animal file in a transaction of its own.
-    host_.start([] {
-        ASSERT_EQ(Access::ZTC10().Open(), 0);
-        ASSERT_EQ(Access::ZTC10().UseFile(), 0);
-        storage::KeyedFile* const files[] = {Access::ZTC10().File()};
-        ASSERT_EQ(storage::logout(std::chrono::seconds(1), files), 0);
-        Window holder("Holder");
-        holder.open();
-        while (holder.accept()) {
-        }
-        storage::rollback();
-        Access::ZTC10().Close();
-    });
+    holdInTransaction(Access::ZTC10());
     host_.type(w, "?LOC:BREEDINGGROUP", "G1");
     host_.press(w, "?Start");
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_EQ(texts()[0].rfind("Transaction Error - ", 0), 0u);
     EXPECT_TRUE(host_.isOpen("Group Breeding"));
     EXPECT_TRUE(column(file::ZTA10, "A10:ANIMALNUMBER").empty());
-    host_.close(host_.window("Holder"));
+    releaseHold();
     host_.press(w, "?Cancel");
     EXPECT_EQ(animalOnDisk(1).LASTBREDDATE, 0);
 }

@@ -26,7 +26,8 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK04 INIT"), 1);
     ASSERT_NE(vlk05::errorObject(), nullptr);
     ASSERT_NE(vlk05::settingsObject(), nullptr);
-    for (const char* name : {"EditBullChoices", "GroupBreeding"})
+    for (const char* name : {"EditBullChoices", "GroupBreeding", "StockRegister", "PopulatePaddocks",
+                             "AutoUpdateGroups", "ChangeBirthGroups", "WeighGroups"})
         EXPECT_NE(classlib::findProcedure(name), nullptr) << name;
     // The animal list passes its byte to the breeding-value forms.
     for (const char* name : {"EditBlup", "EditBreedplanGroup", "EditBreedplanInterim"}) {

@@ -4,11 +4,13 @@
 // records windows look up (removed again when the test ends).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/Date.h"
+#include "platform/storage/Transaction.h"
 #include "shared/StraightWrite.h"
 #include "tests/codetables/CodeTableTest.h"
 
@@ -18,6 +20,10 @@ using codetabletest::Fields;
 
 class RecordsTest : public codetabletest::CodeTableTest {
   protected:
+    void SetUp() override {
+        CodeTableTest::SetUp();
+        dict::names::W50 = (folder_ / "ZtW50").string();  // the work file the windows fill
+    }
     void TearDown() override {
         for (const std::string& name : pickers_) classlib::unregisterProcedure(name);
         rt::fixNow(std::nullopt);
@@ -53,6 +59,25 @@ class RecordsTest : public codetabletest::CodeTableTest {
             c.NAME = "Bull " + code;
         });
     }
+
+    // Another logical thread takes `file` into a transaction of its own and
+    // holds it until its window "Holder" is closed, so a transaction of the
+    // window under test cannot start.
+    void holdInTransaction(dict::FileAccessClass& file) {
+        host_.start([&file] {
+            ASSERT_EQ(file.Open(), 0);
+            ASSERT_EQ(file.UseFile(), 0);
+            storage::KeyedFile* const files[] = {file.File()};
+            ASSERT_EQ(storage::logout(std::chrono::seconds(1), files), 0);
+            classlib::Window holder("Holder");
+            holder.open();
+            while (holder.accept()) {
+            }
+            storage::rollback();
+            file.Close();
+        });
+    }
+    void releaseHold() { host_.close(host_.window("Holder")); }
 
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
