@@ -12,6 +12,7 @@
 #include <climits>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/Records.h"
@@ -73,6 +74,25 @@ std::vector<StockClass> classTable() {
     return table;
 }
 
+// The calving dates of every animal and the departure date of every animal
+// that left (its first departure record), read once per update: one pass
+// over each file instead of a look-up per animal.
+struct HerdHistory {
+    std::unordered_map<std::uint32_t, std::vector<std::int32_t>> calvings;
+    std::unordered_map<std::uint32_t, std::int32_t> departures;
+
+    HerdHistory() {
+        dict::FileAccessClass& calvingFile = dict::Access::ZTC15();
+        calvingFile.ClearBuffer();
+        calvingFile.SetOrder(shared::keyIndex("C15:ANIMALNUMBERKEY"));
+        while (calvingFile.TryNext() == 0) calvings[dict::C15().ANIMALNUMBER].push_back(dict::C15().CALVINGDATE);
+        dict::FileAccessClass& departureFile = dict::Access::ZTC90();
+        departureFile.ClearBuffer();
+        departureFile.SetOrder(shared::keyIndex("C90:ANIMALNUMBERKEY"));
+        while (departureFile.TryNext() == 0) departures.emplace(dict::C90().ANIMALNUMBER, dict::C90().LEFTHERDDATE);
+    }
+};
+
 // What an animal's calvings say of it on the as-at date. `recordedInCalf`
 // is the animal's own in-calf record (an expected calving) while the as-at
 // date lies within one gestation length before today.
@@ -80,23 +100,19 @@ struct CalvingState {
     bool calved = false, pregnant = false, maiden = true, recordedInCalf = false;
 };
 
-CalvingState calvingState(const dict::ZTC10Record& animal, std::int32_t asAt, std::int32_t today,
-                          std::int32_t gestation) {
+CalvingState calvingState(const dict::ZTC10Record& animal, const HerdHistory& history, std::int32_t asAt,
+                          std::int32_t today, std::int32_t gestation) {
     CalvingState state;
     if (animal.SEX != 1) return state;
     state.recordedInCalf = animal.EXPECTEDCALVINGDATE != 0 && asAt > today - gestation;
-    dict::FileAccessClass& calvings = dict::Access::ZTC15();
-    const dict::ZTC15Record& calving = dict::C15();
-    static const int byAnimal = shared::keyIndex("C15:ANIMALNUMBERKEY");
-    calvings.ClearBuffer();
-    dict::C15().ANIMALNUMBER = animal.ANIMALNUMBER;
-    calvings.SetOrderFromBuffer(byAnimal);
-    while (calvings.TryNext() == 0 && calving.ANIMALNUMBER == animal.ANIMALNUMBER) {
-        if (calving.CALVINGDATE <= asAt) {
+    const auto found = history.calvings.find(animal.ANIMALNUMBER);
+    if (found == history.calvings.end()) return state;
+    for (const std::int32_t calved : found->second) {
+        if (calved <= asAt) {
             state.calved = true;
             state.maiden = false;
         }
-        if (calving.CALVINGDATE >= asAt && calving.CALVINGDATE - gestation < asAt) state.pregnant = true;
+        if (calved >= asAt && calved - gestation < asAt) state.pregnant = true;
         if (state.recordedInCalf) state.pregnant = true;
     }
     return state;
@@ -124,32 +140,29 @@ bool passesType(const StockClass& c, const dict::ZTC10Record& animal, const Calv
 
 // Whether the animal was in the herd on the as-at date: born by then, and
 // for one that left, gone only after it.
-bool inHerdOn(const dict::ZTC10Record& animal, std::int32_t asAt) {
+bool inHerdOn(const dict::ZTC10Record& animal, const HerdHistory& history, std::int32_t asAt) {
     if (animal.DATEOFBIRTH > asAt) return false;
     if (animal.BREEDINGSTATUS != 9) return true;
-    dict::FileAccessClass& departures = dict::Access::ZTC90();
-    departures.ClearBuffer();
-    dict::C90().ANIMALNUMBER = animal.ANIMALNUMBER;
-    if (departures.TryFetch(shared::keyIndex("C90:ANIMALNUMBERKEY")) != 0) return false;
-    return dict::C90().LEFTHERDDATE > asAt;
+    const auto left = history.departures.find(animal.ANIMALNUMBER);
+    return left != history.departures.end() && left->second > asAt;
 }
 
 // Adds the animal in the ZTC10 buffer to every class it belongs to.
-void countAnimal(std::vector<StockClass>& table, std::int32_t asAt, std::int32_t today, std::int32_t gestation) {
+void countAnimal(std::vector<StockClass>& table, const HerdHistory& history, std::int32_t asAt, std::int32_t today,
+                 std::int32_t gestation) {
     const dict::ZTC10Record& animal = dict::C10();
     // Recipients and non-herd animals belong to no class.
     if (animal.ANIMALCLASS == 100 || animal.ANIMALCLASS == 101) return;
-    if (!inHerdOn(animal, asAt)) return;
+    if (!inHerdOn(animal, history, asAt)) return;
     const int months = static_cast<int>((asAt - animal.DATEOFBIRTH) / 30.4);
-    std::unique_ptr<CalvingState> state;  // read once, at the first class that needs it
+    const CalvingState state = calvingState(animal, history, asAt, today, gestation);
     for (StockClass& c : table) {
         if (!c.breed.empty() && !rt::equalNoCase(c.breed, animal.BREEDCODE.clipped())) continue;
         if (!c.generation.empty() && !rt::equalNoCase(c.generation, animal.GENERATION.clipped())) continue;
         if (c.regClass != 0 && c.regClass != animal.REGCLASS) continue;
         if (animal.SEX != c.sex) continue;
-        if (!state) state = std::make_unique<CalvingState>(calvingState(animal, asAt, today, gestation));
         if (months < c.lowest || months > c.highest) continue;
-        if (passesType(c, animal, *state)) ++c.count;
+        if (passesType(c, animal, state)) ++c.count;
     }
 }
 
@@ -295,10 +308,11 @@ class StockRegisterWindow : public shared::FileListWindow {
         if (int rc = storage::logout(std::chrono::seconds(1), files)) return rc;
 
         std::vector<StockClass> table = classTable();
+        const HerdHistory history;
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         animals.ClearBuffer();
         animals.SetOrder(shared::keyIndex("C10:ANIMALNUMBERKEY"));
-        while (animals.TryNext() == 0) countAnimal(table, asAt, today, gestation);
+        while (animals.TryNext() == 0) countAnimal(table, history, asAt, today, gestation);
 
         dict::ZTW50Record& row = dict::W50();
         rows.ClearBuffer();
