@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/SqliteFloor.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/HeadlessHost.h"
@@ -104,24 +105,11 @@ Herd& herd() {
     return h;
 }
 
-// Plain SQLite on the floor's copy, one connection per file.
-struct Floor {
-    std::map<int, std::unique_ptr<storage::Connection>> open;
-    storage::Connection& db(int file) {
-        auto& c = open[file];
-        if (!c) {
-            int error = 0;
-            const auto path = herd().floor / (std::string(fileAt(file).declaration->physicalName) + ".tps");
-            c = storage::Connection::openPrivate(path.string(), error);
-        }
-        return *c;
-    }
-    sqlite3_stmt* sql(int file, const std::string& text) { return db(file).statement(text); }
-    void exec(int file, const char* text) { sqlite3_exec(db(file).db(), text, nullptr, nullptr, nullptr); }
-};
+using Floor = herd::SqliteFloor;
 
+// Plain SQLite on the floor's copy.
 Floor& floorDb() {
-    static Floor f;
+    static Floor f(herd().floor);
     return f;
 }
 
