@@ -1,7 +1,10 @@
 #include "platform/storage/FolderLock.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <pthread.h>
@@ -24,8 +27,9 @@ namespace {
 enum : int { WriterByte = 0, ReaderByte = 1, InitByte = 2 };
 constexpr char stateMagic[8] = {'K', 'V', 'F', 'O', 'L', 'D', 'R', '1'};
 // Flags: a database may be committing (set under the reader byte), a journal
-// may exist (set under the writer byte before it is written).
-constexpr off_t flagAt = 8, journalFlagAt = 9, committedAt = 16, idAt = 24, stateSize = 40;
+// may exist (set under the writer byte before it is written). The commit
+// counter is odd whenever the committing flag may be set.
+constexpr off_t flagAt = 8, journalFlagAt = 9, counterAt = 12, committedAt = 16, idAt = 24, stateSize = 40;
 
 struct Registry {
     std::mutex mutex;
@@ -54,6 +58,46 @@ std::string randomId() {
     return text;
 }
 
+// File systems whose pages every process of the machine shares, and no
+// other machine writes: a mapped counter is seen by every committer there.
+bool localFileSystem(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case 0x2fc12fc1:  // ZFS
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Opens (making it when missing) the lock file of `folder`: for reading and
+// writing, else, when it is not ours to write (another user's file,
+// read-only media), for reading: the shared locks can still be held then.
+// -1 with errno when there is none and none can be made.
+int openLockFile(const std::filesystem::path& folder, bool& writable) {
+    const std::filesystem::path path = folder / folderLockName;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, folderFileMode(folder));
+    if (fd >= 0) {
+        adoptFolderOwnership(fd, folder);
+    } else if (errno == EEXIST) {
+        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    }
+    writable = fd >= 0;
+    if (fd >= 0 || errno == EMFILE || errno == ENFILE) return fd;
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+std::uint32_t loadCounter(const std::uint32_t* counter) {
+    return __atomic_load_n(counter, __ATOMIC_SEQ_CST);
+}
+
 }  // namespace
 
 unsigned forkGeneration() {
@@ -80,6 +124,7 @@ void adoptFolderOwnership(int fd, const std::filesystem::path& folder) {
 FolderLock::FolderLock(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 FolderLock::~FolderLock() {
+    unmapCounter();
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -103,6 +148,7 @@ std::unique_ptr<FolderLock> FolderLock::open(const std::filesystem::path& folder
 int FolderLock::openFile() {
     if (forkSeen_ != forks.load(std::memory_order_relaxed)) {
         // Inherited from the parent process: start afresh with a description of our own.
+        unmapCounter();
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
         missing_ = writable_ = readByteHeld_ = false;
@@ -110,30 +156,64 @@ int FolderLock::openFile() {
         forkSeen_ = forks.load(std::memory_order_relaxed);
     }
     if (fd_ >= 0 || missing_) return NoError;
-    const std::filesystem::path path = folder_ / folderLockName;
-    int fd =
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, folderFileMode(folder_));
-    if (fd >= 0) {
-        adoptFolderOwnership(fd, folder_);
-    } else if (errno == EEXIST) {
-        fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    }
+    bool writable = false;
+    const int fd = openLockFile(folder_, writable);
     if (fd >= 0) {
         fd_ = fd;
-        writable_ = true;
-        return NoError;
-    }
-    if (errno == EMFILE || errno == ENFILE) return SystemError;
-    // Not ours to write (another user's file, read-only media): reading
-    // still takes the shared locks, which a read-only open can hold.
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd >= 0) {
-        fd_ = fd;
+        writable_ = writable;
+        mapCounter();
         return NoError;
     }
     if (errno == EMFILE || errno == ENFILE) return SystemError;
     missing_ = true;
     return NoError;
+}
+
+void FolderLock::mapCounter() {
+    if (!localFileSystem(fd_)) return;
+    // A lock file of ours holds its state from the first open on; one that
+    // does not (yet) is read under the lock instead, and so is one too short
+    // to map (a mapped page past the file's end cannot be read).
+    if (writable_) state();
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_size < stateSize) return;
+    void* mapping = ::mmap(nullptr, stateSize, PROT_READ, MAP_SHARED, fd_, 0);
+    if (mapping == MAP_FAILED) return;
+    if (std::memcmp(mapping, stateMagic, sizeof stateMagic) != 0) {
+        ::munmap(mapping, stateSize);
+        return;
+    }
+    mapping_ = mapping;
+    counter_ = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(mapping) + counterAt);
+}
+
+void FolderLock::unmapCounter() {
+    if (mapping_) ::munmap(mapping_, stateSize);
+    mapping_ = nullptr;
+    counter_ = nullptr;
+}
+
+int FolderLock::moveCounter(bool odd) {
+    std::uint32_t counter = 0;
+    if (::pread(fd_, &counter, sizeof counter, counterAt) != static_cast<ssize_t>(sizeof counter))
+        counter = 0;
+    if ((counter % 2 == 1) == odd) return NoError;
+    ++counter;
+    if (::pwrite(fd_, &counter, sizeof counter, counterAt) != static_cast<ssize_t>(sizeof counter))
+        return errno == ENOSPC ? DiskFull : TransactionLogError;
+    return NoError;
+}
+
+bool FolderLock::beginOptimisticRead(std::uint32_t& ticket) {
+    if (forkSeen_ != forks.load(std::memory_order_relaxed) && openFile() != NoError) return false;
+    if (!counter_ || reads_ > 0 || writes_ > 0 || exclusiveWrites_ > 0 || commits_ > 0) return false;
+    ticket = loadCounter(counter_);
+    return ticket % 2 == 0;
+}
+
+bool FolderLock::stillCurrent(std::uint32_t ticket) const {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    return counter_ && loadCounter(counter_) == ticket;
 }
 
 bool FolderLock::lockByte(int byte, short type, bool wait) {
@@ -298,7 +378,13 @@ int FolderLock::beginCommit(std::chrono::milliseconds wait) {
         return NoError;
     }
     if (take(ReaderByte, F_WRLCK, wait)) return AccessDenied;
+    // The counter goes odd before the flag is set, so a read that finds it
+    // even finds no flag either.
     const char flag = 1;
+    if (const int rc = moveCounter(true)) {
+        lockByte(ReaderByte, F_UNLCK, false);
+        return rc;
+    }
     if (::pwrite(fd_, &flag, 1, flagAt) != 1) {
         lockByte(ReaderByte, F_UNLCK, false);
         return errno == ENOSPC ? DiskFull : TransactionLogError;
@@ -332,8 +418,10 @@ void FolderLock::endCommit(bool clearFlag) {
     if (commits_ <= 0) return;
     commits_ = 0;
     if (clearFlag) {
+        // The flags clear first: a read that then finds the counter even
+        // finds a settled folder.
         const char flags[2] = {};
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd_, flags, 2, flagAt);
+        if (::pwrite(fd_, flags, 2, flagAt) == 2) moveCounter(false);
     }
     lockByte(ReaderByte, F_UNLCK, false);
 }

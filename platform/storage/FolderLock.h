@@ -20,6 +20,14 @@
 // a "committing" flag set while databases commit. A flag found set by someone
 // who holds the reader byte means a committer died halfway: the folder is
 // recovered before anything is read or written.
+//
+// Beside the flag, a commit counter is odd while databases commit (and while
+// a dead committer's work waits for recovery) and even otherwise. On a local
+// file system every process maps it from the lock file, so a read needs no
+// lock at all: it notes the counter (even), reads, and counts only if the
+// counter has not moved meanwhile; else it reads again under the reader byte.
+// Network file systems share no mapped memory between machines: there every
+// read takes the reader byte.
 #pragma once
 
 #include <chrono>
@@ -55,6 +63,12 @@ class FolderLock {
     // could not finish. Holds nest within one lock object.
     int beginRead(std::chrono::milliseconds wait);
     void endRead();
+    // A read without the lock: true, with `ticket`, when no commit is under
+    // way; the read's result counts only if stillCurrent(ticket) after it. False
+    // where the counter is not shared (a network folder, a lock file not yet
+    // made or not ours) or this object holds a byte already: take beginRead.
+    bool beginOptimisticRead(std::uint32_t& ticket);
+    bool stillCurrent(std::uint32_t ticket) const;
     int beginWrite(std::chrono::milliseconds wait);
     void endWrite();
     int beginTransaction(std::chrono::milliseconds wait);
@@ -77,6 +91,9 @@ class FolderLock {
   private:
     explicit FolderLock(std::filesystem::path folder);
     int openFile();
+    void mapCounter();
+    void unmapCounter();
+    int moveCounter(bool odd);
     bool lockByte(int byte, short type, bool wait);
     int take(int byte, short type, std::chrono::milliseconds wait);
     int recoverIfNeeded(std::chrono::milliseconds wait, bool holdingTransaction);
@@ -87,7 +104,9 @@ class FolderLock {
     bool writable_ = false;
     bool readByteHeld_ = false;
     unsigned forkSeen_ = 0;
-    bool missing_ = false;  // no lock file and none can be made: nothing to share
+    bool missing_ = false;                    // no lock file and none can be made: nothing to share
+    const std::uint32_t* counter_ = nullptr;  // the commit counter, mapped shared (local folders)
+    void* mapping_ = nullptr;
     int reads_ = 0, writes_ = 0, exclusiveWrites_ = 0, commits_ = 0;
 };
 

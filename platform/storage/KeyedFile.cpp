@@ -62,6 +62,26 @@ class ReadHold {
     int error_ = NoError;
 };
 
+// Runs `read` so that it sees no multi-file transaction in one file and not
+// in another. Where the folder's commit counter is shared, the read takes no
+// lock: it counts if no commit began or ended while it ran, else it runs
+// again under the reader lock. `read` therefore fills only its own results
+// and may run twice; it returns the driver's error.
+template <class Read>
+int consistentRead(Connection* c, const Read& read) {
+    FolderLock* lock = c && c->folderLock && !c->inTransaction() ? c->folderLock.get() : nullptr;
+    if (!lock) return read();
+    std::uint32_t ticket = 0;
+    if (lock->beginOptimisticRead(ticket)) {
+        const int rc = read();
+        if (lock->stillCurrent(ticket)) return rc;
+    }
+    if (const int rc = lock->beginRead(c->lockWait())) return rc;
+    const int rc = read();
+    lock->endRead();
+    return rc;
+}
+
 // Holds the folder's writer lock (shared) around a single-file write.
 class WriteHold {
   public:
@@ -488,12 +508,14 @@ long KeyedFile::records() {
     if (!isOpen()) return fail(FileNotOpen), -1;
     sqlite3_stmt* s = cached(Count, [&] { return "SELECT count(*) FROM " + layout_.table(); });
     if (!s) return fail(InvalidStructure), -1;
-    ReadHold hold(connection_.get());
-    if (hold.error()) return fail(hold.error()), -1;
-    const int rc = sqlite3_step(s);
-    const long n = rc == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
-    sqlite3_reset(s);
-    if (rc != SQLITE_ROW) return fail(driverError(rc)), -1;
+    long n = -1;
+    const int rc = consistentRead(connection_.get(), [&] {
+        const int step = sqlite3_step(s);
+        n = step == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
+        sqlite3_reset(s);
+        return step == SQLITE_ROW ? NoError : driverError(step) ? driverError(step) : SystemError;
+    });
+    if (rc) return fail(rc), -1;
     ok();
     return n;
 }
@@ -768,10 +790,19 @@ void KeyedFile::takeRow(Row& row) {
 }
 
 int KeyedFile::fetchBatch(bool forward) {
+    const int rc = consistentRead(connection_.get(), [&] { return fetchRows(forward); });
+    if (rc) {
+        cache_.clear();
+        return rc;
+    }
+    cacheDone_ = static_cast<int>(cache_.size()) < batch_;
+    batch_ = std::min(batch_ * 4, 256);
+    return NoError;
+}
+
+int KeyedFile::fetchRows(bool forward) {
     cache_.clear();
     cacheNext_ = 0;
-    ReadHold hold(connection_.get());
-    if (hold.error()) return hold.error();
     const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
     // Deepest level first: its records come first in the order (see seekSql).
     const std::size_t deepest = anchor_ == Anchor::Start ? 0 : terms;
@@ -807,8 +838,6 @@ int KeyedFile::fetchBatch(bool forward) {
             return driverError(rc);
         }
     }
-    cacheDone_ = static_cast<int>(cache_.size()) < batch_;
-    batch_ = std::min(batch_ * 4, 256);
     return NoError;
 }
 
@@ -880,14 +909,17 @@ int KeyedFile::previous() {
 }
 
 int KeyedFile::takeOne(sqlite3_stmt* s) {
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_ROW) {
-        sqlite3_reset(s);
-        return fail(rc == SQLITE_DONE ? RecordNotFound : driverError(rc));
-    }
     Row row;
-    loadRow(s, row);
-    sqlite3_reset(s);
+    const int rc = consistentRead(connection_.get(), [&] {
+        const int step = sqlite3_step(s);
+        if (step == SQLITE_ROW) loadRow(s, row);
+        sqlite3_reset(s);
+        return step == SQLITE_ROW    ? NoError
+               : step == SQLITE_DONE ? RecordNotFound
+               : driverError(step)   ? driverError(step)
+                                     : SystemError;
+    });
+    if (rc) return fail(rc);
     takeRow(row);
     return ok();
 }
@@ -915,8 +947,6 @@ int KeyedFile::get(int key) {
     if (!s) return fail(InvalidStructure);
     int index = 1;
     bindKey(s, index, k, buffer_.data());
-    ReadHold hold(connection_.get());
-    if (hold.error()) return fail(hold.error());
     return takeOne(s);
 }
 
@@ -1121,8 +1151,6 @@ int KeyedFile::getByPosition(const std::string& position) {
     });
     if (!s) return fail(InvalidStructure);
     sqlite3_bind_int64(s, 1, rid);
-    ReadHold hold(connection_.get());
-    if (hold.error()) return fail(hold.error());
     return takeOne(s);
 }
 

@@ -133,6 +133,7 @@ private:
     int checkSchema();
     int read(bool forward);
     int fetchBatch(bool forward);
+    int fetchRows(bool forward);  // the batch's rows into the cache; may run twice
     int loadRow(sqlite3_stmt* s, Row& row);
     void takeRow(Row& row);
     int takeOne(sqlite3_stmt* s);
