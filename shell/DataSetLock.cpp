@@ -1,50 +1,35 @@
 // The in-use mark of a data-set folder (see DataSetLock.h).
 #include "shell/DataSetLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <memory>
 
 #include "platform/runtime/Path.h"
+#include "platform/storage/FolderLock.h"
 
 namespace shell {
 namespace {
 
-constexpr const char* kMarker = "DataSet.lck";
-
-// The marker of the active set, open and locked shared; -1 when none.
-int heldMarker = -1;
-
-int openMarker(const std::string& folder, bool create) {
-    const std::string file = rt::resolvePath(rt::joinPath(folder, kMarker)).string();
-    return ::open(file.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0660);
+// The mark of the active set; none when no set is active.
+std::unique_ptr<storage::FolderPresence>& heldMark() {
+    static auto* held = new std::unique_ptr<storage::FolderPresence>();  // outlives every static destructor
+    return *held;
 }
 
 }  // namespace
 
 bool holdDataSetFolder(const std::string& folder) {
-    const int marker = openMarker(folder, true);
-    if (marker >= 0 && ::flock(marker, LOCK_SH | LOCK_NB) != 0) {
-        ::close(marker);
-        return false;
-    }
+    auto mark = storage::FolderPresence::hold(rt::resolvePath(folder));
     releaseDataSetFolder();
-    heldMarker = marker;
-    return marker >= 0;
+    heldMark() = std::move(mark);
+    return heldMark() != nullptr;
 }
 
 void releaseDataSetFolder() {
-    if (heldMarker < 0) return;
-    ::close(heldMarker);  // closing the descriptor drops its lock
-    heldMarker = -1;
+    heldMark().reset();
 }
 
 bool dataSetFolderInUse(const std::string& folder) {
-    const int marker = openMarker(folder, false);
-    if (marker < 0) return false;  // never marked: no copy has it open
-    const bool taken = ::flock(marker, LOCK_EX | LOCK_NB) != 0;
-    ::close(marker);
-    return taken;
+    return storage::folderInUse(rt::resolvePath(folder));
 }
 
 }  // namespace shell

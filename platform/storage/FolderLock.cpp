@@ -24,7 +24,7 @@
 namespace storage {
 namespace {
 
-enum : int { WriterByte = 0, ReaderByte = 1, InitByte = 2 };
+enum : int { WriterByte = 0, ReaderByte = 1, InitByte = 2, PresenceByte = 3 };
 constexpr char stateMagic[8] = {'K', 'V', 'F', 'O', 'L', 'D', 'R', '1'};
 // Flags: a database may be committing (set under the reader byte), a journal
 // may exist (set under the writer byte before it is written). The commit
@@ -424,6 +424,39 @@ void FolderLock::endCommit(bool clearFlag) {
         if (::pwrite(fd_, flags, 2, flagAt) == 2) moveCounter(false);
     }
     lockByte(ReaderByte, F_UNLCK, false);
+}
+
+FolderPresence::~FolderPresence() {
+    ::close(fd_);  // closing the description drops its lock
+}
+
+std::unique_ptr<FolderPresence> FolderPresence::hold(const std::filesystem::path& folder) {
+    bool writable = false;
+    const int fd = openLockFile(folder, writable);
+    if (fd < 0) return nullptr;
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = PresenceByte;
+    lock.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<FolderPresence>(new FolderPresence(fd));
+}
+
+bool folderInUse(const std::filesystem::path& folder) {
+    const int fd = ::open((folder / folderLockName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;  // never worked in: no program has it open
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = PresenceByte;
+    lock.l_len = 1;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }
 
 }  // namespace storage

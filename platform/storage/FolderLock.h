@@ -2,7 +2,8 @@
 // state the multi-file commit keeps beside it.
 //
 // One lock file per folder (".kovantra-lock") carries open-file-description
-// locks on two bytes:
+// locks on two bytes (and a third that marks the folder in use by a program,
+// FolderPresence below):
 // - the writer byte: held shared by every single-file write (an add, put or
 //   delete outside a transaction, a stream), exclusive by a multi-file
 //   transaction from its start until its journal is gone, and by recovery;
@@ -109,6 +110,25 @@ class FolderLock {
     void* mapping_ = nullptr;
     int reads_ = 0, writes_ = 0, exclusiveWrites_ = 0, commits_ = 0;
 };
+
+// The mark of a program working in a data folder: a shared lock on the
+// presence byte of the folder's lock file, held as long as the object lives.
+// The system drops it when the process ends, a crash included, so a stale
+// mark never blocks anything.
+class FolderPresence {
+  public:
+    FolderPresence(const FolderPresence&) = delete;
+    FolderPresence& operator=(const FolderPresence&) = delete;
+    ~FolderPresence();
+    // Null when the folder has no lock file and none can be made.
+    static std::unique_ptr<FolderPresence> hold(const std::filesystem::path& folder);
+
+  private:
+    explicit FolderPresence(int fd) : fd_(fd) {}
+    int fd_;
+};
+// Whether any program (this one included) holds a presence in `folder`.
+bool folderInUse(const std::filesystem::path& folder);
 
 // Changes in a child process after each fork: what a process opened is not
 // the child's to use (its locks would be shared with the parent).
