@@ -233,12 +233,21 @@ bool readJournal(const std::filesystem::path& path, std::string& data) {
     return ok;
 }
 
-std::string rowTransaction(Connection& c) {
+// The transaction the database's row names; false when it cannot be read.
+bool readRowTransaction(Connection& c, std::string& txn) {
     sqlite3_stmt* s = c.statement("SELECT txn FROM kovantra_txn WHERE one = 1");
-    std::string txn;
-    if (s && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+    txn.clear();
+    if (!s) return false;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW && sqlite3_column_text(s, 0))
         txn = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    if (s) sqlite3_reset(s);
+    sqlite3_reset(s);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+std::string rowTransaction(Connection& c) {
+    std::string txn;
+    readRowTransaction(c, txn);
     return txn;
 }
 
@@ -536,6 +545,17 @@ bool undoJournal(const std::filesystem::path& folder, const std::string& id,
             continue;
         }
         c->setLockWait(wait);
+        // A database that never committed the transaction (or was undone
+        // already) is left alone: its row can no longer come to name it, as
+        // only the committer writes it and the caller holds the folder.
+        std::string named;
+        if (!readRowTransaction(*c, named)) {
+            reportProblem("journal " + id + ": " + e.database +
+                          " cannot be read; the transaction stays to be undone");
+            complete = false;
+            continue;
+        }
+        if (named != id) continue;
         if (c->exec("BEGIN IMMEDIATE") != SQLITE_OK) {
             reportProblem("journal " + id + ": " + e.database +
                           " is locked; the transaction stays to be undone");

@@ -287,6 +287,81 @@ TEST_F(HardeningTest, WriterHeldBetweenCommitsThenKilled) {
     close(toParent[1]);
 }
 
+// A later database's commit fails after earlier ones committed (another
+// program holds it beyond the wait) while a second process waits to write and
+// a third reads: every database is taken back before either gets in, the
+// failure is the commit's answer, and nothing acknowledged is lost.
+TEST_F(HardeningTest, LaterDatabaseFailingToCommitUndoesTheEarlierOnes) {
+    for (const int failing : {1, fileCount - 1}) {
+        SCOPED_TRACE(failing);
+        TearDown();
+        SetUp();
+        Files files = openAll();
+        ASSERT_EQ(increment(files, 50), 0);  // acknowledged before
+        int go[2], ready[2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(ready), 0);
+        // Each child opens its files before the transaction starts, says so,
+        // and waits for the commit to be held.
+        auto waitForGo = [&] {
+            char c;
+            if (write(ready[1], "r", 1) != 1 || read(go[0], &c, 1) != 1) _exit(9);
+        };
+        const pid_t writer = fork();
+        if (writer == 0) {
+            Files mine = openAll();
+            for (KeyedFile* f : mine.list)
+                if (!f->isOpen()) _exit(100 + f->error());
+            waitForGo();
+            _exit(increment(mine, 80));
+        }
+        const pid_t reader = fork();
+        if (reader == 0) {
+            Files mine = openAll();
+            waitForGo();
+            for (int r = 0; r < 100; ++r) {
+                const auto s = states(mine);
+                for (std::size_t i = 1; i < s.size(); ++i)
+                    if (s[i].first < s[i - 1].first || s[i].first < 0) _exit(3);
+            }
+            _exit(0);
+        }
+        for (int child = 0; child < 2; ++child) {
+            char c;
+            ASSERT_EQ(read(ready[0], &c, 1), 1);
+        }
+        sqlite3* holder = nullptr;
+        storage::testing::setCommitHook([&](int step) {
+            if (step != 10 + failing - 1) return;
+            [[maybe_unused]] auto n = write(go[1], "xx", 2);
+            // A reader of its own keeps the next database from committing.
+            sqlite3_open((folder() / (numbered("Count", failing) + ".tps")).c_str(), &holder);
+            sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM records;", nullptr, nullptr, nullptr);
+            files.list[failing]->connection()->setLockWait(std::chrono::milliseconds(300));
+        });
+        EXPECT_EQ(increment(files, 60), storage::AccessDenied);
+        storage::testing::setCommitHook(nullptr);
+        ASSERT_NE(holder, nullptr);
+        sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        EXPECT_EQ(exitCode(writer), 0);
+        EXPECT_EQ(exitCode(reader), 0);
+        for (int fd : {go[0], go[1], ready[0], ready[1]}) close(fd);
+        EXPECT_TRUE(journals().empty());
+        std::string said;
+        for (const auto& p : problems_) said += p + " | ";
+        EXPECT_TRUE(problems_.empty()) << said;
+        EXPECT_EQ(agreed(), 2);
+        for (KeyedFile* f : files.list)
+            for (const auto& [number, expected] :
+                 {std::pair{50u, 0}, std::pair{80u, 0}, std::pair{60u, int{storage::RecordNotFound}}}) {
+                f->clearRecord();
+                counter(*f).number = number;
+                EXPECT_EQ(f->get(0), expected) << number;
+            }
+    }
+}
+
 // Kills of writers at random moments while a second writer runs, and kills
 // of the recoverers themselves.
 TEST_F(HardeningTest, KillsOfWritersAndRecoverersWithASecondWriter) {
@@ -359,10 +434,10 @@ TEST_F(HardeningTest, CraftedDatabaseNamesAFileOutsideItsFolder) {
     std::filesystem::remove(victim);
 }
 
-// Damaged, cut, deleted, oversized and foreign journals leave the half
-// transaction in place and the file refusing to open with error 48, never a
-// crash or a silent half commit; a folder copied or renamed after the crash
-// recovers on its own.
+// Damaged, cut, deleted and oversized journals, and a row changed since by
+// someone else, leave the half transaction in place and the file refusing to
+// open with error 48, never a crash, a silent half commit or an overwritten
+// change; a folder copied or renamed after the crash recovers on its own.
 TEST_F(HardeningTest, DamagedJournalsAndMovedFolders) {
     struct Case {
         const char* name;
@@ -380,6 +455,13 @@ TEST_F(HardeningTest, DamagedJournalsAndMovedFolders) {
              std::filesystem::resize_file(j, std::filesystem::file_size(j) - 9);
          }},
         {"deleted", [](const std::filesystem::path& j) { std::filesystem::remove(j); }},
+        // Not the journal: a row the transaction wrote, changed since by a
+        // plain SQLite tool. The undo must not overwrite it.
+        {"row changed since",
+         [this](const std::filesystem::path&) {
+             rawSql(folder() / "Count0.tps",
+                    "UPDATE records SET \"VALUE\" = 99, ver = ver + 1 WHERE \"NUMBER\" = 1");
+         }},
         {"huge length",
          [](const std::filesystem::path& j) {
              std::ifstream in(j, std::ios::binary);
@@ -415,6 +497,10 @@ TEST_F(HardeningTest, DamagedJournalsAndMovedFolders) {
         sqlite3_prepare_v2(db, "SELECT count(*) FROM records", -1, &s, nullptr);
         ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
         EXPECT_EQ(sqlite3_column_int(s, 0), 2);
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "SELECT \"VALUE\" FROM records WHERE \"NUMBER\" = 1", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(s, 0), std::string(c.name) == "row changed since" ? 99 : 1);
         sqlite3_finalize(s);
         sqlite3_close(db);
         if (std::string(c.name) != "deleted") {
