@@ -82,8 +82,11 @@ int FileManager::driverError() const {
     return file_ ? file_->error() : storage::NoError;
 }
 
-std::string_view FileManager::driverErrorText() const {
-    return storage::errorText(driverError());
+std::string FileManager::driverErrorText() const {
+    // A line too long for the record is named, so an import can be mended.
+    if (lines_ && lines_->error() == storage::LineTooLong)
+        return "Line " + std::to_string(lines_->lineNumber()) + " is longer than the record";
+    return std::string(storage::errorText(driverError()));
 }
 
 int FileManager::driverOpen(std::uint8_t mode) {
@@ -126,7 +129,7 @@ std::string FileManager::procedureName() const {
 
 rt::ErrorResponse FileManager::ReportError(int id) {
     if (!errors_) return rt::ErrorResponse::Ok;
-    if (driverError()) rt::setError(driverError(), std::string(driverErrorText()));
+    if (driverError()) rt::setError(driverError(), driverErrorText());
     errors_->setFile(FileName());
     return errors_->report(id);
 }

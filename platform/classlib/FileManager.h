@@ -192,7 +192,7 @@ class FileManager {
     // The one driver this file is served by.
     unsigned char* driverRecord() const;
     int driverError() const;
-    std::string_view driverErrorText() const;
+    std::string driverErrorText() const;
     int driverOpen(std::uint8_t mode);
     int driverCreate();
     void driverClearRecord();

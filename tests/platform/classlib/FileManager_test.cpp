@@ -329,6 +329,25 @@ TEST_F(FileManagerTest, LineFileCreatedAddedCountedAndReadBack) {
     EXPECT_EQ(m.File(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "JwLines"));
 
+    // A line too long for the record: the import is told which line, and
+    // reads on after it.
+    {
+        std::ofstream out(folder_ / "JwLines", std::ios::binary | std::ios::trunc);
+        out << "short\r\nmuch too long for it\r\nlast\r\n";
+    }
+    host.clear();
+    ASSERT_EQ(m.Open(), 0);
+    ASSERT_EQ(m.SetOrder(-1), 0);
+    EXPECT_EQ(m.Next(), 0);
+    EXPECT_NE(m.Next(), 0);
+    ASSERT_EQ(captions(), std::vector<std::string>{"Record Retrieval Error"});
+    EXPECT_NE(host.shown()[0].box.text.find("(Line 2 is longer than the record)"), std::string::npos)
+        << host.shown()[0].box.text;
+    EXPECT_EQ(m.Next(), 0);
+    EXPECT_EQ(text(line, 12), "last");
+    m.Close();
+    host.clear();
+
     classlib::FileManager missing;
     missing.Init(&linesNoCreate, line, "JwLines", &errors);
     std::filesystem::remove(folder_ / "JwLines");
