@@ -29,16 +29,10 @@ using classlib::ControlType;
 using classlib::Level;
 using vlk02::fieldBinding;
 
-// The code of the animal numbered `number`, read beside the ZTC10S buffer.
+// The code of the animal numbered `number`.
 std::string bullCode(std::uint32_t number) {
-    if (number == 0) return {};
-    const dict::ZTC10Record kept = dict::C10S();
-    dict::Access::ZTC10S().ClearBuffer();
-    dict::C10S().ANIMALNUMBER = number;
-    const std::string code =
-        fetchBy(dict::file::ZTC10S, "ANIMALNUMBERKEY") ? dict::C10S().ANIMALCODE.clipped() : "";
-    dict::C10S() = kept;
-    return code;
+    return lookUp(dict::file::ZTC10S, "ANIMALNUMBERKEY", "C10S:ANIMALNUMBER", std::to_string(number),
+                  "C10S:ANIMALCODE");
 }
 
 class BreedingGroupsWindow : public vlk02::CodeTableWindow {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "codetables/CodeForm.h"
+#include "dictionary/AnimalRules.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -33,22 +34,6 @@
 namespace vlk04 {
 
 namespace {
-
-// The live class of a recalled animal.
-int recalledClass(int departedClass) {
-    switch (departedClass) {
-        case 1000:
-            return 4;
-        case 1001:
-            return 1;
-        case 1010:
-            return 5;
-        case 1011:
-            return 2;
-        default:
-            return departedClass;
-    }
-}
 
 using classlib::ControlType;
 using classlib::Level;
@@ -76,18 +61,6 @@ const std::vector<std::string> kFields = {"C90:ANIMALCODE",   "C90:LEFTHERDDATE"
                                           "C90:OFFICIALCODE", "C90:SOLDPRICE",    "C90:REMARKS",
                                           "C90:CLIENTCODE",   "C90:ANIMALNUMBER", "C90:ANIMALCODENUMBER"};
 enum Order { ByCode = 1, ByReason, ByNumber };
-
-// A list whose order (and the range that goes with it) its window chooses.
-class DepartureBrowse : public classlib::BrowseList {
-  public:
-    DepartureBrowse(classlib::WindowManager& owner, int list, classlib::ViewSource& view,
-                    std::function<int()> sort)
-        : BrowseList(owner, list, view), sort_(std::move(sort)) {}
-    int SetSort() override { return sort_(); }
-
-  private:
-    std::function<int()> sort_;
-};
 
 class HistoricalAnimalsWindow : public shared::FileListWindow {
   public:
@@ -123,12 +96,12 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
         for (int file : kRelated) dict::relate(file).Open();
         join_ = std::make_unique<classlib::ViewJoin>(view);
         join_->setPrimaryDeclaration(dict::access(dict::file::ZTC90).Declaration());
-        addJoin(dict::file::ZTC10, "ANIMALNUMBERKEY", Number,
+        addJoin(*join_, dict::file::ZTC10, "ANIMALNUMBERKEY", Number,
                 {"C10:DATEOFBIRTH", "C10:SEX", "C10:DAMCODE", "C10:SIRENUMBER"});
-        addJoin(dict::file::ZTC10S, "ANIMALNUMBERKEY", SireNumber, {"C10S:ANIMALCODE"});
-        addJoin(dict::file::ZTC30, "CLIENTCODEKEY", Client, {"C30:NAME"});
-        addJoin(dict::file::ZTL10, "LEFTHERDCODEKEY", LeftCode, {"L10:LEFTHERDCODE"});
-        browse_ = std::make_unique<DepartureBrowse>(*this, list_, *join_, [this] {
+        addJoin(*join_, dict::file::ZTC10S, "ANIMALNUMBERKEY", SireNumber, {"C10S:ANIMALCODE"});
+        addJoin(*join_, dict::file::ZTC30, "CLIENTCODEKEY", Client, {"C30:NAME"});
+        addJoin(*join_, dict::file::ZTL10, "LEFTHERDCODEKEY", LeftCode, {"L10:LEFTHERDCODE"});
+        browse_ = std::make_unique<ChosenOrderBrowse>(*this, list_, *join_, [this] {
             // The range follows the order it limits: cleared, the order set, then the range.
             const int order = currentOrder();
             join_->setRange({});
@@ -183,17 +156,6 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
     }
     static constexpr int kRelated[] = {dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC30,
                                        dict::file::ZTL10};
-
-    void addJoin(int file, std::string_view key, int link, const std::vector<std::string>& fields) {
-        const storage::FileDeclaration& declaration = dict::access(file).Declaration();
-        classlib::ViewJoinSpec related;
-        related.file = dict::access(file).File();
-        related.key = keyIndex(declaration, key);
-        const int linked = declaration.keys[static_cast<std::size_t>(related.key)].components[0].field;
-        related.link = {{link, linked}};
-        for (const std::string& label : fields) related.fields.push_back(shared::fieldIndex(label));
-        join_->addJoin(std::move(related));
-    }
 
     void enableButtons() {
         const bool rows = browse_ && !browse_->Page().empty();
@@ -267,24 +229,14 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
 
     Level recall() {
         if (loadHighlighted())
-            rewriteAndRemove(
-                [](dict::ZTC10Record& animal) {
-                    animal.BREEDINGSTATUS = animal.EXPECTEDCALVINGDATE != 0 ? 1 : 0;
-                    animal.HISTORYANIMALCODE = animal.ANIMALCODE.clipped();
-                    animal.ANIMALCLASS = static_cast<std::uint16_t>(recalledClass(animal.ANIMALCLASS));
-                    const std::string parts = shared::FCGETCODES(animal.ANIMALCODE.clipped());
-                    animal.ANIMALCODETEXT = rt::clip(parts.substr(0, 14));
-                    animal.ANIMALCODENUMBER =
-                        static_cast<std::uint32_t>(rt::takenAsNumber<long>(rt::trim(parts.substr(14, 14))));
-                },
-                false);
+            rewriteAndRemove(dict::recallFromHistory, false);
         refresh();
         return Level::Benign;
     }
 
     Level drop() {
         if (loadHighlighted() && shared::FCDELETE() == 1)
-            rewriteAndRemove([](dict::ZTC10Record& animal) { animal.ANIMALCLASS = 101; }, true);
+            rewriteAndRemove(dict::makeNonHerdAnimal, true);
         refresh();
         return Level::Benign;
     }

@@ -1,9 +1,14 @@
 #include "register/RecordAccess.h"
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/ViewFile.h"
+#include "platform/classlib/RelationManagerView.h"
+#include "platform/classlib/ViewJoin.h"
+#include "shared/FileListWindow.h"
 #include "platform/runtime/Text.h"
 
 namespace vlk04 {
@@ -44,6 +49,37 @@ void setFieldText(std::string_view label, std::string_view text) {
 bool fetchBy(int file, std::string_view key) {
     dict::FileAccessClass& access = dict::access(file);
     return access.TryFetch(keyIndex(access.Declaration(), key)) == 0;
+}
+
+std::unique_ptr<classlib::RelationManagerView> viewOver(int file, const std::vector<std::string>& fields) {
+    std::vector<int> indexes;
+    for (const std::string& label : fields) indexes.push_back(shared::fieldIndex(label));
+    return std::make_unique<classlib::RelationManagerView>(dict::relate(file), indexes);
+}
+
+void addJoin(classlib::ViewJoin& join, int file, std::string_view key, int link,
+             const std::vector<std::string>& fields) {
+    const storage::FileDeclaration& declaration = dict::access(file).Declaration();
+    classlib::ViewJoinSpec related;
+    related.file = dict::access(file).File();
+    related.key = keyIndex(declaration, key);
+    const int linked = declaration.keys[static_cast<std::size_t>(related.key)].components[0].field;
+    related.link = {{link, linked}};
+    for (const std::string& label : fields) related.fields.push_back(shared::fieldIndex(label));
+    join.addJoin(std::move(related));
+}
+
+std::string lookUp(int file, std::string_view key, std::string_view keyField, std::string_view value,
+                   std::string_view result) {
+    const std::string typed = rt::trim(std::string(value));
+    if (typed.empty() || typed == "0") return {};
+    dict::FileAccessClass& access = dict::access(file);
+    std::vector<unsigned char> kept(access.Buffer(), access.Buffer() + access.RecordLength());
+    access.ClearBuffer();
+    setFieldText(keyField, typed);
+    const std::string found = fetchBy(file, key) ? fieldText(result) : std::string();
+    std::memcpy(access.Buffer(), kept.data(), kept.size());
+    return found;
 }
 
 }  // namespace vlk04

@@ -3,11 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace storage {
 struct FileDeclaration;
+}
+#include "platform/classlib/BrowseList.h"
+
+namespace classlib {
+class ViewJoin;
+class RelationManagerView;
 }
 
 namespace vlk04 {
@@ -18,6 +27,43 @@ std::string fieldText(std::string_view label);
 void setFieldText(std::string_view label, std::string_view text);
 // Reads the record whose key `key` ("ANIMALCODEKEY") matches the buffer; true when found.
 bool fetchBy(int file, std::string_view key);
+// The clipped field `result` of the record of `file` whose key `key` finds
+// `value` in the key's field `keyField`, read beside the file's record buffer
+// (given back as it was); blank when there is none or `value` is blank or 0.
+std::string lookUp(int file, std::string_view key, std::string_view keyField, std::string_view value,
+                   std::string_view result);
+
+// A list whose order (and the range and filter that go with it) its window
+// chooses as the list is read.
+class ChosenOrderBrowse : public classlib::BrowseList {
+  public:
+    ChosenOrderBrowse(classlib::WindowManager& owner, int list, classlib::ViewSource& view,
+                      std::function<int()> sort)
+        : BrowseList(owner, list, view), sort_(std::move(sort)) {}
+    int SetSort() override { return sort_(); }
+
+  private:
+    std::function<int()> sort_;
+};
+
+// A view over `file` (its relation manager, open) with the labelled fields.
+std::unique_ptr<classlib::RelationManagerView> viewOver(int file, const std::vector<std::string>& fields);
+
+// Joins `file` to each row of `join`: its record whose key `key` has the
+// row's view field `link` as first component, with its labelled fields
+// ("C10S:ANIMALCODE") appended to the row.
+void addJoin(classlib::ViewJoin& join, int file, std::string_view key, int link,
+             const std::vector<std::string>& fields);
+
+// The size a picture of natural `width` x `height` is previewed at: scaled
+// to `boxWidth` wide (the scale kept to two places, rounded half away from
+// zero), or to `fallbackHeight` high when that would make it taller than
+// `boxHeight`; the sizes truncated to whole units. 0 x 0 for no picture.
+struct PreviewSize {
+    int width = 0, height = 0;
+    bool operator==(const PreviewSize&) const = default;
+};
+PreviewSize previewSize(int width, int height, int boxWidth, int boxHeight, int fallbackHeight);
 
 // Whether the animal has any note in ZTC13 (the file open on this thread).
 bool animalHasNotes(std::uint32_t animalNumber);

@@ -2,6 +2,7 @@
 // main program and the libraries that use it call.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -49,5 +50,23 @@ void BreedingGroups();
 void EditBreedingGroups();
 void HistoricalAnimals();
 void EditHistoricalAnimal();
+void NonHerdAnimals();
+void EditNotHerdAnimals();
+void ViewUserMarkedAnimals();
+void AddUserMarks();
+void BullMeasurements();
+void EditBullMeasurements();
+void ClientsAnimals();
+void Happenings();
+void EditHerdsHappenings();
+void SelectHappeningsType();
+void ViewOneGeneral();
+void AnimalGraphs();
+void AnimalPhotos();
+void EditPhotos();
+void AnimalPerformance();
+void EditAnimalPhaseC();
+// The animals-sold report of one client (code, name for the heading).
+void PrintAnimalsSold(std::string clientCode, std::string clientName);
 
 }  // namespace vlk04

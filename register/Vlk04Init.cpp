@@ -41,6 +41,22 @@ void registerExports() {
         {"EditBreedingGroups", EditBreedingGroups},
         {"HistoricalAnimals", HistoricalAnimals},
         {"EditHistoricalAnimal", EditHistoricalAnimal},
+        {"NonHerdAnimals", NonHerdAnimals},
+        {"EditNotHerdAnimals", EditNotHerdAnimals},
+        {"ViewUserMarkedAnimals", ViewUserMarkedAnimals},
+        {"AddUserMarks", AddUserMarks},
+        {"BullMeasurements", BullMeasurements},
+        {"EditBullMeasurements", EditBullMeasurements},
+        {"ClientsAnimals", ClientsAnimals},
+        {"Happenings", Happenings},
+        {"EditHerdsHappenings", EditHerdsHappenings},
+        {"SelectHappeningsType", SelectHappeningsType},
+        {"ViewOneGeneral", ViewOneGeneral},
+        {"AnimalGraphs", AnimalGraphs},
+        {"AnimalPhotos", AnimalPhotos},
+        {"EditPhotos", EditPhotos},
+        {"AnimalPerformance", AnimalPerformance},
+        {"EditAnimalPhaseC", EditAnimalPhaseC},
     };
     classlib::registerProcedures(windows, module.name());
 }

@@ -1,0 +1,154 @@
+// AnimalGraphs: three graphs that sum up the herd, counted in one pass over
+// the animal file as the window opens: the herd ratio (in the herd and
+// departed, by sex), the herd analysis (the females still in the herd by
+// state, age and calvings) and the expected calvings of the nine months from
+// the current one. It changes nothing.
+//
+// An expected calving is counted only inside those nine months, its year
+// compared too; one further ahead is said once per opening.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Picture.h"
+#include "register/Vlk04.h"
+#include "shared/Globals.h"
+
+namespace vlk04 {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+struct HerdCounts {
+    std::array<long, 4> ratio{};     // AF, HF, AM, HM
+    std::array<long, 8> analysis{};  // Cic, NotC, H<1Yr, H>1Yr, 1C/K, 2C/K, 3C/K, 4+C/K
+    std::array<long, 9> calvings{};  // the current month and the eight after it
+};
+
+// Months from the current month to the month of `date` (either may be negative or far).
+int monthsAhead(std::int64_t today, std::int64_t date) {
+    return (rt::year(date) - rt::year(today)) * 12 + rt::month(date) - rt::month(today);
+}
+
+// Adds one animal; false when its expected calving lies beyond the nine months.
+bool countAnimal(const dict::ZTC10Record& animal, std::int64_t today, HerdCounts& counts) {
+    const int sex = animal.SEX, status = animal.BREEDINGSTATUS;
+    if (animal.ANIMALCLASS != 101 && (sex == 1 || sex == 2) && status <= 9)
+        ++counts.ratio[static_cast<std::size_t>((sex - 1) * 2 + (status == 9 ? 1 : 0))];
+    if (sex != 1 || status == 9) return true;
+    const int calvings = animal.LACTATIONNUMBER;
+    if (status == 1)
+        ++counts.analysis[0];
+    else if (calvings > 0)
+        ++counts.analysis[1];
+    if (calvings == 0) {
+        const bool older = animal.DATEOFBIRTH == 0 || today - animal.DATEOFBIRTH > 365;
+        ++counts.analysis[older ? 3 : 2];
+    } else {
+        ++counts.analysis[static_cast<std::size_t>(3 + std::min(calvings, 4))];
+    }
+    if (animal.EXPECTEDCALVINGDATE == 0) return true;
+    const int ahead = monthsAhead(today, animal.EXPECTEDCALVINGDATE);
+    if (ahead < 0) return true;
+    if (ahead >= 9) return false;
+    ++counts.calvings[static_cast<std::size_t>(ahead)];
+    return true;
+}
+
+class AnimalGraphsWindow : public classlib::WindowManager {
+  public:
+    AnimalGraphsWindow() : WindowManager("AnimalGraphs", "Herd Analysis") {
+        StyleKind = 2;
+        ratio_ = window.add(ControlType::Graph, "?HerdRatio");
+        calvings_ = window.add(ControlType::Graph, "?ExpectedCalvings");
+        analysis_ = window.add(ControlType::Graph, "?HerdAnalysis");
+    }
+
+    void OpenFiles() override {
+        for (int file : {dict::file::ZTC10, dict::file::ZTC10A}) dict::relate(file).Open();
+    }
+    void CloseFiles() override {
+        for (int file : {dict::file::ZTC10A, dict::file::ZTC10}) dict::relate(file).Close();
+    }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (!Opened) return level;
+        count();
+        draw();
+        return level;
+    }
+
+  private:
+    void count() {
+        const std::int64_t today = rt::today();
+        dict::FileAccessClass& animals = dict::Access::ZTC10A();
+        animals.ClearBuffer();
+        animals.SetOrder(-1);
+        bool warned = false;
+        while (animals.TryNext() == 0) {
+            if (countAnimal(dict::C10A(), today, counts_) || warned) continue;
+            warned = true;
+            const dict::ZTC10Record& animal = dict::C10A();
+            rt::message("Unable to find month # " + std::to_string(rt::month(animal.EXPECTEDCALVINGDATE)) +
+                            "|Animal " + animal.ANIMALCODE.clipped() + "|Date " +
+                            rt::format(animal.EXPECTEDCALVINGDATE, "@d17"),
+                        "Warning!", rt::Icon::Exclamation);
+        }
+    }
+
+    void draw() {
+        const bool afrikaans = shared::GLO().LANGUAGENO == 2;
+        const std::string axis = afrikaans ? "# Diere" : "# Animals";
+        classlib::GraphData ratio;
+        ratio.title = afrikaans ? "Kudde Samestelling" : "Herd Ratio";
+        ratio.axisLabel = axis;
+        static const char* const ratioLabels[2][4] = {{"AF", "HF", "AM", "HM"}, {"AV", "HV", "AM", "HM"}};
+        for (std::size_t i = 0; i < counts_.ratio.size(); ++i)
+            ratio.points.emplace_back(ratioLabels[afrikaans][i], counts_.ratio[i]);
+        window.setGraph(ratio_, std::move(ratio));
+
+        classlib::GraphData analysis;
+        analysis.title = afrikaans ? "Kudde Ontleding" : "Herd Analysis";
+        analysis.axisLabel = axis;
+        static const char* const analysisLabels[2][8] = {
+            {"Cic", "NotC", "H<1Yr", "H>1Yr", "1C/K", "2C/K", "3C/K", "4+C/K"},
+            {"Sik", "NieS", "V<1Jr", "V>1Jr", "1C/K", "2C/K", "3C/K", "4+C/K"}};
+        for (std::size_t i = 0; i < counts_.analysis.size(); ++i)
+            analysis.points.emplace_back(analysisLabels[afrikaans][i], counts_.analysis[i]);
+        window.setGraph(analysis_, std::move(analysis));
+
+        classlib::GraphData calvings;
+        calvings.title = afrikaans ? "Verwagte kalwings" : "Expected calvings";
+        calvings.axisLabel = axis;
+        static const char* const months[2][12] = {
+            {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+            {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Des"}};
+        const int first = rt::month(rt::today());
+        for (std::size_t i = 0; i < counts_.calvings.size(); ++i)
+            calvings.points.emplace_back(months[afrikaans][(first - 1 + static_cast<int>(i)) % 12],
+                                         counts_.calvings[i]);
+        window.setGraph(calvings_, std::move(calvings));
+    }
+
+    HerdCounts counts_;
+    int ratio_ = 0, calvings_ = 0, analysis_ = 0;
+};
+
+}  // namespace
+
+void AnimalGraphs() {
+    AnimalGraphsWindow window;
+    window.Run();
+}
+
+}  // namespace vlk04
