@@ -108,36 +108,30 @@ class AnimalGraphsWindow : public classlib::WindowManager {
 
     void draw() {
         const bool afrikaans = shared::GLO().LANGUAGENO == 2;
-        const std::string axis = afrikaans ? "# Diere" : "# Animals";
-        classlib::GraphData ratio;
-        ratio.title = afrikaans ? "Kudde Samestelling" : "Herd Ratio";
-        ratio.axisLabel = axis;
         static const char* const ratioLabels[2][4] = {{"AF", "HF", "AM", "HM"}, {"AV", "HV", "AM", "HM"}};
-        for (std::size_t i = 0; i < counts_.ratio.size(); ++i)
-            ratio.points.emplace_back(ratioLabels[afrikaans][i], counts_.ratio[i]);
-        window.setGraph(ratio_, std::move(ratio));
-
-        classlib::GraphData analysis;
-        analysis.title = afrikaans ? "Kudde Ontleding" : "Herd Analysis";
-        analysis.axisLabel = axis;
+        show(ratio_, afrikaans ? "Kudde Samestelling" : "Herd Ratio", counts_.ratio,
+             [&](std::size_t i) { return ratioLabels[afrikaans][i]; });
         static const char* const analysisLabels[2][8] = {
             {"Cic", "NotC", "H<1Yr", "H>1Yr", "1C/K", "2C/K", "3C/K", "4+C/K"},
             {"Sik", "NieS", "V<1Jr", "V>1Jr", "1C/K", "2C/K", "3C/K", "4+C/K"}};
-        for (std::size_t i = 0; i < counts_.analysis.size(); ++i)
-            analysis.points.emplace_back(analysisLabels[afrikaans][i], counts_.analysis[i]);
-        window.setGraph(analysis_, std::move(analysis));
-
-        classlib::GraphData calvings;
-        calvings.title = afrikaans ? "Verwagte kalwings" : "Expected calvings";
-        calvings.axisLabel = axis;
+        show(analysis_, afrikaans ? "Kudde Ontleding" : "Herd Analysis", counts_.analysis,
+             [&](std::size_t i) { return analysisLabels[afrikaans][i]; });
         static const char* const months[2][12] = {
             {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
             {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Des"}};
-        const int first = rt::month(rt::today());
-        for (std::size_t i = 0; i < counts_.calvings.size(); ++i)
-            calvings.points.emplace_back(months[afrikaans][(first - 1 + static_cast<int>(i)) % 12],
-                                         counts_.calvings[i]);
-        window.setGraph(calvings_, std::move(calvings));
+        const std::size_t first = static_cast<std::size_t>(rt::month(rt::today())) - 1;
+        show(calvings_, afrikaans ? "Verwagte kalwings" : "Expected calvings", counts_.calvings,
+             [&](std::size_t i) { return months[afrikaans][(first + i) % 12]; });
+    }
+
+    // One graph: a point per count, named by `label`.
+    template <std::size_t N, class Label>
+    void show(int control, const char* title, const std::array<long, N>& counts, Label label) {
+        classlib::GraphData graph;
+        graph.title = title;
+        graph.axisLabel = shared::GLO().LANGUAGENO == 2 ? "# Diere" : "# Animals";
+        for (std::size_t i = 0; i < N; ++i) graph.points.emplace_back(label(i), counts[i]);
+        window.setGraph(control, std::move(graph));
     }
 
     HerdCounts counts_;

@@ -161,19 +161,12 @@ class AnimalPerformanceWindow : public classlib::WindowManager {
 
 constexpr int kFormFiles[] = {dict::file::ZKS50};
 
-struct FormFiles {
-    FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Open();
-    }
-    ~FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Close();
-    }
-};
 
-class EditAnimalPhaseCWindow : private FormFiles, private vlk02::CodeFormFile, public classlib::FormManager {
+class EditAnimalPhaseCWindow : private OpenRelations, private vlk02::CodeFormFile, public classlib::FormManager {
   public:
     EditAnimalPhaseCWindow()
-        : CodeFormFile(dict::file::ZTP53), FormManager("EditAnimalPhaseC", "Edit Phase C & D data", *formView_) {
+        : OpenRelations(kFormFiles),
+          CodeFormFile(dict::file::ZTP53), FormManager("EditAnimalPhaseC", "Edit Phase C & D data", *formView_) {
         StyleKind = 2;
         const int sheet = window.add(ControlType::Sheet, "?CurrentTab");
         const int group = window.add(ControlType::Tab, "?Tab:1", "Test Group", sheet);

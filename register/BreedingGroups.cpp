@@ -54,21 +54,14 @@ class BreedingGroupsWindow : public vlk02::CodeTableWindow {
 
 constexpr int kFormFiles[] = {dict::file::ZTC10S, dict::file::ZKS10};
 
-struct FormFiles {
-    FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Open();
-    }
-    ~FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Close();
-    }
-};
 
-class EditBreedingGroupsWindow : private FormFiles,
+class EditBreedingGroupsWindow : private OpenRelations,
                                  private vlk02::CodeFormFile,
                                  public classlib::FormManager {
   public:
     EditBreedingGroupsWindow()
-        : CodeFormFile(dict::file::ZTG11),
+        : OpenRelations(kFormFiles),
+          CodeFormFile(dict::file::ZTG11),
           FormManager("EditBreedingGroups", "Edit Breeding Groups", *formView_) {
         StyleKind = 2;
         entry("G11:BREEDINGGROUP", "Breeding Group &Code .:", "@s4", true);
@@ -146,15 +139,7 @@ class EditBreedingGroupsWindow : private FormFiles,
         window.display();
     }
 
-    bool pick(void (*picker)()) {
-        if (Request == classlib::ViewRecord) return false;
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        picker();
-        classlib::GlobalRequest() = request;
-        return classlib::GlobalResponse() == classlib::RequestCompleted;
-    }
+    bool pick(void (*picker)()) { return Request != classlib::ViewRecord && runPicker(picker); }
 
     void takeBull() {
         bullCode_ = dict::C10S().ANIMALCODE.clipped();

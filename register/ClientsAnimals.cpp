@@ -185,12 +185,7 @@ class ClientsAnimalsWindow : public shared::FileListWindow {
     }
 
     Level selectReason() {
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        LeftHerdReasons();
-        classlib::GlobalRequest() = request;
-        if (classlib::GlobalResponse() == classlib::RequestCompleted) {
+        if (runPicker(LeftHerdReasons)) {
             leftHerdCode_ = dict::L10().LEFTHERDCODE.clipped();
             browse_->ResetFromStart();
             Reset(true);

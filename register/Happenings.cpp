@@ -69,12 +69,7 @@ class HappeningsWindow : public vlk02::CodeTableWindow {
     }
     Level TakeAccepted() override {
         if (window.field() != selectType_) return CodeTableWindow::TakeAccepted();
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        SelectHappeningsType();
-        classlib::GlobalRequest() = request;
-        if (classlib::GlobalResponse() == classlib::RequestCompleted) {
+        if (runPicker(SelectHappeningsType)) {
             chosenType_ = dict::CS06().HAPPENINGSTYPE;
             list().ResetFromStart();
             Reset(true);
@@ -90,21 +85,14 @@ class HappeningsWindow : public vlk02::CodeTableWindow {
 
 constexpr int kFormFiles[] = {dict::file::ZKS06, dict::file::ZTV10};
 
-struct FormFiles {
-    FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Open();
-    }
-    ~FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Close();
-    }
-};
 
-class EditHerdsHappeningsWindow : private FormFiles,
+class EditHerdsHappeningsWindow : private OpenRelations,
                                   private vlk02::CodeFormFile,
                                   public classlib::FormManager {
   public:
     EditHerdsHappeningsWindow()
-        : CodeFormFile(dict::file::ZTV13),
+        : OpenRelations(kFormFiles),
+          CodeFormFile(dict::file::ZTV13),
           FormManager("EditHerdsHappenings", "Edit Herd Happenings Files", *formView_) {
         StyleKind = 2;
         entry("V13:HAPPENINGSCODE", "Happenings &Code .:", "@s3", 0, true);
@@ -241,15 +229,7 @@ class EditHerdsHappeningsWindow : private FormFiles,
         window.display();
     }
 
-    bool pick(void (*picker)()) {
-        if (Request == classlib::ViewRecord) return false;
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        picker();
-        classlib::GlobalRequest() = request;
-        return classlib::GlobalResponse() == classlib::RequestCompleted;
-    }
+    bool pick(void (*picker)()) { return Request != classlib::ViewRecord && runPicker(picker); }
 
     Level typeAccepted() {
         if (dict::V13().HAPPENINGSTYPE == 0) return Level::Benign;

@@ -177,12 +177,7 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
     }
 
     Level selectReason() {
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        LeftHerdReasons();
-        classlib::GlobalRequest() = request;
-        if (classlib::GlobalResponse() == classlib::RequestCompleted) {
+        if (runPicker(LeftHerdReasons)) {
             leftHerdCode_ = dict::L10().LEFTHERDCODE.clipped();
             browse_->ResetFromStart();
             Reset(true);
@@ -249,21 +244,14 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
 // The departure's form: reason and client looked up by code.
 constexpr int kFormFiles[] = {dict::file::ZTL10, dict::file::ZTC30};
 
-struct FormFiles {
-    FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Open();
-    }
-    ~FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Close();
-    }
-};
 
-class EditHistoricalAnimalWindow : private FormFiles,
+class EditHistoricalAnimalWindow : private OpenRelations,
                                    private vlk02::CodeFormFile,
                                    public classlib::FormManager {
   public:
     EditHistoricalAnimalWindow()
-        : CodeFormFile(dict::file::ZTC90),
+        : OpenRelations(kFormFiles),
+          CodeFormFile(dict::file::ZTC90),
           FormManager("EditHistoricalAnimal", "Edit Historical Animal", *formView_) {
         StyleKind = 2;
         reason_ = entry("C90:LEFTHERDCODE", "&Left Herd Code .:", "@s4", true);
@@ -310,15 +298,7 @@ class EditHistoricalAnimalWindow : private FormFiles,
     void moveTo(int control) {
         if (!AcceptingAll()) window.select(control);
     }
-    bool pick(void (*picker)()) {
-        if (Request == classlib::ViewRecord) return false;
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        picker();
-        classlib::GlobalRequest() = request;
-        return classlib::GlobalResponse() == classlib::RequestCompleted;
-    }
+    bool pick(void (*picker)()) { return Request != classlib::ViewRecord && runPicker(picker); }
     // Reads the code on the form in its file again (for the description shown).
     static bool reread(int file, const char* key, const char* codeField, const char* formField) {
         dict::access(file).ClearBuffer();

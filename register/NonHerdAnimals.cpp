@@ -81,21 +81,14 @@ class NonHerdAnimalsWindow : public vlk02::CodeTableWindow {
 constexpr int kFormFiles[] = {dict::file::ZTC10S, dict::file::ZTC10A, dict::file::ZKS03, dict::file::ZTB10,
                               dict::file::ZTB15,  dict::file::ZKS40,  dict::file::ZTP10, dict::file::ZTC13};
 
-struct FormFiles {
-    FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Open();
-    }
-    ~FormFiles() {
-        for (int file : kFormFiles) dict::relate(file).Close();
-    }
-};
 
-class EditNotHerdAnimalsWindow : private FormFiles,
+class EditNotHerdAnimalsWindow : private OpenRelations,
                                  private vlk02::CodeFormFile,
                                  public classlib::FormManager {
   public:
     EditNotHerdAnimalsWindow()
-        : CodeFormFile(dict::file::ZTC10),
+        : OpenRelations(kFormFiles),
+          CodeFormFile(dict::file::ZTC10),
           FormManager("EditNotHerdAnimals", "Edt Non Herd Animals", *formView_) {
         StyleKind = 2;
         const int sheet = window.add(ControlType::Sheet, "?CurrentTab");
@@ -329,15 +322,7 @@ class EditNotHerdAnimalsWindow : private FormFiles,
         return Level::Benign;
     }
 
-    bool pick(void (*picker)()) {
-        if (Request == classlib::ViewRecord) return false;
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        picker();
-        classlib::GlobalRequest() = request;
-        return classlib::GlobalResponse() == classlib::RequestCompleted;
-    }
+    bool pick(void (*picker)()) { return Request != classlib::ViewRecord && runPicker(picker); }
 
     // A code that is given is looked up in its file; missing, its picker
     // opens: a choice replaces it, a cancel gives the field the cursor back.

@@ -6,11 +6,9 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "platform/classlib/Procedures.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/report/ReportManager.h"
-#include "platform/report/preview/Premiere.h"
 #include "platform/report/progress/ReportProgressWindow.h"
 #include "platform/report/progress/ViewProcess.h"
 #include "platform/runtime/Date.h"
@@ -21,6 +19,7 @@
 #include "register/Vlk04.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
+#include "shared/PreviewedReport.h"
 #include "shared/ProTaalClass.h"
 
 namespace vlk04 {
@@ -28,8 +27,6 @@ namespace vlk04 {
 namespace {
 
 constexpr const char* kProcedure = "PrintAnimalsSold";
-constexpr const char* kPreview = "Premiere";
-constexpr const char* kDeletePages = "PREMIEREDELETEFILESINPRINTPREVIEWQUEUE";
 
 enum Field { ClientCode, LeftDate };
 
@@ -81,33 +78,11 @@ class SoldProcess : public report::ViewProcess {
     report::Band& detail_;
 };
 
-// Pages go to the preview; printed or not, their files go afterwards.
-class SoldManager : public report::ReportManager, public report::PrintPreviewClass {
+// A client without departures: the platform's notice, and no preview.
+class SoldManager : public shared::PreviewedReportManager {
   public:
-    explicit SoldManager(report::Report& layout) : layout_(layout) {}
-    bool Display(const report::PageQueue& pages) override {
-        report::PremierePreviewerOptions options;
-        options.clear();
-        options.REPORTNAME = kProcedure;
-        options.PDFFILENAME = "PrintAnimalsSold.pdf";
-        options.EXCELFILENAME = "PrintAnimalsSold.xlsx";
-        options.WORDFILENAME = "PrintAnimalsSold.docx";
-        options.REPORT = &layout_;
-        if (classlib::findProcedure<report::PremiereSignature>(kPreview))
-            classlib::callProcedure<report::PremiereSignature>(kPreview, pages, &layout_, options);
-        return true;
-    }
-    // A client without departures: the platform's notice, and no preview.
+    explicit SoldManager(report::Report& layout) : PreviewedReportManager(layout, kProcedure) {}
     void TakeNoRecords() override { classlib::errorObject().report(rt::Msg::NoRecords); }
-    void PrintReport() override { deletePages(); }
-    void CancelPrintReport() override { deletePages(); }
-
-  private:
-    void deletePages() {
-        if (classlib::findProcedure<report::PremiereDeleteFilesSignature>(kDeletePages))
-            classlib::callProcedure<report::PremiereDeleteFilesSignature>(kDeletePages, pages());
-    }
-    report::Report& layout_;
 };
 
 }  // namespace

@@ -296,15 +296,7 @@ class QuickIntakeWindow : private OpenFiles, private vlk02::CodeFormFile, public
     }
 
     // Runs a picker as a look-up: the request kept, the choice taken on completion.
-    bool pick(void (*picker)()) {
-        if (Request == classlib::ViewRecord) return false;
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        picker();
-        classlib::GlobalRequest() = request;
-        return classlib::GlobalResponse() == classlib::RequestCompleted;
-    }
+    bool pick(void (*picker)()) { return Request != classlib::ViewRecord && runPicker(picker); }
 
     Level checkCode(int number) {
         const CodeCheck& c = codeChecks()[static_cast<std::size_t>(number - 1)];

@@ -8,6 +8,7 @@
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewJoin.h"
+#include "platform/classlib/WindowRequests.h"
 #include "shared/FileListWindow.h"
 #include "platform/runtime/Text.h"
 
@@ -49,6 +50,22 @@ void setFieldText(std::string_view label, std::string_view text) {
 bool fetchBy(int file, std::string_view key) {
     dict::FileAccessClass& access = dict::access(file);
     return access.TryFetch(keyIndex(access.Declaration(), key)) == 0;
+}
+
+bool runPicker(void (*picker)()) {
+    const int request = classlib::GlobalRequest();
+    classlib::GlobalRequest() = classlib::SelectRecord;
+    classlib::GlobalResponse() = 0;
+    picker();
+    classlib::GlobalRequest() = request;
+    return classlib::GlobalResponse() == classlib::RequestCompleted;
+}
+
+OpenRelations::OpenRelations(std::span<const int> files) : files_(files) {
+    for (int file : files_) dict::relate(file).Open();
+}
+OpenRelations::~OpenRelations() {
+    for (int file : files_) dict::relate(file).Close();
 }
 
 std::unique_ptr<classlib::RelationManagerView> viewOver(int file, const std::vector<std::string>& fields) {

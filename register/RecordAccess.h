@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,24 @@ bool fetchBy(int file, std::string_view key);
 // (given back as it was); blank when there is none or `value` is blank or 0.
 std::string lookUp(int file, std::string_view key, std::string_view keyField, std::string_view value,
                    std::string_view result);
+
+// Runs a picker on this thread with the select request, the caller's
+// request put back afterwards; true when the user chose (the choice is then
+// in the picked file's record buffer).
+bool runPicker(void (*picker)());
+
+// The relation managers of `files` open for as long as it lives (a form's
+// look-up files, opened before its own file).
+class OpenRelations {
+  public:
+    explicit OpenRelations(std::span<const int> files);
+    ~OpenRelations();
+    OpenRelations(const OpenRelations&) = delete;
+    OpenRelations& operator=(const OpenRelations&) = delete;
+
+  private:
+    std::span<const int> files_;
+};
 
 // A list whose order (and the range and filter that go with it) its window
 // chooses as the list is read.

@@ -93,12 +93,7 @@ class AddUserMarksWindow : public vlk02::CodeTableWindow {
             if (mark.empty()) return true;
             mark = lookUp(dict::file::ZTU10, "USERMARKKEY", "U10:USERMARK", mark, "U10:USERMARK");
             if (!mark.empty()) return true;
-            const int request = classlib::GlobalRequest();
-            classlib::GlobalRequest() = classlib::SelectRecord;
-            classlib::GlobalResponse() = 0;
-            UserMarks();
-            classlib::GlobalRequest() = request;
-            if (classlib::GlobalResponse() == classlib::RequestCompleted) {
+            if (runPicker(UserMarks)) {
                 mark = dict::U10().USERMARK.clipped();
                 return true;
             }

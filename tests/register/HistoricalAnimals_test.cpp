@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "register/Vlk04.h"
-#include "tests/codetables/CodeTableTest.h"
+#include "tests/register/RegisterListTest.h"
 
 namespace {
 
 using namespace dict;
 using classlib::Window;
-using codetabletest::CodeTableTest;
+using registertest::RegisterListTest;
 using Values = std::vector<std::string>;
 
-class HistoricalAnimalsTest : public CodeTableTest {
+class HistoricalAnimalsTest : public RegisterListTest {
   protected:
     void SetUp() override {
-        CodeTableTest::SetUp();
+        RegisterListTest::SetUp();
         departed(1, "HC1", "1001", "90000", "SOLD");
         departed(2, "BC2", "1010", "0", "DIED");
         departed(3, "NH3", "101", "0", "SOLD");
@@ -40,19 +40,6 @@ class HistoricalAnimalsTest : public CodeTableTest {
                           {"C90:LEFTHERDDATE", std::to_string(80000 - number)},
                           {"C90:CLIENTCODE", "AB"}});
     }
-    std::string animal(const char* code, const char* label) {
-        const Values codes = column(file::ZTC10, "C10:ANIMALCODE"), values = column(file::ZTC10, label);
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            if (codes[i] == code) return values[i];
-        return "(none)";
-    }
-    // Highlights the row of `code` and presses a button.
-    void act(Window& w, const char* code, const char* button) {
-        const Values codes = shown(w, 0);
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            if (codes[i] == code) host_.pick(w, "?Browse:1", static_cast<int>(i) + 1);
-        host_.press(w, button);
-    }
 };
 
 TEST_F(HistoricalAnimalsTest, RecallAndDeleteKeepTheAnimal) {
@@ -69,11 +56,11 @@ TEST_F(HistoricalAnimalsTest, RecallAndDeleteKeepTheAnimal) {
     };
     for (const Case& c : recalls) {
         act(w, c.code, "?Recall");
-        EXPECT_EQ(animal(c.code, "C10:ANIMALCLASS"), c.cls) << c.code;
-        EXPECT_EQ(animal(c.code, "C10:BREEDINGSTATUS"), c.status) << c.code;
-        EXPECT_EQ(animal(c.code, "C10:ANIMALCODETEXT"), c.text) << c.code;
-        EXPECT_EQ(animal(c.code, "C10:ANIMALCODENUMBER"), c.number) << c.code;
-        EXPECT_EQ(animal(c.code, "C10:HISTORYANIMALCODE"), c.code) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:ANIMALCLASS"), c.cls) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:BREEDINGSTATUS"), c.status) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:ANIMALCODETEXT"), c.text) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:ANIMALCODENUMBER"), c.number) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:HISTORYANIMALCODE"), c.code) << c.code;
     }
     EXPECT_EQ(shown(w, 0), (Values{"HF4", "X5"}));
     act(w, "X5", "?Recall");  // no animal: nothing happens
@@ -84,8 +71,8 @@ TEST_F(HistoricalAnimalsTest, RecallAndDeleteKeepTheAnimal) {
     EXPECT_EQ(shown(w, 0), (Values{"HF4", "X5"}));
     host.answer("Yes");
     act(w, "HF4", "?Delete");
-    EXPECT_EQ(animal("HF4", "C10:ANIMALCLASS"), "101");
-    EXPECT_EQ(animal("HF4", "C10:BREEDINGSTATUS"), "9");
+    EXPECT_EQ(animalField("HF4", "C10:ANIMALCLASS"), "101");
+    EXPECT_EQ(animalField("HF4", "C10:BREEDINGSTATUS"), "9");
     host.answer("Yes");
     act(w, "X5", "?Delete");  // the departure goes without its animal
     EXPECT_TRUE(shown(w, 0).empty());

@@ -5,19 +5,19 @@
 
 #include "platform/runtime/Date.h"
 #include "register/Vlk04.h"
-#include "tests/codetables/CodeTableTest.h"
+#include "tests/register/RegisterListTest.h"
 
 namespace {
 
 using namespace dict;
 using classlib::Window;
-using codetabletest::CodeTableTest;
+using registertest::RegisterListTest;
 using Values = std::vector<std::string>;
 
-class NonHerdAnimalsTest : public CodeTableTest {
+class NonHerdAnimalsTest : public RegisterListTest {
   protected:
     void SetUp() override {
-        CodeTableTest::SetUp();
+        RegisterListTest::SetUp();
         animal(1, "NC1", "101", "1");
         animal(2, "NB2", "101", "2");
         animal(3, "NX3", "101", "0");
@@ -39,18 +39,6 @@ class NonHerdAnimalsTest : public CodeTableTest {
                           {"C10:SIRENUMBER", "9"},
                           {"C10:ISNOTES", number == 1 ? "1" : ""}});
     }
-    std::string stored(const char* code, const char* label) {
-        const Values codes = column(file::ZTC10, "C10:ANIMALCODE"), values = column(file::ZTC10, label);
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            if (codes[i] == code) return values[i];
-        return "(none)";
-    }
-    void act(Window& w, const char* code, const char* button) {
-        const Values codes = shown(w, 0);
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            if (codes[i] == code) host_.pick(w, "?Browse:1", static_cast<int>(i) + 1);
-        host_.press(w, button);
-    }
 };
 
 TEST_F(NonHerdAnimalsTest, ListsClass101AndRecallsBySex) {
@@ -69,10 +57,10 @@ TEST_F(NonHerdAnimalsTest, ListsClass101AndRecallsBySex) {
     };
     for (const Case& c : recalls) {
         act(w, c.code, "?Recall");
-        EXPECT_EQ(stored(c.code, "C10:ANIMALCLASS"), c.cls) << c.code;
-        EXPECT_EQ(stored(c.code, "C10:BREEDINGSTATUS"), c.status) << c.code;
-        EXPECT_EQ(stored(c.code, "C10:ANIMALCODENUMBER"), std::string(1, c.code[2])) << c.code;
-        EXPECT_EQ(stored(c.code, "C10:HISTORYANIMALCODE"), c.code) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:ANIMALCLASS"), c.cls) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:BREEDINGSTATUS"), c.status) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:ANIMALCODENUMBER"), std::string(1, c.code[2])) << c.code;
+        EXPECT_EQ(animalField(c.code, "C10:HISTORYANIMALCODE"), c.code) << c.code;
     }
     EXPECT_EQ(shown(w, 0), (Values{"NX3"}));
     host_.press(w, "?Close");
@@ -118,9 +106,9 @@ TEST_F(NonHerdAnimalsTest, TheFormChecksCodesAndStoresANonHerdAnimal) {
     host_.press(form, "?OK");
     EXPECT_EQ(shown(w, 0), (Values{"NB2", "NC1", "NEW7", "NX3"}));
     host_.press(w, "?Close");
-    EXPECT_EQ(stored("NEW7", "C10:ANIMALCLASS"), "101");
-    EXPECT_EQ(stored("NEW7", "C10:BREEDINGSTATUS"), "9");
-    EXPECT_EQ(stored("NEW7", "C10:SIRENUMBER"), "9");
+    EXPECT_EQ(animalField("NEW7", "C10:ANIMALCLASS"), "101");
+    EXPECT_EQ(animalField("NEW7", "C10:BREEDINGSTATUS"), "9");
+    EXPECT_EQ(animalField("NEW7", "C10:SIRENUMBER"), "9");
 }
 
 TEST_F(NonHerdAnimalsTest, TheNotesFlagFollowsTheNotesAndABlankSireGoes) {
@@ -138,9 +126,9 @@ TEST_F(NonHerdAnimalsTest, TheNotesFlagFollowsTheNotesAndABlankSireGoes) {
     host_.press(form, "?OK");
     EXPECT_EQ(w.cellIcon(w.find("?Browse:1"), 2, 6), 0);
     host_.press(w, "?Close");
-    EXPECT_EQ(stored("NC1", "C10:ISNOTES"), "");
-    EXPECT_EQ(stored("NC1", "C10:SIRENUMBER"), "0");
-    EXPECT_EQ(stored("NC1", "C10:ANIMALCLASS"), "101");
+    EXPECT_EQ(animalField("NC1", "C10:ISNOTES"), "");
+    EXPECT_EQ(animalField("NC1", "C10:SIRENUMBER"), "0");
+    EXPECT_EQ(animalField("NC1", "C10:ANIMALCLASS"), "101");
 }
 
 TEST_F(NonHerdAnimalsTest, ANewNoteWithoutADateGetsToday) {
@@ -157,7 +145,7 @@ TEST_F(NonHerdAnimalsTest, ANewNoteWithoutADateGetsToday) {
     host_.press(w, "?Close");
     EXPECT_EQ(column(file::ZTC13, "C13:REMARKS").back(), "weaned");
     EXPECT_EQ(column(file::ZTC13, "C13:NOTEDATE").back(), std::to_string(rt::today()));
-    EXPECT_EQ(stored("NB2", "C10:ISNOTES"), "1");
+    EXPECT_EQ(animalField("NB2", "C10:ISNOTES"), "1");
 }
 
 }  // namespace
