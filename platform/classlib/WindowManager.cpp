@@ -34,6 +34,10 @@ rt::ErrorClass& errorObject() {
 void procedureNotDefined(const std::string& procedure) {
     GlobalRequest() = 0;
     errorObject().reportMessage(rt::Msg::ProcedureNotDefined, procedure);
+    // The key that asked for the procedure is spent: the caller's window
+    // must not act on it again once the message is answered.
+    if (const std::vector<Window*> windows = Window::threadWindows(); !windows.empty())
+        windows.back()->clearKeyCode();
     GlobalResponse() = RequestCancelled;
 }
 

@@ -74,7 +74,8 @@ rt::ErrorClass& errorObject();
 std::string translateText(const std::string& procedure, const std::string& text);
 
 // What a declared procedure without a window of its own does: message 30
-// ("Procedure not defined") naming it, and GlobalResponse Cancelled.
+// ("Procedure not defined") naming it, the key code of the calling thread's
+// newest window cleared, and GlobalResponse Cancelled.
 void procedureNotDefined(const std::string& procedure);
 
 }  // namespace classlib

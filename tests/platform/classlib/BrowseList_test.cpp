@@ -303,18 +303,28 @@ TEST(Locators, StepAndEntryLocatorsPositionTheList) {
     host.close(w);
 }
 
-TEST(ProcedureNotDefined, ShowsMessage30AndCancels) {
+TEST(ProcedureNotDefined, ShowsMessage30SpendsTheKeyAndCancels) {
     HeadlessHost host;
     rt::ScriptedMessageHost messages;
     rt::setMessageHost(&messages);
-    int response = 0;
+    int response = 0, keyBefore = 0, keyAfter = -1;
     host.start([&] {
+        Window caller("Caller");
+        caller.open();
+        caller.post(Event::AlertKey, 0, 113);  // the key whose procedure is not there
+        while (caller.accept() && caller.event() != Event::AlertKey) {
+        }
+        keyBefore = caller.keyCode();
         GlobalRequest() = SelectRecord;
         procedureNotDefined("SelectAllFemales");
         response = GlobalResponse();
+        keyAfter = caller.keyCode();
+        caller.close();
     });
     rt::setMessageHost(nullptr);
     EXPECT_EQ(response, RequestCancelled);
+    EXPECT_EQ(keyBefore, 113);
+    EXPECT_EQ(keyAfter, 0);
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].box.caption, "Procedure not defined");
     EXPECT_EQ(messages.shown()[0].box.text, "The Procedure SelectAllFemales has not been defined.");
