@@ -1,11 +1,6 @@
 // GETINI / PUTINI; see IniFile.h.
 #include "platform/runtime/IniFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -114,37 +109,6 @@ bool fail(int code, std::string text, std::string detail) {
     return false;
 }
 
-// Writes the new content beside the file and renames it over the old one.
-bool replaceFile(const fs::path& path, const std::string& bytes) {
-    fs::path temporary = path;
-    temporary += ".new";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return fail(errno == ENOENT ? kPathNotFound : kAccessDenied, "Cannot write settings file",
-                    std::strerror(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int error = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return fail(kFileSystemError, "Cannot write settings file", std::strerror(error));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    std::error_code error;
-    if (synced) fs::rename(temporary, path, error);
-    if (!synced || error) {
-        ::unlink(temporary.c_str());
-        return fail(kFileSystemError, "Cannot write settings file", error.message());
-    }
-    return true;
-}
-
 std::string oneLine(std::string_view value) {
     std::string result(value);
     for (char& c : result)
@@ -177,9 +141,8 @@ bool putIni(std::string_view section, std::string_view key, std::string_view val
         return fail(kFileSystemError, "Invalid key name", std::string(key));
     if (file.empty()) return fail(kFileNotFound, "File Not Found", {});
 
-    fs::path path = resolvePath(file);
     IniText text;
-    if (auto bytes = readBytes(path)) text = parse(*bytes);
+    if (auto bytes = readBytes(resolvePath(file))) text = parse(*bytes);
 
     std::string entry = std::string(keyName) + "=" + oneLine(value);
     SectionSpan span = findSection(text, sectionName);
@@ -203,7 +166,7 @@ bool putIni(std::string_view section, std::string_view key, std::string_view val
     std::string bytes;
     const char* end = text.crlf ? "\r\n" : "\n";
     for (const auto& line : text.lines) bytes += line + end;
-    return replaceFile(path, bytes);
+    return writeWholeFile(file, bytes);
 }
 
 }  // namespace rt

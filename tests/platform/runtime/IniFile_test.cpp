@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/IniClass.h"
 #include "tests/platform/runtime/PathTestFolder.h"
 
@@ -101,6 +102,20 @@ TEST(PutIni, AValueStaysOnItsLineAndUnusableNamesAreRefused) {
     for (auto [section, key] : refused)
         EXPECT_FALSE(rt::putIni(section, key, "v", "x.ini")) << section << key;
     EXPECT_FALSE(rt::putIni("USER", "Name", "v", "NoSuchFolder\\x.ini"));
+}
+
+TEST(PutIni, AFailedWriteKeepsTheOldFileWhole) {
+    PathTestFolder folder;
+    folder.write("mavro.INI", "[USER]\r\nName=Anna\r\n");
+    // The draft cannot be made (its name is taken by a folder): nothing changes.
+    std::filesystem::create_directory(folder.path() / "mavro.INI.new");
+    EXPECT_FALSE(rt::putIni("USER", "Name", "Bert", "mavro.INI"));
+    EXPECT_NE(rt::errorCode(), 0);
+    EXPECT_EQ(folder.read("mavro.INI"), "[USER]\r\nName=Anna\r\n");
+    std::filesystem::remove(folder.path() / "mavro.INI.new");
+    ASSERT_TRUE(rt::putIni("USER", "Name", "Bert", "mavro.INI"));
+    EXPECT_EQ(folder.read("mavro.INI"), "[USER]\r\nName=Bert\r\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "mavro.INI.new"));
 }
 
 TEST(PutIni, RelativeNamesFollowTheCurrentFolderAtEachAccess) {
