@@ -1,15 +1,18 @@
 // Files stored under an earlier layout are brought to the current one on
 // their first open, every record and value kept: the herds gain the
 // weigh-list bundle counter (starting from the shared one), the breeding
-// groups hold a bull's full number.
+// groups hold a bull's full number. Only the file managers upgrade: the raw
+// driver gives error 47 (invalid structure) for a file of the earlier layout.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "dictionary/Vlk01Upgrades.h"
+#include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
 #include "tests/support/DataSetFolderTest.h"
 
@@ -36,6 +39,10 @@ class UpgradesTest : public testsupport::DataSetFolderTest {
             ASSERT_EQ(f.add(), 0);
         }
         f.close();
+        // The driver itself never upgrades: opened raw (as a table browser
+        // would), the file is of another structure until a manager opens it.
+        storage::KeyedFile current(declarationFor(file));
+        EXPECT_EQ(current.open(), storage::InvalidStructure);
     }
     static void put(const storage::FileDeclaration& d, unsigned char* record, std::string_view field,
                     std::int64_t value) {
