@@ -9,7 +9,8 @@
 //   date (there is no bred date to count the gestation from);
 // - the gestation period comes from the settings record, or is the usual 279
 //   days when the settings cannot be read or hold none;
-// - a cow that has left the herd keeps status 9 whatever a check says;
+// - a cow that has left the herd keeps status 9 whatever a check says, also
+//   when she left at another station after her record was read;
 // - only services (types 1 to 4) set the last-service fields: a heat or a
 //   flushing after a service leaves the expected calving date counting from
 //   that service.
@@ -130,8 +131,8 @@ void FCREPOSTCYCLES(std::uint16_t lactation) {
     if (current)
         putAnimalStraight({"C10:TYPEOFCYCLE", "C10:LASTBREDDATE", "C10:LASTBREDSIRENUMBER",
                            "C10:LASTBREDOUTDATE", "C10:LASTBREDNUMBER", "C10:DONATORNUMBER", "C10:CICDATE",
-                           "C10:EXPECTEDCALVINGDATE", "C10:EXPECTEDDRYOFFDATE", "C10:EXPECTEDICP",
-                           "C10:BREEDINGSTATUS"});
+                           "C10:EXPECTEDCALVINGDATE", "C10:EXPECTEDDRYOFFDATE", "C10:EXPECTEDICP"},
+                          {"C10:BREEDINGSTATUS"});
 }
 
 }  // namespace shared

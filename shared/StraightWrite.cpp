@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/Codes.h"
 #include "dictionary/Vlk01Access.h"
 
 namespace shared {
@@ -25,7 +26,8 @@ int putStraight(dict::FileAccessClass& file) {
     return file.File()->put() == 0 ? classlib::level::Benign : classlib::level::Notify;
 }
 
-int putAnimalStraight(std::initializer_list<std::string_view> fields) {
+int putAnimalStraight(std::initializer_list<std::string_view> fields,
+                      std::initializer_list<std::string_view> whileInHerd) {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     const dict::ZTC10Record image = dict::C10();
     static const int byNumber = keyIndex("C10:ANIMALNUMBERKEY");
@@ -35,15 +37,19 @@ int putAnimalStraight(std::initializer_list<std::string_view> fields) {
         const auto* from = reinterpret_cast<const unsigned char*>(&image);
         auto* to = reinterpret_cast<unsigned char*>(&dict::C10());
         bool changed = false;
-        for (std::string_view label : fields) {
+        const auto lay = [&](std::string_view label) {
             const auto field = dict::findField(label);
             if (!field || field->file->declaration != animals.Info().declaration)
                 throw std::logic_error("no animal field " + std::string(label));
             const std::size_t at = field->declaration->offset, size = field->declaration->size;
-            if (std::memcmp(to + at, from + at, size) == 0) continue;
+            if (std::memcmp(to + at, from + at, size) == 0) return;
             std::memcpy(to + at, from + at, size);
             changed = true;
-        }
+        };
+        const bool inHerd = !dict::breeding_status::isInHistory(dict::C10().BREEDINGSTATUS);
+        for (std::string_view label : fields) lay(label);
+        if (inHerd)
+            for (std::string_view label : whileInHerd) lay(label);
         if (changed) rc = putStraight(animals);
     }
     dict::C10() = image;

@@ -22,7 +22,10 @@ int putStraight(dict::FileAccessClass& file);
 // into the stored animal record of the same number. Every other field keeps
 // what is stored, so a save another station made since the buffer was read is
 // not undone; when the stored fields already hold those values nothing is
-// written. The buffer keeps the caller's values.
-int putAnimalStraight(std::initializer_list<std::string_view> fields);
+// written. The buffer keeps the caller's values. The fields named in
+// `whileInHerd` are written only while the stored animal is in the herd, so a
+// departure made elsewhere since the buffer was read stays.
+int putAnimalStraight(std::initializer_list<std::string_view> fields,
+                      std::initializer_list<std::string_view> whileInHerd = {});
 
 }  // namespace shared

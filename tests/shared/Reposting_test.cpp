@@ -2,6 +2,7 @@
 // pregnancy check; one calf's weighings with its dam's age correction.
 #include <gtest/gtest.h>
 
+#include "dictionary/Codes.h"
 #include "shared/Reposting.h"
 #include "tests/shared/SharedFixture.h"
 
@@ -133,6 +134,20 @@ TEST_F(RepostCycles, OutcomesOfTheLactationsRecords) {
         }
         EXPECT_EQ(cycleDays(1), c.days);
     }
+}
+
+TEST_F(RepostCycles, ADepartureStoredSinceTheCowWasReadStays) {
+    cycle(1, calved + 40, 3);
+    cycle(1, calved + 90, 99, "Y");
+    fetchAnimal(1);
+    const ZTC10Record read = C10();  // in the herd when read
+    changeAnimal(1, [](ZTC10Record& c) { c.BREEDINGSTATUS = breeding_status::historical; });
+    C10() = read;
+    shared::FCREPOSTCYCLES(1);
+    const ZTC10Record cow = animalOnDisk(1);
+    EXPECT_EQ(cow.BREEDINGSTATUS, breeding_status::historical);
+    EXPECT_EQ(cow.CICDATE, calved + 90);
+    EXPECT_EQ(cow.EXPECTEDCALVINGDATE, calved + 40 + 279);
 }
 
 TEST_F(RepostCycles, AHeifersFirstRecordCountsFromBirthAndAnEarlierLactationLeavesTheCowAlone) {
