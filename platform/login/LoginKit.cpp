@@ -1,6 +1,8 @@
 #include "platform/login/LoginKit.h"
 
 #include "platform/login/UserRules.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +19,15 @@ void LoginKit::configure(const Setup& setup) {
     setup_ = setup;
     hasher_ = PasswordHasher(setup.passwordCost);
     dummyHash_.clear();
+    // The kit's settings file names the language file the program used last,
+    // so the login speaks the user's language before the program runs.
+    try {
+        const std::string settings = rt::fromUtf8((storeFolder() / "Secwin.Ini").string());
+        if (const std::string file = rt::getIni("SecWin", "LanguageFile", "", settings); !file.empty())
+            language_ = languageFromFileName(file);
+    } catch (const StoreError&) {
+        // No program folder to read it from: the kit keeps its language.
+    }
 }
 
 void LoginKit::setUi(LoginUi* ui) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/Text.h"
+
 namespace login::testing {
 namespace {
 
@@ -291,6 +294,16 @@ TEST_F(LoginKitTest, AnEditorWhoLosesHisStandingMeanwhileChangesNothing) {
     };
     EXPECT_EQ(kit.editAccess(boss, "Main", std::vector<std::string>{"Access"}), MessageId::SupervisorOnly);
     EXPECT_FALSE(kit.mayRun(anna, "Main"));
+}
+
+TEST_F(LoginKitTest, TheKitStartsInTheLanguageItsSettingsFileNames) {
+    const std::pair<const char*, Language> cases[] = {{"Afrik.Irf", Language::Afrikaans},
+                                                       {"Eng.Irf", Language::English}};
+    for (const auto& [file, expected] : cases) {
+        ASSERT_TRUE(rt::putIni("SecWin", "LanguageFile", file, rt::fromUtf8((folder / "Secwin.Ini").string())));
+        kit.configure(setupFor("Kovantra v3"));
+        EXPECT_EQ(kit.language(), expected) << file;
+    }
 }
 
 TEST_F(LoginKitTest, MessagesFollowTheKitLanguage) {
