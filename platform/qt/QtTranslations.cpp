@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <array>
 #include <cstring>
 #include <memory>
 
@@ -19,7 +18,7 @@ struct OwnText {
 };
 
 // Qt's standard buttons, and the labels of the dialogs the program opens.
-const std::array<OwnText, 53> kAfrikaans{{
+const OwnText kAfrikaans[] = {
     {"QPlatformTheme", "OK", "OK"},
     {"QPlatformTheme", "Save", "Stoor"},
     {"QPlatformTheme", "Save All", "Stoor alles"},
@@ -73,7 +72,51 @@ const std::array<OwnText, 53> kAfrikaans{{
     {"QFileDialog", "&Open", "&Open"},
     {"QFileDialog", "&Save", "&Stoor"},
     {"QFileDialog", "&Choose", "&Kies"},
-}};
+    {"QFileDialog", "Open", "Open"},
+    {"QFileDialog", "Save As", "Stoor as"},
+    {"QFileDialog", "Find Directory", "Soek gids"},
+    {"QFileDialog", "Directory:", "Gids:"},
+    {"QFileDialog", "Directories", "Gidse"},
+    {"QFileDialog", "Back", "Terug"},
+    {"QFileDialog", "Go back", "Gaan terug"},
+    {"QFileDialog", "Forward", "Vorentoe"},
+    {"QFileDialog", "Go forward", "Gaan vorentoe"},
+    {"QFileDialog", "Parent Directory", "Ouergids"},
+    {"QFileDialog", "Go to the parent directory", "Gaan na die ouergids"},
+    {"QFileDialog", "Create New Folder", "Skep nuwe vouer"},
+    {"QFileDialog", "Create a New Folder", "Skep 'n nuwe vouer"},
+    {"QFileDialog", "List View", "Lysaansig"},
+    {"QFileDialog", "Change to list view mode", "Skakel oor na lysaansig"},
+    {"QFileDialog", "Detail View", "Detailaansig"},
+    {"QFileDialog", "Change to detail view mode", "Skakel oor na detailaansig"},
+    {"QFileDialog", "Sidebar", "Kantbalk"},
+    {"QFileDialog", "List of places and bookmarks", "Lys van plekke en boekmerke"},
+    {"QFileDialog", "Files", "Lêers"},
+    {"QFileDialog", "All Files (*)", "Alle lêers (*)"},
+    {"QFileDialog", "Recent Places", "Onlangse plekke"},
+    {"QFileDialog", "Show ", "Wys "},
+    {"QFileDialog", "&Rename", "&Hernoem"},
+    {"QFileDialog", "&Delete", "&Skrap"},
+    {"QFileDialog", "Show &hidden files", "Wys &versteekte lêers"},
+    {"QFileDialog", "&New Folder", "&Nuwe vouer"},
+    {"QFileDialog", "New Folder", "Nuwe vouer"},
+    {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "%1 bestaan reeds.\nWil u dit vervang?"},
+    {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.",
+     "%1\nLêer nie gevind nie.\nMaak asseblief seker dat die regte lêernaam gegee is."},
+    {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+     "%1\nGids nie gevind nie.\nMaak asseblief seker dat die regte gidsnaam gegee is."},
+    {"QFileDialog", "'%1' is write protected.\nDo you want to delete it anyway?",
+     "'%1' is skryfbeskerm.\nWil u dit tog skrap?"},
+    {"QFileDialog", "Are you sure you want to delete '%1'?", "Is u seker u wil '%1' skrap?"},
+    {"QFileDialog", "Could not delete directory.", "Kon nie die gids skrap nie."},
+    {"QFileSystemModel", "Name", "Naam"},
+    {"QFileSystemModel", "Size", "Grootte"},
+    {"QFileSystemModel", "Type", "Tipe"},
+    {"QFileSystemModel", "Date Modified", "Datum gewysig"},
+    {"QFileSystemModel", "Computer", "Rekenaar"},
+    {"QAbstractFileIconProvider", "Drive", "Skyf"},
+    {"QAbstractFileIconProvider", "Folder", "Vouer"},
+};
 
 // Answers Qt's own texts from the table above.
 class OwnTranslator : public QTranslator {

@@ -10,6 +10,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -26,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
+#include <set>
 
 #include "QtTesting.h"
 #include "platform/classlib/WindowHost.h"
@@ -239,9 +243,42 @@ TEST_F(QtFacilities, EveryMappedIconNameHasAnIconAndUnknownNamesShowText) {
     EXPECT_FALSE(qthost::hasIconMapping("Angus.ico"));
 }
 
+// Every text a user can read in the file dialog: labels, buttons and their
+// tips, the detail view's headings and the file-type list.
+static std::set<QString> fileDialogTexts() {
+    QFileDialog dialog(nullptr, {}, QDir::tempPath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    std::set<QString> texts;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) texts.insert(label->text());
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        texts.insert(button->text());
+        texts.insert(button->toolTip());
+    }
+    for (QComboBox* box : dialog.findChildren<QComboBox*>())
+        for (int i = 0; i < box->count(); ++i) texts.insert(box->itemText(i));
+    for (QTreeView* view : dialog.findChildren<QTreeView*>())
+        for (int i = 0; view->model() && i < view->model()->columnCount(); ++i)
+            texts.insert(view->model()->headerData(i, Qt::Horizontal).toString());
+    texts.erase(QString());
+    return texts;
+}
+
 TEST_F(QtFacilities, QtsOwnButtonsAndDialogsFollowTheUsersLanguage) {
+    const std::set<QString> english = fileDialogTexts();
+    ASSERT_TRUE(english.count("Look in:"));
     setUserLanguage("af");
     {
+        // Words that read the same in both languages may stay; nothing else does.
+        const std::set<QString> same{"Open", "&Open", "OK", QDir::tempPath(), "/"};
+        const std::set<QString> afrikaans = fileDialogTexts();
+        for (const QString& text : english) {
+            if (!same.count(text) && !text.startsWith(QDir::tempPath())) {
+                EXPECT_FALSE(afrikaans.count(text)) << text.toStdString();
+            }
+        }
+        EXPECT_TRUE(afrikaans.count("Kyk in:"));
+        EXPECT_TRUE(afrikaans.count("Naam"));
         QDialogButtonBox buttons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
         EXPECT_EQ(buttons.button(QDialogButtonBox::Yes)->text(), "&Ja");
         EXPECT_EQ(buttons.button(QDialogButtonBox::No)->text(), "&Nee");
