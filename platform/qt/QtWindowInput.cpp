@@ -29,15 +29,11 @@
 #include "platform/qt/QtHost.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindow.h"
+#include "platform/qt/QtWindowParts.h"
 #include "platform/report/PageFile.h"
 #include "platform/runtime/Text.h"
 
 namespace qthost {
-
-using classlib::Control;
-using classlib::ControlType;
-namespace Key = classlib::Key;
-namespace Event = classlib::Event;
 
 // ---- widgets to model ---------------------------------------------------------------
 

@@ -1,0 +1,401 @@
+// A model window's widgets brought up to date from its controls (see
+// QtWindow.h): texts, states, lists, pictures, sheets, edit in place, focus.
+#include "platform/qt/QtWindow.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFile>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/qt/KeyCodes.h"
+#include "platform/qt/ListModel.h"
+#include "platform/qt/QtGraph.h"
+#include "platform/qt/QtHost.h"
+#include "platform/qt/QtLook.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtWindowParts.h"
+#include "platform/report/PageFile.h"
+#include "platform/report/output/PageRenderer.h"
+
+namespace qthost {
+
+namespace {
+
+// A page file drawn for a view of `view` pixels: at `zoom` times the view's
+// width, or fitted into the view when no zoom is given. A page taller than
+// the view is scrolled by `scroll` (0 shows its top, 255 its bottom).
+QPixmap pagePicture(const report::Page& page, QSize view, double zoom, int scroll = 0) {
+    const double aspect = page.size.width > 0 && page.size.height > 0
+                              ? static_cast<double>(page.size.height) / page.size.width
+                              : 297.0 / 210.0;
+    QSizeF drawn;
+    if (zoom > 0)
+        drawn = QSizeF(view.width() * zoom, view.width() * zoom * aspect);
+    else if (view.height() < view.width() * aspect)
+        drawn = QSizeF(view.height() / aspect, view.height());
+    else
+        drawn = QSizeF(view.width(), view.width() * aspect);
+    QPixmap picture(view);
+    picture.fill(QColor(0xA0, 0xA0, 0xA0));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double below = std::max(0.0, drawn.height() - view.height());
+    const QRectF target(QPointF(0, -below * std::clamp(scroll, 0, 255) / 255.0), drawn);
+    painter.fillRect(target, Qt::white);
+    report::renderPage(painter, page, target);
+    return picture;
+}
+
+}  // namespace
+
+// ---- model to widgets -----------------------------------------------------------
+
+void QtWindow::sync() {
+    syncing_ = true;
+    if (window_.busy() != busyShown_ && topWidget()) {
+        busyShown_ = window_.busy();
+        if (busyShown_)
+            topWidget()->setCursor(Qt::WaitCursor);
+        else
+            topWidget()->unsetCursor();
+    }
+    if (!built()) {
+        build();
+    } else if (const auto now = structure(); now != structure_) {
+        // An entry for editing a list row in place comes and goes with no
+        // change to the layout; anything else lays the window out again.
+        std::vector<std::tuple<int, int, int>> added;
+        std::set_difference(now.begin(), now.end(), structure_.begin(), structure_.end(),
+                            std::back_inserter(added));
+        const bool onlyEditInPlace =
+            std::includes(now.begin(), now.end(), structure_.begin(), structure_.end()) &&
+            std::all_of(added.begin(), added.end(),
+                        [this](const auto& entry) { return isEditInPlace(window_[std::get<0>(entry)]); });
+        structure_ = now;
+        if (onlyEditInPlace) {
+            for (const auto& entry : added) makeEditInPlace(window_[std::get<0>(entry)]);
+        } else {
+            build();
+        }
+    }
+    if (window_.title() != title_) {
+        title_ = window_.title();
+        if (QWidget* top = topWidget()) top->setWindowTitle(toQt(title_));
+    }
+    for (Control& c : window_.controls()) {
+        auto it = views_.find(c.id);
+        if (it == views_.end()) continue;
+        View& v = it->second;
+        if (v.version != c.version) {
+            v.version = c.version;
+            syncControl(c, v);
+        }
+    }
+    syncFocus();
+    syncing_ = false;
+}
+
+void QtWindow::syncControl(Control& c, View& v) {
+    if (v.widget) (v.table ? v.table->viewport() : v.widget)->setAcceptDrops(!c.dropIds.empty());
+    if (v.action) {
+        if (c.type != ControlType::Line && c.type != ControlType::Box && !c.text.empty() && c.text != "-")
+            v.action->setText(toQt(c.text));
+        else if (c.type == ControlType::Button && c.text.empty() && v.action->icon().isNull())
+            v.action->setText(toQt(c.tip));
+        v.action->setVisible(!c.hidden);
+        v.action->setEnabled(!c.disabled);
+        if (!c.tip.empty()) v.action->setToolTip(toQt(c.tip));
+        if (!c.message.empty()) v.action->setStatusTip(toQt(c.message));
+        if (v.action->isCheckable()) v.action->setChecked(c.screen == "1");
+        return;
+    }
+    if (c.type == ControlType::Tab) {
+        if (!window_.exists(c.parent)) return;
+        const View& sheet = views_[c.parent];
+        const int index = tabIndex(c);
+        if (sheet.tabs) {
+            sheet.tabs->setTabText(index, toQt(c.text));
+            sheet.tabs->setTabVisible(index, !c.hidden);
+            sheet.tabs->setTabEnabled(index, !c.disabled);
+        } else if (sheet.tabBar) {
+            sheet.tabBar->setTabText(index, toQt(c.text));
+            sheet.tabBar->setTabVisible(index, !c.hidden);
+            sheet.tabBar->setTabEnabled(index, !c.disabled);
+        }
+        return;
+    }
+    if (isEditInPlace(c)) {
+        syncEditInPlace(c, v);
+        return;
+    }
+    QWidget* w = v.widget;
+    if (!w) return;
+    if (v.shown) v.shown->setVisible(!c.hidden);
+    w->setEnabled(!c.disabled);
+    if (!c.tip.empty()) w->setToolTip(toQt(c.tip));
+    if (!c.message.empty()) w->setStatusTip(toQt(c.message));
+    applyLook(*w, c);
+    fitToFont(c, v);
+    switch (c.type) {
+        case ControlType::Prompt:
+            static_cast<QLabel*>(w)->setText(toQt(c.text));
+            break;
+        case ControlType::String:
+            static_cast<QLabel*>(w)->setText(toQt(c.use.bound() ? c.screen : c.text));
+            break;
+        case ControlType::Entry: {
+            auto* edit = static_cast<QLineEdit*>(w);
+            edit->setEchoMode(c.password ? QLineEdit::Password : QLineEdit::Normal);
+            edit->setReadOnly(c.readOnly);
+            const QString text = toQt(c.screen);
+            if (edit->text() != text) edit->setText(text);
+            break;
+        }
+        case ControlType::Text: {
+            auto* edit = static_cast<QPlainTextEdit*>(w);
+            edit->setReadOnly(c.readOnly);
+            const QString text = toQt(c.screen);
+            if (edit->toPlainText() != text) edit->setPlainText(text);
+            break;
+        }
+        case ControlType::Button:
+            static_cast<QPushButton*>(w)->setText(toQt(c.text));
+            static_cast<QPushButton*>(w)->setDefault(window_.defaultButton() == c.id);
+            break;
+        case ControlType::Check: {
+            auto* box = static_cast<QCheckBox*>(w);
+            box->setText(toQt(c.text));
+            box->setChecked(c.screen == "1");
+            break;
+        }
+        case ControlType::Option: {
+            static_cast<QGroupBox*>(w)->setTitle(toQt(c.text));
+            for (const Control& r : window_.controls())
+                if (r.type == ControlType::Radio && r.parent == c.id)
+                    if (auto* radio = qobject_cast<QRadioButton*>(controlWidget(r.id)))
+                        radio->setChecked(!c.screen.empty() && rt::equalText(r.value, c.screen));
+            break;
+        }
+        case ControlType::Radio:
+            static_cast<QRadioButton*>(w)->setText(toQt(c.text));
+            break;
+        case ControlType::Spin: {
+            auto* spin = static_cast<QSpinBox*>(w);
+            spin->setRange(static_cast<int>(c.rangeLow), static_cast<int>(std::max(c.rangeLow, c.rangeHigh)));
+            spin->setSingleStep(static_cast<int>(std::max(1L, c.step)));
+            spin->setReadOnly(c.readOnly);
+            spin->setValue(static_cast<int>(rt::Decimal::fromText(c.screen).toInt64()));
+            break;
+        }
+        case ControlType::DropList:
+        case ControlType::DropCombo:
+        case ControlType::Combo: {
+            auto* combo = static_cast<QComboBox*>(w);
+            QStringList items;
+            for (const auto& item : c.items) items << toQt(item.first);
+            QStringList current;
+            for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+            if (items != current) {
+                combo->clear();
+                combo->addItems(items);
+            }
+            combo->setCurrentIndex(c.selection - 1);
+            if (combo->isEditable() && c.selection == 0) combo->setEditText(toQt(c.screen));
+            break;
+        }
+        case ControlType::List:
+            syncList(c, v);
+            break;
+        case ControlType::Sheet:
+            syncSheet(c, v);
+            break;
+        case ControlType::Group:
+            static_cast<QGroupBox*>(w)->setTitle(toQt(c.text));
+            break;
+        case ControlType::Progress: {
+            auto* bar = static_cast<QProgressBar*>(w);
+            bar->setRange(static_cast<int>(c.rangeLow), static_cast<int>(std::max(c.rangeLow, c.rangeHigh)));
+            bar->setValue(static_cast<int>(c.progress));
+            break;
+        }
+        case ControlType::Image:
+            syncImage(c, *static_cast<QLabel*>(w));
+            break;
+        case ControlType::Graph:
+            if (v.graph) v.graph->show(c.graph);
+            break;
+        default:
+            break;
+    }
+}
+
+void QtWindow::syncImage(const Control& c, QLabel& label) {
+    const bool sized = c.width > 0 && c.height > 0;
+    const QSize designed = dialogUnits(label, c.width, c.height);
+    if (sized) label.setFixedSize(designed);
+    const std::string& file = !c.imageFile.empty() ? c.imageFile : !c.text.empty() ? c.text : c.icon;
+    if (file.empty()) {
+        label.clear();
+        return;
+    }
+    // A report's page file is drawn from its items at the view's zoom.
+    if (const auto page = report::readPageFile(std::filesystem::path(file))) {
+        char* end = nullptr;
+        const std::string zoomText = window_.property(classlib::Prop::ImageZoom, c.id);
+        const double zoom = std::strtod(zoomText.c_str(), &end);
+        const QSize view = sized ? designed : label.size().expandedTo(QSize(64, 64));
+        const int scroll = std::atoi(window_.property(report::PageViewScroll, c.id).c_str());
+        label.setPixmap(pagePicture(*page, view, end != zoomText.c_str() && zoom > 0 ? zoom : 0, scroll));
+        return;
+    }
+    QPixmap image(toQt(file));
+    if (image.isNull()) {
+        label.clear();
+    } else if (sized) {
+        label.setPixmap(image.scaled(designed, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    } else if (c.imageWidth > 0 && c.imageHeight > 0) {
+        // A picture the model measured is shown at its natural size.
+        label.setMinimumSize(c.imageWidth, c.imageHeight);
+        label.setPixmap(image);
+    } else {
+        label.setPixmap(image.scaled(label.size().expandedTo(QSize(64, 64)), Qt::KeepAspectRatio,
+                                     Qt::SmoothTransformation));
+    }
+}
+
+void QtWindow::syncList(Control& c, View& v) {
+    v.list->refresh();
+    QTableView* table = v.table;
+    if (v.formatText != c.formatText) {
+        v.formatText = c.formatText;
+        const int unit = table->fontMetrics().averageCharWidth();
+        for (std::size_t i = 0; i < c.format.columns.size(); ++i) {
+            const int width = c.format.columns[i].width;
+            if (width > 0) table->setColumnWidth(static_cast<int>(i), std::max(24, width * unit / 4 + 8));
+        }
+        table->horizontalHeader()->setVisible(
+            std::any_of(c.format.columns.begin(), c.format.columns.end(),
+                        [](const classlib::ListColumn& col) { return col.hasHeading; }));
+    }
+    table->setVerticalScrollBarPolicy(c.ownerScrolls ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    v.scroll->setVisible(c.ownerScrolls);
+    if (c.selection >= 1 && c.selection <= static_cast<int>(c.rows.size())) {
+        const QModelIndex index = v.list->index(c.selection - 1, std::max(0, c.column - 1));
+        table->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        table->scrollTo(index);
+    } else {
+        table->selectionModel()->clearSelection();
+    }
+}
+
+void QtWindow::syncSheet(const Control& c, View& v) {
+    if (v.tabs && v.tabs->currentIndex() != c.selection - 1) v.tabs->setCurrentIndex(c.selection - 1);
+    if (v.tabBar && v.tabBar->currentIndex() != c.selection - 1) v.tabBar->setCurrentIndex(c.selection - 1);
+}
+
+int QtWindow::tabIndex(const Control& tab) const {
+    int index = 0;
+    for (const Control& t : window_.controls()) {
+        if (t.type != ControlType::Tab || t.parent != tab.parent) continue;
+        if (t.id == tab.id) return index;
+        ++index;
+    }
+    return -1;
+}
+
+void QtWindow::syncEditInPlace(Control& c, View& v) {
+    auto* edit = qobject_cast<QLineEdit*>(v.widget);
+    if (!edit) return;
+    const int list = listOfEditInPlace();
+    auto found = views_.find(list);
+    if (found == views_.end() || !found->second.table) return;
+    const View& lv = found->second;
+    const Control& l = window_[list];
+    if (c.hidden || l.selection < 1) {
+        edit->hide();
+        return;
+    }
+    const QRect cell = lv.table->visualRect(lv.list->index(l.selection - 1, std::max(0, c.column - 1)));
+    edit->setGeometry(cell);
+    const QString text = toQt(c.screen);
+    if (edit->text() != text) edit->setText(text);
+    edit->show();
+    edit->selectAll();
+}
+
+void QtWindow::syncFocus() {
+    const int focus = window_.focus();
+    if (focus == appliedFocus_) return;
+    appliedFocus_ = focus;
+    QWidget* w = controlWidget(focus);
+    if (!w) return;
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {  // an option group: the chosen radio
+        for (QRadioButton* radio : group->findChildren<QRadioButton*>())
+            if (radio->isChecked()) w = radio;
+        if (w == group && !group->findChildren<QRadioButton*>().isEmpty())
+            w = group->findChildren<QRadioButton*>().front();
+    }
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void QtWindow::setInputEnabled(bool enabled) {
+    if (enabled == inputEnabled_ || !built()) return;
+    inputEnabled_ = enabled;
+    if (kind_ == WindowKind::Frame) {
+        if (QMainWindow* frame = mainWindow()) {
+            if (frame->menuBar()) frame->menuBar()->setEnabled(enabled);
+            for (QToolBar* bar : frame->findChildren<QToolBar*>()) bar->setEnabled(enabled);
+        }
+        return;
+    }
+    if (content_) content_->setEnabled(enabled);
+    // A disabled window could not take the cursor; give it where the model has it.
+    if (enabled) {
+        appliedFocus_ = -1;
+        syncFocus();
+    }
+}
+}  // namespace qthost
