@@ -172,7 +172,7 @@ void ANYFONT::setControlListStyles(classlib::Window& window, const ControlEntry&
     bool changed = false;
     const std::size_t count = std::min<std::size_t>(control.styles.size(), MAXSTYLE > 0 ? MAXSTYLE : 0);
     for (std::size_t i = 0; i < count; ++i) {
-        classlib::FontSpec& style = control.styles[i];
+        classlib::FontSpec& style = control.styles[i].font;
         classlib::FontSpec font = style;
         if (font.name.empty()) font.name = control.font.name;
         if (font.size < 0) font.size = control.font.size;

@@ -46,7 +46,7 @@ class ANYFONT {
         bool NORESIZE = false;
         bool NOFONTCHANGE = false;
         classlib::FontSpec font;                 // the designed font
-        std::vector<classlib::FontSpec> styles;  // the designed display styles
+        std::vector<classlib::ListStyle> styles;  // the designed display styles
     };
 
     void ENABLE() { AFDISABLE = false; }

@@ -94,7 +94,12 @@ ListColumn readColumn(Reader& in) {
         else if (c == 'J') column.icon = column.transparentIcon = true;
         else if (c == 'Y' || c == 'E') column.colour = true;
         else if (c == 'T') column.tree = true;
-        else if (c == 'Z') column.style = true;
+        else if (c == 'Z') {
+            in.take();
+            column.styleNumber = in.optionalParenNumber();
+            if (column.styleNumber < 0) column.style = true, column.styleNumber = 0;
+            continue;
+        }
         else if (c == 'P') column.tip = true;
         else if (c == 'S') {
             in.take();
@@ -187,10 +192,10 @@ ListFormat ListFormat::parse(std::string_view text) {
     for (ListColumn& column : result.columns) {
         column.valueField = column.fieldNumber ? column.fieldNumber : next;
         next = column.valueField + 1;
-        if (column.colour) next += 4;
+        if (column.colour) column.colourField = next, next += 4;
         if (column.icon) column.iconField = next++;
         if (column.tree) ++next;
-        if (column.style) ++next;
+        if (column.style) column.styleField = next++;
         if (column.tip) ++next;
     }
     return result;
@@ -212,6 +217,10 @@ std::string ListFormat::format() const {
         if (c.colour) out += 'Y';
         if (c.tree) out += 'T';
         if (c.style) out += 'Z';
+        if (c.styleNumber) {
+            out += 'Z';
+            writeIndent(out, c.styleNumber);
+        }
         if (c.tip) out += 'P';
         if (c.scrollWidth >= 0) {
             out += 'S';
@@ -243,7 +252,8 @@ std::string ListFormat::format() const {
 
 int ListFormat::fieldCount() const {
     int count = 0;
-    for (const ListColumn& c : columns) count = std::max({count, c.valueField, c.iconField});
+    for (const ListColumn& c : columns)
+        count = std::max({count, c.valueField, c.iconField, c.colourField ? c.colourField + 3 : 0, c.styleField});
     return count;
 }
 

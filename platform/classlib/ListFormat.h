@@ -4,10 +4,14 @@
 //
 // Per column: width (dialog units), justification L/R/C/D with an optional
 // "(indent)", flags ("|" right border, "_" underline, "F" fixed, "M"
-// resizable, "I"/"J" icon, "Y" colour, "T" tree, "Z" style, "P" tip, "E"
-// colour per cell, "S(width)" scroll), an optional "~heading~" with its own
+// resizable, "I"/"J" icon, "Y" colour, "T" tree, "Z" style, "Z(n)" the
+// column's display style, "P" tip, "E" colour per cell, "S(width)" scroll),
+// an optional "~heading~" with its own
 // justification, an optional "@picture@" and an optional "#n#" row field
 // number. "[" columns "]" makes a group with flags and a heading of its own.
+// A colour column's row carries four colours after the value (text,
+// background, selected text, selected background; 0x00BBGGRR numbers, blank
+// or negative for the list's own); a style column's row a display style number.
 // Example: "10L(2)|I~M~@s1@55L(2)|~Code~@s14@[18R(2)|~Sex~L@n1@]~Specs~".
 //
 // parse() throws ListFormatError on malformed text; format() writes a layout
@@ -38,7 +42,8 @@ struct ListColumn {
     bool transparentIcon = false;  // "J"
     bool colour = false;           // "Y"/"E": four colour fields after the value
     bool tree = false;
-    bool style = false;  // "Z"
+    bool style = false;  // "Z": the row carries a display style number after the value
+    int styleNumber = 0;  // "Z(n)": every cell of the column shows in display style n
     bool tip = false;    // "P"
     int scrollWidth = -1;
     std::string heading;
@@ -50,6 +55,8 @@ struct ListColumn {
     int group = 0;        // 1-based group, 0 when the column is in none
     int valueField = 0;   // 1-based row field of the value (after numbering)
     int iconField = 0;    // 1-based row field of the icon number, 0 when none
+    int colourField = 0;  // 1-based row field of the first of the four colours, 0 when none
+    int styleField = 0;   // 1-based row field of the display style number, 0 when none
 };
 
 struct ListGroup {

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <any>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/classlib/ImageFile.h"
 #include "platform/classlib/Picture.h"
 #include "platform/classlib/WindowHost.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/Text.h"
 
 namespace classlib {
@@ -309,28 +311,90 @@ void Window::setProgress(int id, long value) {
     touch(id);
 }
 
+namespace {
+
+bool isCell(const Control& c, int row, int column) {
+    return row >= 1 && row <= static_cast<int>(c.rows.size()) && column >= 1 &&
+           column <= static_cast<int>(c.format.columns.size());
+}
+
+// A number a row carries in one of its fields (1-based); none when the field
+// is missing or blank.
+std::optional<long> rowNumber(const ListRow& row, int field) {
+    if (field < 1 || static_cast<std::size_t>(field) > row.fields.size()) return std::nullopt;
+    const std::string& text = row.fields[static_cast<std::size_t>(field - 1)];
+    if (rt::clip(text).empty()) return std::nullopt;
+    return static_cast<long>(rt::Decimal::fromText(text).toInt64());
+}
+
+}  // namespace
+
 std::string Window::cellText(int id, int row, int column) const {
     const Control& c = (*this)[id];
-    if (row < 1 || row > static_cast<int>(c.rows.size()) || column < 1 ||
-        column > static_cast<int>(c.format.columns.size()))
-        return {};
+    if (!isCell(c, row, column)) return {};
     const ListColumn& col = c.format.columns[static_cast<std::size_t>(column - 1)];
     const auto& fields = c.rows[static_cast<std::size_t>(row - 1)].fields;
     const auto index = static_cast<std::size_t>(col.valueField - 1);
     if (index >= fields.size()) return {};
-    return formatPicture(fields[index], col.picture);
+    // A style with a picture of its own shows the cell through it.
+    const int style = cellStyle(id, row, column);
+    const std::string& stylePicture = style ? c.styles[static_cast<std::size_t>(style - 1)].picture : col.picture;
+    return formatPicture(fields[index], stylePicture.empty() ? col.picture : stylePicture);
+}
+
+void Window::setListStyle(int id, int style, ListStyle look) {
+    if (style < 1) return;
+    Control& c = (*this)[id];
+    if (static_cast<std::size_t>(style) > c.styles.size()) c.styles.resize(static_cast<std::size_t>(style));
+    c.styles[static_cast<std::size_t>(style - 1)] = std::move(look);
+    touch(id);
+}
+
+int Window::cellStyle(int id, int row, int column) const {
+    const Control& c = (*this)[id];
+    if (!isCell(c, row, column)) return 0;
+    const ListColumn& col = c.format.columns[static_cast<std::size_t>(column - 1)];
+    long style = col.styleNumber;
+    if (col.styleField)
+        style = rowNumber(c.rows[static_cast<std::size_t>(row - 1)], col.styleField).value_or(style);
+    return style >= 1 && style <= static_cast<long>(c.styles.size()) ? static_cast<int>(style) : 0;
+}
+
+CellLook Window::cellLook(int id, int row, int column) const {
+    const Control& c = (*this)[id];
+    CellLook look;
+    look.font = c.font;
+    if (!isCell(c, row, column)) return look;
+    look.style = cellStyle(id, row, column);
+    if (look.style) {
+        const ListStyle& style = c.styles[static_cast<std::size_t>(look.style - 1)];
+        if (!rt::clip(style.font.name).empty()) look.font.name = style.font.name;
+        if (style.font.size > 0) look.font.size = style.font.size;
+        if (style.font.style >= 0) look.font.style = style.font.style;
+        if (style.font.charset >= 0) look.font.charset = style.font.charset;
+        look.textColour = style.font.colour;
+        look.backColour = style.backColour;
+        look.selectedTextColour = style.selectedTextColour;
+        look.selectedBackColour = style.selectedBackColour;
+    }
+    const ListColumn& col = c.format.columns[static_cast<std::size_t>(column - 1)];
+    if (col.colourField) {
+        const ListRow& cells = c.rows[static_cast<std::size_t>(row - 1)];
+        long* colours[] = {&look.textColour, &look.backColour, &look.selectedTextColour,
+                           &look.selectedBackColour};
+        for (int i = 0; i < 4; ++i)
+            if (const auto colour = rowNumber(cells, col.colourField + i); colour && *colour >= 0)
+                *colours[i] = *colour;
+    }
+    look.font.colour = look.textColour >= 0 ? look.textColour : c.font.colour;
+    return look;
 }
 
 int Window::cellIcon(int id, int row, int column) const {
     const Control& c = (*this)[id];
-    if (row < 1 || row > static_cast<int>(c.rows.size()) || column < 1 ||
-        column > static_cast<int>(c.format.columns.size()))
-        return 0;
+    if (!isCell(c, row, column)) return 0;
     const ListColumn& col = c.format.columns[static_cast<std::size_t>(column - 1)];
-    const auto& fields = c.rows[static_cast<std::size_t>(row - 1)].fields;
-    if (!col.iconField || static_cast<std::size_t>(col.iconField) > fields.size()) return 0;
-    return static_cast<int>(
-        rt::Decimal::fromText(fields[static_cast<std::size_t>(col.iconField - 1)]).toInt64());
+    return static_cast<int>(rowNumber(c.rows[static_cast<std::size_t>(row - 1)], col.iconField).value_or(0));
 }
 
 bool Window::setImage(int id, std::string file) {

@@ -72,6 +72,31 @@ struct FontSpec {
     int charset = 0;
 };
 
+// A list's display style: the font its cells show in (an empty name or a
+// negative value: the list's own; the font's colour is the text colour), the
+// cells' colours as 0x00BBGGRR numbers (-1: the list's own) and, when given,
+// the picture the cells are shown through (a style can show dates, times or
+// patterned values formatted).
+struct ListStyle {
+    FontSpec font{"", -1, -1, -1, -1};
+    long backColour = -1;
+    long selectedTextColour = -1;
+    long selectedBackColour = -1;
+    std::string picture;
+};
+
+// How one list cell is drawn: its display style's font with the list's own
+// filled in where the style gives none, and its colours (the row's own
+// colours over the style's); -1: the list's own.
+struct CellLook {
+    int style = 0;  // the cell's display style, 0 when it has none
+    FontSpec font;
+    long textColour = -1;
+    long backColour = -1;
+    long selectedTextColour = -1;
+    long selectedBackColour = -1;
+};
+
 struct ListRow {
     std::vector<std::string> fields;  // plain value texts, by row field (1-based in the format)
 };
@@ -146,9 +171,8 @@ struct Control {
     std::vector<std::string> iconTable;  // icon numbers in rows index this table (1-based)
     int thumb = 0;  // list scroll position 0..100 as the host reports it
     int lineHeight = 0;  // list row height in dialog units (0: the font's)
-    // A list's display styles 1, 2 ... (columns with the "Z" flag use them);
-    // a style's empty name or negative value means the list's own.
-    std::vector<FontSpec> styles;
+    // A list's display styles 1, 2 ... (columns with the "Z" flag use them).
+    std::vector<ListStyle> styles;
 
     // Spins and progress bars; entries with a range check.
     long rangeLow = 0;
@@ -253,6 +277,13 @@ class Window {
     // The text a list shows in a cell (row and column 1-based), picture applied.
     std::string cellText(int id, int row, int column) const;
     int cellIcon(int id, int row, int column) const;
+    // Sets display style `style` (1, 2 ...) of a list; styles before it that
+    // were never set show in the list's own font and colours.
+    void setListStyle(int id, int style, ListStyle look);
+    // The display style a cell shows in: its row's style number (a "Z"
+    // column), else its column's ("Z(n)"); 0 when none or not one of the list's.
+    int cellStyle(int id, int row, int column) const;
+    CellLook cellLook(int id, int row, int column) const;
 
     // Shows a picture file in an image control and learns its natural size.
     // The name may come from data: only an existing regular file is taken;

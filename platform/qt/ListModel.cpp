@@ -1,6 +1,9 @@
 // A list control as a Qt table model (see ListModel.h).
 #include "platform/qt/ListModel.h"
 
+#include <QBrush>
+#include <QGuiApplication>
+
 #include "platform/qt/QtLook.h"
 #include "platform/qt/QtText.h"
 
@@ -54,11 +57,39 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
             const QIcon image = iconFor(c->iconTable[static_cast<std::size_t>(icon - 1)]);
             return image.isNull() ? QVariant() : QVariant(image);
         }
+        case Qt::FontRole:
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole:
+        case kSelectedTextRole:
+        case kSelectedBackRole:
+            return formatted ? look(index, role) : QVariant();
         case Qt::TextAlignmentRole:
             if (formatted && index.column() < static_cast<int>(c->format.columns.size()))
                 return QVariant::fromValue(alignmentOf(c->format.columns[static_cast<std::size_t>(index.column())].justify));
             return {};
         default: return {};
+    }
+}
+
+QVariant ListModel::look(const QModelIndex& index, int role) const {
+    const classlib::CellLook cell = window_.cellLook(control_, index.row() + 1, index.column() + 1);
+    const auto colour = [](long value) { return value >= 0 ? QVariant(QBrush(toQColor(value))) : QVariant(); };
+    switch (role) {
+        case Qt::FontRole:  // only a styled cell differs from the list's own font
+            return cell.style ? QVariant(toQFont(cell.font, QGuiApplication::font())) : QVariant();
+        case Qt::ForegroundRole: return colour(cell.textColour);
+        case Qt::BackgroundRole: return colour(cell.backColour);
+        case kSelectedTextRole: return colour(cell.selectedTextColour);
+        default: return colour(cell.selectedBackColour);
+    }
+}
+
+void ListStyleDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant text = index.data(kSelectedTextRole), back = index.data(kSelectedBackRole);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        if (text.isValid()) option->palette.setBrush(group, QPalette::HighlightedText, text.value<QBrush>());
+        if (back.isValid()) option->palette.setBrush(group, QPalette::Highlight, back.value<QBrush>());
     }
 }
 

@@ -371,6 +371,7 @@ QWidget* QtWindow::makeList(const Control& c, QWidget* parent) {
     auto* table = new QTableView(frame);
     auto* model = new ListModel(window_, id, table);
     table->setModel(model);
+    table->setItemDelegate(new ListStyleDelegate(table));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

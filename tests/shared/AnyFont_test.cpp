@@ -69,9 +69,9 @@ struct LayoutForm {
         list = window.add(ControlType::List, "?List");
         window.setFormat(list, "40L(2)|~Code~@s4@60L(2)|~Name~@s20@");
         window[list].lineHeight = 9;
-        classlib::FontSpec inherits{"", -1, -1, -1, -1};
-        classlib::FontSpec own{"Liberation Serif", 12, 255, 700, 0};
-        window[list].styles = {inherits, own};
+        classlib::ListStyle own;
+        own.font = {"Liberation Serif", 12, 255, 700, 0};
+        window.setListStyle(list, 2, own);  // style 1: the list's own
     }
     classlib::Window window;
     int entry = 0, fixed = 0, list = 0;
@@ -96,20 +96,20 @@ TEST(AnyFont, LayoutInFontUnitsListsAndStylesAndBackAtKill) {
     EXPECT_EQ(list.font.name, "DejaVu Sans");
 
     adapter.SETLISTSTYLES(form.window);
-    EXPECT_EQ(list.styles[0].name, "DejaVu Sans");  // the list's own font
-    EXPECT_EQ(list.styles[0].size, 14);
-    EXPECT_EQ(list.styles[1].name, "Liberation Serif");  // set apart: kept
-    EXPECT_EQ(list.styles[1].size, 12);
-    EXPECT_EQ(list.styles[1].colour, 255);
-    EXPECT_EQ(list.styles[1].charset, 3);  // the designed charset follows the change
+    EXPECT_EQ(list.styles[0].font.name, "DejaVu Sans");  // the list's own font
+    EXPECT_EQ(list.styles[0].font.size, 14);
+    EXPECT_EQ(list.styles[1].font.name, "Liberation Serif");  // set apart: kept
+    EXPECT_EQ(list.styles[1].font.size, 12);
+    EXPECT_EQ(list.styles[1].font.colour, 255);
+    EXPECT_EQ(list.styles[1].font.charset, 3);  // the designed charset follows the change
 
     adapter.KILL(form.window);
     EXPECT_EQ((std::vector<int>{entry.x, entry.y, entry.width, entry.height}),
               (std::vector<int>{10, 20, 100, 12}));
     EXPECT_EQ(form.window[form.fixed].x, 4);
     EXPECT_TRUE(list.font.name.empty());
-    EXPECT_TRUE(list.styles[0].name.empty());
-    EXPECT_EQ(list.styles[1].charset, 0);
+    EXPECT_TRUE(list.styles[0].font.name.empty());
+    EXPECT_EQ(list.styles[1].font.charset, 0);
     EXPECT_TRUE(adapter._CTRLQ.empty());
 
     // Keeping positions: places stay, sizes still follow the factors.

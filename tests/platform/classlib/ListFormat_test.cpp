@@ -42,11 +42,24 @@ TEST(ListFormat, ReadsFlagsGroupsAndFieldNumbers) {
     EXPECT_EQ(f.columns[1].group, 0);
 }
 
+TEST(ListFormat, ColoursAndStylesTakeRowFieldsAColumnStyleNone) {
+    const ListFormat f = ListFormat::parse("40L(2)Y~Name~@s20@20R(2)IZ~Mass~@n5@30L(2)Z(3)~Date~@d6@");
+    EXPECT_EQ(f.columns[0].colourField, 2);  // text, background, selected text, selected background
+    EXPECT_EQ(f.columns[1].valueField, 6);
+    EXPECT_EQ(f.columns[1].iconField, 7);
+    EXPECT_EQ(f.columns[1].styleField, 8);
+    EXPECT_EQ(f.columns[2].valueField, 9);
+    EXPECT_EQ(f.columns[2].styleNumber, 3);
+    EXPECT_EQ(f.columns[2].styleField, 0);
+    EXPECT_EQ(f.fieldCount(), 9);
+}
+
 TEST(ListFormat, WritesBackWhatItReads) {
     for (const char* text : {"80L(2)|M~Taal~@s25@", "160L(2)|~Field~@s50@24R(2)|~Order~@n3b@22L(22)|I~SubT~L(0)@n3@",
                              "18L(2)|M~#~@s4@140L(2)|M~File~@s64@36C(2)|M~Columns~@n8@",
                              "252L(2)|~Settring up Query columns~@s63@", "12L@p p@",
-                             "40L(2)|~Cd~@s3@[40R|~A~@d17@40R|~B~@d17@]|~Dates~"}) {
+                             "40L(2)|~Cd~@s3@[40R|~A~@d17@40R|~B~@d17@]|~Dates~",
+                             "40L(2)YZ~Name~@s20@30L(2)Z(3)~Date~@d6@"}) {
         const ListFormat f = ListFormat::parse(text);
         EXPECT_EQ(f.format(), text);
         EXPECT_EQ(ListFormat::parse(f.format()).format(), text);
@@ -55,7 +68,7 @@ TEST(ListFormat, WritesBackWhatItReads) {
 
 TEST(ListFormat, RefusesMalformedText) {
     for (const char* text : {"L(2)|~A~", "10X~A~", "10L(2|~A~", "10L~A", "10L@s3", "10L#3", "[10L~A~", "10L]",
-                             "[]", "10L~A~@@", "10LQ"}) {
+                             "[]", "10L~A~@@", "10LQ", "10LZ(~A~"}) {
         EXPECT_THROW(ListFormat::parse(text), ListFormatError) << text;
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/Picture.h"
 #include "platform/classlib/WindowClosing.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
@@ -223,4 +224,51 @@ TEST(WindowFacilities, AGreyedPopupItemChoosesNothing) {
     host.answerPopup(2);
     EXPECT_EQ(popupMenu(w, "~Delete|Print"), 2);
     w.close();
+}
+
+// A cell is drawn in its row's display style, else its column's, with the
+// row's own colours over the style's; a style with a picture shows the
+// value through it. Anything a style leaves out is the list's own.
+TEST(WindowFacilities, DisplayStylesAndRowColoursDecideHowACellLooks) {
+    Window w("Styles");
+    const int list = w.add(ControlType::List, "?List");
+    w.setFormat(list, "40L(2)YZ~Name~@s20@30L(2)Z(2)~Born~@n6@");
+    w[list].font = {"DejaVu Sans", 9, -1, 400, 0};
+    ListStyle grey;
+    grey.backColour = 0xCFCFCF;
+    ListStyle bold;
+    bold.font = {"", -1, 0x0000FF, 700, -1};
+    bold.selectedBackColour = 0xC0C0C0;
+    bold.picture = "d6";
+    w.setListStyle(list, 1, grey);
+    w.setListStyle(list, 2, bold);
+    // name, its four colours, its style; the birth date
+    w.setRows(list, {{{"Bella", "", "", "", "", "1", "80000"}},
+                     {{"Daisy", "255", "", "", "65280", "", "80001"}},
+                     {{"Clara", "", "", "", "", "7", "80002"}}});
+
+    struct Case {
+        int row, column, style;
+        long text, back, selectedBack;
+        int weight;
+    } cases[] = {
+        {1, 1, 1, -1, 0xCFCFCF, -1, 400},  // the row's style
+        {2, 1, 0, 255, -1, 65280, 400},    // no style: the row's own colours
+        {3, 1, 0, -1, -1, -1, 400},        // a style the list does not have
+        {1, 2, 2, 0x0000FF, -1, 0xC0C0C0, 700},  // the column's style
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
+        const CellLook look = w.cellLook(list, c.row, c.column);
+        EXPECT_EQ(look.style, c.style);
+        EXPECT_EQ(look.textColour, c.text);
+        EXPECT_EQ(look.backColour, c.back);
+        EXPECT_EQ(look.selectedBackColour, c.selectedBack);
+        EXPECT_EQ(look.font.style, c.weight);
+        EXPECT_EQ(look.font.name, "DejaVu Sans");
+        EXPECT_EQ(look.font.size, 9);
+    }
+    EXPECT_EQ(w.cellText(list, 1, 1), "Bella");
+    EXPECT_EQ(w.cellText(list, 1, 2), formatPicture("80000", "d6"));  // the style's picture
+    EXPECT_NE(formatPicture("80000", "d6"), formatPicture("80000", "n6"));
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QBrush>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -29,6 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <cstdlib>
 #include <set>
 
 #include "QtTesting.h"
@@ -195,6 +198,56 @@ TEST_F(QtFacilities, ListClicksCarryCtrlAndARightClickReachesTheProcedure) {
     EXPECT_EQ(w[list].selection, 3);
     EXPECT_EQ(built->log.back(), std::to_string(Event::AlertKey) + " " + std::to_string(list) + " " +
                                      std::to_string(Key::MouseRight));
+    closeWindow(w);
+}
+
+// Cells are drawn in their display styles and the rows' own colours; a
+// selected cell takes its style's selected colours.
+TEST_F(QtFacilities, AListDrawsItsCellsInTheirDisplayStylesAndColours) {
+    int list = 0;
+    Window& w = open("Styled", [&](Window& win) {
+        list = win.add(ControlType::List, "?Browse:1");
+        win.setFormat(list, "60L(2)YZ~Name~@s20@");
+        ListStyle grey;
+        grey.backColour = 0xCFCFCF;
+        grey.selectedBackColour = 0x00FF00;
+        ListStyle bold;
+        bold.font = {"", -1, 0x0000FF, 700, -1};
+        win.setListStyle(list, 1, grey);
+        win.setListStyle(list, 2, bold);
+        win.setRows(list, {{{"", "", "", "", "", "1"}},
+                           {{"Bold", "", "", "", "", "2"}},
+                           {{"Own", "16711680", "", "", "", ""}},
+                           {{"Plain"}}});
+    });
+    auto* table = qobject_cast<QTableView*>(widget(w, "?Browse:1"));
+    ASSERT_NE(table, nullptr);
+    const QAbstractItemModel& model = *table->model();
+    const auto brush = [&](int row, int role) { return model.data(model.index(row, 0), role).value<QBrush>().color(); };
+    EXPECT_EQ(brush(0, Qt::BackgroundRole), QColor(0xCF, 0xCF, 0xCF));
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::FontRole).value<QFont>().weight(), QFont::Bold);
+    EXPECT_EQ(brush(1, Qt::ForegroundRole), QColor(0xFF, 0, 0));  // colours are 0x00BBGGRR
+    EXPECT_FALSE(model.data(model.index(2, 0), Qt::FontRole).isValid());
+    EXPECT_EQ(brush(2, Qt::ForegroundRole), QColor(0, 0, 0xFF));
+    for (const int role : {int(Qt::FontRole), int(Qt::ForegroundRole), int(Qt::BackgroundRole)})
+        EXPECT_FALSE(model.data(model.index(3, 0), role).isValid()) << role;
+
+    // What the screen shows of the first cell, near enough (the style may shade a selection).
+    const QPoint first = table->visualRect(model.index(0, 0)).center();
+    const auto shows = [&](const QColor& wanted) {
+        const QColor seen(table->viewport()->grab().toImage().pixel(first));
+        return std::abs(seen.red() - wanted.red()) < 32 && std::abs(seen.green() - wanted.green()) < 32 &&
+               std::abs(seen.blue() - wanted.blue()) < 32;
+    };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualRect(model.index(3, 0)).center());
+    host.settle();
+    ASSERT_EQ(w[list].selection, 4);
+    EXPECT_TRUE(shows(QColor(0xCF, 0xCF, 0xCF)));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+    host.settle();
+    ASSERT_EQ(w[list].selection, 1);
+    EXPECT_TRUE(shows(QColor(0, 0xFF, 0)));
     closeWindow(w);
 }
 
