@@ -92,6 +92,14 @@ TEST_F(WeighGroupsTest, EmptyWeighGroupsCountAndAPhaseWithoutAnAgeWindowHasNone)
     EXPECT_EQ(host_.screen(w, "?LOC:GROUPS"), "0");
     EXPECT_EQ(shown(w, 2), (Values{"0", "0"}));
     EXPECT_EQ(shown(w, 3), (Values{"", ""}));
+
+    // A birth group without an animal that qualifies has no weigh groups either.
+    youngest = 80;
+    add(file::ZTG10, {{"G10:GROUPCODE", "G2"}, {"G10:GROUPDESCRIPTION", "Empty"}});
+    host_.type(w, "?LOC:GROUPCODE", "G2");
+    host_.press(w, "?LOOKUPPTPHASE");
+    EXPECT_EQ(host_.screen(w, "?LOC:GROUPS"), "0");
+    EXPECT_TRUE(host_.rows(w, "?Browse:1").empty());
     host_.press(w, "?Close");
 }
 
@@ -137,7 +145,19 @@ TEST_F(WeighGroupsTest, EditedWeighGroupsAreRecordedOnTheAnimalsAndPrinted) {
         EXPECT_NE(std::find(header.begin(), header.end(), text), header.end()) << text;
     EXPECT_EQ(lines, (Values{"C2", date(1030), date(1235), "205", "1", "C3", date(1060), date(1235), "175", "1",
                              "C1", date(1000), date(1235), "235", "2"}));
+
+    // A transaction that cannot start changes no animal and is shown.
+    host_.pick(w, "?Browse:1", 3);
+    host_.press(w, "?CHANGE");
+    host_.type(w, "?EditInPlace", "3");
+    host_.key(w, classlib::Key::Enter);
+    holdInTransaction(Access::ZTC10());
+    host_.press(w, "?UPDATEWEIGHGROUPS");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0].rfind("Transaction Error - ", 0), 0u);
+    releaseHold();
     host_.press(w, "?Close");
+    EXPECT_EQ(animalOnDisk(3).WEIGHGROUP, 1);
 }
 
 }  // namespace
