@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
+#include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/Procedures.h"
+#include "platform/classlib/ViewFile.h"
 #include "platform/classlib/Window.h"
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Message.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Globals.h"
@@ -59,6 +62,25 @@ void showPercent(classlib::Window& window, int control, int& percent, long read,
     if (now == percent) return;
     percent = now;
     window.display(control);
+}
+
+namespace {
+const storage::FieldDeclaration& declared(dict::FileAccessClass& file, std::string_view field) {
+    const auto info = dict::findField(field);
+    return file.Declaration().fields[static_cast<std::size_t>(info->index)];
+}
+}  // namespace
+
+bool fetchCode(dict::FileAccessClass& file, std::string_view key, std::string_view codeField,
+               std::string_view code) {
+    if (file.UseFile() != 0) return false;
+    file.ClearBuffer();
+    classlib::ViewFile::setFieldText(declared(file, codeField), file.Buffer(), code);
+    return fetchBy(file, key);
+}
+
+std::string bufferText(dict::FileAccessClass& file, std::string_view field) {
+    return rt::clip(classlib::ViewFile::fieldText(declared(file, field), file.Buffer()));
 }
 
 std::string_view inLanguage(std::string_view english, std::string_view afrikaans) {

@@ -33,6 +33,13 @@ int rolledBack(dict::FileAccessClass& file);
 // whose use variable is `percent`, redrawn only when the figure changes.
 void showPercent(classlib::Window& window, int control, int& percent, long read, long total);
 
+// Looks a code up in its code file: the code into the field `codeField`
+// ("PREFIX:NAME") of the thread's buffer, then fetchBy `key`.
+bool fetchCode(dict::FileAccessClass& file, std::string_view key, std::string_view codeField,
+               std::string_view code);
+// The plain value text of the field "PREFIX:NAME" in the file's buffer.
+std::string bufferText(dict::FileAccessClass& file, std::string_view field);
+
 // The English text, or the Afrikaans one while the language in force is 2.
 std::string_view inLanguage(std::string_view english, std::string_view afrikaans);
 

@@ -34,6 +34,14 @@ void EditBullChoices();
 void GroupBreeding();
 
 // Weighings, phase records and breeding values.
+// The weighing hub; its form, a new weighing (request 1) of the animal in
+// the ZTC10 buffer or a change of the one in the ZTM10 buffer.
+void MassRecordings();
+void EditMass(std::uint8_t request);
+// One weighing day of a birth group or a paddock, on the caller's thread.
+void EditAutoMass();
+// The official phase indexes of a birth group keyed in.
+void PerformanceIndexes();
 void EditBlup(std::uint8_t);
 void EditBreedplanGroup(std::uint8_t);
 void EditBreedplanInterim(std::uint8_t);

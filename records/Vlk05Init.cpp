@@ -28,6 +28,9 @@ void registerExports() {
         {"EditBullChoices", EditBullChoices},
         {"GroupBreeding", GroupBreeding},
         // Weighings, phase records and breeding values.
+        {"MassRecordings", MassRecordings},
+        {"EditAutoMass", EditAutoMass},
+        {"PerformanceIndexes", PerformanceIndexes},
         {"OffCowEfficiency", OffCowEfficiency},
         // Stock register, paddocks, birth groups, diary and family tree.
         {"DIARY", DIARY},
@@ -47,6 +50,7 @@ void registerExports() {
 
     // Breeding and calving records.
     // Weighings, phase records and breeding values.
+    classlib::registerProcedure<void(std::uint8_t)>("EditMass", EditMass, module.name());
     classlib::registerProcedure<void(std::uint8_t)>("EditBlup", EditBlup, module.name());
     classlib::registerProcedure<void(std::uint8_t)>("EditBreedplanGroup", EditBreedplanGroup, module.name());
     classlib::registerProcedure<void(std::uint8_t)>("EditBreedplanInterim", EditBreedplanInterim,

@@ -2,7 +2,7 @@
 // and her calf, on real files in a data-set folder of their own.
 #pragma once
 
-#include "tests/codetables/CodeTableTest.h"
+#include "tests/records/RecordsTest.h"
 
 namespace weighingtest {
 
@@ -11,8 +11,16 @@ using codetabletest::Fields;
 constexpr std::int32_t calfBorn = 80000;
 constexpr std::int32_t damBorn = calfBorn - 1220;  // 40 months old at the calf's birth
 
-class WeighingTest : public codetabletest::CodeTableTest {
+class WeighingTest : public recordstest::RecordsTest {
   protected:
+    // The weighing code files have names of their own.
+    void SetUp() override {
+        RecordsTest::SetUp();
+        dict::GLO::CS14 = (folder_ / "ZkS14").string();
+        dict::GLO::CS15 = (folder_ / "ZkS15").string();
+        dict::GLO::CS16 = (folder_ / "ZkS16").string();
+    }
+
     static void phase(std::uint16_t number, std::uint16_t youngest, std::uint16_t oldest,
                       std::uint16_t measure, const char* description = "") {
         add(dict::file::ZKS40, {{"CS40:PHASENUMBER", std::to_string(number)},
@@ -29,9 +37,11 @@ class WeighingTest : public codetabletest::CodeTableTest {
                                 {"B12:MAXIMUMCALVINGAGE", std::to_string(high)},
                                 {"B12:CORRECTIONFACTOR", factor}});
     }
-    // Dam 1 "DAM1" (breed BON, last mass 120) and her calf 2 "CALF2" (bull,
+    // The sexes 1 and 2; dam 1 "DAM1" (breed BON, last mass 120) and her calf 2 "CALF2" (bull,
     // birth mass 35, sire 7), with the one phase and band of the worked example.
     void herd() {
+        add(dict::file::ZKS03, {{"CS03:SEX", "1"}});
+        add(dict::file::ZKS03, {{"CS03:SEX", "2"}});
         phase(1, 80, 300, 205, "Weaning");
         band("BON", 2, 36, 47, "15");
         animal(1, "DAM1", damBorn, 1);

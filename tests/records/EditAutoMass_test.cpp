@@ -1,0 +1,178 @@
+// Group weighing: which animals a birth group or a paddock lists with their
+// last values and averages, which completed rows "&Finished" writes (the
+// weighing, the animal's summary, the phase record, the dam's weighing), and
+// what a row never touched or a removed row leaves alone.
+#include <gtest/gtest.h>
+
+#include "platform/runtime/Picture.h"
+#include "records/Vlk05.h"
+#include "tests/records/WeighingTest.h"
+
+namespace {
+
+using namespace dict;
+using classlib::Window;
+using weighingtest::calfBorn;
+using Values = std::vector<std::string>;
+
+constexpr std::int32_t weighDay = calfBorn + 190;
+
+class EditAutoMassTest : public weighingtest::WeighingTest {
+  protected:
+    void SetUp() override {
+        WeighingTest::SetUp();
+        herd();  // DAM1 (last mass 120) and her calf CALF2 of group G24, a bull
+        add(file::ZTG10, {{"G10:GROUPCODE", "G24"}, {"G10:GROUPDESCRIPTION", "Spring 24"}});
+        add(file::ZTP60, {{"P60:PADDOCKCODE", "P1"}});
+        struct Calf {
+            std::uint32_t number;
+            const char* code;
+            std::int32_t born;
+            std::uint16_t sex, status, lastMass;
+            const char *indexGroup, *paddock;
+            float score;
+        } calves[] = {
+            {3, "CALF3", calfBorn, 1, 0, 200, "IA", "P1", 3.0f},
+            {4, "CALF4", calfBorn, 2, 0, 0, "IA", "P1", 0},
+            {5, "CALF5", calfBorn, 2, 9, 210, "IA", "P1", 0},     // departed
+            {6, "CALF6", weighDay, 2, 0, 0, "IA", "P1", 0},       // born on the weighing day
+            {7, "CALF7", calfBorn, 2, 0, 0, "IB", "P1", 0},       // another index group
+            {8, "CALF8", calfBorn, 2, 0, 0, "IA", "P2", 0},       // another paddock
+        };
+        for (const Calf& c : calves) {
+            animal(c.number, c.code, c.born, c.sex);
+            changeAnimal(c.number, [&](ZTC10Record& r) {
+                r.GROUPCODE = "G24";
+                r.HISTORYANIMALCODE = c.code;
+                r.BREEDINGSTATUS = c.status;
+                r.LASTMASS = c.lastMass;
+                r.LASTCONDITIONSCORE = c.score;
+                r.INDEXGROUP = c.indexGroup;
+                r.PADDOCKCODE = c.paddock;
+                r.DAMCODE = "DAM1";
+            });
+        }
+        changeAnimal(2, [](ZTC10Record& r) {
+            r.HISTORYANIMALCODE = "CALF2";
+            r.INDEXGROUP = "IA";
+            r.PADDOCKCODE = "P1";
+            r.LASTMASS = 100;
+            r.LASTCONDITIONSCORE = 2.0f;
+        });
+        changeAnimal(1, [](ZTC10Record& r) {
+            r.HISTORYANIMALCODE = "DAM1";
+            r.PADDOCKCODE = "P1";
+        });
+    }
+    Window& open() {
+        host_.start([] {
+            fetchAnimal(2);
+            vlk05::EditAutoMass();
+        });
+        return host_.window("Group Weighing");
+    }
+    // Fills the list: the date, the filters, then the sex field left.
+    void fill(Window& w, const char* group, const char* indexGroup, const char* paddock, const char* sex) {
+        host_.type(w, "?LOC:ENTERDATE", rt::format(weighDay, "@d17"));
+        host_.type(w, "?LOC:GROUPCODE", group);
+        host_.type(w, "?LOC:INDEXGROUP", indexGroup);
+        host_.type(w, "?LOC:PADDOCK", paddock);
+        host_.type(w, "?LOC:SEX", sex);
+    }
+    // Types `values` into the row's cells from its first editable one on, then Enter.
+    void edit(Window& w, int row, const Values& values) {
+        host_.pick(w, "?Browse:1", row);
+        host_.press(w, "?CHANGE");
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            host_.type(w, "?EditInPlace", values[i]);
+            host_.key(w, i + 1 < values.size() ? classlib::Key::Tab : classlib::Key::Enter);
+        }
+    }
+    // Every weighing: animal, date, mass, condition score.
+    static Values weighings() {
+        const Values animal = column(file::ZTM10, "M10:ANIMALNUMBER"), date = column(file::ZTM10, "M10:RECORDDATE"),
+                     mass = column(file::ZTM10, "M10:MASS"), score = column(file::ZTM10, "M10:CONDITIONSCORE");
+        Values out;
+        for (std::size_t i = 0; i < animal.size(); ++i)
+            out.push_back(animal[i] + " " + date[i] + " " + mass[i] + " " + score[i]);
+        return out;
+    }
+};
+
+TEST_F(EditAutoMassTest, WhichAnimalsAreListedAndTheAverages) {
+    Window& w = open();
+    struct Case {
+        const char *group, *indexGroup, *paddock, *sex;
+        Values codes;
+    } cases[] = {
+        {"G24", "", "", "", {"CALF2", "CALF3", "CALF4", "CALF7", "CALF8"}},
+        {"G24", "IA", "P1", "2", {"CALF2", "CALF4"}},  // every filled filter holds
+        {"", "", "P1", "1", {"CALF2", "CALF3", "CALF4", "CALF6", "CALF7", "DAM1"}},  // the whole paddock
+        {"", "", "", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + "/" + c.paddock);
+        fill(w, c.group, c.indexGroup, c.paddock, c.sex);
+        EXPECT_EQ(shown(w, 0), c.codes);
+    }
+    fill(w, "G24", "IA", "", "");
+    EXPECT_EQ(shown(w, 0), (Values{"CALF2", "CALF3", "CALF4", "CALF8"}));
+    EXPECT_EQ(shown(w, 9), (Values{"190", "190", "190", "190"}));  // days of age
+    EXPECT_EQ(shown(w, 10), (Values{"DAM1", "DAM1", "DAM1", "DAM1"}));
+    EXPECT_EQ(shown(w, 11), (Values{"120", "120", "120", "120"}));  // her last mass
+    // Old: zeros left out (100 and 200; 2.0 and 3.0); new: every row (300 / 4).
+    EXPECT_EQ(host_.screen(w, "?LOC:MASS"), "150");
+    EXPECT_EQ(host_.screen(w, "?LOC:CONDITIONSCORE"), "2.5");
+    EXPECT_EQ(host_.screen(w, "?LOC:NEWMASS"), "75");
+    host_.press(w, "?CANCEL");
+    EXPECT_TRUE(weighings().empty());
+}
+
+TEST_F(EditAutoMassTest, FinishedWritesTheCompletedRowsOnly) {
+    Window& w = open();
+    host_.press(w, "?LOC:GETMASS");
+    host_.press(w, "?LOC:GETCS");
+    host_.press(w, "?LOC:GETREARS");
+    host_.press(w, "?LOC:UPDATEPT");
+    host_.press(w, "?LOC:UPDATEDAMS");
+    fill(w, "G24", "IA", "P1", "");  // CALF2, CALF3, CALF4
+    edit(w, 1, {"220"});             // CALF2 weighed
+    edit(w, 3, {"0", "4.5"});        // CALF4: a score without a mass
+    host_.pick(w, "?Browse:1", 2);   // CALF3 never touched
+    EXPECT_EQ(host_.screen(w, "?LOC:NEWMASS"), "140");  // (220 + 200 + 0) / 3
+    host_.press(w, "?FINISHED");
+    EXPECT_FALSE(host_.isOpen("Group Weighing"));
+
+    EXPECT_EQ(weighings(), (Values{"2 80190 220 2", "1 80190 120 0", "4 80190 0 4.5"}));
+    EXPECT_EQ(animalOnDisk(2).LASTMASS, 220);
+    EXPECT_EQ(animalOnDisk(3).LASTMASS, 200);  // untouched
+    EXPECT_EQ(animalOnDisk(4).LASTMASS, 0);
+    EXPECT_FLOAT_EQ(animalOnDisk(4).LASTCONDITIONSCORE, 4.5f);
+    // The phase records of the completed rows, the dam's mass as listed.
+    const Values records = phaseRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], "2 1 80190 220 190 249 1.311 15 1 1 BON 120");
+    EXPECT_EQ(records[1].substr(0, 4), "4 1 ");
+}
+
+TEST_F(EditAutoMassTest, ARemovedRowAndARefilledListWriteNothing) {
+    Window& w = open();
+    host_.press(w, "?LOC:GETMASS");
+    fill(w, "G24", "IA", "P1", "");
+    edit(w, 1, {"230"});
+    host.answer("No");
+    host_.press(w, "?DELETE");
+    EXPECT_EQ(shown(w, 0).size(), 3u);
+    host.answer("Yes");
+    host_.press(w, "?DELETE");
+    ASSERT_EQ(host.shown().size(), 2u);
+    EXPECT_EQ(host.shown()[1].box.text, "Delete the highlighted record!  Are you sure?");
+    EXPECT_EQ(shown(w, 0), (Values{"CALF3", "CALF4"}));
+    edit(w, 1, {"250"});
+    host_.type(w, "?LOC:SEX", "");  // leaving the sex again: the list rebuilt, typed values gone
+    EXPECT_EQ(shown(w, 2), (Values{"100", "200", "0"}));
+    host_.press(w, "?FINISHED");
+    EXPECT_TRUE(weighings().empty());
+}
+
+}  // namespace
