@@ -51,7 +51,9 @@ CodeTableWindow::CodeTableWindow(const CodeTableDesign& design)
     if (design.tabs.empty()) throw std::logic_error(design.procedure + ": a code table needs an order");
     StyleKind = 1;
     UseFontAdapter = design.fontAdapter;
-    for (const CodeTableColumn& column : design.columns) fields_.push_back(column.field);
+    if (design.dialog) window.setProperty(classlib::Prop::Dialog, "1");
+    for (const CodeTableColumn& column : design.columns)
+        if (column.shown != Shown::Computed) fields_.push_back(column.field);
     for (const std::string& field : design.hidden) fields_.push_back(field);
     if (!design.tabs.front().caption.empty()) {
         sheet_ = window.add(ControlType::Sheet, "?CurrentTab");
@@ -61,6 +63,7 @@ CodeTableWindow::CodeTableWindow(const CodeTableDesign& design)
     }
     list_ = window.add(ControlType::List, "?Browse:1");
     window.setFormat(list_, design.format);
+    window[list_].iconTable = {"~SmallTik.Ico"};
     select_ = window.add(ControlType::Button, "?Select", "&Select");
     window[select_].icon = "Select.ico";
     if (!design.pickerOnly) {
@@ -92,6 +95,10 @@ int CodeTableWindow::viewField(const std::string& label) const {
     throw std::logic_error(design_.procedure + ": " + label + " is not a field of its list");
 }
 
+const std::string& CodeTableWindow::field(const classlib::ViewRow& row, const std::string& label) const {
+    return row.fields[static_cast<std::size_t>(viewField(label))];
+}
+
 void CodeTableWindow::OpenFiles() {
     classlib::RelationManagerView& view = openView(fields_, design_.openRelated);
     for (int file : design_.filterFiles)
@@ -99,12 +106,33 @@ void CodeTableWindow::OpenFiles() {
     if (!design_.filter.empty()) view.setFilterText(design_.filter);
     browse_ = std::make_unique<classlib::BrowseList>(*this, list_, view);
     classlib::BrowseList& b = *browse_;
-    for (std::size_t i = 0; i < design_.columns.size(); ++i) {
-        const CodeTableColumn& column = design_.columns[i];
-        b.AddColumn({static_cast<int>(i), column.editable && !design_.pickerOnly,
+    bool iconsOrComputed = false;
+    for (const CodeTableColumn& column : design_.columns) {
+        if (column.shown != Shown::Value) {
+            b.AddColumn({classlib::BrowseColumn::kComputed, false});
+            iconsOrComputed = true;
+            continue;
+        }
+        b.AddColumn({viewField(column.field), column.editable && !design_.pickerOnly,
                      column.entry == Entry::Capitals || column.entry == Entry::CapitalsEachStep,
                      column.entry == Entry::Words});
     }
+    if (iconsOrComputed)
+        b.ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
+            std::vector<std::string> computed;
+            if (design_.computed) computed = design_.computed(*this, row);
+            std::size_t next = 0;
+            for (std::size_t i = 0; i < design_.columns.size(); ++i) {
+                const CodeTableColumn& column = design_.columns[i];
+                const int at = static_cast<int>(i) + 1;
+                if (column.shown == Shown::Tick) {
+                    const std::string value = rt::trim(field(row, column.field));
+                    browse_->SetIcon(shown, at, value.empty() || value == "0" ? 0 : 1);
+                } else if (column.shown == Shown::Computed && next < computed.size()) {
+                    browse_->SetCell(shown, at, computed[next++]);
+                }
+            }
+        };
     for (const CodeTableTab& tab : design_.tabs) {
         classlib::SortOrder order;
         for (const std::string& field : tab.order) order.push_back({viewField(field), false});
@@ -149,8 +177,10 @@ void CodeTableWindow::OpenFiles() {
     if (eachStep)
         b.CellCompleted = [this](int column, classlib::ViewRow& row) {
             const auto i = static_cast<std::size_t>(column - 1);
-            if (i < design_.columns.size() && design_.columns[i].entry == Entry::CapitalsEachStep)
-                row.fields[i] = rt::upper(row.fields[i]);
+            if (i < design_.columns.size() && design_.columns[i].entry == Entry::CapitalsEachStep) {
+                std::string& value = row.fields[static_cast<std::size_t>(viewField(design_.columns[i].field))];
+                value = rt::upper(value);
+            }
             return true;
         };
 }
@@ -327,6 +357,7 @@ void SelectHornStatus() {
         .tabs = {{"", {}, LocatorKind::None}},
         .pickerOnly = true,
         .fontAdapter = false,
+        .dialog = true,
         .closeText = "&Cancel",
     };
     runCodeTable(design);

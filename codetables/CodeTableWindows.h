@@ -28,10 +28,20 @@ enum class Entry {
     Words,             // each word capitalised
 };
 
+class CodeTableWindow;
+
+// How a column shows its row.
+enum class Shown {
+    Value,     // the field through the column's picture
+    Tick,      // only an icon: the tick ("~SmallTik.Ico") where the field is set (not 0, not blank)
+    Computed,  // a text the design's `computed` works out for the row (no field)
+};
+
 struct CodeTableColumn {
-    std::string field;  // "PREFIX:NAME"
+    std::string field{};  // "PREFIX:NAME"; none for a computed column
     Entry entry = Entry::AsTyped;
     bool editable = true;
+    Shown shown = Shown::Value;
 };
 
 struct CodeTableTab {
@@ -68,6 +78,7 @@ struct CodeTableDesign {
     std::string filter{};            // an expression over the file's fields; empty: every row
     std::vector<int> filterFiles{};  // other files whose record buffers the filter names
     bool fontAdapter = true;
+    bool dialog = false;  // a dialog of its own, never a child window of the frame
     std::string closeText = "Close";  // "&Cancel": a Cancel button that always cancels
     std::string closeIcon = "Close.ico";
     // The update form Insert and Edit open (with the request) in place of
@@ -80,6 +91,9 @@ struct CodeTableDesign {
     std::vector<CodeTableButton> buttons{};
     // Appended to the translated title as the window opens (the parent's name).
     std::function<std::string()> titleSuffix{};
+    // The texts of the computed columns of a row, in column order (plain
+    // values, shown through their columns' pictures).
+    std::function<std::vector<std::string>(const CodeTableWindow&, const classlib::ViewRow&)> computed{};
 };
 
 class CodeTableWindow : public shared::FileListWindow {
@@ -95,6 +109,8 @@ class CodeTableWindow : public shared::FileListWindow {
     classlib::RelationManagerView& view() { return *view_; }
     // The view field of a row field ("PREFIX:NAME").
     int viewField(const std::string& label) const;
+    // A field of a row by label, as value text.
+    const std::string& field(const classlib::ViewRow& row, const std::string& label) const;
 
   protected:
     const CodeTableDesign& design_;

@@ -2,10 +2,12 @@
 // added, changed and deleted through EditPaddockPopulated.
 #include "codetables/CodeForm.h"
 #include "codetables/CodeTableWindows.h"
+#include "codetables/PaddockYields.h"
 #include "codetables/Vlk02.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Message.h"
+#include "platform/runtime/Number.h"
 #include "shared/Globals.h"
 
 namespace vlk02 {
@@ -20,16 +22,31 @@ void PaddockPopulated() {
                     {"P61:MASSIN"},
                     {"P61:DATEOUT"},
                     {"P61:ANIMALSOUT"},
-                    {"P61:MASSOUT"}},
+                    {"P61:MASSOUT"},
+                    {.shown = Shown::Computed},
+                    {.shown = Shown::Computed},
+                    {.shown = Shown::Computed}},
         .hidden = {"P61:PADDOCKCODE"},
         .format =
             "[48R(2)|M~Date In~L@d17@28R(2)|M~Qty In~L@n6@48R(2)|M~Mass~L@n13@]|M~Paddock In~"
-            "[48R(2)|M~Date Out~L@d17@28R(2)|M~Qty Out~L@n6@48R(2)|M~Mass~L@n13@]|M~Paddock Out~",
+            "[48R(2)|M~Date Out~L@d17@28R(2)|M~Qty Out~L@n6@48R(2)|M~Mass~L@n13@36R(2)|M~Kg/Yield~L@n-8@"
+            "60R(2)|M~Kg yield/Unit~L@n-15.3@60R(2)|M~Kg yield/day~L@n-15.3@]|M~Paddock Out~",
         .tabs = {{"", {"P61:PADDOCKCODE", "P61:DATEIN"}, classlib::LocatorKind::Step}},
         .deleting = CodeTableDelete::ByForm,
         .form = EditPaddockPopulated,
         .range = [] { return std::vector<std::string>{dict::P60().PADDOCKCODE.clipped()}; },
         .titleSuffix = [] { return " " + dict::P60().PADDOCKCODE.clipped(); },
+        .computed =
+            [](const CodeTableWindow& w, const classlib::ViewRow& row) {
+                const auto number = [&](const char* label) { return rt::takenAsNumber<std::int64_t>(w.field(row, label)); };
+                const PaddockYield y = paddockYield(
+                    rt::Decimal(dict::P60().PADDOCKUNITS), static_cast<std::int32_t>(number("P61:DATEIN")),
+                    static_cast<std::int32_t>(number("P61:DATEOUT")), static_cast<std::uint32_t>(number("P61:MASSIN")),
+                    static_cast<std::uint32_t>(number("P61:ANIMALSOUT")),
+                    static_cast<std::uint32_t>(number("P61:MASSOUT")));
+                return std::vector<std::string>{std::to_string(y.kilograms), y.perUnit.toString(),
+                                                y.perDay.toString()};
+            },
     };
     runCodeTable(design);
 }

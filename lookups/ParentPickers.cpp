@@ -16,6 +16,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "shared/FileListWindow.h"
 #include "shared/Pickers.h"
@@ -41,6 +42,9 @@ struct ParentPickerDesign {
     CodeParts codeParts;
     std::uint16_t animalClass;  // set with the split
 };
+
+// The list column of W, where the member has it.
+constexpr int kStatusColumn = 3;
 
 // View fields, in this order.
 enum Field {
@@ -71,9 +75,11 @@ class ParentPickerWindow : public shared::FileListWindow {
         : FileListWindow(design.procedure, design.title, design.file), design_(design) {
         StyleKind = 1;
         list_ = window.add(ControlType::List, "?Browse:1");
-        window.setFormat(list_,
-                         "64L(2)|M~Code~@s14@100L(2)|M~Name~@s25@16L(2)|M~Herd~@s2@16L(2)|M~Brd~@s3@"
-                         "44R(2)|M~Birth Date~L@d17@");
+        window.setFormat(list_, std::string("64L(2)|M~Code~@s14@100L(2)|M~Name~@s25@") +
+                                    (design.statusColumn ? "12CI|M~W~@s1@" : "") +
+                                    "16L(2)|M~Herd~@s2@16L(2)|M~Brd~@s3@44R(2)|M~Birth Date~L@d17@");
+        // The W column: departed, or in the herd.
+        window[list_].iconTable = {"~Hist.Ico", "~SmallTik.Ico"};
         select_ = window.add(ControlType::Button, "?Select", "&Select");
         window[select_].icon = "Select.ico";
         insert_ = window.add(ControlType::Button, "?Insert", "&Insert");
@@ -95,8 +101,16 @@ class ParentPickerWindow : public shared::FileListWindow {
         browse_ = std::make_unique<classlib::BrowseList>(*this, list_, view);
         classlib::BrowseList& b = *browse_;
         const bool numeric = design_.numericCodeEntry && shared::SORTBYNUMBER() != 0;
-        b.AddColumn({Code, true, !numeric, false});
+        b.AddColumn({Code, true, !numeric, false, numeric ? "@n8" : ""});
         b.AddColumn({Name, true, false, false});
+        if (design_.statusColumn) {
+            b.AddColumn({classlib::BrowseColumn::kComputed, false});
+            b.ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
+                enum { Departed = 1, InHerd = 2 };
+                browse_->SetIcon(shown, kStatusColumn,
+                                 rt::takenAsNumber<long>(row.fields[Status]) > 8 ? Departed : InHerd);
+            };
+        }
         b.AddColumn({Herd, true, true, false});
         b.AddColumn({Breed, true, true, false});
         b.AddColumn({Born, true, false, false});
@@ -147,6 +161,8 @@ class ParentPickerWindow : public shared::FileListWindow {
 
     bool cellLeft(int column, classlib::ViewRow& row) {
         auto& f = row.fields;
+        // The W column, where there is one, stands between Name and Herd.
+        if (design_.statusColumn && column > kStatusColumn) --column;
         switch (column) {
             case 1:  // Code
                 if (design_.codeParts == CodeParts::None) return true;

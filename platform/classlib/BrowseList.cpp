@@ -701,7 +701,7 @@ void BrowseList::showEditCell() {
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
     Control& e = window_[editControl_];
     // The cell is edited as it is shown: a date as a date, a number with its picture.
-    const std::string picture = columnPicture(editing_->column);
+    const std::string picture = col.entryPicture.empty() ? columnPicture(editing_->column) : col.entryPicture;
     const std::string& value = editing_->working.fields[static_cast<std::size_t>(col.field)];
     e.screen = rt::clip(picture.empty() ? value : formatPicture(value, picture));
     e.upper = col.upper;
@@ -718,7 +718,7 @@ bool BrowseList::takeEditText() {
     if (col.words) text = rt::capitalizeWords(text);
     window_[editControl_].screen = text;
     std::string value = text;
-    const std::string picture = columnPicture(editing_->column);
+    const std::string picture = col.entryPicture.empty() ? columnPicture(editing_->column) : col.entryPicture;
     if (!picture.empty() && !deformatPicture(text, picture, value)) return false;
     editing_->working.fields[static_cast<std::size_t>(col.field)] = value;
     page_[static_cast<std::size_t>(editing_->row)] = editing_->working;

@@ -48,6 +48,9 @@ struct BrowseColumn {
     bool editable = true;  // in place
     bool upper = false;    // typed letters become capitals
     bool words = false;    // each word capitalised
+    // The cell editor's picture where it differs from the column's (a code
+    // column taking numbers: "@n8"); empty: the column's own.
+    std::string entryPicture{};
 };
 
 class BrowseList : public WindowComponent {

@@ -127,6 +127,8 @@ namespace Prop {
 // An image control showing a page file: the page is drawn at this factor of
 // the control's width (text such as "1.25"); without it the page fits.
 inline constexpr int ImageZoom = 0x7D00;
+// "1": the window is a dialog of its own, never a child window of the frame.
+inline constexpr int Dialog = 0x7D01;
 }  // namespace Prop
 
 struct Control {

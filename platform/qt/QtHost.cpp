@@ -207,7 +207,7 @@ void QtHost::windowOpened(classlib::Window& window) {
     WindowKind kind = WindowKind::TopLevel;
     if (hasMenuBar && !frameWindow_)
         kind = WindowKind::Frame;
-    else if (classlib::Window::threadWindows().size() > 1)
+    else if (classlib::Window::threadWindows().size() > 1 || window.property(classlib::Prop::Dialog) == "1")
         kind = WindowKind::Dialog;
     else if (frameWindow_)
         kind = WindowKind::Child;

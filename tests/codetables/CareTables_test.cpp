@@ -147,7 +147,12 @@ TEST(PaddockYieldTest, YieldsNeedAMassOutAndAnimalsOutAndGuardTheirDivisors) {
 TEST_F(CareTablesTest, PaddocksKeepTheirPeriodsInOrderAndListOnlyPresentAnimals) {
     add(file::ZTP60,
         {{"P60:PADDOCKCODE", "K1"}, {"P60:DESCRIPTION", "River camp"}, {"P60:PADDOCKUNITS", "10"}});
-    add(file::ZTP61, {{"P61:PADDOCKCODE", "K1"}, {"P61:DATEIN", "80000"}});
+    add(file::ZTP61, {{"P61:PADDOCKCODE", "K1"},
+                      {"P61:DATEIN", "80000"},
+                      {"P61:MASSIN", "5000"},
+                      {"P61:DATEOUT", "80030"},
+                      {"P61:ANIMALSOUT", "20"},
+                      {"P61:MASSOUT", "6200"}});
     animal(1, "A1");
     animal(2, "A2");
     changeAnimal(1, [](ZTC10Record& c) {
@@ -167,7 +172,10 @@ TEST_F(CareTablesTest, PaddocksKeepTheirPeriodsInOrderAndListOnlyPresentAnimals)
 
     host_.press(w, "?Populated");
     Window& periods = host_.window("View Paddock record for K1");
-    EXPECT_EQ(host_.rows(periods, "?Browse:1").size(), 1u);
+    ASSERT_EQ(host_.rows(periods, "?Browse:1").size(), 1u);
+    const auto row = host_.row(periods, "?Browse:1", 1);  // the period's yields
+    EXPECT_EQ((std::vector<std::string>{rt::trim(row.at(6)), rt::trim(row.at(7)), rt::trim(row.at(8))}),
+              (std::vector<std::string>{"1200", "120.000", "4.000"}));
     host_.press(periods, "?Insert");
     Window& form = host_.window("Edit Paddocks Stocking");
     EXPECT_EQ(host_.screen(form, "?P61:PADDOCKCODE"), "K1");

@@ -173,6 +173,7 @@ TEST_F(CodeTableWindowsTest, PickerOnlyMembersOfferNoEditingAndFilterTheirRows) 
     add(file::ZKS17, {{"CS17:CODE", "P"}, {"CS17:DESCRIPTION", "Polled"}});
     Window& horn = start(vlk02::SelectHornStatus, "Select Horn Status", classlib::SelectRecord);
     EXPECT_EQ(horn.find("?CurrentTab"), 0);
+    EXPECT_EQ(horn.property(classlib::Prop::Dialog), "1");  // never a child window of the frame
     host_.press(horn, "?Cancel");
     EXPECT_EQ(response, classlib::RequestCancelled);
 }

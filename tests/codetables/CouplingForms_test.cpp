@@ -45,6 +45,7 @@ class CouplingFormsTest : public CodeTableTest {
             for (int row : markedRows) {
                 host_.pick(picker, "?Browse:1", row);
                 host_.key(picker, 107);
+                EXPECT_EQ(picker.cellIcon(picker.find("?Browse:1"), row, 4), 1);  // "Mark": the tick
             }
             host_.press(picker, "?Close");
         }
@@ -99,6 +100,12 @@ TEST_F(CouplingFormsTest, OpeningAFormLeavesOnlyItsOwnCodeMarked) {
     host_.press(list, "?ChangeCoupling");
     Window& form = host_.window("Edit Treatment Couplings for (RW) Redwater");
     EXPECT_EQ(column(file::ZTV11, "V11:MARKRECORDS"), (std::vector<std::string>{"0", "1", "0", "0"}));
+    host_.press(form, "?Lookup");
+    Window& picker = host_.window("Select Treatments for (RW) Redwater");
+    std::vector<int> ticks;
+    for (int row = 1; row <= 4; ++row) ticks.push_back(picker.cellIcon(picker.find("?Browse:1"), row, 4));
+    EXPECT_EQ(ticks, (std::vector<int>{0, 1, 0, 0}));
+    host_.press(picker, "?Close");
     host_.press(form, "?Cancel");
     host_.press(list, "?Close");
 }

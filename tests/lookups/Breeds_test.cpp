@@ -48,6 +48,16 @@ TEST_F(BreedsTest, ABreedGoesWithItsBandsAndResultsButNotWhileAnotherFileUsesIt)
          file::ZTC10,
          {{"C10:ANIMALNUMBER", "1"}, {"C10:ANIMALCODE", "A1"}, {"C10:BREEDCODE", "BRA"}},
          false},
+        {"a calving", file::ZTC15, {{"C15:CALVINGNUMBER", "1"}, {"C15:BREEDCODE", "BRA"}}, false},
+        {"a linear trait", file::ZTB11, {{"B11:BREEDCODE", "BRA"}, {"B11:TRAITNUMBER", "1"}}, false},
+        {"a stock-register class",
+         file::ZTR10,
+         {{"R10:REGISTERNUMBER", "1"}, {"R10:DESCRIPTION", "Cows"}, {"R10:ANIMALTYPE", "1"}, {"R10:BREEDCODE", "BRA"}},
+         false},
+        {"an inspected animal",
+         file::ZTB22,
+         {{"B22:INSPECTIONNUMBER", "1"}, {"B22:ANIMALCODE", "A1"}, {"B22:BREEDCODE", "BRA"}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,6 +213,7 @@ TEST_F(BreedsTest, TypesAndResultsBelongToTheListedBreed) {
     EXPECT_EQ(column(file::ZTB15, "B15:BREEDCODE"), (std::vector<std::string>{"SIM", "BRA"}));
     EXPECT_EQ(column(file::ZTB15, "B15:DESCRIPTION"), (std::vector<std::string>{"", "First Type"}));
 
+    add(file::ZTB17, {{"B17:BREEDCODE", "BRA"}, {"B17:REJECTIONCODE", "P0"}, {"B17:THISPASSED", "1"}});
     Window& results = startForBrahman(vlks1::BreedRejections, "Inspection Results for Brahman");
     host_.press(results, "?Insert");
     Window& form = host_.window("Edit Inspection Remarks");
@@ -213,7 +224,11 @@ TEST_F(BreedsTest, TypesAndResultsBelongToTheListedBreed) {
         host_.press(form, "?OK");
     }
     host_.press(form, "?Cancel");
-    EXPECT_EQ(host_.rows(results, "?Browse:1").size(), 2u);
+    EXPECT_EQ(host_.rows(results, "?Browse:1").size(), 3u);
+    // "P" shows the tick only where the result passes.
+    const int list = results.find("?Browse:1");
+    EXPECT_EQ(results.cellIcon(list, 1, 2), 1);  // P0, added passed
+    EXPECT_EQ(results.cellIcon(list, 2, 2), 0);  // P1
     host_.press(results, "?Close");
 }
 

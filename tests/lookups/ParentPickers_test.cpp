@@ -44,20 +44,26 @@ struct Member {
     const char* addedText;
     std::uint32_t addedNumber;
     const char* addedHistory;
+    std::vector<int> wIcons;  // the W column per listed row: 1 departed, 2 in the herd; none without it
 };
 
 TEST_F(ParentPickersTest, EachMemberListsItsSexAndAddsAnAnimalInPlace) {
     const Member members[] = {
-        {vlks1::SelectAllSires, "Select a Sire", {"KR10", "KR30"}, false, 2, "KR", 204, "KR204"},
-        {vlks1::SelectBreedingSires, "Select a Sire", {"KR10", "KR30"}, false, 2, "KR", 204, "KR204"},
-        {vlks1::SelectMaternalDam, "Select a Maternal Dam", {"KR20"}, true, 1, "KR", 204, "KR204"},
-        {vlks1::SelectMaternalSire, "Select a Maternal Sire", {"KR10", "KR30"}, false, 2, "KR", 204, "KR204"},
-        {vlks1::SelectSires, "Select a Sire", {"KR10", "KR30"}, true, 2, "KR", 204, "KR204"},
+        {vlks1::SelectAllSires, "Select a Sire", {"KR10", "KR30"}, false, 2, "KR", 204, "KR204", {2, 1}},
+        {vlks1::SelectBreedingSires, "Select a Sire", {"KR10", "KR30"}, false, 2, "KR", 204, "KR204", {}},
+        {vlks1::SelectMaternalDam, "Select a Maternal Dam", {"KR20"}, true, 1, "KR", 204, "KR204", {2}},
+        {vlks1::SelectMaternalSire, "Select a Maternal Sire", {"KR10", "KR30"}, false, 2, "KR", 204, "KR204",
+         {2, 1}},
+        {vlks1::SelectSires, "Select a Sire", {"KR10", "KR30"}, true, 2, "KR", 204, "KR204", {2, 1}},
     };
     for (const Member& m : members) {
         SCOPED_TRACE(std::string(m.title) + " " + std::to_string(&m - members));
         Window& w = start(m.procedure, m.title, classlib::SelectRecord);
         EXPECT_EQ(shown(w, 0), m.listed);
+        const int list = w.find("?Browse:1");
+        EXPECT_EQ(w[list].format.columns.size(), m.wIcons.empty() ? 5u : 6u);
+        for (std::size_t row = 0; row < m.wIcons.size(); ++row)
+            EXPECT_EQ(w.cellIcon(list, static_cast<int>(row) + 1, 3), m.wIcons[row]) << row;
         // Delete does nothing; Edit only where the member changes rows.
         host_.press(w, "?Delete");
         host_.key(w, Key::Delete);
@@ -100,6 +106,27 @@ TEST_F(ParentPickersTest, EachMemberListsItsSexAndAddsAnAnimalInPlace) {
         ASSERT_EQ(Access::ZTC10().Fetch(0), 0);
         ASSERT_EQ(Access::ZTC10().DeleteRecord(), 0);
         Access::ZTC10().Close();
+    }
+}
+
+TEST_F(ParentPickersTest, WithTheListsByNumberTheDamsCodeCellTakesOnlyNumbers) {
+    shared::SORTBYNUMBER() = 1;
+    using Case = std::tuple<void (*)(), const char*, bool>;
+    for (auto [procedure, title, numeric] :
+         {Case{vlks1::SelectMaternalDam, "Select a Maternal Dam", true}, Case{vlks1::SelectAllSires, "Select a Sire", false}}) {
+        SCOPED_TRACE(title);
+        Window& w = start(procedure, title, classlib::SelectRecord);
+        host_.press(w, "?Insert");
+        host_.type(w, "?EditInPlace", "kr204");
+        host_.key(w, Key::Tab);
+        EXPECT_EQ(w.control("?EditInPlace").column, numeric ? 1 : 2);  // letters are no number
+        if (numeric) {
+            host_.type(w, "?EditInPlace", "204");
+            host_.key(w, Key::Tab);
+            EXPECT_EQ(w.control("?EditInPlace").column, 2);
+        }
+        host_.key(w, Key::Esc);
+        host_.press(w, "?Close");
     }
 }
 
