@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -590,13 +591,18 @@ bool undoJournal(const std::filesystem::path& folder, const std::string& id,
 
 bool undoCommitted(const std::filesystem::path& folder, const std::string& id,
                    const std::vector<JournalEntry>& entries, std::chrono::milliseconds wait) {
-    return undoJournal(folder, id, entries, wait);
+    try {
+        return undoJournal(folder, id, entries, wait);
+    } catch (const std::exception& e) {
+        reportProblem("journal " + id + ": undo stopped: " + e.what());
+        return false;
+    }
 }
 
-int recoverFolder(FolderLock& lock, std::chrono::milliseconds wait) {
-    const FolderState state = lock.state();
-    if (!state.valid) return NoError;
-    if (const int rc = lock.beginCommit(wait)) return rc;
+namespace {
+
+// Recovers the folder's journals under its commit lock; false when one is left.
+bool recoverJournals(FolderLock& lock, const FolderState& state, std::chrono::milliseconds wait) {
     bool complete = true;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(lock.folder(), error)) {
@@ -633,6 +639,23 @@ int recoverFolder(FolderLock& lock, std::chrono::milliseconds wait) {
         } else {
             complete = false;
         }
+    }
+    return complete;
+}
+
+}  // namespace
+
+int recoverFolder(FolderLock& lock, std::chrono::milliseconds wait) {
+    const FolderState state = lock.state();
+    if (!state.valid) return NoError;
+    if (const int rc = lock.beginCommit(wait)) return rc;
+    bool complete = false;
+    try {
+        complete = recoverJournals(lock, state, wait);
+    } catch (const std::exception& e) {
+        // Nothing a folder holds may end the program: what is left stays to
+        // be recovered, and the opener hears of it.
+        reportProblem(std::string("recovery of ") + lock.folder().string() + " stopped: " + e.what());
     }
     lock.endCommit(complete);
     return complete ? NoError : TransactionLogError;

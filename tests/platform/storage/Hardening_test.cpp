@@ -3,8 +3,10 @@
 // unreadable files, a full descriptor table, foreign lock files, schema
 // tampering, damage found by the integrity check, and the files' modes.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -600,6 +602,72 @@ TEST_F(HardeningTest, LockFileThatCannotBeWritten) {
                   KeyedFile f(declarations_[0]);
                   if (f.open(storage::open_mode::readOnly | storage::open_mode::denyNone) != 0) return 2;
                   return f.records() == 1 ? 0 : 3;
+              }),
+              0);
+}
+
+// A full disk says so (error 94, "The disk is full"), for a single write and
+// for a transaction, and leaves every file whole; a create in a folder the
+// user cannot write is access denied, never "file not found". The full disk
+// is a small file system of its own, mounted in a child's mount namespace.
+TEST_F(HardeningTest, FullDiskAndReadOnlyFolderSayWhatHappened) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system and switching users need root";
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(60);
+        const std::filesystem::path small = folder() / "small";
+        std::filesystem::create_directory(small);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", small.c_str(), "tmpfs", 0, "size=192k") != 0)
+            _exit(77);
+        std::array<storage::FileDeclaration, fileCount> onSmall = declarations_;
+        std::vector<std::string> names;
+        names.reserve(2);
+        for (int i = 0; i < 2; ++i) names.push_back((small / numbered("Count", i)).string());
+        std::vector<std::unique_ptr<KeyedFile>> files;
+        for (int i = 0; i < 2; ++i) {
+            onSmall[i].physicalName = names[i];
+            files.push_back(std::make_unique<KeyedFile>(onSmall[i]));
+            if (files.back()->create() || files.back()->open()) _exit(2);
+        }
+        // Single writes until the disk is full.
+        int rc = 0;
+        std::uint32_t number = 1;
+        while (rc == 0 && number < 1000000) {
+            files[0]->clearRecord();
+            counter(*files[0]).number = number++;
+            std::memcpy(counter(*files[0]).note, "fill it up!!", 12);
+            rc = files[0]->add();
+        }
+        if (rc != storage::DiskFull || storage::errorText(rc) != "The disk is full") _exit(3);
+        const long kept = files[0]->records();
+        // A transaction over both files: refused as a full disk, neither file changed.
+        KeyedFile* both[] = {files[0].get(), files[1].get()};
+        if (storage::logout(std::chrono::seconds(5), both)) _exit(4);
+        rc = 0;
+        for (KeyedFile* f : both) {
+            f->clearRecord();
+            counter(*f).number = number;
+            if (!rc) rc = f->add();
+        }
+        rc = rc ? (storage::rollback(), rc) : storage::commit();
+        if (rc != storage::DiskFull) _exit(10 + rc % 100);
+        if (files[0]->records() != kept || files[1]->records() != 0) _exit(5);
+        _exit(0);
+    }
+    const int rc = exitCode(child);
+    if (rc == 77) GTEST_SKIP() << "no small file system could be mounted here";
+    EXPECT_EQ(rc, 0);
+
+    const std::filesystem::path readOnly = folder() / "read-only";
+    std::filesystem::create_directory(readOnly);
+    ::chmod(readOnly.c_str(), 0555);
+    EXPECT_EQ(asAnotherUser([&] {
+                  storage::FileDeclaration d = declarations_[0];
+                  const std::string name = (readOnly / "Count0").string();
+                  d.physicalName = name;
+                  KeyedFile f(d);
+                  return f.create() == storage::AccessDenied ? 0 : 2;
               }),
               0);
 }
