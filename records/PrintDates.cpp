@@ -12,9 +12,9 @@
 #include "platform/report/progress/ReportProgressWindow.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Number.h"
-#include "records/PreviewReport.h"
 #include "records/Vlk05.h"
 #include "shared/FileListWindow.h"
+#include "shared/PreviewReport.h"
 #include "shared/ProTaalClass.h"
 
 namespace vlk05 {
@@ -72,8 +72,8 @@ void PrintDates(std::int32_t first, std::int32_t last) {
                          rt::takenAsNumber<long>(row.fields[Day]), rt::takenAsNumber<long>(row.fields[Year]));
             return day >= first && day <= last;
         });
-        PreviewReportManager manager(layout.report, kProcedure);
-        DetailProcess process(view, manager, *layout.report.band("Detail"), [&monthDay] {
+        shared::PreviewReportManager manager(layout.report, kProcedure);
+        shared::DetailProcess process(view, manager, *layout.report.band("Detail"), [&monthDay] {
             const dict::DBBIRTHRecord& note = dict::DBB();
             monthDay = (note.MONTH.clipped() + ", " + std::to_string(note.DAY) + ", " + std::to_string(note.YEAR))
                            .substr(0, 25);

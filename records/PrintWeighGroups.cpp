@@ -11,9 +11,9 @@
 #include "platform/report/ReportManager.h"
 #include "platform/report/progress/ReportProgressWindow.h"
 #include "platform/runtime/Date.h"
-#include "records/PreviewReport.h"
 #include "records/Vlk05.h"
 #include "shared/FileListWindow.h"
+#include "shared/PreviewReport.h"
 #include "shared/ProTaalClass.h"
 
 namespace vlk05 {
@@ -72,8 +72,8 @@ void PrintWeighGroups(std::string_view groupDescription, std::string_view phaseD
         for (const char* label : {"W50:WEIGHGROUP", "W50:ANIMALCODE"}) fields.push_back(shared::fieldIndex(label));
         classlib::RelationManagerView view(rows, fields);
         view.setOrder({{0, false}, {1, false}});
-        PreviewReportManager manager(layout.report, kProcedure);
-        DetailProcess process(view, manager, *layout.report.band("Detail"));
+        shared::PreviewReportManager manager(layout.report, kProcedure);
+        shared::DetailProcess process(view, manager, *layout.report.band("Detail"));
         manager.Init(process, layout.report, &manager);
         report::ReportProgressWindow progress(kProcedure, manager);
         progress.Follow(process);

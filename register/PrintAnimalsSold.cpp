@@ -10,7 +10,6 @@
 #include "platform/classlib/WindowServices.h"
 #include "platform/report/ReportManager.h"
 #include "platform/report/progress/ReportProgressWindow.h"
-#include "platform/report/progress/ViewProcess.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/IniFile.h"
@@ -19,7 +18,7 @@
 #include "register/Vlk04.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
-#include "shared/PreviewedReport.h"
+#include "shared/PreviewReport.h"
 #include "shared/ProTaalClass.h"
 
 namespace vlk04 {
@@ -64,24 +63,10 @@ struct SoldReport {
     report::Report report;
 };
 
-class SoldProcess : public report::ViewProcess {
-  public:
-    SoldProcess(classlib::ViewSource& view, report::ReportManager& manager, report::Band& detail)
-        : ViewProcess(view), manager_(manager), detail_(detail) {}
-    int TakeRecord() override {
-        manager_.Print(detail_);
-        return report::LevelBenign;
-    }
-
-  private:
-    report::ReportManager& manager_;
-    report::Band& detail_;
-};
-
 // A client without departures: the platform's notice, and no preview.
-class SoldManager : public shared::PreviewedReportManager {
+class SoldManager : public shared::PreviewReportManager {
   public:
-    explicit SoldManager(report::Report& layout) : PreviewedReportManager(layout, kProcedure) {}
+    explicit SoldManager(report::Report& layout) : PreviewReportManager(layout, kProcedure) {}
     void TakeNoRecords() override { classlib::errorObject().report(rt::Msg::NoRecords); }
 };
 
@@ -106,7 +91,7 @@ void PrintAnimalsSold(std::string clientCode, std::string clientName) {
         view.setOrder({{ClientCode, false}, {LeftDate, false}});
         view.setRange({rt::clip(clientCode)});
         SoldManager manager(layout.report);
-        SoldProcess process(view, manager, *layout.report.band("Detail"));
+        shared::DetailProcess process(view, manager, *layout.report.band("Detail"));
         manager.Init(process, layout.report, &manager);
         report::ReportProgressWindow progress(kProcedure, manager);
         progress.Follow(process);

@@ -1,10 +1,10 @@
 // The records library's report manager and detail process.
-#include "records/PreviewReport.h"
+#include "shared/PreviewReport.h"
 
 #include "platform/classlib/Procedures.h"
 #include "platform/report/preview/Premiere.h"
 
-namespace vlk05 {
+namespace shared {
 
 namespace {
 constexpr const char* kPreview = "Premiere";
@@ -49,4 +49,4 @@ int DetailProcess::TakeRecord() {
     return report::LevelBenign;
 }
 
-}  // namespace vlk05
+}  // namespace shared

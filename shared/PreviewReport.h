@@ -1,4 +1,4 @@
-// What the records library's reports share: the report manager that hands
+// What the reports share: the report manager that hands
 // the pages to the preview under the report's name and its three output
 // names ("<name>.pdf", ".xlsx", ".docx"), and deletes the page files once
 // they are printed or the print is cancelled; and the process that prints
@@ -11,7 +11,7 @@
 #include "platform/report/ReportManager.h"
 #include "platform/report/progress/ViewProcess.h"
 
-namespace vlk05 {
+namespace shared {
 
 class PreviewReportManager : public report::ReportManager, public report::PrintPreviewClass {
   public:
@@ -40,4 +40,4 @@ class DetailProcess : public report::ViewProcess {
     std::function<void()> prepare_;
 };
 
-}  // namespace vlk05
+}  // namespace shared
