@@ -78,7 +78,7 @@ struct IconName {
 
 constexpr QStyle::StandardPixmap kNone = QStyle::SP_CustomBase;
 
-const std::array<IconName, 61> kIcons{{
+const std::array<IconName, 66> kIcons{{
     {"smalltik", nullptr, QStyle::SP_DialogApplyButton},
     {"check", nullptr, QStyle::SP_DialogApplyButton},
     {"ok", nullptr, QStyle::SP_DialogOkButton},
@@ -140,6 +140,11 @@ const std::array<IconName, 61> kIcons{{
     {"blitz01", "weather-storm", kNone},
     {"prodct_parent", "go-up", kNone},
     {"subs", "x-office-address-book", kNone},
+    {"angus", "go-home", kNone},                 // the frame: the farm
+    {"cow", "x-office-address-book", kNone},     // the animal register
+    {"breed", "appointment-new", kNone},         // calvings, each on its date
+    {"w", "accessories-calculator", kNone},      // weighings
+    {"vet", "emblem-important", kNone},          // veterinary treatments
 }};
 
 // The key an icon name is looked up by: "~Hist.Ico" -> "hist".

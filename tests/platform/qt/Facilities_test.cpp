@@ -283,7 +283,8 @@ TEST_F(QtFacilities, EditAndWindowMenusActOnTheFocusedEntryAndTheFrame) {
 TEST_F(QtFacilities, EveryMappedIconNameHasAnIconAndUnknownNamesShowText) {
     for (const char* name :
          {"~SmallTik.Ico", "Cancel.ico", "~Hist.Ico", "~Cic.Ico", "File.ico", "Print.ico", "Today.ico",
-          "YrPlus.ico", "pvPdf.ico", "~Delete.ico", "Find.ico", "Insert.ico"}) {
+          "YrPlus.ico", "pvPdf.ico", "~Delete.ico", "Find.ico", "Insert.ico", "Angus.ico", "Cow.ico",
+          "breed.ico", "W.ico", "Vet.ico"}) {
         EXPECT_TRUE(qthost::hasIconMapping(name)) << name;
         EXPECT_FALSE(qthost::iconFor(name).isNull()) << name;
         const std::string theme = qthost::themeIconName(name);
@@ -292,8 +293,8 @@ TEST_F(QtFacilities, EveryMappedIconNameHasAnIconAndUnknownNamesShowText) {
         }
     }
     EXPECT_EQ(QIcon::themeName(), qthost::kIconTheme);
-    EXPECT_TRUE(qthost::iconFor("Angus.ico").isNull());  // no mapping: the control shows its text
-    EXPECT_FALSE(qthost::hasIconMapping("Angus.ico"));
+    EXPECT_TRUE(qthost::iconFor("Hereford.ico").isNull());  // no mapping: the control shows its text
+    EXPECT_FALSE(qthost::hasIconMapping("Hereford.ico"));
 }
 
 // Every text a user can read in the file dialog: labels, buttons and their
