@@ -26,6 +26,29 @@ classlib::Level AnimalHistoryWindow::Init() {
     return level;
 }
 
+classlib::Level AnimalHistoryWindow::TakeEvent() {
+    const classlib::Level level = FileListWindow::TakeEvent();
+    if (spin_ != 0 && window.field() == spin_ &&
+        (window.event() == classlib::Event::Accepted || window.event() == classlib::Event::NewSelection))
+        window.update(spin_);
+    return level;
+}
+
+void AnimalHistoryWindow::addLactationSpin(const std::string& prompt, std::uint16_t& lactation) {
+    window.add(classlib::ControlType::Prompt, "?Loc:LactationNumber:Prompt", prompt);
+    spin_ = window.add(classlib::ControlType::Spin, "?Loc:LactationNumber");
+    window.setUse(spin_, classlib::UseBinding::of(lactation));
+    window[spin_].picture = "@n2";
+    window[spin_].rangeLow = 0;
+    window[spin_].rangeHigh = dict::C10().LACTATIONNUMBER;
+}
+
+void AnimalHistoryWindow::addCloseButton() {
+    const int close = window.add(classlib::ControlType::Button, "?Close", "Close");
+    window[close].icon = "Close.ico";
+    SetCloseControl(close);
+}
+
 void forEachCalf(const std::function<void(bool hasCalf)>& visit) {
     const std::uint32_t cow = dict::C10().ANIMALNUMBER;
     dict::FileAccessClass& calvings = dict::Access::ZTC15();

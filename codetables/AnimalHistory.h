@@ -24,9 +24,18 @@ class AnimalHistoryWindow : public shared::FileListWindow {
     };
     AnimalHistoryWindow(std::string procedure, std::string title, int file, Options options);
     classlib::Level Init() override;
+    // Keeps the calving spin's value current as it is spun or typed.
+    classlib::Level TakeEvent() override;
+
+    // The calving spin: from 0 up to the animal's last lactation, bound to
+    // the given number, behind its prompt.
+    void addLactationSpin(const std::string& prompt, std::uint16_t& lactation);
+    // The Close button that ends the window.
+    void addCloseButton();
 
   private:
     Options options_;
+    int spin_ = 0;
 };
 
 // Every calving of the cow in her ZTC10 buffer in lactation order, and for

@@ -81,9 +81,7 @@ class AnimalTraitsWindow : public AnimalHistoryWindow {
         add_ = window.add(ControlType::Button, "?Add", "&Add");
         changeScore_ = window.add(ControlType::Button, "?ChangeScore", "&Change");
         remove_ = window.add(ControlType::Button, "?Remove", "&Remove");
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = "Close.ico";
-        SetCloseControl(close);
+        addCloseButton();
     }
 
     void OpenFiles() override {

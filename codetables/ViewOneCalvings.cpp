@@ -80,9 +80,7 @@ class ViewOneCalvingsWindow : public AnimalHistoryWindow {
         phases_ = window.add(ControlType::List, "?Browse:3");
         window.setFormat(phases_,
                          "100L(2)|M~Performance Phase~@s25@20R(2)|M~Mass~L@n4@16R(2)|M~Idx~L@n3@20R(2)|M~Off~L@n4@");
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = "Close.ico";
-        SetCloseControl(close);
+        addCloseButton();
     }
 
     void OpenFiles() override {

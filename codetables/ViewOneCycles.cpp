@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "codetables/AnimalHistory.h"
 #include "codetables/Vlk02.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/ViewJoin.h"
-#include "shared/FileListWindow.h"
 
 namespace vlk02 {
 
@@ -18,18 +18,14 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class ViewOneCyclesWindow : public shared::FileListWindow {
+// Its list refuses the edit keys itself, so the request it was called with is left as it is.
+class ViewOneCyclesWindow : public AnimalHistoryWindow {
   public:
-    ViewOneCyclesWindow() : FileListWindow("ViewOneCycles", "View Cycles for", dict::file::ZTA10) {
-        StyleKind = 1;
+    ViewOneCyclesWindow()
+        : AnimalHistoryWindow("ViewOneCycles", "View Cycles for", dict::file::ZTA10, {.viewOnly = false}) {
         lactation_ = dict::C10().LACTATIONNUMBER;
         shownLactation_ = lactation_;
-        window.add(ControlType::Prompt, "?Loc:LactationNumber:Prompt", "&Calving # .:");
-        spin_ = window.add(ControlType::Spin, "?Loc:LactationNumber");
-        window.setUse(spin_, classlib::UseBinding::of(lactation_));
-        window[spin_].picture = "@n2";
-        window[spin_].rangeLow = 0;
-        window[spin_].rangeHigh = dict::C10().LACTATIONNUMBER;
+        addLactationSpin("&Calving # .:", lactation_);
         list_ = window.add(ControlType::List, "?Browse:1");
         window.setFormat(
             list_,
@@ -37,15 +33,7 @@ class ViewOneCyclesWindow : public shared::FileListWindow {
             "44R(2)|M~Out Date~L@d17@56L(2)|M~Bull~@s14@20R(2)|M~#Str~L@n3.1b@16R(2)|M~Days~L@n3b@"
             "20R(2)|M~Mass~L@n4b@16R(2)|M~CS~L@n3.1b@[40L(2)|M~Batch #~@s10@160L(2)|M~Veterinary~@s40@]"
             "|M~Batch; Vet~[12L(2)|M~Cic~@s1@100L(2)|M~Certified By Whom~@s25@]|M~Certified~");
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = "Close.ico";
-        SetCloseControl(close);
-    }
-
-    Level Init() override {
-        const Level level = FileListWindow::Init();
-        if (Opened) window.setTitle(window.title() + " (" + dict::C10().ANIMALCODE.clipped() + ")");
-        return level;
+        addCloseButton();
     }
 
     void OpenFiles() override {
@@ -84,10 +72,7 @@ class ViewOneCyclesWindow : public shared::FileListWindow {
                 key == classlib::Key::CtrlEnter || key == classlib::Key::MouseLeft2)
                 return Level::Benign;
         }
-        const Level level = FileListWindow::TakeEvent();
-        if (window.field() == spin_ &&
-            (window.event() == classlib::Event::Accepted || window.event() == classlib::Event::NewSelection))
-            window.update(spin_);
+        const Level level = AnimalHistoryWindow::TakeEvent();
         if (lactation_ != shownLactation_) {
             shownLactation_ = lactation_;
             joined_->setRange({std::to_string(dict::C10().ANIMALNUMBER), std::to_string(lactation_)});
@@ -97,7 +82,6 @@ class ViewOneCyclesWindow : public shared::FileListWindow {
     }
 
   private:
-    int spin_ = 0;
     std::uint16_t lactation_ = 0, shownLactation_ = 0;
     std::unique_ptr<classlib::ViewJoin> joined_;
 };

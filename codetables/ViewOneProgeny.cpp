@@ -62,9 +62,7 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
         window.add(ControlType::Group, "?Averages", "Averages");
         average("?LOC:AVEICP", "ICP .:", averageIcp_);
         average("?LOC:AVEBM", "Birth Mass .:", averageBirthMass_);
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = "Close.ico";
-        SetCloseControl(close);
+        addCloseButton();
     }
 
     void OpenFiles() override {

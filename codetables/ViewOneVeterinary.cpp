@@ -44,12 +44,7 @@ class ViewOneVeterinaryWindow : public AnimalHistoryWindow {
         window.add(ControlType::Tab, "?Tab:1", "&All Lifetime", sheet_);
         window.add(ControlType::Tab, "?Tab:2", "All Sin&gle Calving", sheet_);
         SheetControl = sheet_;
-        window.add(ControlType::Prompt, "?Loc:LactationNumber:Prompt", "Ca&lving # .:");
-        spin_ = window.add(ControlType::Spin, "?Loc:LactationNumber");
-        window.setUse(spin_, classlib::UseBinding::of(lactation_));
-        window[spin_].picture = "@n2";
-        window[spin_].rangeLow = 0;
-        window[spin_].rangeHigh = dict::C10().LACTATIONNUMBER;
+        addLactationSpin("Ca&lving # .:", lactation_);
         list_ = window.add(ControlType::List, "?Browse:1");
         window.setFormat(
             list_,
@@ -70,9 +65,7 @@ class ViewOneVeterinaryWindow : public AnimalHistoryWindow {
         costsShown_ = window.add(ControlType::String, "?LOC:COSTS");
         window.setUse(costsShown_, classlib::UseBinding::of(costs_));
         window[costsShown_].picture = "@n-13.2";
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = "Close.ico";
-        SetCloseControl(close);
+        addCloseButton();
     }
 
     void OpenFiles() override {
@@ -119,9 +112,6 @@ class ViewOneVeterinaryWindow : public AnimalHistoryWindow {
 
     Level TakeEvent() override {
         const Level level = AnimalHistoryWindow::TakeEvent();
-        if (window.field() == spin_ &&
-            (window.event() == classlib::Event::Accepted || window.event() == classlib::Event::NewSelection))
-            window.update(spin_);
         const int tab = window[sheet_].selection <= 1 ? 0 : 1;
         if (tab != shownTab_) {
             shownTab_ = tab;
@@ -201,7 +191,7 @@ class ViewOneVeterinaryWindow : public AnimalHistoryWindow {
         window.setBusy(false);
     }
 
-    int sheet_ = 0, spin_ = 0, clear_ = 0, costsShown_ = 0;
+    int sheet_ = 0, clear_ = 0, costsShown_ = 0;
     std::array<int, 3> selected_{}, lifetime_{}, calving_{};
     std::uint16_t lactation_ = 0, shownLactation_ = 0;
     int shownTab_ = 0;
