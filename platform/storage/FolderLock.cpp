@@ -18,6 +18,7 @@
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/FileLocks.h"
 #include "platform/storage/Journal.h"
 #include "platform/storage/LockWait.h"
 
@@ -217,15 +218,7 @@ bool FolderLock::stillCurrent(std::uint32_t ticket) const {
 }
 
 bool FolderLock::lockByte(int byte, short type, bool wait) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    for (;;) {
-        if (::fcntl(fd_, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) return true;
-        if (errno != EINTR) return false;
-    }
+    return files::lockByte(fd_, byte, type, wait);
 }
 
 int FolderLock::take(int byte, short type, std::chrono::milliseconds wait) {
@@ -434,12 +427,7 @@ std::unique_ptr<FolderPresence> FolderPresence::hold(const std::filesystem::path
     bool writable = false;
     const int fd = openLockFile(folder, writable);
     if (fd < 0) return nullptr;
-    struct flock lock {};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = PresenceByte;
-    lock.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    if (!files::lockByte(fd, PresenceByte, F_RDLCK, false)) {
         ::close(fd);
         return nullptr;
     }
@@ -449,12 +437,7 @@ std::unique_ptr<FolderPresence> FolderPresence::hold(const std::filesystem::path
 bool folderInUse(const std::filesystem::path& folder) {
     const int fd = ::open((folder / folderLockName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;  // never worked in: no program has it open
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = PresenceByte;
-    lock.l_len = 1;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    const bool held = files::byteHeldElsewhere(fd, PresenceByte).value_or(false);
     ::close(fd);
     return held;
 }

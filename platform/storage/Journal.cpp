@@ -14,6 +14,7 @@
 #include "platform/runtime/Crc32.h"
 #include "platform/storage/Connection.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/FileLocks.h"
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/Integrity.h"
 
@@ -210,14 +211,6 @@ bool isPlainName(std::string_view name) {
 std::function<void(const std::string&)>& reporter() {
     static auto* r = new std::function<void(const std::string&)>();
     return *r;
-}
-
-bool syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 bool readJournal(const std::filesystem::path& path, std::string& data) {
@@ -619,7 +612,7 @@ bool recoverJournals(FolderLock& lock, const FolderState& state, std::chrono::mi
             if (folderId == state.folderId &&
                 entry.symlink_status(error).type() == std::filesystem::file_type::regular) {
                 std::filesystem::remove(entry.path(), error);
-                syncFolder(lock.folder());
+                files::syncFolder(lock.folder());
             }
             continue;
         }
@@ -635,7 +628,7 @@ bool recoverJournals(FolderLock& lock, const FolderState& state, std::chrono::mi
         }
         if (sequence <= state.committed || undoJournal(lock.folder(), id, entries, wait)) {
             std::filesystem::remove(entry.path(), error);
-            syncFolder(lock.folder());
+            files::syncFolder(lock.folder());
         } else {
             complete = false;
         }

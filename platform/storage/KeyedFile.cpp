@@ -40,27 +40,35 @@ constexpr const char* txnSql =
     "CREATE TABLE kovantra_txn (one INTEGER PRIMARY KEY CHECK (one = 1), txn TEXT NOT NULL, journal TEXT NOT "
     "NULL)";
 
-// Holds the folder's reader lock around a read, so no read sees a
-// multi-file transaction in one file and not in another. A connection in a
+// Holds one of the folder's locks for as long as it lives. A connection in a
 // transaction of its own (a stream, a multi-file transaction) holds the
-// writer lock, which keeps every other committer out already.
-class ReadHold {
+// writer lock, which keeps every other committer out already: it takes none.
+template <int (FolderLock::*Begin)(std::chrono::milliseconds), void (FolderLock::*End)()>
+class FolderHold {
   public:
-    explicit ReadHold(Connection* c) {
+    explicit FolderHold(Connection* c) {
         if (c && c->folderLock && !c->inTransaction()) {
-            error_ = c->folderLock->beginRead(c->lockWait());
+            error_ = (c->folderLock.get()->*Begin)(c->lockWait());
             if (!error_) lock_ = c->folderLock.get();
         }
     }
-    ~ReadHold() {
-        if (lock_) lock_->endRead();
+    ~FolderHold() {
+        if (lock_) (lock_->*End)();
     }
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
     int error() const { return error_; }
 
   private:
     FolderLock* lock_ = nullptr;
     int error_ = NoError;
 };
+
+// The reader lock around a read, so no read sees a multi-file transaction in
+// one file and not in another.
+using ReadHold = FolderHold<&FolderLock::beginRead, &FolderLock::endRead>;
+// The writer lock (shared) around a single-file write.
+using WriteHold = FolderHold<&FolderLock::beginWrite, &FolderLock::endWrite>;
 
 // Runs `read` so that it sees no multi-file transaction in one file and not
 // in another. Where the folder's commit counter is shared, the read takes no
@@ -81,25 +89,6 @@ int consistentRead(Connection* c, const Read& read) {
     lock->endRead();
     return rc;
 }
-
-// Holds the folder's writer lock (shared) around a single-file write.
-class WriteHold {
-  public:
-    explicit WriteHold(Connection* c) {
-        if (c && c->folderLock && !c->inTransaction()) {
-            error_ = c->folderLock->beginWrite(c->lockWait());
-            if (!error_) lock_ = c->folderLock.get();
-        }
-    }
-    ~WriteHold() {
-        if (lock_) lock_->endWrite();
-    }
-    int error() const { return error_; }
-
-  private:
-    FolderLock* lock_ = nullptr;
-    int error_ = NoError;
-};
 
 // Why an existing file could not be opened: never "not found".
 int openFailure(const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include "platform/storage/Declaration.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/FileLocks.h"
 #include "platform/storage/FolderLock.h"
 
 namespace storage {
@@ -16,27 +17,12 @@ namespace {
 
 enum : off_t { Gate = 0, Reads = 1, Writes = 2, DeniesRead = 3, DeniesWrite = 4 };
 
-bool lockByte(int fd, off_t byte, short type, bool wait) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    for (;;) {
-        if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
+using files::lockByte;
 
-// Whether any other open holds the byte (an exclusive lock would conflict).
+// Whether any other open holds the byte; when the system cannot say, it is
+// taken as held.
 bool heldByOther(int fd, off_t byte) {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
-    if (fcntl(fd, F_OFD_GETLK, &lock) != 0) return true;
-    return lock.l_type != F_UNLCK;
+    return files::byteHeldElsewhere(fd, byte).value_or(true);
 }
 
 // Whether the path still names the file open on fd (a remover may have

@@ -22,6 +22,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Connection.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/FileLocks.h"
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/Journal.h"
 #include "platform/storage/KeyedFile.h"
@@ -93,14 +94,6 @@ int enlist(ThreadTransaction& t, KeyedFile& file, std::chrono::milliseconds wait
     // The transaction keeps the connection alive even if the file is closed first.
     t.connections.push_back(file.sharedConnection());
     return NoError;
-}
-
-bool syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 int fileError(int error) {
@@ -243,7 +236,7 @@ int commit() {
         return error;
     }
     step(2);
-    if (::fdatasync(fd) != 0 || ::rename(draft.c_str(), journal.c_str()) != 0 || !syncFolder(folder)) {
+    if (::fdatasync(fd) != 0 || ::rename(draft.c_str(), journal.c_str()) != 0 || !files::syncFolder(folder)) {
         const int error = fileError(errno);
         dropJournal();
         finish(t, "ROLLBACK");
