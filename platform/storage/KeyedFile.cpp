@@ -115,17 +115,26 @@ KeyedFile::~KeyedFile() {
     close();
 }
 
-void KeyedFile::clearRecord() {
-    std::fill(buffer_.begin(), buffer_.end(), 0);
-    for (const FieldDeclaration& f : declaration_.fields) {
+namespace {
+
+// Blank text, zero numbers over a whole record image.
+void blankImage(const FileDeclaration& declaration, unsigned char* image) {
+    std::fill(image, image + declaration.recordLength, 0);
+    for (const FieldDeclaration& f : declaration.fields) {
         if (!inRecord(f) || f.type == FieldType::Group || f.over >= 0) continue;
-        unsigned char* p = buffer_.data() + f.offset;
+        unsigned char* p = image + f.offset;
         const std::uint32_t elements = elementCount(f), width = f.size / elements;
         for (std::uint32_t e = 0; e < elements; ++e, p += width) {
             if (f.type == FieldType::String) std::memset(p, ' ', width);
             if (f.type == FieldType::Decimal || f.type == FieldType::PDecimal) packScaled(p, width, 0);
         }
     }
+}
+
+}  // namespace
+
+void KeyedFile::clearRecord() {
+    blankImage(declaration_, buffer_.data());
     for (auto& b : blobs_) b.clear();
 }
 
@@ -938,6 +947,64 @@ int KeyedFile::get(int key) {
     bindKey(s, index, k, buffer_.data());
     return takeOne(s);
 }
+
+int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponents,
+                    const FieldCondition* condition, const std::vector<int>& fields,
+                    const std::function<void(const unsigned char* image)>& each) {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (key < 0 || key >= static_cast<int>(layout_.keys().size()) || rangeComponents < 0 ||
+        rangeComponents > static_cast<int>(layout_.keys()[key].columns.size()))
+        return fail(NotSupported);
+    if (condition) {
+        // Checked as setCondition checks it, without keeping it.
+        const auto kept = condition_;
+        const int rc = setCondition(std::make_shared<const FieldCondition>(*condition));
+        condition_ = kept;
+        if (rc) return rc;
+    }
+    const KeyPlan& k = layout_.keys()[key];
+    const auto& columns = layout_.columns();
+    std::vector<std::size_t> read;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (std::find(fields.begin(), fields.end(), columns[i].field) != fields.end()) read.push_back(i);
+    std::string sql = "SELECT ";
+    for (std::size_t j = 0; j < read.size(); ++j) sql += (j ? ", " : "") + columns[read[j]].name;
+    if (read.empty()) sql += "rid";
+    sql += " FROM " + layout_.table();
+    std::vector<std::string> where;
+    if (!k.emptyFilter.empty()) where.push_back(k.emptyFilter);
+    int parameter = 1;
+    for (int j = 0; j < rangeComponents; ++j)
+        where.push_back(k.terms[static_cast<std::size_t>(j)] + " = ?" + std::to_string(parameter++));
+    if (condition) {
+        std::string text;
+        conditionSql(*condition, text, parameter);
+        where.push_back("(" + text + ")");
+    }
+    for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
+    sqlite3_stmt* s = connection_->statement(sql);
+    if (!s) return fail(InvalidStructure);
+    int index = 1;
+    for (int j = 0; j < rangeComponents; ++j)
+        layout_.bind(s, index++, columns[static_cast<std::size_t>(k.columns[static_cast<std::size_t>(j)])],
+                     rangeImage);
+    if (condition) bindCondition(s, *condition, index);
+    ReadHold hold(connection_.get());
+    if (hold.error()) return fail(hold.error());
+    std::vector<unsigned char> blank(declaration_.recordLength), image;
+    blankImage(declaration_, blank.data());
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        image = blank;
+        for (std::size_t j = 0; j < read.size(); ++j)
+            layout_.read(s, static_cast<int>(j), columns[read[j]], image.data());
+        each(image.data());
+    }
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return rc == SQLITE_DONE ? ok() : fail(driverError(rc));
+}
+
 
 // ---- writing -----------------------------------------------------------------
 

@@ -95,6 +95,16 @@ public:
     // Whether SQLite can test this comparison (a Compare condition) exactly.
     bool comparable(const FieldCondition& comparison) const;
     int get(int key);            // exact match on all components
+    // A lean pass over one key's records, for counts and totals: every record
+    // of key `key` (an optional key leaves out those whose key fields are all
+    // blank or zero) whose first `rangeComponents` key components equal those
+    // of `rangeImage` (a record image) and for which `condition` holds (null:
+    // every one), in no particular order, in one statement that reads only
+    // the named fields. `each` gets a record image holding those fields, the
+    // rest blank. The buffer, the order and the range of the file stay as
+    // they are. 0, or the error.
+    int scan(int key, const unsigned char* rangeImage, int rangeComponents, const FieldCondition* condition,
+             const std::vector<int>& fields, const std::function<void(const unsigned char* image)>& each);
     int add();
     int append() { return add(); }
     int put();

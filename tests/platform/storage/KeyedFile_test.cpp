@@ -176,6 +176,60 @@ TEST_F(KeyedFileTest, RangeOfAKeyPrefix) {
     EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{5, 4, 6, 3, 1}));
 }
 
+// A scan reads one key's records in one statement: its optional key's own
+// condition, a range of leading components and a field condition narrow it;
+// only the named fields come back, and the buffer and order stay as they were.
+TEST_F(KeyedFileTest, ScanReadsOnlyTheNamedFieldsOfAKeysRange) {
+    fill();
+    struct Seen {
+        std::uint32_t number;
+        std::string name;
+        std::int32_t birth;
+        bool operator==(const Seen&) const = default;
+    };
+    auto scan = [&](int key, int components, const storage::FieldCondition* condition) {
+        Animal range{};
+        range.birth = 300;
+        std::vector<Seen> seen;
+        EXPECT_EQ(
+            file.scan(key, reinterpret_cast<const unsigned char*>(&range), components, condition, {0, 3},
+                      [&](const unsigned char* image) {
+                          const Animal& a = *reinterpret_cast<const Animal*>(image);
+                          seen.push_back({a.number, TEXT(a.name), a.birth});
+                      }),
+            0);
+        std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.number < b.number; });
+        return seen;
+    };
+    file.set(NameKey);
+    ASSERT_EQ(file.next(), 0);
+    const Animal before = animal(file);
+    storage::FieldCondition above;
+    above.field = 0;
+    above.op = storage::FieldCondition::Op::Greater;
+    above.number = 2;
+    struct Case {
+        int key, components;
+        const storage::FieldCondition* condition;
+        std::vector<Seen> seen;
+    } cases[] = {
+        {NumberKey, 0, nullptr, {{1, "", 100}, {2, "", 300}, {3, "", 200}, {4, "", 300}, {5, "", 300}}},
+        {RegKey,
+         0,
+         nullptr,
+         {{1, "", 100}, {3, "", 200}, {5, "", 300}}},  // optional: a blank number left out
+        {BirthKey, 1, nullptr, {{2, "", 300}, {4, "", 300}, {5, "", 300}}},
+        {BirthKey, 1, &above, {{4, "", 300}, {5, "", 300}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scan(c.key, c.components, c.condition), c.seen) << c.key;
+    EXPECT_EQ(std::memcmp(&before, file.record(), sizeof before), 0);
+    EXPECT_EQ(file.next(), 0);  // the order goes on where it was
+    storage::FieldCondition unreadable;
+    unreadable.field = 6;  // a REAL: no field condition
+    EXPECT_EQ(file.scan(NumberKey, nullptr, 0, &unreadable, {0}, [](const unsigned char*) {}),
+              storage::NotSupported);
+}
+
 TEST_F(KeyedFileTest, PositionAndReset) {
     fill();
     file.set(NameKey);
