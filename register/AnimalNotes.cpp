@@ -41,6 +41,13 @@ void updateNotesFlag() {
         classlib::errorObject().report(rt::Msg::UpdateError);
 }
 
+bool completeNoteCell(int column, classlib::ViewRow& row) {
+    if (column == 1 && rt::takenAsNumber<long>(row.fields[0]) == 0)
+        row.fields[0] = std::to_string(rt::today());
+    row.fields[2] = std::to_string(dict::C10().ANIMALNUMBER);
+    return true;
+}
+
 namespace {
 
 // A note's date left at 0 becomes today; the note belongs to the listed animal.
@@ -49,12 +56,7 @@ class AnimalNotesWindow : public vlk02::CodeTableWindow {
     using CodeTableWindow::CodeTableWindow;
     void OpenFiles() override {
         CodeTableWindow::OpenFiles();
-        list().CellCompleted = [](int column, classlib::ViewRow& row) {
-            if (column == 1 && rt::takenAsNumber<long>(row.fields[0]) == 0)
-                row.fields[0] = std::to_string(rt::today());
-            row.fields[2] = std::to_string(dict::C10().ANIMALNUMBER);
-            return true;
-        };
+        list().CellCompleted = completeNoteCell;
     }
     classlib::Level Kill() override {
         if (Opened) updateNotesFlag();

@@ -17,15 +17,18 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "lookups/Vlks1.h"
-#include "platform/classlib/Procedures.h"
+#include "platform/classlib/BrowseList.h"
+#include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Transaction.h"
+#include "register/EditAnimalsLookups.h"
 #include "register/EditAnimalsRules.h"
 #include "register/RecordAccess.h"
 #include "register/Vlk04.h"
+#include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/HerdCalculations.h"
 #include "shared/Pickers.h"
@@ -73,119 +76,27 @@ std::string formRegistrationNumber(std::string_view officialBreedCode, int sex, 
         .substr(0, 15);
 }
 
+PreviewSize previewSize(int width, int height, int boxWidth, int heightLimit, int fallbackHeight) {
+    if (width <= 0 || height <= 0) return {};
+    // n / d in hundredths, rounded half away from zero (both positive).
+    auto hundredths = [](long n, long d) { return static_cast<int>((200 * n + d) / (2 * d)); };
+    int f = hundredths(boxWidth, width);
+    if (static_cast<long>(height) * f > 100L * heightLimit) f = hundredths(fallbackHeight, height);
+    return {f, static_cast<int>(static_cast<long>(width) * f / 100),
+            static_cast<int>(static_cast<long>(height) * f / 100)};
+}
+
 namespace {
 
 using classlib::ControlType;
 using classlib::Level;
 using vlk02::fieldBinding;
 
-// A code field checked against its file, with its numbered picker.
-struct CodeCheck {
-    const char* field;  // the form's field
-    int file;
-    const char* key;
-    std::vector<std::pair<const char*, const char*>> keyFields;  // code-file field <- form field
-    std::vector<std::pair<const char*, const char*>> copyBack;   // form field <- code-file field
-};
+using animalform::CodeCheck;
+using animalform::codeChecks;
+using animalform::numberedPickers;
 
-// The numbered pickers of the form's dispatcher, in number order.
-const std::vector<CodeCheck>& codeChecks() {
-    static const std::vector<CodeCheck> checks = {
-        {"C10:HERDCODE",
-         dict::file::ZTH10,
-         "HERDCODEKEY",
-         {{"H10:HERDCODE", "C10:HERDCODE"}},
-         {{"C10:HERDCODE", "H10:HERDCODE"}}},
-        {"C10:BREEDCODE",
-         dict::file::ZTB10,
-         "BREEDCODEKEY",
-         {{"B10:BREEDCODE", "C10:BREEDCODE"}},
-         {{"C10:BREEDCODE", "B10:BREEDCODE"}}},
-        {"C10:BREEDTYPE",
-         dict::file::ZTB15,
-         "KEYBREEDCODETYPE",
-         {{"B15:BREEDCODE", "C10:BREEDCODE"}, {"B15:BREEDTYPE", "C10:BREEDTYPE"}},
-         {{"C10:BREEDCODE", "B15:BREEDCODE"}, {"C10:BREEDTYPE", "B15:BREEDTYPE"}}},
-        {"C10:SEX", dict::file::ZKS03, "SEXKEY", {{"CS03:SEX", "C10:SEX"}}, {{"C10:SEX", "CS03:SEX"}}},
-        {"C10:CONCEIVEDBY",
-         dict::file::ZKS02,
-         "CONCEIVEDBYKEY",
-         {{"CS02:CONCEIVEDBY", "C10:CONCEIVEDBY"}},
-         {{"C10:CONCEIVEDBY", "CS02:CONCEIVEDBY"}}},
-        {"C10:REGCLASS",
-         dict::file::ZKS05,
-         "REGCLASSKEY",
-         {{"CS05:REGCLASS", "C10:REGCLASS"}},
-         {{"C10:REGCLASS", "CS05:REGCLASS"}}},
-        {"C10:ANIMALCLASS",
-         dict::file::ZKS70,
-         "KEYANIMALCLASS",
-         {{"CS70:ANIMALCLASS", "C10:ANIMALCLASS"}},
-         {{"C10:ANIMALCLASS", "CS70:ANIMALCLASS"}}},
-        {"C10:GROUPCODE",
-         dict::file::ZTG10,
-         "GROUPCODEKEY",
-         {{"G10:GROUPCODE", "C10:GROUPCODE"}},
-         {{"C10:GROUPCODE", "G10:GROUPCODE"}}},
-        {"C10:PADDOCKCODE",
-         dict::file::ZTP60,
-         "KEYPADDOCKCODE",
-         {{"P60:PADDOCKCODE", "C10:PADDOCKCODE"}},
-         {{"C10:PADDOCKCODE", "P60:PADDOCKCODE"}}},
-        {"C10:GENERATION",
-         dict::file::ZTB16,
-         "KEYBREEDAPPENDIX",
-         {{"B16:BREEDCODE", "C10:BREEDCODE"}, {"B16:GENERATION", "C10:GENERATION"}},
-         {{"C10:BREEDCODE", "B16:BREEDCODE"}, {"C10:GENERATION", "B16:GENERATION"}}},
-        {"C10:IDMETHOD",
-         dict::file::ZKS21,
-         "KEYIDMETHOD",
-         {{"CS21:IDMETHOD", "C10:IDMETHOD"}},
-         {{"C10:IDMETHOD", "CS21:IDMETHOD"}}},
-        {"C10:REJECTIONCODE",
-         dict::file::ZTB17,
-         "KEYBREEDCODEREASON",
-         {{"B17:BREEDCODE", "C10:BREEDCODE"}, {"B17:REJECTIONCODE", "C10:REJECTIONCODE"}},
-         {{"C10:BREEDCODE", "B17:BREEDCODE"}, {"C10:REJECTIONCODE", "B17:REJECTIONCODE"}}},
-        {"C10:COUNTRYCODE",
-         dict::file::ZTC20,
-         "COUNTRYCODEKEY",
-         {{"C20:COUNTRYCODE", "C10:COUNTRYCODE"}},
-         {{"C10:COUNTRYCODE", "C20:COUNTRYCODE"}}},
-    };
-    return checks;
-}
-
-// A picker of this library that may not be built yet: found through the
-// registry, else the cancelled path.
-std::function<void()> registered(const char* name) {
-    return [name] {
-        if (!classlib::isRegistered(name)) {
-            classlib::GlobalResponse() = classlib::RequestCancelled;
-            return;
-        }
-        classlib::callProcedure(name);
-    };
-}
-
-const std::vector<std::function<void()>>& numberedPickers() {
-    static const std::vector<std::function<void()>> pickers = {
-        vlks1::Herds,
-        vlks1::Breeds,
-        vlks1::BreedTypes,
-        shared::SelectSex,
-        shared::ConceivedBy,
-        RegClasses,
-        vlk02::SelectAnimalClass,
-        registered("Groups"),
-        shared::SelectPaddocks,
-        vlks1::BreedGenerations,
-        vlk02::IDMethods,
-        vlks1::BreedRejections,
-        vlk02::Countries,
-    };
-    return pickers;
-}
+constexpr const char* kEyeFields[3] = {"C10:EYECODES1", "C10:EYECODES2", "C10:HORNCODES1"};
 
 // Files the form opens besides the animal's own.
 constexpr int kOpened[] = {
@@ -194,6 +105,7 @@ constexpr int kOpened[] = {
     dict::file::ZKS02,  dict::file::ZKS05,   dict::file::ZKS70,  dict::file::ZTG10, dict::file::ZTP60,
     dict::file::ZTB16,  dict::file::ZKS21,   dict::file::ZTB17,  dict::file::ZTC20, dict::file::ZTC50,
     dict::file::ZTC51,  dict::file::ZKS41,   dict::file::ZTG11,  dict::file::ZTU10, dict::file::ZTU10A,
+    dict::file::ZTE20,  dict::file::ZKS17,   dict::file::ZTF055,
 };
 
 struct OpenFiles {
@@ -231,6 +143,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         window[class_].required = true;
         entry(general, "C10:GROUPCODE", "Birth Group", "@s3", true);
         paddock_ = entry(general, "C10:PADDOCKCODE", "Paddock", "@s5", true);
+        photo_ = window.add(ControlType::Image, "?Photo", {}, general);
 
         const int registration = tab("&Registration Data");
         registrationNumber_ =
@@ -241,6 +154,8 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         yearLetter_ = entry(registration, "C10:YEARLETTER", "Year Letter", "@s4", true);
         sequence_ = entry(registration, "C10:SEQUENCENUMBER", "Sequence Number", "@n04b");
         generation_ = entry(registration, "C10:GENERATION", "Generation", "@s2", true);
+        generationButton_ = lookupButton(registration, "?LookupGeneration");
+        window[generationButton_].icon = "Find.ico";
         idMethod_ = entry(registration, "C10:IDMETHOD", "ID Method", "@s2", true);
         calfBook_ = entry(registration, "C10:CALFBOOKNUMBER", "Calfbook Number", "@s12", true);
         inspected_ = check(registration, "C10:WASINSPECTED", "Was Inspected");
@@ -248,6 +163,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         inspectedBy_ = entry(registration, "C10:INSPECTEDBY", "Inspected By", "@s25");
         passed_ = check(registration, "C10:PASSEDINSPECTION", "Passed Inspection");
         rejection_ = entry(registration, "C10:REJECTIONCODE", "Inspection Remarks", "@s5", true);
+        rejectionButton_ = lookupButton(registration, "?LookupRemarks");
         entry(registration, "C10:DAMLINEMARK", "Dam Line Mark", "@s20", true);
         entry(registration, "C10:BOLUSNUMBER", "Electronic Number", "@s20", true);
         mrid_ = entry(registration, "C10:MRIDNUMBER", "Perform Test ID Number", "@s12", true);
@@ -270,20 +186,40 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         maternalDam_ = entry(parents, "C10:MATERNALDAMCODE", "Maternal Dam Code", "@s14", true);
         entry(parents, "C10:MATERNALDAMNAME", "Maternal Dam Name", "@s50");
         colour_ = entry(parents, "C10:COLOURCODE", "Colour Code", "@s3", true);
+        colourButton_ = lookupButton(parents, "?LookupColour");
         pattern_ = entry(parents, "C10:PATTERNCODE", "Pattern Code", "@s2", true);
-        entry(parents, "C10:EYECODES1", "Left Eye", "@s3", true);
-        entry(parents, "C10:EYECODES2", "Right Eye", "@s3", true);
-        entry(parents, "C10:HORNCODES1", "Horn Status", "@s3", true);
+        patternButton_ = lookupButton(parents, "?LookupPattern");
+        for (int eye = 0; eye < 3; ++eye) {
+            static const char* const fields[3] = {"C10:EYECODES1", "C10:EYECODES2", "C10:HORNCODES1"};
+            static const char* const prompts[3] = {"Left Eye", "Right Eye", "Horn Status"};
+            static const char* const buttons[3] = {"?LookupLeftEye", "?LookupRightEye", "?LookupHorn"};
+            static const char* const shown[3] = {"?LOC:LEFTEYE", "?LOC:RIGHTEYE", "?LOC:HORNSTATUS1"};
+            eyes_[eye] = entry(parents, fields[eye], prompts[eye], "@s3", true);
+            eyeButtons_[eye] = lookupButton(parents, buttons[eye]);
+            const int description = window.add(ControlType::String, shown[eye], {}, parents);
+            window.setUse(description, classlib::UseBinding::of(eyeText_[eye]));
+        }
         indexGroup_ = entry(parents, "C10:INDEXGROUP", "Index Group", "@s2", true);
+        indexGroupButton_ = lookupButton(parents, "?LookupIndexGroup");
         breedingGroup_ = entry(parents, "C10:BREEDINGGROUP", "Breeding Group", "@s4", true);
+        breedingGroupButton_ = lookupButton(parents, "?LookupBreedingGroup");
         mark1_ = entry(parents, "C10:USERMARKCODE1", "User Mark 1", "@s2", true);
+        mark1Button_ = lookupButton(parents, "?LookupUserMark1");
         mark2_ = entry(parents, "C10:USERMARKCODE2", "User Mark 2", "@s2", true);
+        mark2Button_ = lookupButton(parents, "?LookupUserMark2");
 
         cowsTab_ = tab("Cows + &Heifers");
         for (auto [field, prompt, picture] :
              {std::tuple{"C10:EXPECTEDCALVINGDATE", "Expected Calving Date", "@d17"},
-              std::tuple{"C10:EXPECTEDICP", "Expected ICP", "@n4"},
-              std::tuple{"C10:LASTBREDNUMBER", "Last Bred Number", "@n2"},
+              std::tuple{"C10:EXPECTEDICP", "Expected ICP", "@n4"}})
+            window.disable(entry(cowsTab_, field, prompt, picture));
+        window.add(ControlType::Prompt, "?LOC:BREDSIRECODE:Prompt", "Last Bred Sire Code", cowsTab_);
+        const int bredSire = window.add(ControlType::Entry, "?LOC:BREDSIRECODE", {}, cowsTab_);
+        window.setUse(bredSire, classlib::UseBinding::of(bredSireCode_));
+        window[bredSire].picture = "@s14";
+        window.disable(bredSire);
+        for (auto [field, prompt, picture] :
+             {std::tuple{"C10:LASTBREDNUMBER", "Last Bred Number", "@n2"},
               std::tuple{"C10:LASTBREDDATE", "Last Bred Date", "@d17"},
               std::tuple{"C10:LASTBREDOUTDATE", "Last Bred Out Date", "@d17"}})
             window.disable(entry(cowsTab_, field, prompt, picture));
@@ -297,6 +233,28 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         canister_ = entry(bullsTab_, "C10:CANISTERCODE", "Canister Code", "@s6", true);
         stock_ = entry(bullsTab_, "C10:SEMENSTOCK", "Semen Stock", "@n10.1");
 
+        const int notes = tab("&Notes");
+        notesList_ = window.add(ControlType::List, "?NotesList", {}, notes);
+        window.setFormat(notesList_, "48R(2)|M~Date~C(0)@d17@400L(2)|M~Note~@s128@");
+        notesInsert_ = window.add(ControlType::Button, "?NotesInsert", "&Insert", notes);
+        notesChange_ = window.add(ControlType::Button, "?NotesChange", "&Edit", notes);
+        notesDelete_ = window.add(ControlType::Button, "?NotesDelete", "&Delete", notes);
+
+        // Fields whose handling runs when the cursor leaves them, changed or not.
+        for (const char* field : {"C10:HERDCODE", "C10:BREEDCODE", "C10:SEX", "C10:CONCEIVEDBY",
+                                  "C10:REGCLASS", "C10:ANIMALCLASS", "C10:GROUPCODE", "C10:PADDOCKCODE",
+                                  "C10:IDMETHOD", "C10:WASINSPECTED", "C10:MRIDNUMBER", "C10:DAMCODE",
+                                  "C10:MATERNALDAMNAME", "C10:USERMARKCODE2", "C10:MULTISIREBULL"})
+            window[window.find(std::string("?") + field)].acceptWhenLeft = true;
+
+        // The descriptions beside the codes, each on its code's tab.
+        for (const animalform::Description& d : animalform::descriptions()) {
+            const int code = window.find(std::string("?") + d.keyFields.back().second);
+            const int shown =
+                window.add(ControlType::String, std::string("?") + d.description, {}, window[code].parent);
+            window.setUse(shown, fieldBinding(d.description));
+        }
+
         ok_ = window.add(ControlType::Button, "?OK", "OK");
         const int cancel = window.add(ControlType::Button, "?Cancel", "Cancel");
         SetOkControl(ok_);
@@ -305,11 +263,48 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         for (const CodeCheck& c : codeChecks()) checked_.push_back(window.find(std::string("?") + c.field));
     }
 
+    // The notes tab's list over the animal's notes, edited in place; each
+    // row is written as it is saved, whatever becomes of the form.
+    void OpenFiles() override {
+        std::vector<int> fields;
+        for (const char* label : {"C13:NOTEDATE", "C13:REMARKS", "C13:ANIMALNUMBER"})
+            fields.push_back(shared::fieldIndex(label));
+        notesView_ = std::make_unique<classlib::RelationManagerView>(dict::relate(dict::file::ZTC13), fields);
+        notes_ = std::make_unique<classlib::BrowseList>(*this, notesList_, *notesView_);
+        classlib::BrowseList& b = *notes_;
+        b.AddColumn({0, true});
+        b.AddColumn({1, true});
+        b.AddSortOrder({{2, false}, {0, false}}, classlib::LocatorKind::Step);
+        b.SetButtons(notesInsert_, notesChange_, notesDelete_);
+        b.Deleting = classlib::DeleteMode::Immediate;
+        b.CellCompleted = completeNoteCell;
+        b.RowCompleted = [](classlib::ViewRow& row) {
+            row.fields[2] = std::to_string(dict::C10().ANIMALNUMBER);
+            return true;
+        };
+    }
+    void CloseFiles() override {
+        notes_.reset();
+        notesView_.reset();
+    }
+    // The record is primed (a new animal has its number) before the notes are listed.
+    Level PrimeUpdate() override {
+        const Level level = FormManager::PrimeUpdate();
+        notesView_->setRange({std::to_string(dict::C10().ANIMALNUMBER)});
+        return level;
+    }
+
     Level Init() override {
         const Level level = FormManager::Init();
         if (!Opened) return level;
         dict::ZTC10Record& animal = dict::C10();
         window.setTitle(window.title() + " - " + animal.ANIMALCODE.clipped());
+        if (animal.LASTBREDSIRENUMBER != 0) {
+            dict::Access::ZTC10S().ClearBuffer();
+            dict::C10S().ANIMALNUMBER = animal.LASTBREDSIRENUMBER;
+            if (fetchBy(dict::file::ZTC10S, "ANIMALNUMBERKEY"))
+                bredSireCode_ = dict::C10S().ANIMALCODE.clipped();
+        }
         if (animal.SIRENUMBER != 0) {
             dict::Access::ZTC10S().ClearBuffer();
             dict::C10S().ANIMALNUMBER = animal.SIRENUMBER;
@@ -327,8 +322,22 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             }
         }
         setRegistrationFields();
+        showPhoto();
+        if (!animal.HORNCODES1.clipped().empty()) readEyeText(2);
+        animalform::readDescriptions();
         window.display();
         return level;
+    }
+
+    // Entering an eye or horn field with a code in it shows its description anew.
+    Level TakeSelected() override {
+        const int field = window.field();
+        for (int eye = 0; eye < 3; ++eye)
+            if (field == eyes_[eye] && !fieldText(kEyeFields[eye]).empty()) {
+                readEyeText(eye);
+                window.display();
+            }
+        return FormManager::TakeSelected();
     }
 
     Level TakeAccepted() override {
@@ -337,22 +346,30 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         if (field == sireCode_) return sireCode();
         if (field == sireButton_) return sireButton();
         if (field == damButton_) return damButton();
+        if (field == generationButton_ || field == rejectionButton_)
+            return breedCodeButton(field == generationButton_ ? 10 : 12);
+        for (auto [button, control] :
+             {std::pair{colourButton_, colour_}, std::pair{patternButton_, pattern_},
+              std::pair{indexGroupButton_, indexGroup_}, std::pair{breedingGroupButton_, breedingGroup_}})
+            if (field == button) return markCode(mark(control), true);
+        if (field == mark1Button_ || field == mark2Button_) return userMarkButton(field == mark2Button_);
+        for (int eye = 0; eye < 3; ++eye)
+            if (field == eyeButtons_[eye]) return eyeButton(eye);
         const Level level = FormManager::TakeAccepted();
         window.update();
+        for (int eye = 0; eye < 3; ++eye)
+            if (field == eyes_[eye]) {
+                readEyeText(eye);
+                refresh();
+                return level;
+            }
         for (std::size_t i = 0; i < checked_.size(); ++i)
             if (field == checked_[i]) return checkCode(static_cast<int>(i) + 1);
         if (field == damCode_) return damCode();
         if (field == maternalSire_) return maternalCode(dict::file::ZTC10S, "C10S", "C10:MATERNALSIRENAME");
         if (field == maternalDam_) return maternalCode(dict::file::ZTC10MD, "C10MD", "C10:MATERNALDAMNAME");
-        if (field == colour_)
-            return markCode(dict::file::ZTC50, "COLOURCODEKEY", "C50:COLOURCODE", vlk02::Colours);
-        if (field == pattern_)
-            return markCode(dict::file::ZTC51, "PATTERNCODEKEY", "C51:PATTERNCODE", vlk02::Patterns);
-        if (field == indexGroup_)
-            return markCode(dict::file::ZKS41, "INDEXGROUPKEY", "CS41:INDEXGROUP", vlk02::IndexGroups);
-        if (field == breedingGroup_)
-            return markCode(dict::file::ZTG11, "BREEDINGGROUPKEY", "G11:BREEDINGGROUP",
-                            registered("BreedingGroups"));
+        for (int control : {colour_, pattern_, indexGroup_, breedingGroup_})
+            if (field == control) return markCode(mark(control), false);
         if (field == mark1_ || field == mark2_) return userMark(field == mark2_);
         if (field == inspected_) {
             if (dict::C10().WASINSPECTED == 0) {
@@ -360,7 +377,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
                 dict::C10().REJECTIONCODE = "";
             }
             setRegistrationFields();
-            window.display();
+            refresh();
             if (dict::C10().WASINSPECTED) moveTo(inspectedDate_);
             return level;
         }
@@ -386,7 +403,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
                 dict::C10().COUNTRYCODE = "";
             }
             for (int id : {country_, semen_, stock_, canister_}) window.disable(id, multi);
-            window.display();
+            refresh();
             return level;
         }
         return level;
@@ -452,6 +469,91 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         return id;
     }
 
+    int lookupButton(int parent, const char* equate) {
+        return window.add(ControlType::Button, equate, "...", parent);
+    }
+
+    // The descriptions follow the codes on the form, except in OK's pass over every field.
+    void refresh() {
+        if (!AcceptingAll()) animalform::readDescriptions();
+        window.display();
+    }
+
+    // The description of an eye code (ZTE20) or of the horn status (ZKS17,
+    // by the code's first character); blank when it is not there.
+    void readEyeText(int eye) {
+        const std::string code = fieldText(kEyeFields[eye]);
+        const bool horn = eye == 2;
+        const int file = horn ? dict::file::ZKS17 : dict::file::ZTE20;
+        dict::access(file).ClearBuffer();
+        setFieldText(horn ? "CS17:CODE" : "E20:EYECODE", horn ? code.substr(0, 1) : code);
+        eyeText_[eye] = !code.empty() && fetchBy(file, horn ? "HORNSTATUSKEY" : "EYECODEKEY")
+                            ? fieldText(horn ? "CS17:DESCRIPTION" : "E20:EYEDESCRIPTION")
+                            : "";
+    }
+
+    // The eye and horn buttons: the code and its description from the picker's choice.
+    Level eyeButton(int eye) {
+        const bool horn = eye == 2;
+        if (!pick(horn ? vlk02::SelectHornStatus : vlk02::EyeCodes)) return Level::Benign;
+        setFieldText(kEyeFields[eye], fieldText(horn ? "CS17:CODE" : "E20:EYECODE"));
+        eyeText_[eye] = fieldText(horn ? "CS17:DESCRIPTION" : "E20:EYEDESCRIPTION");
+        refresh();
+        moveTo(horn ? indexGroup_ : eyes_[eye + 1]);
+        return Level::Benign;
+    }
+
+    // The generation's and the remark's buttons: their pickers (10 and 12)
+    // on the current breed and code; a choice is copied back.
+    Level breedCodeButton(int number) {
+        const animalform::CodeCheck& c = codeChecks()[static_cast<std::size_t>(number - 1)];
+        dict::access(c.file).ClearBuffer();
+        for (const auto& [codeField, formField] : c.keyFields) setFieldText(codeField, fieldText(formField));
+        if (pick(numberedPickers()[static_cast<std::size_t>(number - 1)]))
+            for (const auto& [formField, codeField] : c.copyBack)
+                setFieldText(formField, fieldText(codeField));
+        refresh();
+        return Level::Benign;
+    }
+
+    // The user marks' buttons: the mark chosen, the fatal mark in step.
+    Level userMarkButton(bool second) {
+        if (pick(UserMarks)) {
+            (second ? dict::C10().USERMARKCODE2 : dict::C10().USERMARKCODE1) = dict::U10().USERMARK.clipped();
+            animalform::readDescriptions();
+            dict::C10().FATALMARK = (dict::U10().THISISFATAL || dict::U10A().THISISFATAL) ? 1 : 0;
+            moveTo(second ? afterMarks() : mark2_);
+        }
+        refresh();
+        return Level::Benign;
+    }
+    int afterMarks() const {
+        const int sex = dict::C10().SEX;
+        return sex == 1 ? firstCowField_ : sex == 2 ? multiSire_ : ok_;
+    }
+
+    // The animal's active photo, scaled into the preview; hidden when there is none.
+    void showPhoto() {
+        dict::FileAccessClass& photos = dict::access(dict::file::ZTF055);
+        const std::uint32_t number = dict::C10().ANIMALNUMBER;
+        photos.ClearBuffer();
+        dict::F55().ANIMALNUMBER = number;
+        bool shown = false;
+        if (number != 0 && photos.SetOrderFromBuffer(keyIndex(photos.Declaration(), "ANIMALNUMBERKEY")) == 0)
+            while (photos.TryNext() == 0 && dict::F55().ANIMALNUMBER == number)
+                if (dict::F55().ACTIVEPHOTO) {
+                    shown = window.setImage(photo_, dict::F55().FILENAAM.clipped());
+                    break;
+                }
+        if (shown) {
+            const PreviewSize size =
+                previewSize(window[photo_].imageWidth, window[photo_].imageHeight, 152, 146, 135);
+            window[photo_].width = size.width;
+            window[photo_].height = size.height;
+        }
+        window.hide(photo_, !shown || window[photo_].imageWidth == 0);
+    }
+
     // A cursor move after a field's handling; none during OK's pass over every field.
     void moveTo(int control) {
         if (!AcceptingAll()) window.select(control);
@@ -465,11 +567,12 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
 
     void setRegistrationFields() {
         const bool registered = dict::C10().REGCLASS == 1 || dict::C10().REGCLASS == 2;
-        for (int id :
-             {registrationNumber_, yearLetter_, inspected_, sequence_, generation_, calfBook_, idMethod_})
+        for (int id : {registrationNumber_, yearLetter_, inspected_, sequence_, generation_,
+                       generationButton_, calfBook_, idMethod_})
             window.disable(id, !registered);
         const bool inspected = registered && dict::C10().WASINSPECTED != 0;
-        for (int id : {inspectedDate_, inspectedBy_, passed_, rejection_}) window.disable(id, !inspected);
+        for (int id : {inspectedDate_, inspectedBy_, passed_, rejection_, rejectionButton_})
+            window.disable(id, !inspected);
     }
 
     // Runs a picker directly as a look-up: the request kept, the choice taken on completion.
@@ -504,7 +607,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
                 setFieldText(formField, fieldText(codeField));
         }
         afterCheck(number);
-        window.display();
+        refresh();
         return Level::Benign;
     }
 
@@ -528,7 +631,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         sireCodeText_ = dict::C10S().ANIMALCODE.clipped();
         dict::C10().SIRENUMBER = dict::C10S().ANIMALNUMBER;
         sireName_ = dict::C10S().NAME.clipped();
-        window.display();
+        refresh();
         moveTo(damCode_);
     }
 
@@ -575,7 +678,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
                         dict::parentName(dict::C10A().PREFIX.clipped(), dict::C10A().NAME.clipped());
             }
         }
-        window.display();
+        refresh();
     }
 
     Level damCode() {
@@ -606,27 +709,59 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         if (fieldText(nameField).empty())
             setFieldText(nameField, dict::parentName(fieldText(std::string(prefix) + ":PREFIX"),
                                                      fieldText(std::string(prefix) + ":NAME")));
-        window.display();
+        refresh();
         moveTo(sire ? maternalDam_ : window.find("?C10:MATERNALDAMNAME"));
         return Level::Benign;
     }
 
-    Level markCode(int file, const char* key, const char* codeField, const std::function<void()>& picker) {
-        const int control = window.field();
-        const std::string formField = window[control].equate.substr(1);
-        const std::string code = fieldText(formField);
-        if (code.empty()) return Level::Benign;
-        dict::access(file).ClearBuffer();
-        setFieldText(codeField, code);
-        if (!fetchBy(file, key)) {
-            if (!pick(picker)) {
-                window.select(control);
-                return Level::Notify;
-            }
+    // Colour, pattern, index group and breeding group: a typed code looked
+    // up, the picker for one that is not there (and for the look-up button);
+    // a choice copied, the cursor on; after a cancelled picker the code stays
+    // as it is and its description is read anew.
+    struct Mark {
+        int control, file;
+        const char *key, *codeField;
+        std::function<void()> picker;
+        int next, nextPicked;
+    };
+    Level markCode(const Mark& m, bool button) {
+        const std::string formField = window[m.control].equate.substr(1);
+        bool found = false;
+        if (!button) {
+            const std::string code = fieldText(formField);
+            if (code.empty()) return Level::Benign;
+            dict::access(m.file).ClearBuffer();
+            setFieldText(m.codeField, code);
+            found = fetchBy(m.file, m.key);
         }
-        setFieldText(formField, fieldText(codeField));
-        window.display();
+        if (!found && !pick(m.picker)) {
+            refresh();
+            if (button) return Level::Benign;
+            window.select(m.control);
+            return Level::Notify;
+        }
+        setFieldText(formField, fieldText(m.codeField));
+        refresh();
+        moveTo(found ? m.next : m.nextPicked);
         return Level::Benign;
+    }
+    Mark mark(int control) const {
+        if (control == colour_)
+            return {colour_,        dict::file::ZTC50, "COLOURCODEKEY", "C50:COLOURCODE",
+                    vlk02::Colours, pattern_,          pattern_};
+        if (control == pattern_)
+            return {pattern_,        dict::file::ZTC51, "PATTERNCODEKEY", "C51:PATTERNCODE",
+                    vlk02::Patterns, indexGroup_,       eyes_[0]};
+        if (control == indexGroup_)
+            return {indexGroup_,        dict::file::ZKS41, "INDEXGROUPKEY", "CS41:INDEXGROUP",
+                    vlk02::IndexGroups, breedingGroup_,    breedingGroup_};
+        return {breedingGroup_,
+                dict::file::ZTG11,
+                "BREEDINGGROUPKEY",
+                "G11:BREEDINGGROUP",
+                BreedingGroups,
+                mark1_,
+                mark1_};
     }
 
     Level userMark(bool second) {
@@ -637,7 +772,8 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             dict::Access::ZTU10().ClearBuffer();
             dict::U10().USERMARK = code;
             if (!fetchBy(dict::file::ZTU10, "USERMARKKEY")) {
-                if (!pick(registered("UserMarks"))) {
+                if (!pick(UserMarks)) {
+                    refresh();
                     window.select(control);
                     return Level::Notify;
                 }
@@ -652,11 +788,8 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             (second ? dict::Access::ZTU10A() : dict::Access::ZTU10()).ClearBuffer();
         }
         dict::C10().FATALMARK = (dict::U10().THISISFATAL || dict::U10A().THISISFATAL) ? 1 : 0;
-        window.display();
-        if (second) {
-            const int sex = dict::C10().SEX;
-            moveTo(sex == 1 ? firstCowField_ : sex == 2 ? multiSire_ : ok_);
-        }
+        refresh();
+        moveTo(second ? afterMarks() : mark2_);
         return Level::Benign;
     }
 
@@ -705,7 +838,15 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
     int sireCode_ = 0, sireButton_ = 0, damCode_ = 0, damButton_ = 0, damName_ = 0;
     int maternalSire_ = 0, maternalDam_ = 0, colour_ = 0, pattern_ = 0, indexGroup_ = 0, breedingGroup_ = 0;
     int mark1_ = 0, mark2_ = 0, cowsTab_ = 0, bullsTab_ = 0, firstCowField_ = 0, multiSire_ = 0;
-    int country_ = 0, semen_ = 0, canister_ = 0, stock_ = 0, ok_ = 0;
+    int country_ = 0, semen_ = 0, canister_ = 0, stock_ = 0, ok_ = 0, photo_ = 0;
+    int generationButton_ = 0, rejectionButton_ = 0, colourButton_ = 0, patternButton_ = 0;
+    int indexGroupButton_ = 0, breedingGroupButton_ = 0, mark1Button_ = 0, mark2Button_ = 0;
+    int eyes_[3] = {}, eyeButtons_[3] = {};
+    std::string eyeText_[3];
+    std::string bredSireCode_;
+    int notesList_ = 0, notesInsert_ = 0, notesChange_ = 0, notesDelete_ = 0;
+    std::unique_ptr<classlib::RelationManagerView> notesView_;
+    std::unique_ptr<classlib::BrowseList> notes_;
     std::vector<int> checked_;
     std::string sireCodeText_, sireName_, openingCode_;
 };

@@ -18,6 +18,7 @@ struct FileDeclaration;
 namespace classlib {
 class ViewJoin;
 class RelationManagerView;
+struct ViewRow;
 }
 
 namespace vlk04 {
@@ -89,5 +90,9 @@ bool animalHasNotes(std::uint32_t animalNumber);
 // Sets C10:ISNOTES of the ZTC10 buffer from the animal's notes and writes it
 // over the stored record when the stored flag differs; a failure is reported.
 void updateNotesFlag();
+// A note's cell left in a list of the animal's notes (date, note, animal
+// number): a date left at 0 becomes today, and the row belongs to the animal
+// in the ZTC10 buffer.
+bool completeNoteCell(int column, classlib::ViewRow& row);
 
 }  // namespace vlk04
