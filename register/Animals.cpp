@@ -5,6 +5,7 @@
 // Animals are never deleted from here.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -18,6 +19,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "lookups/Vlks1.h"
 #include "platform/classlib/Procedures.h"
+#include "platform/classlib/ViewFile.h"
 #include "platform/classlib/ViewJoin.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowRequests.h"
@@ -25,6 +27,8 @@
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/FieldCondition.h"
+#include "platform/storage/KeyedFile.h"
 #include "register/AnimalList.h"
 #include "register/RecordAccess.h"
 #include "register/Vlk04.h"
@@ -121,7 +125,7 @@ const std::vector<std::string> kFields = {
     "C10:FATALMARK",          "C10:BREEDINGSTATUS", "C10:REJECTIONCODE",    "C10:MRIDNUMBER",
     "C10:REGISTRATIONNUMBER", "C10:ANIMALCODETEXT", "C10:ANIMALNUMBER",     "C10:SIRENUMBER",
     "C10:GROUPCODE",          "C10:BREEDINGGROUP",  "C10:ANIMALCODENUMBER", "C10:HISTORYANIMALCODE",
-    "C10:ANIMALCLASS",        "C10:BOLUSNUMBER",    "C10:LACTATIONNUMBER",
+    "C10:ANIMALCLASS",        "C10:BOLUSNUMBER",
 };
 enum Field {
     Code,
@@ -146,7 +150,6 @@ enum Field {
     History,
     Class,
     Bolus,
-    Lactation,
     // appended by the joins
     SireCode,
     SireNumber,
@@ -158,7 +161,22 @@ enum Field {
 
 constexpr int kTabs = 12;
 constexpr int kByNumber = 13;  // tab 1's order while lists go by number
-const char* const kStandardFilter = "(C10:HistoryAnimalCode)";
+
+// The filters an order can have: none, the standard one (a history code),
+// open cows, cows in calf.
+enum class Filter { None, Standard, Open, InCalf };
+const char* filterText(Filter filter) {
+    switch (filter) {
+        case Filter::Standard:
+            return "(C10:HistoryAnimalCode)";
+        case Filter::Open:
+            return "(C10:BreedingStatus = 0 AND C10:Sex = 1)";
+        case Filter::InCalf:
+            return "(C10:BreedingStatus = 1 AND C10:Sex = 1)";
+        default:
+            return "";
+    }
+}
 
 // A per-animal window of the Performance and Other menus: a procedure of
 // this library or VLK02 called directly, or one of a library that may not be
@@ -207,21 +225,22 @@ struct Order {
     std::vector<int> fields;
     bool optional;
     bool standard;
+    const char* key;  // the animal file's key that gives the order
 };
 const Order kOrders[] = {
-    {{History}, true, false},                 // 1 All
-    {{Name}, false, true},                    // 2 Name
-    {{Sire, History}, true, true},            // 3 Sire
-    {{Herd, History}, true, true},            // 4 Herd
-    {{Breed, History}, true, true},           // 5 Breed
-    {{Group, History}, true, true},           // 6 Birth group
-    {{BreedingGroup, History}, false, true},  // 7 Breeding group
-    {{Registration}, true, false},            // 8 Registration#
-    {{Bolus}, true, false},                   // 9 Electronic#
-    {{Class, Code}, true, false},             // 10 Class
-    {{Sex, Code}, true, false},               // 11 Sex
-    {{CodeText, CodeNumber}, true, false},    // 12 NoHd
-    {{CodeText, CodeNumber}, true, false},    // tab 1 by number
+    {{History}, true, false, "KEYHISTORYANIMALCODE"},              // 1 All
+    {{Name}, false, true, "NAMEKEY"},                              // 2 Name
+    {{Sire, History}, true, true, "SIRENUMBERKEY"},                // 3 Sire
+    {{Herd, History}, true, true, "HERDCODEKEY"},                  // 4 Herd
+    {{Breed, History}, true, true, "BREEDCODEKEY"},                // 5 Breed
+    {{Group, History}, true, true, "GROUPCODEKEY"},                // 6 Birth group
+    {{BreedingGroup, History}, false, true, "BREEDINGGROUPKEY"},   // 7 Breeding group
+    {{Registration}, true, false, "REGISTRATIONNUMBERKEY"},        // 8 Registration#
+    {{Bolus}, true, false, "BOLUSNUMBERKEY"},                      // 9 Electronic#
+    {{Class, Code}, true, false, "KEYANIMALCLASSANIMALCODE"},      // 10 Class
+    {{Sex, Code}, true, false, "SEXKEY"},                          // 11 Sex
+    {{CodeText, CodeNumber}, true, false, "KEYANIMALCODENUMBER"},  // 12 NoHd
+    {{CodeText, CodeNumber}, true, false, "KEYANIMALCODENUMBER"},  // tab 1 by number
 };
 
 bool blank(const std::string& text) {
@@ -233,6 +252,39 @@ int declaredField(const storage::FileDeclaration& declaration, std::string_view 
     for (std::size_t i = 0; i < declaration.fields.size(); ++i)
         if (rt::equalNoCase(declaration.fields[i].label, label)) return static_cast<int>(i);
     throw std::logic_error("no field " + std::string(label));
+}
+
+// What the head counts pass over: the order's filter, as SQLite tests it,
+// and no departed animal (status 9 or more).
+storage::FieldCondition countedCondition(const storage::FileDeclaration& declaration, Filter filter) {
+    using storage::FieldCondition;
+    auto compare = [&declaration](const char* field, FieldCondition::Op op, std::int64_t number) {
+        FieldCondition c;
+        c.field = declaredField(declaration, field);
+        c.op = op;
+        c.number = number;
+        return c;
+    };
+    FieldCondition all;
+    all.kind = FieldCondition::Kind::And;
+    all.operands.push_back(compare("C10:BREEDINGSTATUS", FieldCondition::Op::Less, 9));
+    switch (filter) {
+        case Filter::Standard: {
+            FieldCondition history = compare("C10:HISTORYANIMALCODE", FieldCondition::Op::NotEqual, 0);
+            history.isText = true;
+            all.operands.push_back(history);
+            break;
+        }
+        case Filter::Open:
+        case Filter::InCalf:
+            all.operands.push_back(
+                compare("C10:BREEDINGSTATUS", FieldCondition::Op::Equal, filter == Filter::Open ? 0 : 1));
+            all.operands.push_back(compare("C10:SEX", FieldCondition::Op::Equal, 1));
+            break;
+        case Filter::None:
+            return all.operands.front();
+    }
+    return all;
 }
 
 class AnimalsWindow;
@@ -326,7 +378,7 @@ class AnimalsWindow : public shared::FileListWindow {
         noDelete_ = NoDeleteKey(list_);
         AddItem(noDelete_);
         for (int tab = 1; tab <= kByNumber; ++tab)
-            filters_[tab] = kOrders[tab - 1].standard ? kStandardFilter : "";
+            filters_[tab] = kOrders[tab - 1].standard ? Filter::Standard : Filter::None;
     }
 
     void OpenFiles() override {
@@ -358,9 +410,12 @@ class AnimalsWindow : public shared::FileListWindow {
         b.UpdateProcedure = 1;
         b.SetButtons(insert_, change_, 0, select_);
         // The order's range goes to the view once the list has set its order.
+        // The head counts follow every reset, once the page is shown: the
+        // list is usable at once, however many animals it counts.
         b.ResetFromView = [this] {
             applyOrder(currentOrder(), true);
             countsStale_ = true;
+            if (Opened) window.setTimer(1);
         };
     }
 
@@ -375,7 +430,7 @@ class AnimalsWindow : public shared::FileListWindow {
         const Level level = FileListWindow::Init();
         if (!Opened) return level;
         window.disable(delete_);
-        recount();
+        window.setTimer(1);
         updateButtons();
         return level;
     }
@@ -391,7 +446,10 @@ class AnimalsWindow : public shared::FileListWindow {
         if (w.event() == Event::NewSelection && w.field() == sheet_) browse_->ResetFromStart();
         if (w.event() == Event::NewSelection && (w.field() == sheet_ || w.field() == list_))
             window.select(list_);
-        if (countsStale_) recount();
+        if (w.event() == Event::Timer) {
+            window.setTimer(0);
+            if (countsStale_) recount();
+        }
         updateButtons();
         return level;
     }
@@ -399,7 +457,7 @@ class AnimalsWindow : public shared::FileListWindow {
     Level TakeAccepted() override {
         const int field = window.field();
         if (field == search_) return search();
-        if (field == notes_) return perAnimal([] { AnimalNotes(); }, true);
+        if (field == notes_) return perAnimal([] { AnimalNotes(); });
         if (field == traits_) return perAnimal([] { classlib::callProcedure("AnimalTraits"); });
         if (field == graph_) return perAnimal([] { classlib::callProcedure("AnimalGraphs"); });
         if (field == generations_) return perAnimal([] { classlib::callProcedure("ViewFamilyTree"); });
@@ -411,9 +469,7 @@ class AnimalsWindow : public shared::FileListWindow {
         if (field == print_) return printCard();
         if (field == open_ || field == cic_ || field == clear_) {
             const int tab = currentOrder();
-            filters_[tab] = field == open_  ? "(C10:BreedingStatus = 0 AND C10:Sex = 1)"
-                            : field == cic_ ? "(C10:BreedingStatus = 1 AND C10:Sex = 1)"
-                                            : kStandardFilter;
+            filters_[tab] = field == open_ ? Filter::Open : field == cic_ ? Filter::InCalf : Filter::Standard;
             if (field == clear_) window.setSelection(sheet_, 1);
             reread();
             return Level::Benign;
@@ -495,9 +551,9 @@ class AnimalsWindow : public shared::FileListWindow {
                 join_->setFilter(nullptr);
             }
         }
-        if (order != appliedOrder_ || filters_[order] != appliedFilter_) {
-            join_->setFilterText(filters_[order]);
-            appliedFilter_ = filters_[order];
+        if (order != appliedOrder_ || filterText(filters_[order]) != appliedFilter_) {
+            appliedFilter_ = filterText(filters_[order]);
+            join_->setFilterText(appliedFilter_);
         }
         appliedOrder_ = order;
     }
@@ -547,14 +603,13 @@ class AnimalsWindow : public shared::FileListWindow {
 
     // A per-animal window on this thread, on the highlighted animal in the
     // buffer; the list then follows what it changed.
-    Level perAnimal(const std::function<void()>& call, bool reread = false) {
+    Level perAnimal(const std::function<void()>& call) {
         if (!loadHighlighted()) return Level::Benign;
         const int request = classlib::GlobalRequest();
         classlib::GlobalRequest() = 0;
         call();
         classlib::GlobalRequest() = request;
         browse_->ResetFromBuffer();
-        if (reread) recount();
         window.select(list_);
         return Level::Benign;
     }
@@ -683,7 +738,6 @@ class AnimalsWindow : public shared::FileListWindow {
             view_->load(fetched);
             browse_->ResetFromBuffer();
         }
-        recount();
         window.select(list_);
         return Level::Benign;
     }
@@ -691,30 +745,44 @@ class AnimalsWindow : public shared::FileListWindow {
     void reread() {
         Reset(true);
         browse_->ResetFromStart();
-        recount();
         window.select(list_);
     }
 
-    // Counts every animal the order lists, the visible page or not.
+    // Counts every animal the order lists, the visible page or not: one
+    // pass over the order's key with its range and filter that reads only
+    // the four fields counted (departed animals are left out by the pass).
     void recount() {
         countsStale_ = false;
+        if (appliedOrder_ < 1) return;
         HeadCounts counts;
         const long today = rt::today();
-        constexpr int batch = 500;
-        std::vector<classlib::ViewRow> rows = join_->read(nullptr, batch, true);
-        while (!rows.empty()) {
-            for (const classlib::ViewRow& row : rows) {
-                HeadCountAnimal animal;
-                animal.status = rt::takenAsNumber<long>(row.fields[Status]);
-                animal.sex = rt::takenAsNumber<long>(row.fields[Sex]);
-                animal.lactation = rt::takenAsNumber<long>(row.fields[Lactation]);
-                animal.birth = rt::takenAsNumber<long>(row.fields[Born]);
-                counts = countHeads(animal, today, counts);
-            }
-            if (static_cast<int>(rows.size()) < batch) break;
-            const classlib::ViewRow last = rows.back();
-            rows = join_->read(&last, batch, true);
-        }
+        storage::KeyedFile& file = *dict::access(dict::file::ZTC10).File();
+        const storage::FileDeclaration& declaration = file.declaration();
+        const Order& o = kOrders[appliedOrder_ - 1];
+        std::vector<unsigned char> range(file.record(), file.record() + file.recordLength());
+        const storage::KeyDeclaration& key =
+            declaration.keys[static_cast<std::size_t>(keyIndex(declaration, o.key))];
+        for (std::size_t i = 0; i < appliedRange_.size(); ++i)
+            classlib::ViewFile::setFieldText(
+                declaration.fields[static_cast<std::size_t>(key.components[i].field)], range.data(),
+                appliedRange_[i]);
+        const storage::FieldCondition condition = countedCondition(declaration, filters_[appliedOrder_]);
+        const std::vector<int> counted = {
+            declaredField(declaration, "C10:BREEDINGSTATUS"), declaredField(declaration, "C10:SEX"),
+            declaredField(declaration, "C10:LACTATIONNUMBER"), declaredField(declaration, "C10:DATEOFBIRTH")};
+        const int rc =
+            file.scan(keyIndex(declaration, o.key), range.data(), static_cast<int>(appliedRange_.size()),
+                      &condition, counted, [&](const unsigned char* image) {
+                          dict::ZTC10Record record;
+                          std::memcpy(&record, image, sizeof record);
+                          HeadCountAnimal animal;
+                          animal.status = record.BREEDINGSTATUS;
+                          animal.sex = record.SEX;
+                          animal.lactation = record.LACTATIONNUMBER;
+                          animal.birth = record.DATEOFBIRTH;
+                          counts = countHeads(animal, today, counts);
+                      });
+        if (rc != 0) counts = HeadCounts{};
         counts_values_ = counts;
         const long values[4] = {counts.cows, counts.heifers, counts.sires, counts.bullCalves};
         for (int i = 0; i < 4; ++i) {
@@ -745,7 +813,7 @@ class AnimalsWindow : public shared::FileListWindow {
     std::array<int, 4> counts_{};
     HeadCounts counts_values_;
     bool countsStale_ = true;
-    std::array<std::string, kByNumber + 1> filters_{};
+    std::array<Filter, kByNumber + 1> filters_{};
     std::uint32_t sireRange_ = 0;
     std::string herdRange_, breedRange_, groupRange_;
     int animalClass_ = 0, sexRange_ = 0;

@@ -85,7 +85,9 @@ class AnimalsTest : public CodeTableTest {
     }
     Window& open() { return start(vlk04::Animals, "Animals Main File"); }
     Codes codes(Window& w) { return shown(w, 0); }
+    // The head counts, once the count that follows a shown page has run.
     std::vector<std::string> counts(Window& w) {
+        host_.advance(std::chrono::milliseconds(20));
         return {host_.screen(w, "?LOC:Cows"), host_.screen(w, "?LOC:Heifers"), host_.screen(w, "?LOC:Sires"),
                 host_.screen(w, "?LOC:BullCalves")};
     }
@@ -173,6 +175,11 @@ TEST_F(AnimalsTest, EachTabListsItsAnimalsInItsOrderAndCountsThem) {
         EXPECT_EQ(codes(w), c.listed);
         EXPECT_EQ(counts(w), c.counted);
     }
+    // The page is shown before the animals are counted.
+    host_.tab(w, "?CurrentTab", 4);
+    EXPECT_TRUE(codes(w).empty());
+    EXPECT_EQ(host_.screen(w, "?LOC:Cows"), "2");
+    EXPECT_EQ(counts(w), (std::vector<std::string>{"0", "0", "0", "0"}));
     host_.press(w, "?Close");
 }
 
