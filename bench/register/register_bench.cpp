@@ -1,0 +1,480 @@
+// The animal list and the animal form on the generated herd, through the
+// headless host as a user works them, each beside a floor: plain SQLite doing
+// the same reads and writes over the same files in the same run.
+//
+//   build/bench/register/bench_register
+//
+// - Animals, per tab and herd size: the first page of the tab's order with
+//   its five joined files (the switch to the tab, read anew), and the head
+//   count pass that follows once the page is shown. Floor: the same page as
+//   one statement with its joins, and the same counts as one statement.
+//   The tabs' ranges are those a user gets: the highlighted animal's sire and
+//   birth group, the first herd and breed of their pickers, breeding cows on
+//   the class tab, bulls on the sex tab.
+// - EditAnimals: OK on a changed animal born in the herd (its name changed;
+//   the save with its rules and the rewrite of its calving and calf), and OK
+//   on a new animal. The form is opened outside the measured time. Floor: the
+//   same writes in one transaction.
+//
+// Numbers of one run (Release, the shared 8-core machine under load; ms):
+//   see the notes at the end of this file.
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/herd/HerdGenerator.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Program.h"
+#include "platform/storage/Connection.h"
+#include "register/Vlk04.h"
+
+namespace {
+
+using namespace dict;
+using classlib::HeadlessHost;
+using classlib::Window;
+
+rt::ScriptedMessageHost scripted;
+
+int yearsFor(std::uint32_t animals) {
+    return animals <= 1000 ? 5 : animals <= 10000 ? 10 : 20;
+}
+
+// A copy of the generated herd per size, so the benchmarks' writes never
+// reach the herd other benchmarks read.
+const std::filesystem::path& herdOf(std::uint32_t animals) {
+    static std::map<std::uint32_t, std::filesystem::path> copies;
+    static const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("kovantra-register-bench-" + std::to_string(::getpid()));
+    static const struct Cleanup {
+        ~Cleanup() { std::filesystem::remove_all(root); }
+    } cleanup;
+    auto& path = copies[animals];
+    if (path.empty()) {
+        rt::setProgramEndHandler([](int code) {
+            for (const auto& shown : scripted.shown())
+                std::fprintf(stderr, "%s: %s\n", shown.box.caption.c_str(), shown.box.text.c_str());
+            std::exit(code);
+        });
+        rt::setMessageHost(&scripted);
+        path = root / std::to_string(animals);
+        std::filesystem::create_directories(root);
+        std::filesystem::copy(herd::sharedHerd(animals, yearsFor(animals)), path);
+    }
+    // The program folder's code files the form reads, kept beside the herd.
+    for (auto [name, file] : {std::pair{&dict::GLO::CS02, "ZkS02"}, std::pair{&dict::GLO::CS03, "ZkS03"},
+                              std::pair{&dict::GLO::CS05, "ZkS05"}, std::pair{&dict::GLO::CS13, "ZkS13"},
+                              std::pair{&dict::GLO::CS17, "ZkS17"}, std::pair{&dict::GLO::CS21, "ZkS21"},
+                              std::pair{&dict::GLO::CS40, "ZkS40"}, std::pair{&dict::GLO::CS41, "ZkS41"},
+                              std::pair{&dict::GLO::CS50, "ZkS50"}, std::pair{&dict::GLO::CS70, "ZkS70"},
+                              std::pair{&dict::GLO::QOP, "ZtQ03"}, std::pair{&dict::GLO::QQUAL, "ZtQ04"}})
+        *name = (path / file).string();
+    return path;
+}
+
+std::string fileOf(std::uint32_t animals, int file) {
+    return (herdOf(animals) / (std::string(fileAt(file).declaration->physicalName) + ".tps")).string();
+}
+
+// Plain SQLite over one herd: the animal file with the joined files attached.
+struct Floor {
+    std::unique_ptr<storage::Connection> db;
+    explicit Floor(std::uint32_t animals) {
+        int error = 0;
+        db = storage::Connection::openPrivate(fileOf(animals, file::ZTC10), error);
+        const std::pair<int, const char*> attached[] = {{file::ZTG11, "g11"}, {file::ZTG10, "g10"},
+                                                        {file::ZTB10, "b10"}, {file::ZTH10, "h10"},
+                                                        {file::ZTC15, "c15"}, {file::ZTC16, "c16"}};
+        for (const auto& [f, name] : attached)
+            exec("ATTACH DATABASE '" + fileOf(animals, f) + "' AS " + name);
+    }
+    void exec(const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db->db(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            std::fprintf(stderr, "floor: %s\n%s\n", message ? message : "?", sql.c_str());
+            sqlite3_free(message);
+            std::exit(1);
+        }
+    }
+    sqlite3_stmt* sql(const std::string& text) { return db->statement(text); }
+    std::string text(const std::string& query) {
+        sqlite3_stmt* s = sql(query);
+        std::string out;
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+            out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_reset(s);
+        return out;
+    }
+};
+
+Floor& floorOf(std::uint32_t animals) {
+    static std::map<std::uint32_t, std::unique_ptr<Floor>> floors;
+    auto& f = floors[animals];
+    if (!f) f = std::make_unique<Floor>(animals);
+    return *f;
+}
+
+// ---- Animals ----------------------------------------------------------------------------
+
+constexpr const char* kHistory = "HISTORYANIMALCODE <> ''";
+
+// Per tab: the key's order and the rows it lists (the key's own condition,
+// the tab's range and its filter at opening), in the floor's words.
+struct TabQuery {
+    const char* order;
+    std::string where;
+};
+
+TabQuery tabQuery(Floor& f, int tab) {
+    const std::string first = "(SELECT %s FROM records WHERE " + std::string(kHistory) +
+                              " ORDER BY HISTORYANIMALCODE COLLATE KVNOCASE LIMIT 1)";
+    auto firstOf = [&](const char* field) {
+        std::string q = first;
+        q.replace(q.find("%s"), 2, field);
+        return q;
+    };
+    auto quoted = [](const std::string& s) { return "'" + s + "'"; };
+    switch (tab) {
+        case 1:
+            return {"HISTORYANIMALCODE COLLATE KVNOCASE", kHistory};
+        case 2:
+            return {"NAME COLLATE KVNOCASE", kHistory};
+        case 3:
+            return {"SIRENUMBER, HISTORYANIMALCODE COLLATE KVNOCASE",
+                    std::string(kHistory) + " AND SIRENUMBER = " + firstOf("SIRENUMBER")};
+        case 4:
+            return {"HERDCODE COLLATE KVNOCASE, HISTORYANIMALCODE COLLATE KVNOCASE",
+                    std::string(kHistory) + " AND HERDCODE = " +
+                        quoted(f.text("SELECT HERDCODE FROM h10.records ORDER BY HERDCODE COLLATE KVNOCASE "
+                                      "LIMIT 1"))};
+        case 5:
+            return {"BREEDCODE COLLATE KVNOCASE, HISTORYANIMALCODE COLLATE KVNOCASE",
+                    std::string(kHistory) + " AND BREEDCODE = " +
+                        quoted(f.text("SELECT BREEDCODE FROM b10.records ORDER BY BREEDCODE COLLATE KVNOCASE "
+                                      "LIMIT 1"))};
+        case 6:
+            return {"GROUPCODE COLLATE KVNOCASE, HISTORYANIMALCODE COLLATE KVNOCASE",
+                    std::string(kHistory) + " AND GROUPCODE = " + firstOf("GROUPCODE")};
+        case 7:
+            return {"BREEDINGGROUP COLLATE KVNOCASE, HISTORYANIMALCODE COLLATE KVNOCASE",
+                    std::string(kHistory) + " AND BREEDINGGROUP = ''"};
+        case 8:
+            return {"REGISTRATIONNUMBER COLLATE KVNOCASE", "REGISTRATIONNUMBER <> ''"};
+        case 9:
+            return {"BOLUSNUMBER COLLATE KVNOCASE", "BOLUSNUMBER <> ''"};
+        case 10:
+            return {"ANIMALCLASS, ANIMALCODE COLLATE KVNOCASE", "ANIMALCLASS = 1"};
+        case 11:
+            return {"SEX, ANIMALCODE COLLATE KVNOCASE", "SEX = 2"};
+        default:
+            return {"ANIMALCODETEXT COLLATE KVNOCASE, ANIMALCODENUMBER",
+                    "(ANIMALCODETEXT <> '' OR ANIMALCODENUMBER <> 0)"};
+    }
+}
+
+// The list open on the herd, each tab's range set as a user sets it.
+struct AnimalList {
+    HeadlessHost host;
+    Window* w = nullptr;
+    explicit AnimalList(std::uint32_t animals) {
+        rt::setCurrentFolder(herdOf(animals));
+        host.start([] { vlk04::Animals(); });
+        w = &host.window("Animals Main File");
+        counted();
+        for (auto [tab, button] : {std::pair{4, "?SelectHerd"}, std::pair{5, "?SelectBreed"}}) {
+            host.tab(*w, "?CurrentTab", tab);
+            host.press(*w, button);
+            host.press(host.top(), "?Select");
+        }
+        host.answerPopup(1);  // breeding cows
+        host.press(*w, "?Females");
+        host.answerPopup(6);  // all bulls
+        host.press(*w, "?Males");
+        host.tab(*w, "?CurrentTab", 1);
+        counted();
+    }
+    ~AnimalList() {
+        host.press(*w, "?Close");
+        KillFileManagers();
+    }
+    // Lets the head count that follows a reset run.
+    void counted() { host.advance(std::chrono::milliseconds(20)); }
+    long count(const char* equate) { return std::atol(host.screen(*w, equate).c_str()); }
+};
+
+// Switches from a tab that puts the highlight on the herd's first animal
+// (tab 1, or tab 2 when tab 1 is measured) to `tab`.
+void toTab(AnimalList& list, int tab, bool timedCount, benchmark::State& state) {
+    state.PauseTiming();
+    list.host.tab(*list.w, "?CurrentTab", tab == 1 ? 2 : 1);
+    list.counted();
+    if (timedCount) list.host.tab(*list.w, "?CurrentTab", tab);
+    state.ResumeTiming();
+    if (timedCount)
+        list.counted();
+    else
+        list.host.tab(*list.w, "?CurrentTab", tab);
+}
+
+void BM_AnimalsFirstPage(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    const int tab = static_cast<int>(state.range(1));
+    AnimalList list(animals);
+    for (auto _ : state) toTab(list, tab, false, state);
+    list.counted();
+    state.counters["rows"] = static_cast<double>(list.host.rows(*list.w, "?Browse:1").size());
+}
+
+void BM_AnimalsHeadCount(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    const int tab = static_cast<int>(state.range(1));
+    AnimalList list(animals);
+    for (auto _ : state) toTab(list, tab, true, state);
+    // The floor's counts must be the list's.
+    Floor& f = floorOf(animals);
+    const TabQuery q = tabQuery(f, tab);
+    sqlite3_stmt* s = f.sql(
+        "SELECT total(SEX = 1 AND LACTATIONNUMBER > 0), total(SEX = 1 AND LACTATIONNUMBER = 0), "
+        "total(SEX = 2 AND ?1 - DATEOFBIRTH >= 365), total(SEX = 2 AND ?1 - DATEOFBIRTH < 365) "
+        "FROM records WHERE " +
+        q.where + " AND BREEDINGSTATUS < 9");
+    sqlite3_bind_int64(s, 1, rt::today());
+    sqlite3_step(s);
+    const char* equates[] = {"?LOC:Cows", "?LOC:Heifers", "?LOC:Sires", "?LOC:BullCalves"};
+    for (int i = 0; i < 4; ++i)
+        if (list.count(equates[i]) != static_cast<long>(sqlite3_column_double(s, i)))
+            state.SkipWithError((std::string("the list counts otherwise: ") + equates[i]).c_str());
+    sqlite3_reset(s);
+    state.counters["cows"] = static_cast<double>(list.count("?LOC:Cows"));
+}
+
+void BM_AnimalsFirstPage_Floor(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    Floor& f = floorOf(animals);
+    const TabQuery q = tabQuery(f, static_cast<int>(state.range(1)));
+    sqlite3_stmt* s = f.sql(
+        "SELECT a.ANIMALCODE, a.NAME, s.ANIMALCODE, a.DAMCODE, a.ISNOTES, a.HERDCODE, a.BREEDCODE, "
+        "a.DATEOFBIRTH, a.SEX, a.FATALMARK, a.BREEDINGSTATUS, g10.GROUPCODE, g11.BREEDINGGROUP, "
+        "a.REJECTIONCODE, a.MRIDNUMBER, a.REGISTRATIONNUMBER, b10.BREEDCODE, h10.HERDCODE "
+        "FROM (SELECT * FROM records WHERE " +
+        q.where + " ORDER BY " + q.order +
+        " LIMIT 12) a "
+        "LEFT JOIN records s ON s.ANIMALNUMBER = a.SIRENUMBER AND a.SIRENUMBER <> 0 "
+        "LEFT JOIN g11.records g11 ON g11.BREEDINGGROUP = a.BREEDINGGROUP COLLATE KVNOCASE "
+        "LEFT JOIN g10.records g10 ON g10.GROUPCODE = a.GROUPCODE COLLATE KVNOCASE "
+        "LEFT JOIN b10.records b10 ON b10.BREEDCODE = a.BREEDCODE COLLATE KVNOCASE "
+        "LEFT JOIN h10.records h10 ON h10.HERDCODE = a.HERDCODE COLLATE KVNOCASE");
+    for (auto _ : state) {
+        int rows = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) ++rows;
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void BM_AnimalsHeadCount_Floor(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    Floor& f = floorOf(animals);
+    const TabQuery q = tabQuery(f, static_cast<int>(state.range(1)));
+    sqlite3_stmt* s = f.sql(
+        "SELECT total(SEX = 1 AND LACTATIONNUMBER > 0), total(SEX = 1 AND LACTATIONNUMBER = 0), "
+        "total(SEX = 2 AND ?1 - DATEOFBIRTH >= 365), total(SEX = 2 AND ?1 - DATEOFBIRTH < 365) "
+        "FROM records WHERE " +
+        q.where + " AND BREEDINGSTATUS < 9");
+    sqlite3_bind_int64(s, 1, rt::today());
+    for (auto _ : state) {
+        sqlite3_step(s);
+        benchmark::DoNotOptimize(sqlite3_column_double(s, 0));
+        sqlite3_reset(s);
+    }
+}
+
+void animalsArgs(benchmark::internal::Benchmark* b) {
+    for (long animals : {1000L, 10000L, 50000L, 100000L})
+        for (long tab = 1; tab <= 12; ++tab) b->Args({animals, tab});
+    b->ArgNames({"animals", "tab"})->Unit(benchmark::kMillisecond);
+}
+void headCountArgs(benchmark::internal::Benchmark* b) {
+    for (long animals : {50000L, 100000L})
+        for (long tab : {1L, 4L, 11L}) b->Args({animals, tab});
+    b->ArgNames({"animals", "tab"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_AnimalsFirstPage)->Apply(animalsArgs)->Iterations(20);
+BENCHMARK(BM_AnimalsFirstPage_Floor)->Apply(animalsArgs);
+BENCHMARK(BM_AnimalsHeadCount)->Apply(headCountArgs)->Iterations(10);
+BENCHMARK(BM_AnimalsHeadCount_Floor)->Apply(headCountArgs);
+
+// ---- EditAnimals ----------------------------------------------------------------------
+
+constexpr std::uint32_t kFormHerd = 10000;
+
+// Animals born in the herd whose calf record names them and whose calving
+// belongs to their dam: the change rewrites both.
+std::vector<std::pair<std::uint32_t, std::int64_t>> calves(Floor& f, int wanted) {
+    std::vector<std::pair<std::uint32_t, std::int64_t>> out;
+    sqlite3_stmt* s = f.sql(
+        "SELECT a.ANIMALNUMBER, c15.CALVINGNUMBER FROM records a "
+        "JOIN c16.records c16 ON c16.CALFCODE = a.ANIMALCODE COLLATE KVNOCASE "
+        "JOIN c15.records c15 ON c15.CALVINGNUMBER = c16.CALVINGNUMBER "
+        "JOIN records d ON d.ANIMALCODE = a.DAMCODE COLLATE KVNOCASE AND d.ANIMALNUMBER = c15.ANIMALNUMBER "
+        "ORDER BY a.ANIMALNUMBER LIMIT ?1");
+    sqlite3_bind_int(s, 1, wanted);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.emplace_back(static_cast<std::uint32_t>(sqlite3_column_int64(s, 0)), sqlite3_column_int64(s, 1));
+    sqlite3_reset(s);
+    return out;
+}
+
+// Opens the form on a thread of its own and fills it in, outside the
+// measured time, then measures its OK.
+void formOk(benchmark::State& state, const std::function<std::function<void()>()>& open,
+            const std::function<void(HeadlessHost&, Window&)>& fill) {
+    rt::setCurrentFolder(herdOf(kFormHerd));
+    HeadlessHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.start(open());
+        Window& form = host.window("Update Animal File");
+        fill(host, form);
+        state.ResumeTiming();
+        host.press(form, "?OK");
+        if (host.isOpen("Update Animal File")) state.SkipWithError("the animal was not saved");
+    }
+    KillFileManagers();
+}
+
+void BM_EditAnimalsChange(benchmark::State& state) {
+    const auto animals = calves(floorOf(kFormHerd), 400);
+    std::size_t next = 0;
+    formOk(
+        state,
+        [&] {
+            const std::uint32_t number = animals[next++ % animals.size()].first;
+            return std::function<void()>([number] {
+                Access::ZTC10().Open();
+                Access::ZTC10().ClearBuffer();
+                C10().ANIMALNUMBER = number;
+                Access::ZTC10().Fetch(0);
+                classlib::GlobalRequest() = classlib::ChangeRecord;
+                vlk04::EditAnimals();
+                Access::ZTC10().Close();
+            });
+        },
+        [&](HeadlessHost& host, Window& form) {
+            host.type(form, "?C10:NAME", "Changed " + std::to_string(next));
+        });
+}
+
+void BM_EditAnimalsChange_Floor(benchmark::State& state) {
+    Floor& f = floorOf(kFormHerd);
+    const auto animals = calves(f, 400);
+    sqlite3_stmt* begin = f.sql("BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = f.sql("COMMIT");
+    sqlite3_stmt* animal = f.sql("UPDATE records SET NAME = ?1 WHERE ANIMALNUMBER = ?2");
+    sqlite3_stmt* calving = f.sql(
+        "UPDATE c15.records SET SIRENUMBER = (SELECT SIRENUMBER FROM main.records WHERE ANIMALNUMBER = ?2), "
+        "CALVINGDATE = (SELECT DATEOFBIRTH FROM main.records WHERE ANIMALNUMBER = ?2) WHERE CALVINGNUMBER = "
+        "?1");
+    sqlite3_stmt* calf = f.sql(
+        "UPDATE c16.records SET (CALFCODE, SEX, YEARLETTER, SEQUENCENUMBER, GROUPCODE, COLOURCODE, "
+        "PATTERNCODE) = "
+        "(SELECT ANIMALCODE, SEX, YEARLETTER, SEQUENCENUMBER, GROUPCODE, COLOURCODE, PATTERNCODE "
+        "FROM main.records WHERE ANIMALNUMBER = ?2) WHERE CALVINGNUMBER = ?1");
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto [number, calvingNumber] = animals[next++ % animals.size()];
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        const std::string name = "Floor " + std::to_string(next);
+        sqlite3_bind_text(animal, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(animal, 2, number);
+        sqlite3_step(animal);
+        sqlite3_reset(animal);
+        for (sqlite3_stmt* s : {calving, calf}) {
+            sqlite3_bind_int64(s, 1, calvingNumber);
+            sqlite3_bind_int64(s, 2, number);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        if (sqlite3_step(commit) != SQLITE_DONE) state.SkipWithError("commit failed");
+        sqlite3_reset(commit);
+    }
+}
+
+void BM_EditAnimalsInsert(benchmark::State& state) {
+    static int n = 0;
+    formOk(
+        state,
+        [] {
+            return std::function<void()>([] {
+                classlib::GlobalRequest() = classlib::InsertRecord;
+                vlk04::EditAnimals();
+            });
+        },
+        [](HeadlessHost& host, Window& form) {
+            host.type(form, "?C10:ANIMALCODE", "NEW" + std::to_string(++n));
+            host.type(form, "?C10:SEX", "1");
+            host.type(form, "?C10:ANIMALCLASS", "1");
+        });
+}
+
+void BM_EditAnimalsInsert_Floor(benchmark::State& state) {
+    Floor& f = floorOf(kFormHerd);
+    // The form's record: a primed record with its code, parts, sex and class.
+    std::string columns, values;
+    {
+        sqlite3_stmt* info = f.sql("SELECT name FROM pragma_table_info('records') WHERE name <> 'rid'");
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+            const std::string quoted = "\"" + name + "\"";
+            std::string value = "CASE typeof(" + quoted +
+                                ") WHEN 'text' THEN '' WHEN 'integer' THEN 0 WHEN "
+                                "'real' THEN 0.0 ELSE " +
+                                quoted + " END";
+            if (name == "ANIMALNUMBER") value = "(SELECT max(ANIMALNUMBER) + 1 FROM records)";
+            if (name == "ANIMALCODE" || name == "HISTORYANIMALCODE" || name == "NAME") value = "?1";
+            if (name == "ANIMALCODETEXT") value = "'FLR'";
+            if (name == "ANIMALCODENUMBER") value = "?2";
+            if (name == "SEX" || name == "ANIMALCLASS") value = "1";
+            columns += (columns.empty() ? "" : ", ") + quoted;
+            values += (values.empty() ? "" : ", ") + value;
+        }
+        sqlite3_reset(info);
+    }
+    sqlite3_stmt* insert = f.sql("INSERT INTO records (" + columns + ") SELECT " + values +
+                                 " FROM records WHERE rid = (SELECT min(rid) FROM records)");
+    static int n = 0;
+    for (auto _ : state) {
+        const std::string code = "FLR" + std::to_string(++n);
+        sqlite3_bind_text(insert, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insert, 2, n);
+        if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("insert failed");
+        sqlite3_reset(insert);
+    }
+}
+
+BENCHMARK(BM_EditAnimalsChange)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditAnimalsChange_Floor)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditAnimalsInsert)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditAnimalsInsert_Floor)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
