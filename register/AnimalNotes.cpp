@@ -48,6 +48,19 @@ bool completeNoteCell(int column, classlib::ViewRow& row) {
     return true;
 }
 
+void setUpNotesList(classlib::BrowseList& notes, int insert, int change, int remove) {
+    notes.AddColumn({0, true});
+    notes.AddColumn({1, true});
+    notes.AddSortOrder({{2, false}, {0, false}}, classlib::LocatorKind::Step);
+    notes.SetButtons(insert, change, remove);
+    notes.Deleting = classlib::DeleteMode::Immediate;
+    notes.CellCompleted = completeNoteCell;
+    notes.RowCompleted = [](classlib::ViewRow& row) {
+        row.fields[2] = std::to_string(dict::C10().ANIMALNUMBER);
+        return true;
+    };
+}
+
 namespace {
 
 // A note's date left at 0 becomes today; the note belongs to the listed animal.

@@ -76,16 +76,6 @@ std::string formRegistrationNumber(std::string_view officialBreedCode, int sex, 
         .substr(0, 15);
 }
 
-PreviewSize previewSize(int width, int height, int boxWidth, int heightLimit, int fallbackHeight) {
-    if (width <= 0 || height <= 0) return {};
-    // n / d in hundredths, rounded half away from zero (both positive).
-    auto hundredths = [](long n, long d) { return static_cast<int>((200 * n + d) / (2 * d)); };
-    int f = hundredths(boxWidth, width);
-    if (static_cast<long>(height) * f > 100L * heightLimit) f = hundredths(fallbackHeight, height);
-    return {f, static_cast<int>(static_cast<long>(width) * f / 100),
-            static_cast<int>(static_cast<long>(height) * f / 100)};
-}
-
 namespace {
 
 using classlib::ControlType;
@@ -271,17 +261,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             fields.push_back(shared::fieldIndex(label));
         notesView_ = std::make_unique<classlib::RelationManagerView>(dict::relate(dict::file::ZTC13), fields);
         notes_ = std::make_unique<classlib::BrowseList>(*this, notesList_, *notesView_);
-        classlib::BrowseList& b = *notes_;
-        b.AddColumn({0, true});
-        b.AddColumn({1, true});
-        b.AddSortOrder({{2, false}, {0, false}}, classlib::LocatorKind::Step);
-        b.SetButtons(notesInsert_, notesChange_, notesDelete_);
-        b.Deleting = classlib::DeleteMode::Immediate;
-        b.CellCompleted = completeNoteCell;
-        b.RowCompleted = [](classlib::ViewRow& row) {
-            row.fields[2] = std::to_string(dict::C10().ANIMALNUMBER);
-            return true;
-        };
+        setUpNotesList(*notes_, notesInsert_, notesChange_, notesDelete_);
     }
     void CloseFiles() override {
         notes_.reset();

@@ -20,14 +20,4 @@ void splitCode(dict::ZTC10Record& animal);
 std::string formRegistrationNumber(std::string_view officialBreedCode, int sex, std::string_view mark,
                                    std::string_view yearLetter, int sequence);
 
-// A photo preview's size: the factor `boxWidth` / width, kept to two places
-// (rounded half away from zero); when the height would then pass
-// `heightLimit`, `fallbackHeight` / height instead. The scaled width and
-// height lose their fractions.
-struct PreviewSize {
-    int hundredths = 0;  // the factor in hundredths
-    int width = 0, height = 0;
-};
-PreviewSize previewSize(int width, int height, int boxWidth, int heightLimit, int fallbackHeight);
-
 }  // namespace vlk04

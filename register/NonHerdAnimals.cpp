@@ -162,21 +162,7 @@ class EditNotHerdAnimalsWindow : private OpenRelations,
         // The notes, edited in place; a note's blank date becomes today.
         notesView_ = viewOver(dict::file::ZTC13, {"C13:NOTEDATE", "C13:REMARKS", "C13:ANIMALNUMBER"});
         notes_ = std::make_unique<classlib::BrowseList>(*this, notesList_, *notesView_);
-        notes_->AddColumn({0});
-        notes_->AddColumn({1});
-        notes_->AddSortOrder({{2, false}, {0, false}}, classlib::LocatorKind::Step);
-        notes_->SetButtons(insertNote, changeNote, deleteNote);
-        notes_->Deleting = classlib::DeleteMode::Immediate;
-        notes_->CellCompleted = [](int column, classlib::ViewRow& row) {
-            if (column == 1 && rt::takenAsNumber<long>(row.fields[0]) == 0)
-                row.fields[0] = std::to_string(rt::today());
-            row.fields[2] = std::to_string(dict::C10().ANIMALNUMBER);
-            return true;
-        };
-        notes_->RowCompleted = [](classlib::ViewRow& row) {
-            row.fields[2] = std::to_string(dict::C10().ANIMALNUMBER);
-            return true;
-        };
+        setUpNotesList(*notes_, insertNote, changeNote, deleteNote);
     }
 
     Level Init() override {

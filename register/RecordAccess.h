@@ -94,5 +94,9 @@ void updateNotesFlag();
 // number): a date left at 0 becomes today, and the row belongs to the animal
 // in the ZTC10 buffer.
 bool completeNoteCell(int column, classlib::ViewRow& row);
+// A form's list of the animal's notes over a view of ZTC13 (date, note,
+// animal number), in date order, edited in place, each row belonging to the
+// animal in the ZTC10 buffer, deleted without a question.
+void setUpNotesList(classlib::BrowseList& notes, int insert, int change, int remove);
 
 }  // namespace vlk04

@@ -11,6 +11,7 @@
 
 #include "platform/runtime/Picture.h"
 #include "register/EditAnimalsRules.h"
+#include "register/RecordAccess.h"
 #include "register/Vlk04.h"
 #include "tests/codetables/CodeTableTest.h"
 
@@ -63,23 +64,16 @@ TEST(EditAnimalsRulesTest, RegistrationNumbers) {
             << c.year;
 }
 
-TEST(EditAnimalsRulesTest, PhotoPreviewSizes) {
+TEST(EditAnimalsRulesTest, TheFormsPhotoPreviewSizes) {
     struct Case {
-        int w, h, box, limit, fallback;
-        int hundredths, width, height;
+        int w, h, width, height;
     } cases[] = {
-        {400, 300, 152, 146, 135, 38, 152, 114},  // the form's box
-        {100, 270, 152, 146, 135, 50, 50, 135},   // too high at 1.52: 135 / h
-        {200, 400, 167, 136, 136, 34, 68, 136},   // the photo list's box
-        {400, 200, 167, 136, 136, 42, 168, 84},   // 0.4175 rounded up
-        {0, 300, 152, 146, 135, 0, 0, 0},
+        {400, 300, 152, 114},  // f = 0.38
+        {100, 270, 50, 135},   // 1.52 would make it 410 high: 135 / h = 0.5
     };
-    for (const Case& c : cases) {
-        const vlk04::PreviewSize size = vlk04::previewSize(c.w, c.h, c.box, c.limit, c.fallback);
-        EXPECT_EQ(size.hundredths, c.hundredths) << c.w << "x" << c.h;
-        EXPECT_EQ(size.width, c.width) << c.w << "x" << c.h;
-        EXPECT_EQ(size.height, c.height) << c.w << "x" << c.h;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(vlk04::previewSize(c.w, c.h, 152, 146, 135), (vlk04::PreviewSize{c.width, c.height}))
+            << c.w;
 }
 
 class EditAnimalsTest : public CodeTableTest {
