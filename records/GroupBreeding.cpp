@@ -36,10 +36,6 @@ using classlib::Level;
 
 constexpr const char* kGroupPicker = "BreedingGroups";
 
-std::uint16_t cycleDays(std::int64_t days) {
-    return static_cast<std::uint16_t>(days > 0 && days <= 0xFFFF ? days : 0);
-}
-
 class GroupBreedingWindow : public classlib::WindowManager {
   public:
     GroupBreedingWindow() : WindowManager("GroupBreeding", "Group Breeding") {
@@ -209,22 +205,15 @@ class GroupBreedingWindow : public classlib::WindowManager {
                     cycleDays(animal.LASTBREDDATE != 0 && animal.LASTBREDDATE > animal.DATEOFBIRTH
                                   ? in - animal.LASTBREDDATE
                                   : 0);
-            if (cycles.TryInsert() != 0) return failed(cycles);
+            if (cycles.TryInsert() != 0) return rolledBack(cycles);
             animal.LASTBREDDATE = group.DATEIN;
             animal.LASTBREDOUTDATE = group.DATEOUT;
             animal.LASTBREDSIRENUMBER = group.SIRENUMBER;
             animal.TYPEOFCYCLE = group.TYPEOFCYCLE;
             animal.LASTBREDNUMBER = cycle.BREEDINGNUMBER;
-            if (animals.TryUpdate() != 0) return failed(animals);
+            if (animals.TryUpdate() != 0) return rolledBack(animals);
         }
-        storage::commit();
-        return 0;
-    }
-
-    static int failed(dict::FileAccessClass& file) {
-        const int code = file.GetError();
-        storage::rollback();
-        return code != 0 ? code : storage::SystemError;
+        return commitWrites();
     }
 
     int group_ = 0, lookup_ = 0, start_ = 0;

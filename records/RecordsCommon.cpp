@@ -83,6 +83,14 @@ std::string bufferText(dict::FileAccessClass& file, std::string_view field) {
     return rt::clip(classlib::ViewFile::fieldText(declared(file, field), file.Buffer()));
 }
 
+int commitWrites() {
+    return storage::commit();
+}
+
+std::uint16_t cycleDays(std::int64_t days) {
+    return static_cast<std::uint16_t>(days > 0 && days <= 0xFFFF ? days : 0);
+}
+
 std::string_view inLanguage(std::string_view english, std::string_view afrikaans) {
     return shared::GLO().LANGUAGENO == 2 ? afrikaans : english;
 }

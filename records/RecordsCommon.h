@@ -3,6 +3,7 @@
 // pairs, and the inbreeding check the breeding forms run on a bull.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,12 @@ int rolledBack(dict::FileAccessClass& file);
 // Shows `read` of `total` records as a percentage in the progress control
 // whose use variable is `percent`, redrawn only when the figure changes.
 void showPercent(classlib::Window& window, int control, int& percent, long read, long total);
+// Commits the thread's transaction: 0, or the commit's error.
+int commitWrites();
+
+// A service's days since the cow's last service or calving: a count that
+// does not fit (a service dated before it) is 0, never wrapped.
+std::uint16_t cycleDays(std::int64_t days);
 
 // Looks a code up in its code file: the code into the field `codeField`
 // ("PREFIX:NAME") of the thread's buffer, then fetchBy `key`.

@@ -30,8 +30,15 @@ rt::IniClass* settingsObject();
 // the animal they work on from the thread's ZTC10 buffer.
 
 // Breeding and calving records.
+// The breeding hub; EditCycles enters (request 1) or changes (2) a cycle
+// record of the cow in the ZTC10 buffer in `lactation`.
+void Cycles();
+void EditCycles(std::uint8_t request, std::uint16_t lactation);
 void EditBullChoices();
 void GroupBreeding();
+// Pregnancy checks of a queue of cows, the first the one in the ZTC10 buffer.
+void CertifyCalf(std::uint16_t lactation);
+void NominatedBreed();
 
 // Weighings, phase records and breeding values.
 // The weighing hub; its form, a new weighing (request 1) of the animal in

@@ -25,8 +25,10 @@ rt::LibraryModule module("VLK05");
 void registerExports() {
     const std::vector<classlib::ProcedureExport> exports = {
         // Breeding and calving records.
+        {"Cycles", Cycles},
         {"EditBullChoices", EditBullChoices},
         {"GroupBreeding", GroupBreeding},
+        {"NominatedBreed", NominatedBreed},
         // Weighings, phase records and breeding values.
         {"MassRecordings", MassRecordings},
         {"EditAutoMass", EditAutoMass},
@@ -49,6 +51,8 @@ void registerExports() {
     classlib::registerProcedures(exports, module.name());
 
     // Breeding and calving records.
+    classlib::registerProcedure<void(std::uint8_t, std::uint16_t)>("EditCycles", EditCycles, module.name());
+    classlib::registerProcedure<void(std::uint16_t)>("CertifyCalf", CertifyCalf, module.name());
     // Weighings, phase records and breeding values.
     classlib::registerProcedure<void(std::uint8_t)>("EditMass", EditMass, module.name());
     classlib::registerProcedure<void(std::uint8_t)>("EditBlup", EditBlup, module.name());

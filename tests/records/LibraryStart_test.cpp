@@ -26,14 +26,17 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK04 INIT"), 1);
     ASSERT_NE(vlk05::errorObject(), nullptr);
     ASSERT_NE(vlk05::settingsObject(), nullptr);
-    for (const char* name : {"EditBullChoices", "GroupBreeding", "StockRegister", "PopulatePaddocks",
-                             "AutoUpdateGroups", "ChangeBirthGroups", "WeighGroups"})
+    for (const char* name : {"Cycles", "EditBullChoices", "GroupBreeding", "NominatedBreed", "StockRegister",
+                             "PopulatePaddocks", "AutoUpdateGroups", "ChangeBirthGroups", "WeighGroups"})
         EXPECT_NE(classlib::findProcedure(name), nullptr) << name;
     // The animal list passes its byte to the breeding-value forms.
     for (const char* name : {"EditBlup", "EditBreedplanGroup", "EditBreedplanInterim"}) {
         EXPECT_NE(classlib::findProcedure<void(std::uint8_t)>(name), nullptr) << name;
         EXPECT_EQ(classlib::findProcedure<void()>(name), nullptr) << name;
     }
+
+    EXPECT_NE((classlib::findProcedure<void(std::uint8_t, std::uint16_t)>("EditCycles")), nullptr);
+    EXPECT_NE(classlib::findProcedure<void(std::uint16_t)>("CertifyCalf"), nullptr);
 
     vlk05::KILL();
     vlk05::KILL();

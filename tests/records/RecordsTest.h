@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/SharedCodeSeeds.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/Date.h"
 #include "platform/storage/Transaction.h"
@@ -23,6 +24,13 @@ class RecordsTest : public codetabletest::CodeTableTest {
     void SetUp() override {
         CodeTableTest::SetUp();
         dict::names::W50 = (folder_ / "ZtW50").string();  // the work file the windows fill
+    }
+    // The seeded types of cycle, 0 (heat) to 5 and 99, for the windows that
+    // check a type (a folder of their own keeps the test's other code files).
+    void seedTypesOfCycle() {
+        std::filesystem::create_directories(folder_ / "seeds");
+        dict::seedProgramFolder(folder_ / "seeds");
+        dict::GLO::CS10 = (folder_ / "seeds" / "ZkS10").string();
     }
     void TearDown() override {
         for (const std::string& name : pickers_) classlib::unregisterProcedure(name);
