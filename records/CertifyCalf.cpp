@@ -242,21 +242,14 @@ class CertifyCalfWindow : public shared::FileListWindow {
         };
         std::map<std::int32_t, Candidate> candidates;
         const dict::ZTC10Record cow = dict::C10();
-        dict::FileAccessClass& cycles = dict::Access::ZTA10();
-        cycles.ClearBuffer();
-        dict::A10().ANIMALNUMBER = cow.ANIMALNUMBER;
-        dict::A10().LACTNUMBER = cow.LACTATIONNUMBER;
-        cycles.SetOrderFromBuffer(shared::keyIndex("A10:ANIMALNUMBERKEY"));
-        while (cycles.TryNext() == 0 && dict::A10().ANIMALNUMBER == cow.ANIMALNUMBER &&
-               dict::A10().LACTNUMBER == cow.LACTATIONNUMBER) {
-            const dict::ZTA10Record& cycle = dict::A10();
-            if (cycle.TYPEOFCYCLE < 1 || cycle.TYPEOFCYCLE > 4) continue;
+        forEachCycle(cow.ANIMALNUMBER, cow.LACTATIONNUMBER, [&](const dict::ZTA10Record& cycle) {
+            if (cycle.TYPEOFCYCLE < 1 || cycle.TYPEOFCYCLE > 4) return;
             dict::Access::ZTC10A().ClearBuffer();
             dict::C10A().ANIMALNUMBER = cycle.SIRENUMBER;
             fetchBy(dict::Access::ZTC10A(), "C10A:ANIMALNUMBERKEY");
             candidates[cycle.CYCLEDATE] = {cycle.BREEDINGOUTDATE, cycle.SIRENUMBER,
                                            dict::C10A().NAME.clipped()};
-        }
+        });
         if (target == 0) return;
         for (const auto& [date, candidate] : candidates) {
             if (date < target - 10 || date > target + 10) continue;

@@ -56,35 +56,15 @@ const std::vector<std::string> kCycleFields = {
 const std::vector<std::string> kChoiceFields = {"A11:ANIMALNUMBER", "A11:CHOICESEQUENCE", "A11:PLANNEDDATE",
                                                 "A11:SIRENUMBER"};
 
-// A list whose order its window chooses.
-class OrderedBrowse : public classlib::BrowseList {
-  public:
-    OrderedBrowse(classlib::WindowManager& owner, int list, classlib::ViewSource& view,
-                  std::function<int()> sort)
-        : BrowseList(owner, list, view), sort_(std::move(sort)) {}
-    int SetSort() override { return sort_(); }
-
-  private:
-    std::function<int()> sort_;
-};
-
 class CyclesWindow : public shared::FileListWindow {
   public:
     CyclesWindow() : FileListWindow("Cycles", "Animal Cycles", dict::file::ZTC10) {
         StyleKind = 1;
-        sheet_ = window.add(ControlType::Sheet, "?CurrentTab");
+        const CowListControls cows = addCowList(window, codeText_);
+        sheet_ = cows.sheet;
         SheetControl = sheet_;
-        const int codeTab = window.add(ControlType::Tab, "?Tab:1", "&Code", sheet_);
-        window.add(ControlType::Tab, "?Tab:2", "&Name", sheet_);
-        window.hide(window.add(ControlType::Tab, "?Tab:3", "Number - Hide", sheet_));
-        window.add(ControlType::Tab, "?Tab:4", "BG", sheet_);
-        code_ = window.add(ControlType::Entry, "?LOC:ANIMALCODE", {}, codeTab);
-        window.setUse(code_, classlib::UseBinding::of(codeText_));
-        window[code_].picture = "@s14";
-        window[code_].upper = true;
-        list_ = window.add(ControlType::List, "?LIST");
-        window[list_].tip = "List of Animals";
-        window.setFormat(list_, "56L(2)|M~Code~@s14@100L(2)|M~Name~@s25@");
+        code_ = cows.code;
+        list_ = cows.list;
 
         window.add(ControlType::Prompt, "?LOC:LACTATIONNUMBER:Prompt", "&Calving # .:");
         spin_ = window.add(ControlType::Spin, "?LOC:LACTATIONNUMBER");
@@ -145,7 +125,7 @@ class CyclesWindow : public shared::FileListWindow {
         dict::Access::ZTC15().UseFile();
 
         classlib::RelationManagerView& cows = openView(kCowFields);
-        cowBrowse_ = std::make_unique<OrderedBrowse>(*this, list_, cows, [this, &cows] {
+        cowBrowse_ = std::make_unique<ChosenOrderBrowse>(*this, list_, cows, [this, &cows] {
             const int order = cowOrder();
             cows.setFilterText(kCowFilters[order]);
             return order;
@@ -161,7 +141,7 @@ class CyclesWindow : public shared::FileListWindow {
         c.SetLocatorEntry(code_);
         c.HeaderSort = true;
 
-        cycleRows_ = view(dict::file::ZTA10, kCycleFields);
+        cycleRows_ = fileView(dict::file::ZTA10, kCycleFields);
         cycles_ = std::make_unique<classlib::ViewJoin>(*cycleRows_);
         cycles_->addJoin({.file = dict::access(dict::file::ZTC10S).File(),
                           .key = dict::findKey("C10S:ANIMALNUMBERKEY")->index,
@@ -178,7 +158,7 @@ class CyclesWindow : public shared::FileListWindow {
                                             std::to_string(lactation_)};
         });
 
-        choiceRows_ = view(dict::file::ZTA11, kChoiceFields);
+        choiceRows_ = fileView(dict::file::ZTA11, kChoiceFields);
         choices_ = std::make_unique<classlib::ViewJoin>(*choiceRows_);
         choices_->addJoin({.file = dict::access(dict::file::ZTC10SP).File(),
                            .key = dict::findKey("C10SP:ANIMALNUMBERKEY")->index,
@@ -273,12 +253,6 @@ class CyclesWindow : public shared::FileListWindow {
         panel_.push_back(id);
     }
 
-    std::unique_ptr<classlib::RelationManagerView> view(int file, const std::vector<std::string>& fields) {
-        std::vector<int> indexes;
-        for (const std::string& label : fields) indexes.push_back(fieldIndex(label));
-        return std::make_unique<classlib::RelationManagerView>(dict::relate(file), indexes);
-    }
-
     // Another cow highlighted: her current lactation is shown, and the spin
     // box reaches no further than it.
     void followCow() {
@@ -306,9 +280,8 @@ class CyclesWindow : public shared::FileListWindow {
         window.disable(edit_, !records);
         window.disable(delete_, !records);
         window.disable(certify_, !cows);
-        window.disable(graphs_, !cows || !classlib::isRegistered("CyclesGraphs"));
-        window.disable(tree_, !cows || !classlib::isRegistered("ViewFamilyTree"));
-        window.disable(diary_, !classlib::isRegistered("DIARY"));
+        window.disable(graphs_, !cows);
+        window.disable(tree_, !cows);
     }
 
     Level jumpToCode() {
@@ -325,18 +298,9 @@ class CyclesWindow : public shared::FileListWindow {
 
     // The highlighted row of each list into its record buffer (none: cleared).
     void loadHighlighted() {
-        loadRow(*cowBrowse_, *view_);
-        loadRow(*cycleBrowse_, *cycles_);
-        loadRow(*choiceBrowse_, *choices_);
-    }
-    static bool loadRow(classlib::BrowseList& list, classlib::ViewSource& source) {
-        const int row = list.Highlight();
-        if (row < 1 || row > static_cast<int>(list.Page().size())) {
-            source.clearBuffer();
-            return false;
-        }
-        source.load(list.Page()[static_cast<std::size_t>(row - 1)]);
-        return true;
+        loadHighlightedRow(*cowBrowse_, *view_);
+        loadHighlightedRow(*cycleBrowse_, *cycles_);
+        loadHighlightedRow(*choiceBrowse_, *choices_);
     }
 
     Level buttonAction(int field) {
@@ -357,11 +321,11 @@ class CyclesWindow : public shared::FileListWindow {
         } else if (field == group_) {
             GroupBreeding();
         } else if (field == graphs_) {
-            classlib::callProcedure("CyclesGraphs");
+            CyclesGraphs();
         } else if (field == tree_ && cow) {
-            classlib::callProcedure("ViewFamilyTree");
+            ViewFamilyTree();
         } else if (field == diary_) {
-            classlib::callProcedure("DIARY");
+            DIARY();
         }
         classlib::GlobalRequest() = request;
         refresh();
@@ -403,7 +367,7 @@ class CyclesWindow : public shared::FileListWindow {
     std::uint16_t lactation_ = 0, lastLactation_ = 0;
     std::uint32_t lastCow_ = 0;
     std::int16_t daysSinceLast_ = 0;
-    std::unique_ptr<OrderedBrowse> cowBrowse_;
+    std::unique_ptr<ChosenOrderBrowse> cowBrowse_;
     std::unique_ptr<classlib::RelationManagerView> cycleRows_, choiceRows_;
     std::unique_ptr<classlib::ViewJoin> cycles_, choices_;
     std::unique_ptr<classlib::BrowseList> cycleBrowse_, choiceBrowse_;

@@ -237,19 +237,13 @@ class EditCyclesWindow : public classlib::WindowManager {
 
         dict::ZTA10Record last{};
         std::uint16_t lastBreedingNumber = 0;
-        dict::FileAccessClass& cycles = dict::Access::ZTA10();
-        cycles.ClearBuffer();
-        dict::A10().ANIMALNUMBER = cow_.ANIMALNUMBER;
-        dict::A10().LACTNUMBER = lactation_;
-        cycles.SetOrderFromBuffer(shared::keyIndex("A10:ANIMALNUMBERKEY"));
-        while (cycles.TryNext() == 0 && dict::A10().ANIMALNUMBER == cow_.ANIMALNUMBER &&
-               dict::A10().LACTNUMBER == lactation_) {
-            if (dict::A10().TYPEOFCYCLE >= 5) continue;
-            lastDate = dict::A10().CYCLEDATE;
-            if (dict::A10().BREEDINGNUMBER != 0) lastBreedingNumber = dict::A10().BREEDINGNUMBER;
-            last = dict::A10();
-        }
-        cycles.ClearBuffer();
+        forEachCycle(cow_.ANIMALNUMBER, lactation_, [&](const dict::ZTA10Record& cycle) {
+            if (cycle.TYPEOFCYCLE >= 5) return;
+            lastDate = cycle.CYCLEDATE;
+            if (cycle.BREEDINGNUMBER != 0) lastBreedingNumber = cycle.BREEDINGNUMBER;
+            last = cycle;
+        });
+        dict::Access::ZTA10().ClearBuffer();
         dict::ZTA10Record& cycle = dict::A10();
         cycle.ANIMALNUMBER = cow_.ANIMALNUMBER;
         cycle.LACTNUMBER = lactation_;

@@ -14,6 +14,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/Transaction.h"
+#include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/Inbreeding.h"
 #include "shared/StraightWrite.h"
@@ -85,6 +86,51 @@ std::string bufferText(dict::FileAccessClass& file, std::string_view field) {
 
 int commitWrites() {
     return storage::commit();
+}
+
+CowListControls addCowList(classlib::Window& window, std::string& codeText) {
+    using classlib::ControlType;
+    CowListControls controls;
+    controls.sheet = window.add(ControlType::Sheet, "?CurrentTab");
+    const int codeTab = window.add(ControlType::Tab, "?Tab:1", "&Code", controls.sheet);
+    window.add(ControlType::Tab, "?Tab:2", "&Name", controls.sheet);
+    window.hide(window.add(ControlType::Tab, "?Tab:3", "Number - Hide", controls.sheet));
+    window.add(ControlType::Tab, "?Tab:4", "BG", controls.sheet);
+    controls.code = window.add(ControlType::Entry, "?LOC:ANIMALCODE", {}, codeTab);
+    window.setUse(controls.code, classlib::UseBinding::of(codeText));
+    window[controls.code].picture = "@s14";
+    window[controls.code].upper = true;
+    controls.list = window.add(ControlType::List, "?LIST");
+    window[controls.list].tip = "List of Animals";
+    window.setFormat(controls.list, "56L(2)|M~Code~@s14@100L(2)|M~Name~@s25@");
+    return controls;
+}
+
+void forEachCycle(std::uint32_t cow, std::uint16_t lactation,
+                  const std::function<void(const dict::ZTA10Record&)>& take) {
+    dict::FileAccessClass& cycles = dict::Access::ZTA10();
+    cycles.ClearBuffer();
+    dict::A10().ANIMALNUMBER = cow;
+    dict::A10().LACTNUMBER = lactation;
+    cycles.SetOrderFromBuffer(shared::keyIndex("A10:ANIMALNUMBERKEY"));
+    while (cycles.TryNext() == 0 && dict::A10().ANIMALNUMBER == cow && dict::A10().LACTNUMBER == lactation)
+        take(dict::A10());
+}
+
+std::unique_ptr<classlib::RelationManagerView> fileView(int file, const std::vector<std::string>& fields) {
+    std::vector<int> indexes;
+    for (const std::string& label : fields) indexes.push_back(shared::fieldIndex(label));
+    return std::make_unique<classlib::RelationManagerView>(dict::relate(file), indexes);
+}
+
+bool loadHighlightedRow(classlib::BrowseList& list, classlib::ViewSource& source) {
+    const int row = list.Highlight();
+    if (row < 1 || row > static_cast<int>(list.Page().size())) {
+        source.clearBuffer();
+        return false;
+    }
+    source.load(list.Page()[static_cast<std::size_t>(row - 1)]);
+    return true;
 }
 
 std::uint16_t cycleDays(std::int64_t days) {

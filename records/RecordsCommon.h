@@ -4,10 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dictionary/Vlk01.h"
+#include "platform/classlib/BrowseList.h"
+#include "platform/classlib/RelationManagerView.h"
 
 namespace classlib {
 class Window;
@@ -35,6 +40,38 @@ int rolledBack(dict::FileAccessClass& file);
 void showPercent(classlib::Window& window, int control, int& percent, long read, long total);
 // Commits the thread's transaction: 0, or the commit's error.
 int commitWrites();
+
+// A list whose order its window chooses (from the selected tab and the
+// sort-by-number setting, with the order's filter).
+class ChosenOrderBrowse : public classlib::BrowseList {
+  public:
+    ChosenOrderBrowse(classlib::WindowManager& owner, int list, classlib::ViewSource& view,
+                      std::function<int()> sort)
+        : BrowseList(owner, list, view), sort_(std::move(sort)) {}
+    int SetSort() override { return sort_(); }
+
+  private:
+    std::function<int()> sort_;
+};
+
+// The cow list of the breeding and calving hubs: the sheet with its tabs
+// ("&Code" holding the code entry, "&Name", a hidden number tab and "BG")
+// and the list of the cows' codes and names.
+struct CowListControls {
+    int sheet = 0, code = 0, list = 0;
+};
+CowListControls addCowList(classlib::Window& window, std::string& codeText);
+
+// Each of the cow's cycle records of `lactation`, in date order.
+void forEachCycle(std::uint32_t cow, std::uint16_t lactation,
+                  const std::function<void(const dict::ZTA10Record&)>& take);
+
+// A view over the labelled fields of `file` through its relation manager.
+std::unique_ptr<classlib::RelationManagerView> fileView(int file, const std::vector<std::string>& fields);
+
+// The highlighted row of `list` into the record buffers of `source`; false
+// (buffers cleared) when the list has none.
+bool loadHighlightedRow(classlib::BrowseList& list, classlib::ViewSource& source);
 
 // A service's days since the cow's last service or calving: a count that
 // does not fit (a service dated before it) is 0, never wrapped.

@@ -39,6 +39,12 @@ void GroupBreeding();
 // Pregnancy checks of a queue of cows, the first the one in the ZTC10 buffer.
 void CertifyCalf(std::uint16_t lactation);
 void NominatedBreed();
+// The live herd's expected inter-calving bands and calving pattern.
+void CyclesGraphs();
+// The calving hub; EditCalvings enters (request 1) a calving of the cow in
+// the ZTC10 buffer or changes (2) the one in the ZTC15 buffer.
+void Calvings();
+void EditCalvings(std::uint8_t request);
 
 // Weighings, phase records and breeding values.
 // The weighing hub; its form, a new weighing (request 1) of the animal in

@@ -29,6 +29,8 @@ void registerExports() {
         {"EditBullChoices", EditBullChoices},
         {"GroupBreeding", GroupBreeding},
         {"NominatedBreed", NominatedBreed},
+        {"CyclesGraphs", CyclesGraphs},
+        {"Calvings", Calvings},
         // Weighings, phase records and breeding values.
         {"MassRecordings", MassRecordings},
         {"EditAutoMass", EditAutoMass},
@@ -53,6 +55,7 @@ void registerExports() {
     // Breeding and calving records.
     classlib::registerProcedure<void(std::uint8_t, std::uint16_t)>("EditCycles", EditCycles, module.name());
     classlib::registerProcedure<void(std::uint16_t)>("CertifyCalf", CertifyCalf, module.name());
+    classlib::registerProcedure<void(std::uint8_t)>("EditCalvings", EditCalvings, module.name());
     // Weighings, phase records and breeding values.
     classlib::registerProcedure<void(std::uint8_t)>("EditMass", EditMass, module.name());
     classlib::registerProcedure<void(std::uint8_t)>("EditBlup", EditBlup, module.name());
@@ -64,8 +67,8 @@ void registerExports() {
     classlib::registerProcedure<void(std::int32_t, std::int32_t)>("PrintDates", PrintDates, module.name());
     shared::registerWindowStructure("DiaryCalendar", "vlk05", "CalWindow");
     shared::registerWindowStructure("PrintDates", "vlk05", "ProgressWindow");
-    classlib::registerProcedure<void(std::string_view, std::string_view)>("PrintWeighGroups", PrintWeighGroups,
-                                                                          module.name());
+    classlib::registerProcedure<void(std::string_view, std::string_view)>("PrintWeighGroups",
+                                                                          PrintWeighGroups, module.name());
     shared::registerWindowStructure("PrintWeighGroups", "vlk05", "ProgressWindow");
 }
 }  // namespace

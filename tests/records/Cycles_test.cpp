@@ -18,7 +18,7 @@ class CyclesTest : public RecordsTest {
   protected:
     void SetUp() override {
         RecordsTest::SetUp();
-        seedTypesOfCycle();
+        seedCodes();
     }
     static void cycle(std::uint32_t cow, std::uint16_t lactation, std::int32_t date, std::uint16_t type,
                       std::uint16_t number = 0, std::uint32_t sire = 0) {

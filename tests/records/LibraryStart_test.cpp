@@ -26,7 +26,7 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK04 INIT"), 1);
     ASSERT_NE(vlk05::errorObject(), nullptr);
     ASSERT_NE(vlk05::settingsObject(), nullptr);
-    for (const char* name : {"Cycles", "EditBullChoices", "GroupBreeding", "NominatedBreed", "StockRegister",
+    for (const char* name : {"Cycles", "EditBullChoices", "GroupBreeding", "NominatedBreed", "CyclesGraphs", "Calvings", "StockRegister",
                              "PopulatePaddocks", "AutoUpdateGroups", "ChangeBirthGroups", "WeighGroups"})
         EXPECT_NE(classlib::findProcedure(name), nullptr) << name;
     // The animal list passes its byte to the breeding-value forms.
@@ -37,6 +37,7 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
 
     EXPECT_NE((classlib::findProcedure<void(std::uint8_t, std::uint16_t)>("EditCycles")), nullptr);
     EXPECT_NE(classlib::findProcedure<void(std::uint16_t)>("CertifyCalf"), nullptr);
+    EXPECT_NE(classlib::findProcedure<void(std::uint8_t)>("EditCalvings"), nullptr);
 
     vlk05::KILL();
     vlk05::KILL();

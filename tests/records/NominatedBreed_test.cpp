@@ -18,7 +18,7 @@ class NominatedBreedTest : public RecordsTest {
   protected:
     void SetUp() override {
         RecordsTest::SetUp();
-        seedTypesOfCycle();
+        seedCodes();
     }
     Window& startWindow() { return start(vlk05::NominatedBreed, "Nominated Animal Breeding"); }
     // Types the cells of the row being edited, one after another.

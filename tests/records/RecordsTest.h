@@ -25,12 +25,16 @@ class RecordsTest : public codetabletest::CodeTableTest {
         CodeTableTest::SetUp();
         dict::names::W50 = (folder_ / "ZtW50").string();  // the work file the windows fill
     }
-    // The seeded types of cycle, 0 (heat) to 5 and 99, for the windows that
-    // check a type (a folder of their own keeps the test's other code files).
-    void seedTypesOfCycle() {
+    // The seeded shared codes the breeding and calving forms check and list
+    // (types of cycle, conceived-by, birth remarks, ease of calving), in a
+    // folder of their own that keeps the test's other code files.
+    void seedCodes() {
         std::filesystem::create_directories(folder_ / "seeds");
         dict::seedProgramFolder(folder_ / "seeds");
         dict::GLO::CS10 = (folder_ / "seeds" / "ZkS10").string();
+        dict::GLO::CS02 = (folder_ / "seeds" / "ZkS02").string();
+        dict::GLO::CS07 = (folder_ / "seeds" / "ZkS07").string();
+        dict::GLO::CS09 = (folder_ / "seeds" / "ZkS09").string();
     }
     void TearDown() override {
         for (const std::string& name : pickers_) classlib::unregisterProcedure(name);
