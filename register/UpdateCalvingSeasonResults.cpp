@@ -25,6 +25,7 @@
 #include "platform/runtime/Text.h"
 #include "register/RecordAccess.h"
 #include "register/Vlk04.h"
+#include "shared/Reposting.h"
 
 namespace vlk04 {
 
@@ -72,14 +73,6 @@ class SeasonResultsWindow : public classlib::WindowManager {
     }
 
   private:
-    static std::int32_t gestationDays() {
-        dict::FileAccessClass& settings = dict::Access::ZTS01();
-        settings.ClearBuffer();
-        settings.SetOrder(-1);
-        if (settings.TryNext() != 0 || dict::S01().GESTATIONDAYS == 0) return 279;
-        return dict::S01().GESTATIONDAYS;
-    }
-
     void step() {
         ++done_;
         const int percent =
@@ -95,7 +88,7 @@ class SeasonResultsWindow : public classlib::WindowManager {
         const dict::ZTG10Record& group = dict::G10();
         const std::int32_t start = group.STARTINGDATE, end = group.ENDINGDATE;
         const std::string code = group.GROUPCODE.clipped();
-        const std::int32_t gestation = gestationDays();
+        const std::int32_t gestation = shared::gestationDays();
         const long groups = std::max(1L, dict::Access::ZTG10().Records());
         estimate_ = std::max(0L, dict::Access::ZTA10().Records()) +
                     std::max(0L, dict::Access::ZTC15().Records()) / groups +
