@@ -548,23 +548,10 @@ class EditAutoMassWindow : public shared::FileListWindow {
             if (row.DAMMASS != 0 && updateDams_ && !animal.DAMCODE.blank()) {
                 dict::Access::ZTC10A().ClearBuffer();
                 dict::C10A().ANIMALCODE = animal.DAMCODE;
-                if (fetchBy(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY")) {
-                    const dict::ZTC10ARecord dam = dict::C10A();
-                    weighings.ClearBuffer();
-                    weighing.ANIMALNUMBER = dam.ANIMALNUMBER;
-                    weighing.RECORDDATE = enterDate_;
-                    if (!fetchBy(weighings, "M10:ANIMALNUMBERKEY")) {
-                        weighings.ClearBuffer();
-                        weighing.ANIMALNUMBER = dam.ANIMALNUMBER;
-                        weighing.RECORDDATE = enterDate_;
-                        weighing.MASS = row.DAMMASS;
-                        weighing.CONDITIONSCORE = row.DAMCONDITION;
-                        weighing.SHOULDERHEIGHT = row.DAMSHOULDERHEIGHT;
-                        weighing.GROUPCODE = firstTwo(dam.GROUPCODE.clippedView());
-                        if (weighings.TryInsert() != 0) return fail(weighings);
-                        shared::FCREPOSTMASS(dam.ANIMALNUMBER);
-                    }
-                }
+                if (fetchBy(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY") &&
+                    !addDamWeighingOfTheDay(dict::C10A(), enterDate_, row.DAMMASS, row.DAMCONDITION,
+                                            row.DAMSHOULDERHEIGHT))
+                    return fail(weighings);
             }
         }
         if (const int rc = storage::commit()) {

@@ -250,23 +250,9 @@ class EditMassWindow : public classlib::WindowManager {
 
         shared::FCREPOSTMASS(animalNumber);
 
-        if (damMass_ != 0 && fetchDam()) {
-            const dict::ZTC10ARecord dam = dict::C10A();
-            weighings.ClearBuffer();
-            weighing.ANIMALNUMBER = dam.ANIMALNUMBER;
-            weighing.RECORDDATE = saved.RECORDDATE;
-            if (!fetchBy(weighings, "M10:ANIMALNUMBERKEY")) {
-                weighings.ClearBuffer();
-                weighing.ANIMALNUMBER = dam.ANIMALNUMBER;
-                weighing.RECORDDATE = saved.RECORDDATE;
-                weighing.MASS = damMass_;
-                weighing.CONDITIONSCORE = saved.DAMCONDITION;
-                weighing.SHOULDERHEIGHT = damHeight_;
-                weighing.GROUPCODE = weighingGroup(dam.GROUPCODE.clippedView());
-                if (weighings.TryInsert() != 0) return fail(weighings);
-                shared::FCREPOSTMASS(dam.ANIMALNUMBER);
-            }
-        }
+        if (damMass_ != 0 && fetchDam() &&
+            !addDamWeighingOfTheDay(dict::C10A(), saved.RECORDDATE, damMass_, saved.DAMCONDITION, damHeight_))
+            return fail(weighings);
         if (const int rc = storage::commit()) {
             storage::rollback();
             shared::transactionErrorAborting(rc);

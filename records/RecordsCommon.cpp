@@ -17,6 +17,7 @@
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/Inbreeding.h"
+#include "shared/Reposting.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk05 {
@@ -152,6 +153,29 @@ bool inbreedingCheck(std::string_view bullCode) {
     if (relation == shared::InbreedingRelation::None) return false;
     rt::message(shared::inbreedingWarning(relation, shared::GLO().LANGUAGENO),
                 inLanguage("Warning!", "Waarskuwing!"));
+    return true;
+}
+
+bool addDamWeighingOfTheDay(const dict::ZTC10ARecord& dam, decltype(dict::ZTM10Record::RECORDDATE) date,
+                            decltype(dict::ZTM10Record::MASS) mass,
+                            decltype(dict::ZTM10Record::CONDITIONSCORE) conditionScore,
+                            decltype(dict::ZTM10Record::SHOULDERHEIGHT) hipHeight) {
+    dict::FileAccessClass& weighings = dict::Access::ZTM10();
+    dict::ZTM10Record& weighing = dict::M10();
+    weighings.ClearBuffer();
+    weighing.ANIMALNUMBER = dam.ANIMALNUMBER;
+    weighing.RECORDDATE = date;
+    if (fetchBy(weighings, "M10:ANIMALNUMBERKEY")) return true;
+    weighings.ClearBuffer();
+    weighing.ANIMALNUMBER = dam.ANIMALNUMBER;
+    weighing.RECORDDATE = date;
+    weighing.MASS = mass;
+    weighing.CONDITIONSCORE = conditionScore;
+    weighing.SHOULDERHEIGHT = hipHeight;
+    // A weighing's group code is the first two characters of the birth group.
+    weighing.GROUPCODE = std::string(rt::clip(dam.GROUPCODE.clippedView()).substr(0, 2));
+    if (weighings.TryInsert() != 0) return false;
+    shared::FCREPOSTMASS(dam.ANIMALNUMBER);
     return true;
 }
 

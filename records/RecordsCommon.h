@@ -35,6 +35,14 @@ bool fetchBy(dict::FileAccessClass& file, std::string_view key);
 // gives the error to report (the system error when the file holds none).
 int rolledBack(dict::FileAccessClass& file);
 
+// Adds the dam's weighing of `date` with the given mass, condition score and
+// hip height unless she has one that day, then works her mass summary out
+// again. False when the add failed: the caller rolls its transaction back.
+bool addDamWeighingOfTheDay(const dict::ZTC10ARecord& dam, decltype(dict::ZTM10Record::RECORDDATE) date,
+                            decltype(dict::ZTM10Record::MASS) mass,
+                            decltype(dict::ZTM10Record::CONDITIONSCORE) conditionScore,
+                            decltype(dict::ZTM10Record::SHOULDERHEIGHT) hipHeight);
+
 // Shows `read` of `total` records as a percentage in the progress control
 // whose use variable is `percent`, redrawn only when the figure changes.
 void showPercent(classlib::Window& window, int control, int& percent, long read, long total);
