@@ -205,6 +205,17 @@ void QtWindow::show() {
                 top->resize(std::min(area.width() * 9 / 10, 1280), std::min(area.height() * 9 / 10, 900));
             top->move(area.center() - QPoint(top->width() / 2, top->height() / 2));
         }
+        // A child wider or taller than the frame's work area would open with
+        // part of it out of reach: it is fitted inside the area instead.
+        if (sub_ && mdi_) {
+            const QSize room = mdi_->viewport()->size();
+            if (room.isValid() && !room.isEmpty()) {
+                sub_->resize(std::min(sub_->width(), room.width()), std::min(sub_->height(), room.height()));
+                const int x = std::clamp(sub_->x(), 0, room.width() - sub_->width());
+                const int y = std::clamp(sub_->y(), 0, room.height() - sub_->height());
+                sub_->move(x, y);
+            }
+        }
     }
     top->show();
     top->raise();
