@@ -36,6 +36,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -183,7 +184,9 @@ void QtWindow::syncControl(Control& c, View& v) {
             static_cast<QLabel*>(w)->setText(toQt(c.text));
             break;
         case ControlType::String:
-            static_cast<QLabel*>(w)->setText(toQt(c.use.bound() ? c.screen : c.text));
+            // A string shows its value: its variable's, or one the procedure
+            // put on screen itself; one with neither shows its caption.
+            static_cast<QLabel*>(w)->setText(toQt(c.use.bound() || !c.screen.empty() ? c.screen : c.text));
             break;
         case ControlType::Entry: {
             auto* edit = static_cast<QLineEdit*>(w);
@@ -311,9 +314,15 @@ void QtWindow::syncList(Control& c, View& v) {
     if (v.formatText != c.formatText) {
         v.formatText = c.formatText;
         const int unit = table->fontMetrics().averageCharWidth();
+        // A column's width holds its value's text; an icon column shows its
+        // icon beside that text, so it is as much wider as the icon takes.
+        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const int icon = table->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table) + 2 * margin;
         for (std::size_t i = 0; i < c.format.columns.size(); ++i) {
-            const int width = c.format.columns[i].width;
-            if (width > 0) table->setColumnWidth(static_cast<int>(i), std::max(24, width * unit / 4 + 8));
+            const classlib::ListColumn& column = c.format.columns[i];
+            if (column.width <= 0) continue;
+            const int beside = column.icon || column.transparentIcon ? icon : 0;
+            table->setColumnWidth(static_cast<int>(i), std::max(24, column.width * unit / 4 + 8) + beside);
         }
         table->horizontalHeader()->setVisible(
             std::any_of(c.format.columns.begin(), c.format.columns.end(),

@@ -1,0 +1,87 @@
+// What a window puts on screen by itself, after the user's event is handled:
+// a value a procedure sets on a string control when a timer it started falls
+// due (as lists show their head counts after the first page), and a list's
+// icon column showing its icon beside the value's text, not over it.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+#include "QtTesting.h"
+#include "platform/classlib/WindowManager.h"
+
+using namespace classlib;
+
+namespace {
+
+// A list with an icon column and a count that follows each press of Recount
+// by a timer, the way a list counts once its page is on screen.
+class Counted : public WindowManager {
+  public:
+    Counted() : WindowManager("Counted", "Counted") {
+        list = window.add(ControlType::List, "?List");
+        window.setFormat(list, "40L(2)|M~Code~@s8@12CI|M~Bs~@n2@40L(2)|M~Name~@s8@");
+        window[list].iconTable = {"~Cic.Ico"};
+        window[list].rows = {ListRow{{"A1", "10", "1", "Veld"}}, ListRow{{"A2", "9", "0", "Duin"}}};
+        window.add(ControlType::Prompt, "?LOC:Cows:Prompt", "Cows .:");
+        cows = window.add(ControlType::String, "?LOC:Cows");
+        recount = window.add(ControlType::Button, "?Recount", "&Recount");
+        SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+    }
+    Level TakeAccepted() override {
+        if (window.field() == recount) window.setTimer(1);
+        return WindowManager::TakeAccepted();
+    }
+    Level TakeEvent() override {
+        if (window.event() == Event::Timer) {
+            window.setTimer(0);
+            window[cows].screen = std::to_string(++counted);
+            window.touch(cows);
+        }
+        return WindowManager::TakeEvent();
+    }
+    int list = 0, cows = 0, recount = 0, counted = 0;
+};
+
+using QtShownValues = qttest::HostFixture;
+
+TEST_F(QtShownValues, AStringSetWhenATimerStartedByAnEventFallsDueIsShown) {
+    host.start([] {
+        Counted w;
+        w.Run();
+    });
+    Window& w = window("Counted");
+    auto* cows = qobject_cast<QLabel*>(widget(w, "?LOC:Cows"));
+    ASSERT_NE(cows, nullptr);
+    EXPECT_EQ(cows->text(), "");
+    for (const char* expected : {"1", "2"}) {
+        click(w, "?Recount");
+        EXPECT_TRUE(host.waitUntil([&] { return cows->text() == expected; }, std::chrono::seconds(10)))
+            << "shown: " << cows->text().toStdString() << ", expected " << expected;
+    }
+    click(w, "?Close");
+}
+
+TEST_F(QtShownValues, AnIconColumnHoldsItsIconBesideTheWholeText) {
+    host.start([] {
+        Counted w;
+        w.Run();
+    });
+    Window& w = window("Counted");
+    auto* table = qobject_cast<QTableView*>(widget(w, "?List"));
+    ASSERT_NE(table, nullptr);
+    const QModelIndex cell = table->model()->index(0, 1);
+    ASSERT_FALSE(cell.data(Qt::DecorationRole).isNull());
+    ASSERT_EQ(cell.data(Qt::DisplayRole).toString(), "10");
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    const int icon = table->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table);
+    option.decorationSize = QSize(icon, icon);
+    const QSize needed = table->itemDelegate()->sizeHint(option, cell);
+    EXPECT_GE(table->columnWidth(1), needed.width());
+    click(w, "?Close");
+}
+
+}  // namespace
