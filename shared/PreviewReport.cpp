@@ -35,6 +35,9 @@ void PreviewReportManager::CancelPrintReport() {
 }
 
 void PreviewReportManager::deletePages() {
+    // Printed or cancelled, a run's page files are deleted exactly once.
+    if (pagesDeleted_) return;
+    pagesDeleted_ = true;
     if (classlib::findProcedure<report::PremiereDeleteFilesSignature>(kDeletePages))
         classlib::callProcedure<report::PremiereDeleteFilesSignature>(kDeletePages, pages());
 }

@@ -20,10 +20,14 @@ class PreviewReportManager : public report::ReportManager, public report::PrintP
     void PrintReport() override;
     void CancelPrintReport() override;
 
+  protected:
+    report::Report& layout() const noexcept { return layout_; }
+
   private:
     void deletePages();
     report::Report& layout_;
     std::string name_;
+    bool pagesDeleted_ = false;
 };
 
 // Prints `detail` for each record of the view, after `prepare` (when given)
