@@ -2,6 +2,7 @@
 // main program and the libraries that use it call.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace rt {
@@ -25,5 +26,14 @@ rt::IniClass* settingsObject();
 // Told of each INIT and KILL as it does its own work ("VLK06", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);
 void setStepObserver(StepObserver observer);
+
+// The procedures the library exports, each registered under its name at
+// INIT; those with arguments as typed entries of these signatures.
+
+// The "Warning" question before a cow is bred back to a close relative:
+// `message` (cut to 60) above "Do you want to continue ?"; YES sets `answer`
+// to 1, NO to 0, and any other close leaves it as the caller set it.
+void Continue(std::string_view message, std::uint8_t& answer);
+using ContinueSignature = void(std::string_view, std::uint8_t&);
 
 }  // namespace vlk06

@@ -15,8 +15,10 @@ namespace {
 rt::LibraryModule module("VLK06");
 
 // Registers the procedures VLK06 exports under their names, for the frame's
-// menus and the other libraries; none is built yet.
-void registerExports() {}
+// menus and the other libraries; those with arguments as typed entries.
+void registerExports() {
+    classlib::registerProcedure<ContinueSignature>("Continue", Continue, module.name());
+}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
