@@ -181,6 +181,9 @@ class EditAnimalPhaseCWindow : private OpenRelations, private vlk02::CodeFormFil
         centre_ = window.add(ControlType::DropCombo, "?LOC:TESTCENTRE", "", group);
         window.setUse(centre_, classlib::UseBinding::of(centreValue_));
         window[centre_].picture = "@s8";
+        // A typed centre counts only as one of the listed centres (by its name
+        // or number); other text would leave the result without its centre.
+        window[centre_].mustMatch = true;
         phase_ = window.add(ControlType::Option, "?P53:TESTPHASE", "Test &Phase", group);
         window.setUse(phase_, fieldBinding("P53:TESTPHASE"));
         window[phase_].tip = "The test phase {C1,C2,C3,D1,D2 or D3}";

@@ -1,7 +1,8 @@
 // Performance data of one animal: the weighings with their phase names, the
 // phase C and D results kept for bulls only, the age in days filled from the
 // start date only while 0 (never below 0), a second result of test group 0
-// refused, and a result's centre kept unless another is chosen.
+// refused, and a result's centre kept unless another is chosen (a typed centre
+// is taken by its name or number only when listed).
 #include <gtest/gtest.h>
 
 #include "platform/classlib/Procedures.h"
@@ -83,6 +84,29 @@ TEST_F(AnimalPerformanceTest, TheAgeFillsOnceAndTheCentreStaysUnlessChosen) {
     host_.press(third, "?Cancel");
     host_.press(w, "?Close");
     EXPECT_EQ(column(file::ZTP53, "P53:ANIMALNUMBER").size(), 2u);
+}
+
+TEST_F(AnimalPerformanceTest, ATypedCentreCountsOnlyWhenItIsListed) {
+    add(file::ZKS50, {{"CS50:TCNUMB", "8"}, {"CS50:TESTCENTRE", "BETHAL"}});
+    Window& w = performance("2");
+    struct Case {
+        const char *typed, *shown, *stored;
+    } cases[] = {
+        {"NOPE", "", "9"},        // not listed: cleared, the record's centre kept
+        {"irene", "7", "7"},      // by its name
+        {"8", "8", "8"},          // by its number
+        {"", "", "8"},            // left blank: kept
+    };
+    for (const Case& c : cases) {
+        host_.press(w, "?Change:2");
+        Window& form = host_.window("Edit Phase C & D data");
+        host_.type(form, "?LOC:TESTCENTRE", c.typed);
+        EXPECT_EQ(host_.screen(form, "?LOC:TESTCENTRE"), c.shown) << c.typed;
+        host_.press(form, "?OK");
+        EXPECT_FALSE(host_.isOpen("Edit Phase C & D data")) << c.typed;
+        EXPECT_EQ(column(file::ZTP53, "P53:TCNUMB"), Values{c.stored}) << c.typed;
+    }
+    host_.press(w, "?Close");
 }
 
 }  // namespace

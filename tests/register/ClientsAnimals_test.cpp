@@ -1,7 +1,8 @@
 // A client's animals: the stored codes brought in line as the window opens,
 // the reason tab opening on the highlighted animal's reason, and the
 // animals-sold report with every one of the client's departures in the
-// order they left, a zero price blank, the heading in the user's language.
+// order they left, a zero price blank, the heading in the user's language;
+// cancelled at its progress window, it shows nothing and can run again.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -124,6 +125,22 @@ TEST_F(ClientsAnimalsTest, AClientWithoutAnimalsGetsTheNoticeAndNoPreview) {
     EXPECT_TRUE(previews.empty());
     ASSERT_FALSE(host.shown().empty());
     EXPECT_EQ(host.shown().back().box.text, "There are no records available to process.");
+    host_.press(w, "?Close");
+}
+
+TEST_F(ClientsAnimalsTest, ACancelledReportShowsNoPreviewAndRunsAgainAfterwards) {
+    Window& w = clientsAnimals("AB");
+    host_.press(w, "?Print");
+    Window& progress = host_.window("Progress...");
+    host_.press(progress, "?Progress:Cancel");
+    EXPECT_FALSE(host_.isOpen("Progress..."));
+    waitForReport();
+    EXPECT_TRUE(previews.empty());
+    EXPECT_EQ(&host_.top(), &w);
+    host_.press(w, "?Print");
+    waitForReport();
+    EXPECT_EQ(previews, Values{"PrintAnimalsSold PrintAnimalsSold.pdf"});
+    EXPECT_TRUE(printedText("TR3"));
     host_.press(w, "?Close");
 }
 

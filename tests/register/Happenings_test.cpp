@@ -1,7 +1,9 @@
 // Herd happenings: the list's type column, compulsory tick and type-dependent
 // days, its type tab; the form's layout by type (other types' fields cleared,
 // groups enabled and disabled, the sex fixed for calving and breeding and
-// free again for birth) and the month of a type-4 happening kept in 1 to 12.
+// free again for birth) and the month of a type-4 happening kept in 1 to 12;
+// a typed type or ailment not on file opens its picker, whose choice is taken
+// and whose cancel keeps the typed value with no description beside it.
 #include <gtest/gtest.h>
 
 #include "register/Vlk04.h"
@@ -98,6 +100,44 @@ TEST_F(HappeningsTest, ANewHappeningHasEveryGroupOpenUntilItsTypeIsChosen) {
     host_.press(form, "?OK");
     host_.press(w, "?Close");
     EXPECT_EQ(column(file::ZTV13, "V13:HAPPENINGSCODE").back(), "VAC");
+}
+
+TEST_F(HappeningsTest, ATypedCodeNotOnFileOpensItsPicker) {
+    Window& w = start(vlk04::Happenings, "Herd Happenings Files");
+    host_.press(w, "?Change");  // BRD, type 3, compulsory
+    Window& form = host_.window("Edit Herd Happenings Files");
+    struct Case {
+        const char *field, *typed, *picker, *description;
+        int chosen;  // the picker's row chosen, 0: cancelled
+        const char *kept, *shown, *focus;
+    } cases[] = {
+        {"?V13:HAPPENINGSTYPE", "7", "Select a Happenings Type", "?CS06:DESCRIPTION", 0, "7", "", nullptr},
+        {"?V13:HAPPENINGSTYPE", "9", "Select a Happenings Type", "?CS06:DESCRIPTION", 1, "1", "After birth",
+         "?V13:DAYSAFTERBIRTH"},
+        {"?V13:AILMENTCODE", "XX", "Ailments File", "?V10:AILMENTDESCRIPTION", 0, "XX", "", nullptr},
+        {"?V13:AILMENTCODE", "YY", "Ailments File", "?V10:AILMENTDESCRIPTION", 1, "RED", "Redwater",
+         "?V13:COMPULSORYSEX"},
+    };
+    for (const Case& c : cases) {
+        host_.type(form, c.field, c.typed);
+        Window& picker = host_.top();
+        ASSERT_EQ(picker.title(), c.picker) << c.typed;
+        if (c.chosen) {
+            host_.pick(picker, "?Browse:1", c.chosen);
+            host_.press(picker, "?Select");
+        } else {
+            host_.press(picker, "?Close");
+        }
+        EXPECT_EQ(&host_.top(), &form) << c.typed;
+        EXPECT_EQ(host_.screen(form, c.field), c.kept) << c.typed;
+        EXPECT_EQ(host_.screen(form, c.description), c.shown) << c.typed;
+        if (c.focus) {
+            EXPECT_EQ(form.focus(), form.find(c.focus)) << c.typed;
+        }
+    }
+    host_.press(form, "?Cancel");
+    host_.press(w, "?Close");
+    EXPECT_EQ(column(file::ZTV13, "V13:HAPPENINGSTYPE").at(0), "3");
 }
 
 }  // namespace
