@@ -9,6 +9,7 @@
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
 #include "register/Vlk04.h"
+#include "worktools/Vlk06Files.h"
 
 namespace vlk06 {
 namespace {
@@ -28,6 +29,9 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     vlk02::INIT(errors, settings);
     vlk04::INIT(errors, settings);
     vlk3b::INIT(errors, settings);
+    // The library's files report through the error object in use (the
+    // thread's managers exist once VLK01 has started).
+    setErrorsOfLibraryFiles(module.errors());
 }
 
 void KILL() {
