@@ -2,6 +2,7 @@
 // main program and the libraries that use it call.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace rt {
@@ -21,6 +22,11 @@ void KILL();
 // INI file in the program folder) until INIT adopts the caller's.
 rt::ErrorClass* errorObject();
 rt::IniClass* settingsObject();
+
+// The card set-up windows and the cards.
+void PrnAnimalCard();
+void PrintAnimalCards();
+void PrintCowCards(std::uint8_t withValues);
 
 // Told of each INIT and KILL as it does its own work ("VLK3A", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);

@@ -13,8 +13,15 @@ namespace {
 rt::LibraryModule module("VLK3A");
 
 // Registers the procedures VLK3A exports under their names, for the frame's
-// menus and the other libraries; none is built yet.
-void registerExports() {}
+// menus and the other libraries. The reports that take arguments are called
+// directly by the set-up windows of this library.
+void registerExports() {
+    static constexpr classlib::ProcedureExport exports[] = {
+        {"PrnAnimalCard", PrnAnimalCard},
+        {"PrintAnimalCards", PrintAnimalCards},
+    };
+    classlib::registerProcedures(exports, module.name());
+}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {

@@ -1,0 +1,21 @@
+// How the cow and animal cards run: one card per row of the thread's work file
+// ZTW50, read by the numeric part of the animal code when the user sorts by
+// number, else by the code, on the report frame; every card but the last is
+// followed by DETAILBREAK, so each starts on a new page.
+#pragma once
+
+#include <string>
+
+#include "cards/CardLayout.h"
+
+namespace vlk3a {
+
+struct CardOptions {
+    bool departures = false;  // calves' left-herd codes, retained figures and left-herd lines
+    bool values = false;      // the animal's national-scheme breeding values
+};
+
+// Runs the card report `procedure` with the layout; the response is left in GlobalResponse.
+void runCardReport(const std::string& procedure, CardLayout& layout, CardOptions options);
+
+}  // namespace vlk3a

@@ -1,0 +1,215 @@
+// The card set-up windows' tag list (see CardTagList.h).
+#include "cards/CardTagList.h"
+
+#include <chrono>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/runtime/Number.h"
+#include "platform/runtime/Picture.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
+#include "shared/Confirmations.h"
+#include "shared/Pickers.h"
+#include "shared/StraightWrite.h"
+
+namespace vlk3a {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+enum Field { Tag, Code, BirthDate, Group, LeftHerd, Dam, Sire, Calvings, SortField };
+
+}  // namespace
+
+CardTagList::CardTagList(std::string procedure, std::string title)
+    : FileListWindow(std::move(procedure), std::move(title), dict::file::ZTW50) {
+    StyleKind = 1;
+    list_ = window.add(ControlType::List, "?LIST");
+    window.setFormat(list_,
+                     "12CI|M~S~@s1@56L(2)|M~Code~@s14@44R(2)|M~Birth Date~C(0)@d17@16L(2)|M~Grp~@s2@"
+                     "12CI|M~?~@s1@56L(2)|M~Dam~@s14@56L(2)|M~Sire~@s14@24R(2)|M~Calv#~L@n6@");
+    window[list_].iconTable = {"~SmallTik.Ico", "~Cancel.Ico"};
+    toggle_ = window.add(ControlType::Button, "?TOGGLEONE", "Toggle &One");
+    window[toggle_].icon = "OnOff.ico";
+    selectAll_ = window.add(ControlType::Button, "?SELECTALL", "Select &All");
+    window[selectAll_].icon = "Select.ico";
+    clearAll_ = window.add(ControlType::Button, "?CLEARALL", "&Clear All");
+    window[clearAll_].icon = "Cancel.ico";
+    print_ = window.add(ControlType::Button, "?PRINT", "Print");
+    window[print_].tip = "Print the report";
+    cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
+    window[cancel_].tip = "Cancel the report";
+    window.setCancelButton(cancel_);
+}
+
+void CardTagList::OpenFiles() {
+    Request = classlib::ViewRecord;
+    CloseResponse = classlib::RequestCancelled;
+    dict::Relate::ZTC10().Open();
+    dict::Access::ZTC10S().UseFile();
+    fill();
+    classlib::RelationManagerView& rows =
+        openView({"W50:BREDNUMBER", "W50:ANIMALCODE", "W50:BIRTHDATE", "W50:GROUPCODE", "W50:BREEDINGDATE",
+                  "W50:DAMCODE", "W50:SIRECODE", "W50:LACTATIONNUMBER", "W50:SORTFIELD"});
+    browse_ = std::make_unique<classlib::BrowseList>(*this, list_, rows);
+    browse_->AddColumn({classlib::BrowseColumn::kComputed, false});
+    for (int field : {Code, BirthDate, Group}) browse_->AddColumn({field, false});
+    browse_->AddColumn({classlib::BrowseColumn::kComputed, false});
+    for (int field : {Dam, Sire, Calvings}) browse_->AddColumn({field, false});
+    browse_->AddSortOrder({{SortField, false}});
+    browse_->SetButtons(0, 0, 0, 0);
+    browse_->HeaderSort = true;
+    browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
+        browse_->SetIcon(shown, 1, rt::takenAsNumber<long>(row.fields[Tag]) != 0 ? 1 : 0);
+        browse_->SetIcon(shown, 5, rt::takenAsNumber<long>(row.fields[LeftHerd]) != 0 ? 2 : 0);
+    };
+}
+
+void CardTagList::CloseFiles() {
+    // Every way out leaves the work file empty (Print has printed by then).
+    shared::FCCLEARW50();
+    FileListWindow::CloseFiles();
+    dict::Relate::ZTC10().Close();
+}
+
+Level CardTagList::Init() {
+    const Level level = FileListWindow::Init();
+    if (Opened) EnableOptions();
+    return level;
+}
+
+Level CardTagList::TakeEvent() {
+    if (window.field() == list_ && window.event() == classlib::Event::AlertKey &&
+        window.keyCode() == classlib::Key::MouseLeft2) {
+        toggleOne();
+        return Level::Benign;
+    }
+    return FileListWindow::TakeEvent();
+}
+
+Level CardTagList::TakeAccepted() {
+    const int field = window.field();
+    if (field == toggle_) {
+        toggleOne();
+    } else if (field == selectAll_) {
+        markAll(true);
+    } else if (field == clearAll_) {
+        markAll(false);
+    } else if (field == print_) {
+        printTagged();
+        CloseWith(classlib::RequestCompleted);
+    } else if (field == cancel_) {
+        CloseWith(classlib::RequestCancelled);
+    } else if (TakeOption(field)) {
+        EnableOptions();
+        browse_->ResetFromBuffer();
+    } else {
+        return FileListWindow::TakeAccepted();
+    }
+    return Level::Benign;
+}
+
+// One row per listed animal, written in one transaction on the emptied work file.
+void CardTagList::fill() {
+    window.setBusy(true);
+    shared::FCCLEARW50();
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    dict::FileAccessClass& rows = dict::Access::ZTW50();
+    rows.UseFile();
+    storage::KeyedFile* const enlisted[] = {rows.File()};
+    if (storage::logout(std::chrono::seconds(1), enlisted) == 0) {
+        const bool byNumber = shared::SORTBYNUMBER() != 0;
+        animals.ClearBuffer();
+        animals.SetOrder(shared::keyIndex(byNumber ? "C10:KEYANIMALCODENUMBER" : "C10:ANIMALCODEKEY"));
+        bool failed = false;
+        while (!failed && animals.TryNext() == 0) {
+            if (!Listed()) continue;
+            const auto& animal = dict::C10();
+            rows.ClearBuffer();
+            auto& row = dict::W50();
+            row.ANIMALNUMBER = animal.ANIMALNUMBER;
+            row.ANIMALCODE = animal.ANIMALCODE.view();
+            row.ANIMALCODENUMBER = animal.ANIMALCODENUMBER;
+            row.SIRENUMBER = animal.SIRENUMBER;
+            // The sire's own code and name, read into the sire's buffer.
+            dict::Access::ZTC10S().ClearBuffer();
+            dict::C10S().ANIMALNUMBER = animal.SIRENUMBER;
+            if (animal.SIRENUMBER != 0 &&
+                dict::Access::ZTC10S().TryFetch(shared::keyIndex("C10S:ANIMALNUMBERKEY")) == 0) {
+                row.SIRECODE = dict::C10S().ANIMALCODE.view();
+                row.DESCRIPTION = dict::C10S().PREFIX.clipped() + " " + dict::C10S().NAME.clipped();
+            }
+            row.DAMCODE = animal.DAMCODE.view();
+            row.BIRTHDATE = animal.DATEOFBIRTH;
+            row.LACTATIONNUMBER = animal.LACTATIONNUMBER;
+            row.SORTFIELD = byNumber ? rt::format(animal.ANIMALCODENUMBER, "@n010") : animal.ANIMALCODE.clipped();
+            row.BREEDINGDATE = animal.BREEDINGSTATUS == 9 ? 1 : 0;
+            row.COLOURCODE = animal.COLOURCODE.view();
+            row.BREDNUMBER = 0;
+            failed = rows.TryInsert() != 0;
+        }
+        if (failed)
+            storage::rollback();
+        else
+            storage::commit();
+    }
+    window.setBusy(false);
+}
+
+void CardTagList::toggleOne() {
+    const int highlight = browse_->Highlight();
+    if (highlight >= 1) {
+        view_->load(browse_->Page()[static_cast<std::size_t>(highlight - 1)]);
+        dict::W50().BREDNUMBER = dict::W50().BREDNUMBER == 0 ? 1 : 0;
+        shared::putStraight(dict::Access::ZTW50());
+        browse_->ResetFromBuffer();
+    }
+    window.select(list_);
+}
+
+void CardTagList::markAll(bool tag) {
+    window.setBusy(true);
+    dict::FileAccessClass& rows = dict::Access::ZTW50();
+    rows.ClearBuffer();
+    rows.SetOrder(shared::keyIndex("W50:ANIMALCODEKEY"));
+    while (rows.TryNext() == 0) {
+        if ((dict::W50().BREDNUMBER != 0) == tag) continue;
+        dict::W50().BREDNUMBER = tag ? 1 : 0;
+        rows.TryUpdate();
+    }
+    window.setBusy(false);
+    browse_->ResetFromBuffer();
+    window.select(list_);
+}
+
+void CardTagList::printTagged() {
+    window.setBusy(true);
+    dict::FileAccessClass& rows = dict::Access::ZTW50();
+    storage::KeyedFile* const enlisted[] = {rows.File()};
+    bool left = false;
+    if (storage::logout(std::chrono::seconds(1), enlisted) == 0) {
+        bool failed = false;
+        rows.ClearBuffer();
+        rows.SetOrder(-1);
+        while (!failed && rows.TryNext() == 0) {
+            if (dict::W50().BREDNUMBER == 0)
+                failed = rows.TryDeleteRecord() != 0;
+            else
+                left = true;
+        }
+        if (failed) {
+            storage::rollback();
+            left = false;
+        } else {
+            storage::commit();
+        }
+    }
+    window.setBusy(false);
+    if (left) PrintCards();
+}
+
+}  // namespace vlk3a

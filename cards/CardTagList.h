@@ -1,0 +1,47 @@
+// The card set-up windows' tag list: one row per listed animal in the
+// thread's work file ZTW50 (W50:BREDNUMBER the tag, W50:BREEDINGDATE 1 for an
+// animal that has left the herd), Toggle One or a double click for the
+// highlighted row, Select All and Clear All, each change written at once;
+// Print keeps only the tagged rows (deleted in one transaction) and, when
+// any are left, prints the cards. The work file is emptied on every way out,
+// so no tagged rows are left for the next window that uses it.
+#pragma once
+
+#include <string>
+
+#include "shared/FileListWindow.h"
+
+namespace vlk3a {
+
+class CardTagList : public shared::FileListWindow {
+  public:
+    CardTagList(std::string procedure, std::string title);
+
+    classlib::Level Init() override;
+    classlib::Level TakeEvent() override;
+    classlib::Level TakeAccepted() override;
+    void OpenFiles() override;
+    void CloseFiles() override;
+
+  protected:
+    // Whether the animal in the ZTC10 buffer gets a row.
+    virtual bool Listed() { return true; }
+    // The option boxes' enabling, after opening and after each click.
+    virtual void EnableOptions() {}
+    // Prints the cards of the rows left in ZTW50.
+    virtual void PrintCards() = 0;
+    // An option control was accepted.
+    virtual bool TakeOption(int /*field*/) { return false; }
+
+    int print_ = 0, cancel_ = 0;
+
+  private:
+    void fill();
+    void toggleOne();
+    void markAll(bool tag);
+    void printTagged();
+
+    int toggle_ = 0, selectAll_ = 0, clearAll_ = 0;
+};
+
+}  // namespace vlk3a

@@ -1,0 +1,351 @@
+// The cards' shared computations (see CowCard.h).
+//
+// Photos are outside input: a record names the file. Only a regular local
+// picture file the platform reads (PNG, JPEG, BMP, GIF; at most 32 MB; never a
+// network or device path) is handed to the layout, resolved against the
+// data-set folder with either separator and any letter case; anything else
+// prints no photo, without a message.
+#include "cards/CowCard.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/ImageFile.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Path.h"
+#include "platform/runtime/Picture.h"
+#include "platform/runtime/Text.h"
+#include "shared/Globals.h"
+#include "shared/HerdCalculations.h"
+#include "shared/StraightWrite.h"
+
+namespace vlk3a {
+
+namespace {
+
+// Fetches by the key from the values in the buffer; a miss clears the buffer.
+bool fetch(dict::FileAccessClass& file, std::string_view key) {
+    if (file.TryFetch(shared::keyIndex(key)) == 0) return true;
+    file.ClearBuffer();
+    return false;
+}
+
+// Reads an animal into an alias buffer by number or by code.
+template <class Record>
+bool animalByNumber(dict::FileAccessClass& alias, Record& record, std::uint32_t number) {
+    alias.ClearBuffer();
+    if (number == 0) return false;
+    record.ANIMALNUMBER = number;
+    return fetch(alias, std::string(alias.Declaration().prefix) + ":ANIMALNUMBERKEY");
+}
+template <class Record>
+bool animalByCode(dict::FileAccessClass& alias, Record& record, const std::string& code) {
+    alias.ClearBuffer();
+    if (rt::clip(code).empty()) return false;
+    record.ANIMALCODE = code;
+    return fetch(alias, std::string(alias.Declaration().prefix) + ":ANIMALCODEKEY");
+}
+// The code of the animal numbered `number` (blank when not on file).
+std::string codeOf(std::uint32_t number) {
+    auto& md = dict::C10MD();
+    return animalByNumber(dict::Access::ZTC10MD(), md, number) ? md.ANIMALCODE.clipped() : std::string();
+}
+
+// Reads the records whose leading key fields equal those set in the buffer by
+// `prime`, in key order, while `same` holds.
+void eachRecord(dict::FileAccessClass& file, std::string_view key, const std::function<void()>& prime,
+                const std::function<bool()>& same, const std::function<void()>& body) {
+    file.ClearBuffer();
+    prime();
+    if (file.SetOrderFromBuffer(shared::keyIndex(key)) != 0) return;
+    while (file.TryNext() == 0 && same()) body();
+}
+
+std::uint16_t shownIndex(const dict::ZTP10Record& p) { return p.OFFICIALINDEX != 0 ? p.OFFICIALINDEX : p.PHASEINDEX; }
+
+}  // namespace
+
+rt::Decimal Average::whole() const {
+    return count == 0 ? rt::Decimal() : (sum / rt::Decimal(count)).truncated(0);
+}
+
+rt::Decimal Average::places(int decimals) const {
+    return count == 0 ? rt::Decimal() : (sum / rt::Decimal(count)).rounded(decimals);
+}
+
+rt::Decimal percent(const rt::Decimal& a, const rt::Decimal& b) {
+    if (b == rt::Decimal()) return {};
+    return (a * rt::Decimal(100) / b).rounded(1);
+}
+
+void CardAverages::add(CalfRow& row) {
+    if (row.opensCalving && row.lactation > 1) icp.add(rt::Decimal(std::atoi(row.interCalvingPeriod.c_str())));
+    if (row.birthMass != 0) birthMass.add(row.birthMass);
+    if (row.birthMass != 0 && row.cowMass != 0) {
+        row.damPercent = percent(row.birthMass, row.cowMass);
+        cowMass.add(row.cowMass);
+        // The birth masses of the same calves as the cow masses: one population.
+        bothBirthMass.add(row.birthMass);
+        damPercent = percent(bothBirthMass.sum, cowMass.sum);  // equal counts: the averages' quotient
+    }
+    for (std::size_t p = 0; p < 4; ++p) {
+        if (row.phases[p].mass != 0) mass[p].add(row.phases[p].mass);
+        if (row.phases[p].ada != rt::Decimal()) ada[p].add(row.phases[p].ada);
+        if (row.phases[p].index != 0) index[p].add(row.phases[p].index);
+    }
+    if (row.weanDamMass != 0) damMass.add(row.weanDamMass);
+}
+
+void readCardAnimal(std::uint32_t animalNumber) {
+    auto& animal = dict::C10();
+    animalByNumber(dict::Access::ZTC10(), animal, animalNumber);
+    animalByNumber(dict::Access::ZTC10S(), dict::C10S(), animal.SIRENUMBER);
+    dict::Access::ZTH10().ClearBuffer();
+    dict::H10().HERDCODE = animal.HERDCODE.view();
+    fetch(dict::Access::ZTH10(), "H10:HERDCODEKEY");
+    dict::Access::ZKS05().ClearBuffer();
+    dict::CS05().REGCLASS = animal.REGCLASS;
+    fetch(dict::Access::ZKS05(), "CS05:REGCLASSKEY");
+}
+
+std::string cardPhoto(std::uint32_t animalNumber) {
+    std::string name;
+    auto& photo = dict::F55();
+    bool found = false;
+    eachRecord(
+        dict::Access::ZTF055(), "F55:ANIMALNUMBERKEY", [&] { photo.ANIMALNUMBER = animalNumber; },
+        [&] { return !found && photo.ANIMALNUMBER == animalNumber; },
+        [&] {
+            if (photo.ACTIVEPHOTO == 0) return;
+            found = true;
+            name = photo.FILENAAM.clipped();
+        });
+    if (!found) dict::Access::ZTF055().ClearBuffer();
+    if (name.empty()) return {};
+    std::string file = rt::toUtf8(name);
+    if (file.size() >= 2 && (file[0] == '\\' || file[0] == '/') && (file[1] == '\\' || file[1] == '/')) return {};
+    file = rt::resolvePath(name).string();
+    if (file.empty() || !classlib::imageFileSize(file)) return {};
+    return file;
+}
+
+std::array<std::string, 12> cardPedigree() {
+    std::array<std::string, 12> p;
+    const auto& sire = dict::C10S();
+    auto& a = dict::C10A();
+    dict::FileAccessClass& aliasA = dict::Access::ZTC10A();
+    if (sire.ANIMALNUMBER != 0) {
+        p[PaternalDam] = sire.DAMCODE.clipped();
+        if (animalByNumber(aliasA, a, sire.SIRENUMBER)) {
+            p[PaternalSire] = a.ANIMALCODE.clipped();
+            p[PaternalSireDam] = a.DAMCODE.clipped();
+            p[PaternalSireSire] = codeOf(a.SIRENUMBER);
+        }
+        if (animalByCode(aliasA, a, sire.DAMCODE.clipped())) {
+            p[PaternalDamDam] = a.DAMCODE.clipped();
+            p[PaternalDamSire] = codeOf(a.SIRENUMBER);
+        }
+    }
+    const auto& cow = dict::C10();
+    if (animalByCode(aliasA, a, cow.DAMCODE.clipped())) {
+        const std::string damDam = a.DAMCODE.clipped();
+        const std::uint32_t damSire = a.SIRENUMBER;
+        p[MaternalDam] = damDam;
+        if (animalByCode(aliasA, a, damDam)) {
+            p[MaternalDamDam] = a.DAMCODE.clipped();
+            p[MaternalDamSire] = codeOf(a.SIRENUMBER);
+        }
+        if (animalByNumber(aliasA, a, damSire)) {
+            p[MaternalSire] = a.ANIMALCODE.clipped();
+            p[MaternalSireDam] = a.DAMCODE.clipped();
+            p[MaternalSireSire] = codeOf(a.SIRENUMBER);
+        }
+    }
+    return p;
+}
+
+std::string colourDescription(const std::string& colourCode) {
+    dict::FileAccessClass& colours = dict::Access::ZTC50();
+    int saved = colours.SaveBuffer();
+    colours.ClearBuffer();
+    dict::C50().COLOURCODE = colourCode;
+    const std::string description =
+        !rt::clip(colourCode).empty() && fetch(colours, "C50:COLOURCODEKEY") ? dict::C50().DESCRIPTION.clipped() : "";
+    colours.RestoreBuffer(saved);
+    return description;
+}
+
+void cardStatus(CowCard& card) {
+    const bool afrikaans = shared::GLO().LANGUAGENO == 2;
+    const auto& animal = dict::C10();
+    auto& departure = dict::C90();
+    dict::Access::ZTC90().ClearBuffer();
+    departure.ANIMALNUMBER = animal.ANIMALNUMBER;
+    if (animal.ANIMALNUMBER == 0 || !fetch(dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY")) {
+        card.status = afrikaans ? "In kudde" : "In Herd";
+        card.departure.clear();
+        return;
+    }
+    dict::Access::ZTC30().ClearBuffer();
+    dict::C30().CLIENTCODE = departure.CLIENTCODE.view();
+    fetch(dict::Access::ZTC30(), "C30:CLIENTCODEKEY");
+    card.departure = rt::format(departure.LEFTHERDDATE, "@d17") + " " + dict::C30().NAME.clipped() + " " +
+                     rt::format(departure.SOLDPRICE, "@n13.2") + " - " +
+                     shared::FCAGE(animal.DATEOFBIRTH, departure.LEFTHERDDATE);
+    dict::Access::ZTL10().ClearBuffer();
+    dict::L10().LEFTHERDCODE = departure.LEFTHERDCODE.view();
+    fetch(dict::Access::ZTL10(), "L10:LEFTHERDCODEKEY");
+    card.status = dict::L10().LEFTHERDDESCRIPTION.clipped();
+}
+
+namespace {
+
+// The calf's phase results into its row.
+void calfPhases(CalfRow& row) {
+    auto& p = dict::P10();
+    eachRecord(
+        dict::Access::ZTP10(), "P10:ANIMALNUMBERKEY", [&] { p.ANIMALNUMBER = row.animalNumber; },
+        [&] { return p.ANIMALNUMBER == row.animalNumber; },
+        [&] {
+            if (p.PHASENUMBER < 1 || p.PHASENUMBER > 4) return;
+            CalfRow::Phase& phase = row.phases[p.PHASENUMBER - 1];
+            phase = {p.CORRECTEDMASS, p.CORRECTEDADA, shownIndex(p)};
+            if (p.PHASENUMBER == 2) {
+                row.weanDamMass = p.DAMMASS;
+                row.efficiencyIndex = p.COWEFFICIENCY;
+            }
+        });
+}
+
+}  // namespace
+
+void cardCalves(CowCard& card, bool departures) {
+    const auto& cow = dict::C10();
+    const std::uint32_t cowNumber = cow.ANIMALNUMBER;
+    if (cowNumber == 0) return;
+    auto& calving = dict::C15();
+    auto& calf = dict::C16();
+    auto& a = dict::C10A();
+    eachRecord(
+        dict::Access::ZTC15(), "C15:ANIMALNUMBERKEY", [&] { calving.ANIMALNUMBER = cowNumber; },
+        [&] { return calving.ANIMALNUMBER == cowNumber; },
+        [&] {
+            CalfRow first;
+            first.lactation = calving.LACTNUMBER;
+            first.opensCalving = true;
+            first.calvingDate = calving.CALVINGDATE;
+            first.interCalvingPeriod = calving.LACTNUMBER == 1 ? shared::FCAGE(cow.DATEOFBIRTH, calving.CALVINGDATE)
+                                                               : std::to_string(calving.INTERCALVINGPERIOD);
+            first.cowMass = calving.COWMASS;
+            if (animalByNumber(dict::Access::ZTC10A(), a, calving.SIRENUMBER)) first.sireCode = a.ANIMALCODE.clipped();
+            const std::uint32_t calvingNumber = calving.CALVINGNUMBER;
+            const std::uint16_t lactation = calving.LACTNUMBER;
+            bool firstCalf = true;
+            std::vector<CalfRow> rows;
+            // The calves are read through their own buffer; the calving walk
+            // goes on from the calving's buffer, which this leaves alone.
+            eachRecord(
+                dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = calvingNumber; },
+                [&] { return calf.CALVINGNUMBER == calvingNumber; },
+                [&] {
+                    CalfRow row;
+                    if (firstCalf) row = first;
+                    row.lactation = lactation;
+                    firstCalf = false;
+                    row.calfCode = calf.CALFCODE.clipped();
+                    row.sex = calf.SEX;
+                    row.birthMass = calf.BIRTHMASS;
+                    if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) {
+                        row.animalNumber = a.ANIMALNUMBER;
+                        row.colourCode = a.COLOURCODE.clipped();
+                        row.rejectionCode = a.REJECTIONCODE.clipped();
+                        row.userMark1 = a.USERMARKCODE1.clipped();
+                        row.userMark2 = a.USERMARKCODE2.clipped();
+                        if (departures) {
+                            if (a.BREEDINGSTATUS == 9) {
+                                dict::Access::ZTC90().ClearBuffer();
+                                dict::C90().ANIMALNUMBER = a.ANIMALNUMBER;
+                                if (fetch(dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY")) {
+                                    row.leftHerdCode = dict::C90().LEFTHERDCODE.clipped();
+                                    ++card.departed;
+                                    ++card.leftHerd[row.leftHerdCode];
+                                }
+                            } else {
+                                ++card.retained;
+                            }
+                        }
+                        calfPhases(row);
+                    }
+                    rows.push_back(std::move(row));
+                });
+            // Kept in lactation order, after the rows already there for the lactation.
+            const auto at = std::upper_bound(card.calves.begin(), card.calves.end(), lactation,
+                                             [](std::uint16_t l, const CalfRow& r) { return l < r.lactation; });
+            card.calves.insert(at, rows.begin(), rows.end());
+        });
+}
+
+void cardOwnPerformance(CowCard& card) {
+    card.ownMass = {};
+    card.ownAda = {};
+    card.ownWeanDamMass = 0;
+    const std::uint32_t number = dict::C10().ANIMALNUMBER;
+    if (number == 0) return;
+    auto& p = dict::P10();
+    eachRecord(
+        dict::Access::ZTP10(), "P10:ANIMALNUMBERKEY", [&] { p.ANIMALNUMBER = number; },
+        [&] { return p.ANIMALNUMBER == number; },
+        [&] {
+            if (p.PHASENUMBER < 1 || p.PHASENUMBER > 4) return;
+            card.ownMass[p.PHASENUMBER - 1] = p.CORRECTEDMASS;
+            card.ownAda[p.PHASENUMBER - 1] = p.CORRECTEDADA;
+            if (p.PHASENUMBER == 2) card.ownWeanDamMass = p.DAMMASS;
+        });
+}
+
+void cardValues(CowCard& card, std::uint32_t animalNumber) {
+    auto& b = dict::B90();
+    dict::Access::ZTB90().ClearBuffer();
+    b.ANIMALNUMBER = animalNumber;
+    card.hasValues = animalNumber != 0 && fetch(dict::Access::ZTB90(), "B90:ANIMALNRKEY");
+    if (!card.hasValues) return;
+    const std::pair<rt::Decimal, std::uint16_t> pairs[13] = {
+        {b.BIRTHDIRECT, b.BIRTHDIRECTACC},
+        {b.BIRTHMATERNAL, b.BIRTHMATERNALACC},
+        {b.CALFTEMPO, b.CALFTEMPOACC},
+        {b.WEANDIRECT, b.WEANDIRECTACC},
+        {b.WEANMATERNAL, b.WEANMATERNALACC},
+        {b.YEARDIRECT, b.YEARACC},
+        {b.MONTHDIRECT, b.MONTHACC},
+        {b.FEEDCONVERSIONRATIO, b.FCRACC},
+        {b.AVEARAGEDAILYGAIN, b.ADGACC},
+        {b.KLEIBERRATIO, b.KLBACC},
+        {b.SCROTUMCIRCUMFERENCE, b.SCRACC},
+        {b.SHOULDERHEIGHT, b.SHDACC},
+        {b.BODYLENGTH, b.BODYLENGTHACC},
+    };
+    for (std::size_t i = 0; i < 13; ++i) {
+        card.values[2 * i] = pairs[i].first.toString(2);
+        card.values[2 * i + 1] = std::to_string(pairs[i].second);
+    }
+    card.valuesDate = b.DATE;
+}
+
+CowCard workOutCard(std::uint32_t animalNumber, const std::string& colourCode, bool departures, bool values) {
+    CowCard card;
+    readCardAnimal(animalNumber);
+    card.photo = cardPhoto(dict::C10().ANIMALNUMBER);
+    card.pedigree = cardPedigree();
+    card.colour = colourDescription(colourCode);
+    card.age = shared::FCAGE(dict::C10().DATEOFBIRTH, static_cast<std::int32_t>(rt::today()));
+    cardStatus(card);
+    cardCalves(card, departures);
+    cardOwnPerformance(card);
+    if (values && !card.calves.empty()) cardValues(card, dict::C10().ANIMALNUMBER);
+    return card;
+}
+
+}  // namespace vlk3a

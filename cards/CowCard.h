@@ -1,0 +1,118 @@
+// The computations the cow, animal and bull cards share, worked out for the
+// animal of the current work-file row: its records (animal, sire, herd,
+// registration class), its photo, its three-generation pedigree, colour, age
+// and status, its calves' rows with their phase results, its own performance,
+// the averages and counts over the calf rows, and its national-scheme
+// breeding values.
+//
+// Every value is worked out anew for each card: a look-up that finds nothing
+// leaves its values blank or 0, never the previous card's.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Decimal.h"
+
+namespace vlk3a {
+
+// One calf row of a card (a calving's first calf carries the calving's data).
+struct CalfRow {
+    std::string calfCode;
+    std::uint16_t birthMass = 0;
+    std::uint16_t sex = 0;
+    std::uint16_t lactation = 0;
+    bool opensCalving = false;
+    std::int32_t calvingDate = 0;
+    std::string interCalvingPeriod;  // the cow's age at her first calving, else the days
+    std::uint16_t cowMass = 0;
+    rt::Decimal damPercent;
+    std::string sireCode;
+    struct Phase {
+        std::uint16_t mass = 0;
+        rt::Decimal ada;
+        std::uint16_t index = 0;
+    };
+    std::array<Phase, 4> phases{};  // pre-wean, wean, 12 months, 18 months
+    std::uint16_t weanDamMass = 0;
+    std::int16_t efficiencyIndex = 0;
+    std::string rejectionCode, userMark1, userMark2, leftHerdCode, colourCode;
+    std::uint32_t animalNumber = 0;  // 0: the calf is not in the animal file
+};
+
+// An average recomputed after every addition; whole-number averages keep the
+// whole part, decimal ones their places.
+struct Average {
+    rt::Decimal sum;
+    std::int64_t count = 0;
+    void add(const rt::Decimal& value) {
+        sum += value;
+        ++count;
+    }
+    rt::Decimal whole() const;
+    rt::Decimal places(int decimals) const;
+};
+
+struct CardAverages {
+    Average icp, birthMass, cowMass, damMass;
+    Average bothBirthMass;  // birth masses of the calves whose cow mass is known
+    std::array<Average, 4> mass, ada, index;
+    rt::Decimal damPercent;  // average birth mass over the average cow mass, over the same calves
+    void add(CalfRow& row);
+};
+
+// What one card shows besides the records in the buffers.
+struct CowCard {
+    std::string photo;                    // a picture file to show, or empty
+    std::array<std::string, 12> pedigree;  // paternal sire, dam, sire's sire, sire's dam, dam's sire, dam's dam, then maternal
+    std::string colour;  // the row's colour description
+    std::string age, status, departure;
+    std::array<std::uint16_t, 4> ownMass{};
+    std::array<rt::Decimal, 4> ownAda{};
+    std::uint16_t ownWeanDamMass = 0;
+    std::vector<CalfRow> calves;  // in lactation order, calves of a calving in their order
+    int retained = 0, departed = 0;
+    std::map<std::string, int> leftHerd;  // left-herd code → the departed calves with it
+    bool hasValues = false;
+    std::array<std::string, 26> values;  // 13 value / accuracy pairs
+    std::int32_t valuesDate = 0;
+};
+
+enum PedigreeCell {
+    PaternalSire, PaternalDam, PaternalSireSire, PaternalSireDam, PaternalDamSire, PaternalDamDam,
+    MaternalSire, MaternalDam, MaternalSireSire, MaternalSireDam, MaternalDamSire, MaternalDamDam
+};
+
+// Reads the row's animal (ZTC10), its sire (ZTC10S), herd (ZTH10) and
+// registration class (ZKS05) into their buffers; misses leave them cleared.
+void readCardAnimal(std::uint32_t animalNumber);
+
+// The animal's active photo (the first marked active, in photo-date order),
+// when it names a regular local picture file the reports can show.
+std::string cardPhoto(std::uint32_t animalNumber);
+// The pedigree cells of the animal in the ZTC10 buffer with its sire in ZTC10S.
+std::array<std::string, 12> cardPedigree();
+// The colour description of a colour code (the colour buffer is left as found).
+std::string colourDescription(const std::string& colourCode);
+// Status and departure line of the animal in the ZTC10 buffer: "In Herd" and
+// blank, or its left-herd reason and "date client price - age at leaving".
+void cardStatus(CowCard& card);
+// The calf rows of the cow in the ZTC10 buffer. With `departures` the calves
+// that left the herd carry their reason and are counted as departed, the
+// others on file as retained.
+void cardCalves(CowCard& card, bool departures);
+// The animal's own corrected masses and ADAs per phase and its wean dam mass.
+void cardOwnPerformance(CowCard& card);
+// The animal's national-scheme breeding values (ZTB90), when it has them.
+void cardValues(CowCard& card, std::uint32_t animalNumber);
+
+// All of the above for the animal of a work-file row.
+CowCard workOutCard(std::uint32_t animalNumber, const std::string& colourCode, bool departures, bool values);
+
+// The percentage a / b × 100 to one decimal (half away from zero); 0 when b is 0.
+rt::Decimal percent(const rt::Decimal& a, const rt::Decimal& b);
+
+}  // namespace vlk3a
