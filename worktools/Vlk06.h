@@ -36,4 +36,10 @@ void setStepObserver(StepObserver observer);
 void Continue(std::string_view message, std::uint8_t& answer);
 using ContinueSignature = void(std::string_view, std::uint8_t&);
 
+// Raw record lists.
+void CycleRecords();
+void EditCycleRecords();
+void CalvingRecords();
+void EditCalvingRecords();
+
 }  // namespace vlk06

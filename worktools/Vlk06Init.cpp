@@ -3,6 +3,8 @@
 // then the same step of the libraries VLK06 uses, in their order.
 #include "worktools/Vlk06.h"
 
+#include <vector>
+
 #include "codetables/Vlk02.h"
 #include "dictionary/Vlk01.h"
 #include "official/Vlk3b.h"
@@ -19,6 +21,14 @@ rt::LibraryModule module("VLK06");
 // menus and the other libraries; those with arguments as typed entries.
 void registerExports() {
     classlib::registerProcedure<ContinueSignature>("Continue", Continue, module.name());
+    const std::vector<classlib::ProcedureExport> exports = {
+        // Raw record lists.
+        {"CycleRecords", CycleRecords},
+        {"EditCycleRecords", EditCycleRecords},
+        {"CalvingRecords", CalvingRecords},
+        {"EditCalvingRecords", EditCalvingRecords},
+    };
+    classlib::registerProcedures(exports, module.name());
 }
 }  // namespace
 
