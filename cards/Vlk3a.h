@@ -27,6 +27,9 @@ rt::IniClass* settingsObject();
 void PrnAnimalCard();
 void PrintAnimalCards();
 void PrintCowCards(std::uint8_t withValues);
+// The five-generation pedigree report and its set-up window.
+void PrnGenerations();
+void PrintGenerations();
 
 // Told of each INIT and KILL as it does its own work ("VLK3A", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);

@@ -19,6 +19,7 @@ void registerExports() {
     static constexpr classlib::ProcedureExport exports[] = {
         {"PrnAnimalCard", PrnAnimalCard},
         {"PrintAnimalCards", PrintAnimalCards},
+        {"PrnGenerations", PrnGenerations},
     };
     classlib::registerProcedures(exports, module.name());
 }

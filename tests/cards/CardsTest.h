@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/AnimalRules.h"
 #include "dictionary/Records.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/report/PageFile.h"
@@ -38,11 +39,13 @@ class CardsTest : public codetabletest::CodeTableTest {
             [this](const report::PageQueue& pages, report::Report*, report::PremierePreviewerOptions& options) {
                 previews.push_back(options.REPORTNAME);
                 pageTexts.clear();
+                pageItems.clear();
                 for (const std::string& file : pages) {
                     Texts texts;
                     if (const std::optional<report::Page> page = report::readPageFile(file)) {
                         for (const report::PageItem& item : page->items)
                             if (item.kind == report::ItemKind::Text) texts.push_back(rt::trim(item.text));
+                        pageItems.push_back(page->items);
                         images.push_back(std::count_if(page->items.begin(), page->items.end(), [](const auto& i) {
                             return i.kind == report::ItemKind::Image && !i.text.empty();
                         }));
@@ -63,8 +66,11 @@ class CardsTest : public codetabletest::CodeTableTest {
 
     static void beast(std::uint32_t number, const std::string& code, std::uint16_t sex, std::uint32_t sire,
                       const std::string& dam, Fields more = {}) {
+        const dict::AnimalCodeParts parts = dict::splitAnimalCode(code);
         Fields fields = {{"C10:ANIMALNUMBER", std::to_string(number)},
                          {"C10:ANIMALCODE", code},
+                         {"C10:ANIMALCODETEXT", parts.letters},
+                         {"C10:ANIMALCODENUMBER", std::to_string(parts.number)},
                          {"C10:SEX", std::to_string(sex)},
                          {"C10:SIRENUMBER", std::to_string(sire)},
                          {"C10:DAMCODE", dam},
@@ -164,6 +170,7 @@ class CardsTest : public codetabletest::CodeTableTest {
 
     Texts previews;
     std::vector<Texts> pageTexts;
+    std::vector<std::vector<report::PageItem>> pageItems;
     std::vector<long> images;
 };
 
