@@ -15,7 +15,9 @@
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
+#include "platform/expr/Bind.h"
 #include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/FixedString.h"
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "shared/FileListWindow.h"
@@ -104,11 +106,13 @@ class ParentPickerWindow : public shared::FileListWindow {
         b.AddColumn({Code, true, !numeric, false, numeric ? "@n8" : ""});
         b.AddColumn({Name, true, false, false});
         if (design_.statusColumn) {
+            // "H" for an animal that left the herd, else "I"; the column shows it as its icon.
+            expr::bind("Loc:WhereIsAnimal", whereIsAnimal_);
             b.AddColumn({classlib::BrowseColumn::kComputed, false});
             b.ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
                 enum { Departed = 1, InHerd = 2 };
-                browse_->SetIcon(shown, kStatusColumn,
-                                 rt::takenAsNumber<long>(row.fields[Status]) > 8 ? Departed : InHerd);
+                whereIsAnimal_ = rt::takenAsNumber<long>(row.fields[Status]) > 8 ? "H" : "I";
+                browse_->SetIcon(shown, kStatusColumn, whereIsAnimal_[0] == 'H' ? Departed : InHerd);
             };
         }
         b.AddColumn({Herd, true, true, false});
@@ -122,6 +126,7 @@ class ParentPickerWindow : public shared::FileListWindow {
     }
 
     void CloseFiles() override {
+        if (design_.statusColumn) expr::unbind("Loc:WhereIsAnimal");
         FileListWindow::CloseFiles();
         dict::relate(dict::file::ZTH10).Close();
         dict::relate(dict::file::ZTB10).Close();
@@ -208,6 +213,7 @@ class ParentPickerWindow : public shared::FileListWindow {
     }
 
     const ParentPickerDesign& design_;
+    rt::FixedString<1> whereIsAnimal_;
     int insert_ = 0, change_ = 0, delete_ = 0;
 };
 

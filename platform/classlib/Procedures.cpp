@@ -56,6 +56,11 @@ bool isRegistered(std::string_view name) {
     return table().count(rt::upper(name)) != 0;
 }
 
+std::string libraryOf(std::string_view name) {
+    const auto found = table().find(rt::upper(name));
+    return found == table().end() ? std::string() : found->second.library;
+}
+
 void unregisterProcedure(std::string_view name) {
     if (table().erase(rt::upper(name))) ++version;
 }

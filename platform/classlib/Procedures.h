@@ -70,6 +70,8 @@ const std::function<Signature>* findProcedure(std::string_view name) {
 
 // True when `name` is registered with any signature.
 bool isRegistered(std::string_view name);
+// The library that registered `name` (any signature); empty when none did.
+std::string libraryOf(std::string_view name);
 
 void unregisterProcedure(std::string_view name);
 // Removes every entry `library` registered. A library's KILL leaves its

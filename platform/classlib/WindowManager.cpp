@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/classlib/Procedures.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/LibraryModule.h"
 
 namespace classlib {
 
@@ -18,6 +20,11 @@ RequestGlobals& requestGlobals() { return requestSlot.get(); }
 WindowServices& windowServices() {
     static WindowServices services;
     return services;
+}
+
+rt::IniClass* positionSettings(const std::string& procedure) {
+    if (rt::LibraryModule* library = rt::LibraryModule::find(libraryOf(procedure))) return library->settings();
+    return windowServices().settings;
 }
 
 std::string translateText(const std::string& procedure, const std::string& text) {
@@ -83,7 +90,9 @@ Level WindowManager::Init() {
         services.fontAdapter->SetWindow(window, services.font, false);
         services.fontAdapter->SetListStyles(window);
     }
-    if (KeepPosition && services.restorePosition) services.restorePosition(window, ProcedureName);
+    if (KeepPosition && services.restorePosition)
+        if (rt::IniClass* settings = positionSettings(ProcedureName))
+            services.restorePosition(window, ProcedureName, *settings);
     if (StyleKind && services.makeover) {
         services.makeover->SetWindow(window, StyleKind);
         if (SheetControl) {
@@ -101,7 +110,9 @@ Level WindowManager::Kill() {
     for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->Kill(*this);
     CloseFiles();
     if (Opened) {
-        if (KeepPosition && services.storePosition) services.storePosition(window, ProcedureName);
+        if (KeepPosition && services.storePosition)
+            if (rt::IniClass* settings = positionSettings(ProcedureName))
+                services.storePosition(window, ProcedureName, *settings);
         if (UseFontAdapter && services.fontAdapter && !services.fontAdapterDisabled)
             services.fontAdapter->Kill(window);
         window.close();

@@ -52,8 +52,9 @@ struct WindowServices {
     // A text a window shows after it was translated (a popup item, a status
     // text), in the user's language.
     std::function<std::string(const std::string& procedure, const std::string& text)> translateText;
-    std::function<void(Window& window, const std::string& section)> restorePosition;
-    std::function<void(Window& window, const std::string& section)> storePosition;
+    // A window's size and place, kept in `settings` under `section` (see positionSettings).
+    std::function<void(Window& window, const std::string& section, rt::IniClass& settings)> restorePosition;
+    std::function<void(Window& window, const std::string& section, rt::IniClass& settings)> storePosition;
     Makeover* makeover = nullptr;        // ThisMakeover
     FontAdapter* fontAdapter = nullptr;  // applied unless a window opts out
     FontSpec font;                       // the user's font settings
@@ -66,6 +67,12 @@ struct WindowServices {
 
 // Process-wide (fibers never run at the same time).
 WindowServices& windowServices();
+
+// The settings object a window of `procedure` keeps its place in: the one in
+// use of the library that registered the procedure (its own "<library>.INI"
+// until its INIT adopted the program's), else the program's (`settings`
+// above); null when there is neither.
+rt::IniClass* positionSettings(const std::string& procedure);
 
 // The program's error object, or a standard one while none is installed.
 rt::ErrorClass& errorObject();

@@ -291,14 +291,16 @@ void QtHost::useSettings(rt::IniClass& settings) {
     classlib::WindowServices& services = classlib::windowServices();
     // Lists keep the user's header sort in the same settings object.
     services.settings = &settings;
-    services.restorePosition = [this, &settings](classlib::Window& window, const std::string& section) {
+    // Windows keep their places in the settings object their library names
+    // (this one, unless a library keeps its own).
+    services.restorePosition = [this](classlib::Window& window, const std::string& section, rt::IniClass& kept) {
         rt::WindowPlacement placement;
-        if (!settings.fetchWindow(section, placement)) return;
+        if (!kept.fetchWindow(section, placement)) return;
         if (QtWindow* w = find(window)) w->setPlacement(placement);
     };
-    services.storePosition = [this, &settings](classlib::Window& window, const std::string& section) {
+    services.storePosition = [this](classlib::Window& window, const std::string& section, rt::IniClass& kept) {
         QtWindow* w = find(window);
-        if (w && w->built()) settings.updateWindow(section, w->placement());
+        if (w && w->built()) kept.updateWindow(section, w->placement());
     };
 }
 

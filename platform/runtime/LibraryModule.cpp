@@ -1,6 +1,8 @@
 // A library's start-up and shut-down bookkeeping (see LibraryModule.h).
 #include "platform/runtime/LibraryModule.h"
 
+#include <vector>
+
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/IniClass.h"
 #include "platform/runtime/LogicalThread.h"
@@ -8,7 +10,17 @@
 
 namespace rt {
 
+namespace {
+// Modules are objects of their libraries that live from load to unload;
+// fibers never run at the same time, so the list needs no lock.
+std::vector<LibraryModule*>& modules() {
+    static std::vector<LibraryModule*> living;
+    return living;
+}
+}  // namespace
+
 LibraryModule::LibraryModule(std::string_view name) : name_(name) {
+    modules().push_back(this);
     // Only the name is fixed at load: the error and settings objects are made
     // on first use, when every library's static tables are built.
     std::string file;
@@ -16,7 +28,15 @@ LibraryModule::LibraryModule(std::string_view name) : name_(name) {
     settingsFile_ = (currentFolder() / (file + ".INI")).string();
 }
 
-LibraryModule::~LibraryModule() = default;
+LibraryModule::~LibraryModule() {
+    std::erase(modules(), this);
+}
+
+LibraryModule* LibraryModule::find(std::string_view name) {
+    for (LibraryModule* module : modules())
+        if (equalNoCase(module->name(), name)) return module;
+    return nullptr;
+}
 
 bool LibraryModule::beginInit(ErrorClass* errors, IniClass* settings) {
     if (initialised_) return false;

@@ -10,6 +10,8 @@
 //   a later change of folder (choosing a data set) does not move the file.
 // - INIT adopts the caller's error and settings objects, each only when it is
 //   not null; a later INIT changes nothing.
+// - Every module is found by its name while it lives, so a window can keep its
+//   place through the settings object in use of the library that exports it.
 // - A step observer lets tests see the order.
 #pragma once
 
@@ -43,6 +45,8 @@ class LibraryModule {
     IniClass& ownSettings();
 
     std::string_view name() const { return name_; }
+    // The living module of that name (without regard to case), or null.
+    static LibraryModule* find(std::string_view name);
     void setStepObserver(StepObserver observer) { observer_ = observer; }
 
   private:

@@ -1,10 +1,16 @@
 // The services a window uses on opening and closing are called in the
-// opening order, and dialogs are host services answered from the script.
+// opening order, a window keeps its place through its library's settings,
+// and dialogs are host services answered from the script.
 #include <gtest/gtest.h>
 
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/Procedures.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowServices.h"
+#include "platform/runtime/IniClass.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/LibraryModule.h"
+#include "tests/platform/runtime/PathTestFolder.h"
 
 using namespace classlib;
 
@@ -56,8 +62,14 @@ TEST(WindowServices, OpeningAndClosingFollowTheOrder) {
     };
     services.leaveProcedure = [&](const std::string& previous) { log.push_back("leave to " + previous); };
     services.translate = [&](Window&, const std::string& name) { log.push_back("translate " + name); };
-    services.restorePosition = [&](Window&, const std::string& section) { log.push_back("restore " + section); };
-    services.storePosition = [&](Window&, const std::string& section) { log.push_back("store " + section); };
+    rt::IniClass programSettings;
+    services.settings = &programSettings;
+    services.restorePosition = [&](Window&, const std::string& section, rt::IniClass&) {
+        log.push_back("restore " + section);
+    };
+    services.storePosition = [&](Window&, const std::string& section, rt::IniClass&) {
+        log.push_back("store " + section);
+    };
     services.makeover = &recorder;
     services.fontAdapter = &recorder;
     services.font.name = "Ms Sans Serif";
@@ -81,6 +93,52 @@ TEST(WindowServices, OpeningAndClosingFollowTheOrder) {
                                              "list styles", "restore Colours", "style 1", "sheet 1", "refresh",
                                              "style event", "own handling", "refresh", "close files",
                                              "store Colours", "font kill", "leave to Main"}));
+}
+
+// A window keeps its place in the settings object in use of the library that
+// registered its procedure: the library's own file until its INIT adopts the
+// program's object; a procedure of no library keeps it in the program's.
+TEST(WindowServices, AWindowKeepsItsPlaceThroughItsLibrarysSettingsInUse) {
+    struct Case {
+        const char* what;
+        const char* library;    // registers the procedure; null: nobody does
+        bool initWithProgram;   // the library's INIT is given the program's settings
+        const char* keptIn;     // the file that holds the place
+    };
+    for (const Case c : {Case{"own file until INIT adopts", "VLKT3", false, "vlkt3.INI"},
+                         Case{"after INIT adopted the program's", "VLKT3", true, "mavro.INI"},
+                         Case{"no library", nullptr, false, "mavro.INI"}}) {
+        SCOPED_TRACE(c.what);
+        PathTestFolder program;
+        rt::LibraryModule library("VLKT3");
+        rt::IniClass programSettings((program.path() / "mavro.INI").string());
+        library.beginInit(nullptr, c.initWithProgram ? &programSettings : nullptr);
+        if (c.library) registerProcedure("KeptPlaces", [] {}, c.library);
+
+        WindowServices& services = windowServices();
+        const WindowServices saved = services;
+        services.settings = &programSettings;
+        int restoredX = -1;
+        services.restorePosition = [&](Window&, const std::string& section, rt::IniClass& settings) {
+            rt::WindowPlacement placement;
+            if (settings.fetchWindow(section, placement)) restoredX = placement.x;
+        };
+        services.storePosition = [&](Window&, const std::string& section, rt::IniClass& settings) {
+            settings.updateWindow(section, {.x = 40, .y = 30, .width = 300, .height = 200});
+        };
+        for (int opening : {1, 2}) {
+            HeadlessHost host;
+            host.start([] { WindowManager("KeptPlaces", "Kept Places").Run(); });
+            host.close(host.top());
+            EXPECT_EQ(restoredX, opening == 1 ? -1 : 40);  // the second opening finds the first one's place
+        }
+        services = saved;
+        unregisterProcedure("KeptPlaces");
+        for (const char* file : {"vlkt3.INI", "mavro.INI"})
+            EXPECT_EQ(rt::getIni("KeptPlaces", "Width", "", (program.path() / file).string()),
+                      std::string(file) == c.keptIn ? "300" : "")
+                << file;
+    }
 }
 
 TEST(WindowServices, DialogsAreAnsweredFromTheScript) {
