@@ -2,7 +2,10 @@
 // years, with their calvings and calves, cycles, masses, phase records,
 // treatments, notes and classifications), each benchmark beside a floor:
 // plain SQLite statements doing the same reads and writes on an identical
-// copy of the files.
+// copy of the files. The floors of the animal delete and the number change
+// are all or nothing over their files as the managers' transactions are
+// (bench/herd/FloorJournal.h: the rows written kept in a synced journal, the
+// files committed, the journal's removal synced).
 //
 //   build-<name>/bench/managers/bench_managers
 #include <benchmark/benchmark.h>
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/herd/FloorJournal.h"
 #include "bench/herd/HerdGenerator.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Vlk01.h"
@@ -177,22 +181,31 @@ BENCHMARK(BM_UpdateAnimalNumberCascades)->Iterations(300)->Unit(benchmark::kMicr
 void BM_UpdateAnimalNumberCascades_Floor(benchmark::State& state) {
     herd();
     Floor& f = floorDb();
-    auto* animal = f.sql(file::ZTC10, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2");
-    std::vector<std::pair<int, sqlite3_stmt*>> children;
-    for (int c : cascadeChildren(false))
-        children.emplace_back(
-            c, f.sql(c, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2"));
+    // Each file's rows of the animal: kept as the undo, then renumbered.
+    struct Renumber {
+        int file;
+        sqlite3_stmt* old;
+        sqlite3_stmt* update;
+    };
+    std::vector<Renumber> files;
+    std::vector<int> order = cascadeChildren(false);
+    order.push_back(file::ZTC10);  // the children first, as the rules write them
+    for (int c : order)
+        files.push_back({c, f.sql(c, "SELECT * FROM records WHERE \"ANIMALNUMBER\" = ?1"),
+                         f.sql(c, "UPDATE records SET \"ANIMALNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2")});
+    herd::FloorJournal journal(herd().floor / "floor-cascade.journal");
     static std::uint32_t n = 5000;
     for (auto _ : state) {
         ++n;
-        for (auto [file, s] : children) {
-            sqlite3_bind_int64(s, 1, n + 100000);
-            sqlite3_bind_int64(s, 2, n);
-            Floor::run(s);
+        for (const Renumber& r : files) {
+            journal.enlist(f.db(r.file).db());
+            sqlite3_bind_int64(r.old, 1, n);
+            journal.keepRows(r.old);
+            sqlite3_bind_int64(r.update, 1, n + 100000);
+            sqlite3_bind_int64(r.update, 2, n);
+            Floor::run(r.update);
         }
-        sqlite3_bind_int64(animal, 1, n + 100000);
-        sqlite3_bind_int64(animal, 2, n);
-        Floor::run(animal);
+        if (!journal.commit()) state.SkipWithError("commit failed");
     }
 }
 BENCHMARK(BM_UpdateAnimalNumberCascades_Floor)->Iterations(300)->Unit(benchmark::kMicrosecond);
@@ -236,43 +249,41 @@ void bind(sqlite3_stmt* s, const Match& match) {
 }
 
 // Deletes the records of `file` that match, and first every record that
-// cascades from them, at any depth, as the relations' delete rules do.
-void deleteCascading(Floor& f, int file, const Match& match) {
+// cascades from them, at any depth, as the relations' delete rules do. Each
+// file joins the transaction before it is read; the rows read are the undo.
+void deleteCascading(Floor& f, herd::FloorJournal& journal, int file, const Match& match) {
     std::vector<const RelationDeclaration*> below;
-    std::vector<std::string> linked;
     for (const auto& rel : relations())
         if (rel.parent == file && rel.onDelete == RelationMode::Cascade &&
-            !fileAt(rel.child).declaration->physicalName.empty()) {
+            !fileAt(rel.child).declaration->physicalName.empty())
             below.push_back(&rel);
-            for (const LinkPair& link : rel.links) {
+    journal.enlist(f.db(file).db());
+    sqlite3_stmt* s = f.sql(file, "SELECT * FROM records" + where(match));
+    bind(s, match);
+    // The linking values of each row, by column name.
+    std::vector<std::map<std::string, sqlite3_value*>> rows;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        journal.keepRow(s);
+        if (below.empty()) continue;
+        rows.emplace_back();
+        for (const RelationDeclaration* rel : below)
+            for (const LinkPair& link : rel->links) {
                 const std::string c = column(file, link.parentField);
-                if (std::find(linked.begin(), linked.end(), c) == linked.end()) linked.push_back(c);
+                if (rows.back().count(c)) continue;
+                for (int i = 0; i < sqlite3_column_count(s); ++i)
+                    if (c == "\"" + std::string(sqlite3_column_name(s, i)) + "\"")
+                        rows.back()[c] = sqlite3_value_dup(sqlite3_column_value(s, i));
             }
+    }
+    sqlite3_reset(s);
+    for (const auto& row : rows) {
+        for (const RelationDeclaration* rel : below) {
+            Match child;
+            for (const LinkPair& link : rel->links)
+                child.emplace_back(column(rel->child, link.childField), row.at(column(file, link.parentField)));
+            deleteCascading(f, journal, rel->child, child);
         }
-    if (!below.empty()) {
-        std::string select;
-        for (const std::string& c : linked) select += (select.empty() ? "SELECT " : ", ") + c;
-        sqlite3_stmt* s = f.sql(file, select + " FROM records" + where(match));
-        bind(s, match);
-        std::vector<std::vector<sqlite3_value*>> rows;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            rows.emplace_back();
-            for (int i = 0; i < static_cast<int>(linked.size()); ++i)
-                rows.back().push_back(sqlite3_value_dup(sqlite3_column_value(s, i)));
-        }
-        sqlite3_reset(s);
-        for (const auto& row : rows) {
-            for (const RelationDeclaration* rel : below) {
-                Match child;
-                for (const LinkPair& link : rel->links) {
-                    const auto at = std::find(linked.begin(), linked.end(), column(file, link.parentField));
-                    child.emplace_back(column(rel->child, link.childField),
-                                       row[static_cast<std::size_t>(at - linked.begin())]);
-                }
-                deleteCascading(f, rel->child, child);
-            }
-            for (sqlite3_value* v : row) sqlite3_value_free(v);
-        }
+        for (const auto& [name, v] : row) sqlite3_value_free(v);
     }
     sqlite3_stmt* erase = f.sql(file, "DELETE FROM records" + where(match));
     bind(erase, match);
@@ -282,6 +293,7 @@ void deleteCascading(Floor& f, int file, const Match& match) {
 void BM_DeleteAnimalWithChildren_Floor(benchmark::State& state) {
     herd();
     Floor& f = floorDb();
+    herd::FloorJournal journal(herd().floor / "floor-delete.journal");
     static std::uint32_t n = 0;  // repetitions go on with fresh records
     for (auto _ : state) {
         ++n;
@@ -293,8 +305,9 @@ void BM_DeleteAnimalWithChildren_Floor(benchmark::State& state) {
             number = sqlite3_value_dup(sqlite3_column_value(s, 0));
             sqlite3_reset(s);
         }
-        deleteCascading(f, file::ZTC10, {{"\"ANIMALNUMBER\"", number}});
+        deleteCascading(f, journal, file::ZTC10, {{"\"ANIMALNUMBER\"", number}});
         sqlite3_value_free(number);
+        if (!journal.commit()) state.SkipWithError("commit failed");
     }
 }
 BENCHMARK(BM_DeleteAnimalWithChildren_Floor)->Iterations(300)->Unit(benchmark::kMicrosecond);

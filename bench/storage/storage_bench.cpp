@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/herd/FloorJournal.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Connection.h"
 #include "platform/storage/KeyedFile.h"
@@ -587,12 +588,6 @@ void DeleteFloor(benchmark::State& state) {
     sqlite3_finalize(erase);
 }
 
-void syncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) ::fsync(fd);
-    if (fd >= 0) ::close(fd);
-}
-
 // One transaction over 20 small files: a rewrite in each, committed together.
 constexpr int transactionFiles = 20;
 
@@ -657,37 +652,22 @@ void Transaction20Floor(benchmark::State& state) {
             "VALUES (1, 1, 1, 0);",
             nullptr, nullptr, nullptr);
     }
-    sqlite3_stmt* readOld = nullptr;
     int value = 0;
-    const std::string journal = (benchFolder() / "floor-txn.journal").string();
+    herd::FloorJournal journal(benchFolder() / "floor-txn.journal");
     for (auto _ : state) {
         const auto start = Clock::now();
         ++value;
-        // All or nothing by hand, with the least a program can do for it: the
-        // old values go to a synced journal before any file commits, and the
-        // journal's removal (synced) is the commit point.
-        std::string undo;
         for (sqlite3* db : dbs) {
-            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-            sqlite3_prepare_v2(db, "SELECT rid, ver, VALUE FROM t WHERE NUMBER = 1", -1, &readOld, nullptr);
-            if (sqlite3_step(readOld) == SQLITE_ROW)
-                undo += std::to_string(sqlite3_column_int64(readOld, 0)) + " " +
-                        std::to_string(sqlite3_column_int64(readOld, 1)) + " " +
-                        std::to_string(sqlite3_column_int64(readOld, 2)) + "\n";
-            sqlite3_finalize(readOld);
+            journal.enlist(db);
+            sqlite3_stmt* old = nullptr;
+            sqlite3_prepare_v2(db, "SELECT * FROM t WHERE NUMBER = 1", -1, &old, nullptr);
+            journal.keepRows(old);
+            sqlite3_finalize(old);
             const std::string sql =
                 "UPDATE t SET ver = ver + 1, VALUE = " + std::to_string(value) + " WHERE NUMBER = 1";
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         }
-        const int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0 || ::write(fd, undo.data(), undo.size()) != static_cast<ssize_t>(undo.size()) ||
-            ::fdatasync(fd) != 0)
-            std::abort();
-        ::close(fd);
-        syncFolder(benchFolder());
-        for (sqlite3* db : dbs) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        ::unlink(journal.c_str());
-        syncFolder(benchFolder());
+        if (!journal.commit()) std::abort();
         record("20-file transaction/sqlite", Clock::now() - start, 1);
     }
     for (sqlite3* db : dbs) sqlite3_close(db);
@@ -802,35 +782,23 @@ void TwoWritersFloor(benchmark::State& state) {
                 sqlite3_busy_timeout(dbs[i], 30000);
             }
             const int lockFd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            const std::string journal = (benchFolder() / numbered("floor-two-journal-", ::getpid())).string();
+            herd::FloorJournal journal(benchFolder() / numbered("floor-two-journal-", ::getpid()));
             for (int round = 0; round < twoWriterRounds; ++round) {
                 struct flock whole {};
                 whole.l_type = F_WRLCK;
                 whole.l_whence = SEEK_SET;
                 whole.l_len = 1;
                 if (fcntl(lockFd, F_OFD_SETLKW, &whole) != 0) _exit(2);
-                std::string undo;
                 for (sqlite3* db : dbs) {
-                    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-                    sqlite3_stmt* read = nullptr;
-                    sqlite3_prepare_v2(db, "SELECT rid, ver, VALUE FROM t WHERE NUMBER = 1", -1, &read,
-                                       nullptr);
-                    if (sqlite3_step(read) == SQLITE_ROW)
-                        undo += std::to_string(sqlite3_column_int64(read, 0)) + " " +
-                                std::to_string(sqlite3_column_int64(read, 2)) + "\n";
-                    sqlite3_finalize(read);
+                    journal.enlist(db);
+                    sqlite3_stmt* old = nullptr;
+                    sqlite3_prepare_v2(db, "SELECT * FROM t WHERE NUMBER = 1", -1, &old, nullptr);
+                    journal.keepRows(old);
+                    sqlite3_finalize(old);
                     sqlite3_exec(db, "UPDATE t SET ver = ver + 1, VALUE = VALUE + 1 WHERE NUMBER = 1",
                                  nullptr, nullptr, nullptr);
                 }
-                const int fd = ::open(journal.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-                if (fd < 0 || ::write(fd, undo.data(), undo.size()) != static_cast<ssize_t>(undo.size()) ||
-                    ::fdatasync(fd) != 0)
-                    _exit(3);
-                ::close(fd);
-                syncFolder(benchFolder());
-                for (sqlite3* db : dbs) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-                ::unlink(journal.c_str());
-                syncFolder(benchFolder());
+                if (!journal.commit()) _exit(3);
                 whole.l_type = F_UNLCK;
                 fcntl(lockFd, F_OFD_SETLK, &whole);
             }

@@ -1005,8 +1005,25 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
     return rc == SQLITE_DONE ? ok() : fail(driverError(rc));
 }
 
-
 // ---- writing -----------------------------------------------------------------
+
+namespace {
+
+// Binds a record's columns to parameters 1..n and its blobs after them, as
+// the insert and the update statements both list them.
+void bindRecord(sqlite3_stmt* s, const RecordLayout& layout, const unsigned char* record,
+                const std::vector<std::string>& blobs) {
+    const auto& columns = layout.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) layout.bind(s, static_cast<int>(i) + 1, columns[i], record);
+    for (std::size_t b = 0; b < layout.blobFields().size(); ++b) {
+        const std::string& data = blobs[layout.blobFields()[b]];
+        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(), static_cast<int>(data.size()),
+                          SQLITE_TRANSIENT);
+    }
+}
+
+}  // namespace
+
 
 int KeyedFile::add() {
     if (int rc = writeAllowed()) return rc;
@@ -1018,14 +1035,7 @@ int KeyedFile::add() {
         return sql + ")";
     });
     if (!s) return fail(InvalidStructure);
-    const auto& columns = layout_.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
-    for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
-        const std::string& data = blobs_[layout_.blobFields()[b]];
-        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(),
-                          static_cast<int>(data.size()), SQLITE_TRANSIENT);
-    }
+    bindRecord(s, layout_, buffer_.data(), blobs_);
     if (int rc = stepWrite(s)) {
         notDuplicateOf_ = 0;  // the buffer is a new record: every stored one counts as a duplicate
         return rc;
@@ -1058,13 +1068,7 @@ int KeyedFile::put() {
         return sql;
     });
     if (!s) return fail(InvalidStructure);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        layout_.bind(s, static_cast<int>(i) + 1, columns[i], buffer_.data());
-    for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
-        const std::string& data = blobs_[layout_.blobFields()[b]];
-        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(),
-                          static_cast<int>(data.size()), SQLITE_TRANSIENT);
-    }
+    bindRecord(s, layout_, buffer_.data(), blobs_);
     sqlite3_bind_int64(s, param + 1, currentRid_);
     if (watched_) sqlite3_bind_int64(s, param + 2, currentVer_);
     if (int rc = stepWrite(s)) return rc;

@@ -162,6 +162,35 @@ class HardeningTest : public TempFolder {
         return rc;
     }
 
+    // The first file with 2,000 records (numbered from 1000, clear of what
+    // increment adds), so that it spans many pages.
+    void fillFirstFile() {
+        KeyedFile f(declarations_[0]);
+        ASSERT_EQ(f.open(), 0);
+        f.stream();
+        for (std::uint32_t n = 1000; n < 3000; ++n) {
+            f.clearRecord();
+            counter(f).number = n;
+            counter(f).value = static_cast<std::int32_t>(n);
+            ASSERT_EQ(f.add(), 0);
+        }
+        f.flush();
+    }
+    static int pragma(const std::filesystem::path& file, const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        const int value = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return value;
+    }
+    static int pageSize(const std::filesystem::path& file) { return pragma(file, "PRAGMA page_size"); }
+    static int firstIndexRoot(const std::filesystem::path& file) {
+        return pragma(file, "SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL");
+    }
+
     std::array<storage::FileDeclaration, fileCount> declarations_;
     std::vector<std::string> problems_;
 };
@@ -722,42 +751,48 @@ TEST_F(HardeningTest, SchemaTampering) {
 // The integrity check finds damage a read may not, and names the file.
 TEST_F(HardeningTest, IntegrityCheckFindsDamage) {
     const std::filesystem::path file = folder() / "Count0.tps";
-    {
-        KeyedFile f(declarations_[0]);
-        ASSERT_EQ(f.open(), 0);
-        f.stream();
-        for (std::uint32_t n = 2; n < 2000; ++n) {
-            f.clearRecord();
-            counter(f).number = n;
-            counter(f).value = static_cast<std::int32_t>(n);
-            ASSERT_EQ(f.add(), 0);
-        }
-        f.flush();
-    }
+    fillFirstFile();
     std::string problem;
     EXPECT_EQ(storage::checkIntegrity(file, problem), 0) << problem;
     // Scramble the cells at the end of the primary key's root page: the
     // index no longer agrees with the rows.
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type = 'index' AND sql IS NOT NULL",
-                           -1, &s, nullptr);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-        const int root = sqlite3_column_int(s, 0);
-        sqlite3_finalize(s);
-        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr);
-        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-        const int pageSize = sqlite3_column_int(s, 0);
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(root) * pageSize - 200);
-        for (int i = 0; i < 150; ++i) f.put(static_cast<char>(0x30 + i % 7));
-    }
+    const int root = firstIndexRoot(file);
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(root) * pageSize(file) - 200);
+    for (int i = 0; i < 150; ++i) f.put(static_cast<char>(0x30 + i % 7));
+    f.close();
     EXPECT_NE(storage::checkIntegrity(file, problem), 0);
     EXPECT_NE(problem.find("Count0.tps"), std::string::npos) << problem;
+}
+
+// Recovery checks every file it undid: a page damaged where the undo does
+// not reach is reported by the file's name once the half transaction is
+// taken back, and a file recovery did not touch is not checked.
+TEST_F(HardeningTest, RecoveryChecksTheFilesItUndid) {
+    fillFirstFile();
+    halfCommit();
+    const std::filesystem::path file = folder() / "Count0.tps";
+    // Break a leaf in the middle of the table: it holds only old rows, which
+    // the undo (of the first and the last row) never reads.
+    const int leaf = pragma(file,
+                            "SELECT pageno FROM dbstat WHERE name = 'records' AND pagetype = 'leaf' ORDER BY path "
+                            "LIMIT 1 OFFSET (SELECT count(*) / 2 FROM dbstat WHERE name = 'records' AND "
+                            "pagetype = 'leaf')");
+    ASSERT_GT(leaf, 1);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(leaf - 1) * pageSize(file));
+        for (int i = 0; i < 64; ++i) f.put(static_cast<char>(0xEE));
+    }
+    problems_.clear();
+    KeyedFile second(declarations_[1]);
+    ASSERT_EQ(second.open(), 0);  // finds the journal and recovers the folder
+    EXPECT_TRUE(journals().empty());
+    second.clearRecord();
+    counter(second).number = 100;
+    EXPECT_EQ(second.get(0), storage::RecordNotFound);  // undone everywhere
+    ASSERT_EQ(problems_.size(), 1u);
+    EXPECT_EQ(problems_[0].rfind("Count0.tps: ", 0), 0u) << problems_[0];
 }
 
 // Files made in a folder are never readable by others; in a group-shared
