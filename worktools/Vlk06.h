@@ -23,6 +23,34 @@ void KILL();
 rt::ErrorClass* errorObject();
 rt::IniClass* settingsObject();
 
+// The procedures the library exports, each registered under its name at
+// INIT.
+
+// The animals leaving the herd listed with their reasons, buyers and prices;
+// WriteDelete books every animal listed in the thread's ZTW50 as departed in
+// one transaction (GlobalResponse completed, or cancelled when it failed and
+// so changed nothing).
+void DeleteAnimals();
+void WriteDelete();
+
+// Removes the records that belong to no animal or no calving.
+void CheckIntegrity();
+
+// The central growth-test groups of phases C and D with their Completed and
+// Print actions; the form of one group (request in GlobalRequest, the group in
+// the ZTP50 buffer).
+void BrowsePhaseCD();
+void EditPhaseTestGroups();
+// The bulls taken on into the group in the ZTP50 buffer, with their start masses.
+void TakeOnPhaseCDAnimals();
+// The weigh days of the group in the ZTP50 buffer with their weighings; the
+// form of one day (request in GlobalRequest, the day in the ZTP51 buffer).
+void PhaseCDMassRecordings();
+void EditPhaseCDGroupWeighings();
+
+// The herd's animals beside the four-generation pedigree of the highlighted one.
+void Generations();
+
 // Told of each INIT and KILL as it does its own work ("VLK06", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);
 void setStepObserver(StepObserver observer);

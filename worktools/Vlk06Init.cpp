@@ -27,6 +27,17 @@ void registerExports() {
         {"EditCycleRecords", EditCycleRecords},
         {"CalvingRecords", CalvingRecords},
         {"EditCalvingRecords", EditCalvingRecords},
+        // Departures.
+        {"DeleteAnimals", DeleteAnimals},
+        {"CheckIntegrity", CheckIntegrity},
+        // Growth tests.
+        {"BrowsePhaseCD", BrowsePhaseCD},
+        {"EditPhaseTestGroups", EditPhaseTestGroups},
+        {"TakeOnPhaseCDAnimals", TakeOnPhaseCDAnimals},
+        {"PhaseCDMassRecordings", PhaseCDMassRecordings},
+        {"EditPhaseCDGroupWeighings", EditPhaseCDGroupWeighings},
+        // Pedigree list.
+        {"Generations", Generations},
     };
     classlib::registerProcedures(exports, module.name());
 }
