@@ -1,5 +1,6 @@
 #include "dictionary/AnimalRules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -41,6 +42,16 @@ AnimalCodeParts splitAnimalCode(std::string_view code) {
     parts.letters = std::string(code.substr(0, std::min<std::size_t>(letters, 4)));
     parts.number = leadingNumber(code.substr(letters));
     return parts;
+}
+
+std::uint32_t codeNumberByDigits(std::string_view code) {
+    std::uint64_t value = 0;
+    for (char c : code) {
+        if (c < '0' || c > '9') continue;
+        value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'),
+                                        std::numeric_limits<std::uint32_t>::max());
+    }
+    return value == 0 ? 1 : static_cast<std::uint32_t>(value);
 }
 
 void applyCodeSplit(ZTC10Record& animal) {

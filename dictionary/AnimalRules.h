@@ -25,6 +25,11 @@ struct AnimalCodeParts {
 // and 12, "XYZ" gives "XYZ" and 0.
 AnimalCodeParts splitAnimalCode(std::string_view code);
 
+// The code number a departure record keeps: every digit of the code in its
+// order, the other characters dropped ("AB 12/7" gives 127), 1 when that
+// gives 0 or the code has no digit; too many digits give the largest number.
+std::uint32_t codeNumberByDigits(std::string_view code);
+
 // A herd animal being saved: ANIMALCODETEXT and ANIMALCODENUMBER from the
 // code, HISTORYANIMALCODE a copy of the code.
 void applyCodeSplit(ZTC10Record& animal);

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/classlib/RelationManagerView.h"
-#include "platform/classlib/ViewDropList.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Number.h"
@@ -56,7 +56,6 @@ using classlib::Level;
 using shared::fieldIndex;
 
 constexpr const char* kGroupPicker = "Groups";
-constexpr const char* kCalfForm = "EditCalfRecords";
 
 // The conceived-by code of a service type (natural services are one code).
 std::uint16_t conceivedByOf(std::uint16_t typeOfCycle) {
@@ -123,12 +122,12 @@ class EditCalvingsWindow : public classlib::WindowManager {
                          dict::file::ZTB10, dict::file::ZTH10, dict::file::ZTG10, dict::file::ZKS21,
                          dict::file::ZTC10S, dict::file::ZTM10, dict::file::ZTC16})
             dict::access(file).UseFile();
-        dropSource(dict::file::ZTC10S, {"C10S:SEX", "C10S:ANIMALCODE", "C10S:ANIMALNUMBER"},
-                   {{0, false}, {1, false}}, {"2"});
-        dropSource(dict::file::ZKS02, {"CS02:CONCEIVEDBY", "CS02:DESCRIPTION"}, {{0, false}});
-        dropSource(dict::file::ZKS09, {"CS09:EASEOFCALVING", "CS09:DESCRIPTION"}, {{0, false}});
-        dropSource(dict::file::ZKS07, {"CS07:BIRTHREMARKS", "CS07:DESCRIPTION"}, {{0, false}});
-        dropSource(dict::file::ZKS21, {"CS21:IDMETHOD", "CS21:DESCRIPTION"}, {{0, false}});
+        drops_.add(sire_, dict::file::ZTC10S, {"C10S:SEX", "C10S:ANIMALCODE", "C10S:ANIMALNUMBER"},
+                   {{0, false}, {1, false}}, {"2"}, 1, 2);
+        drops_.add(conceivedBy_, dict::file::ZKS02, {"CS02:CONCEIVEDBY", "CS02:DESCRIPTION"}, {{0, false}});
+        drops_.add(ease_, dict::file::ZKS09, {"CS09:EASEOFCALVING", "CS09:DESCRIPTION"}, {{0, false}});
+        drops_.add(remarks_, dict::file::ZKS07, {"CS07:BIRTHREMARKS", "CS07:DESCRIPTION"}, {{0, false}});
+        drops_.add(idMethod_, dict::file::ZKS21, {"CS21:IDMETHOD", "CS21:DESCRIPTION"}, {{0, false}});
         calfRows_ = std::make_unique<classlib::RelationManagerView>(
             dict::relate(dict::file::ZTC16),
             std::vector<int>{fieldIndex("C16:CALVINGNUMBER"), fieldIndex("C16:CALFCODE"),
@@ -171,8 +170,7 @@ class EditCalvingsWindow : public classlib::WindowManager {
         const Level level = WindowManager::Init();
         if (!Opened) return level;
         window.setTitle(window.title() + " (" + cow_.ANIMALCODE.clipped() + ") " + cow_.NAME.clipped());
-        for (const Drop& drop : drops_)
-            classlib::fillDropList(window, drop.control, *drop.view, drop.text, drop.value);
+        drops_.fill(window);
         window.disable(progenyGroup_, insert_);
         applyConceivedBy(false);
         enableButtons();
@@ -254,12 +252,6 @@ class EditCalvingsWindow : public classlib::WindowManager {
     }
 
   private:
-    struct Drop {
-        int control = 0;
-        std::unique_ptr<classlib::RelationManagerView> view;
-        int text = 1, value = 0;
-    };
-
     int entry(const std::string& field, const std::string& prompt, const std::string& picture) {
         window.add(ControlType::Prompt, "?" + field + ":Prompt", prompt);
         const int id = window.add(ControlType::Entry, "?" + field);
@@ -271,22 +263,7 @@ class EditCalvingsWindow : public classlib::WindowManager {
         window.add(ControlType::Prompt, equate + ":Prompt", prompt);
         const int id = window.add(ControlType::DropList, equate);
         window.setUse(id, vlk02::fieldBinding(field));
-        drops_.push_back({id, nullptr, 1, 0});
         return id;
-    }
-    // The rows of the next drop list: its code, description (the sires: sex, code, number).
-    void dropSource(int file, const std::vector<std::string>& fields, classlib::SortOrder order,
-                    std::vector<std::string> range = {}) {
-        std::vector<int> indexes;
-        for (const std::string& label : fields) indexes.push_back(fieldIndex(label));
-        Drop& drop = drops_[filled_++];
-        drop.view = std::make_unique<classlib::RelationManagerView>(dict::relate(file), indexes);
-        drop.view->setOrder(std::move(order));
-        if (!range.empty()) {
-            drop.view->setRange(std::move(range));
-            drop.text = 1;
-            drop.value = 2;
-        }
     }
 
     // The new calving, its number reserved at once, primed from the cow.
@@ -475,7 +452,7 @@ class EditCalvingsWindow : public classlib::WindowManager {
 
     void enableButtons() {
         const bool rows = !calves_->Page().empty();
-        window.disable(editCalf_, !rows || !classlib::isRegistered(kCalfForm));
+        window.disable(editCalf_, !rows);
         window.disable(deleteCalf_, !rows);
         window.disable(groupLookup_, !classlib::isRegistered(kGroupPicker));
     }
@@ -488,11 +465,10 @@ class EditCalvingsWindow : public classlib::WindowManager {
     }
 
     Level editCalf() {
-        if (!classlib::isRegistered(kCalfForm) || !loadCalf()) return Level::Notify;
+        if (!loadCalf()) return Level::Notify;
         const dict::ZTC15Record calving = dict::C15();
         const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = 0;
-        classlib::callProcedure(kCalfForm);
+        if (const std::uint32_t animal = editCalfRecord()) createdCalves_.push_back(animal);
         classlib::GlobalRequest() = request;
         dict::C15() = calving;
         dict::C10() = cow_;
@@ -510,13 +486,17 @@ class EditCalvingsWindow : public classlib::WindowManager {
         return Level::Notify;
     }
 
-    // The new calving's calf rows and the calving itself go: 0 done (the
-    // failure was said otherwise).
+    // The new calving's calf rows and the calving itself go, with the animal
+    // records the calf form created for its calves when the user says so:
+    // true done (a failure was said otherwise).
     bool cancelInsert() {
         dict::FileAccessClass& calves = dict::Access::ZTC16();
         dict::FileAccessClass& calvings = dict::Access::ZTC15();
-        storage::KeyedFile* const files[] = {calves.File(), calvings.File()};
-        int rc = storage::logout(std::chrono::seconds(1), files);
+        dict::FileAccessClass& animals = dict::Access::ZTC10();
+        const bool removeAnimals = !createdCalves_.empty() && askToRemoveCalfAnimals();
+        storage::KeyedFile* const files[] = {calves.File(), calvings.File(), animals.File()};
+        int rc = storage::logout(std::chrono::seconds(1), std::span(files, removeAnimals ? 3 : 2));
+        if (rc == 0 && removeAnimals) rc = deleteCreatedCalves();
         if (rc == 0) {
             calves.ClearBuffer();
             dict::C16().CALVINGNUMBER = calvingNumber_;
@@ -533,12 +513,36 @@ class EditCalvingsWindow : public classlib::WindowManager {
             }
             if (rc == 0) rc = commitWrites();
         }
+        if (rc > 0) shared::transactionError(rc);
         if (rc != 0) {
-            shared::transactionError(rc);
+            storage::rollback();
             return false;
         }
         done_ = true;
+        createdCalves_.clear();
         return true;
+    }
+
+    static bool askToRemoveCalfAnimals() {
+        return rt::message(inLanguage("Animal records were created for the calves of this calving ...|"
+                                      "Do you want to delete them too?",
+                                      "Dier rekords is geskep vir die kalwers van hierdie kalwing ...|"
+                                      "Wil u hulle ook skrap?"),
+                           inLanguage("Confirm Delete", "Bevestig Skrap"), rt::Icon::Question,
+                           rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) == rt::ButtonYes;
+    }
+    // Inside the cancel's transaction, through the animal file's rules (the
+    // calves' weighings go with them): 0, or -1 after the relation manager
+    // said what failed and undid the transaction.
+    int deleteCreatedCalves() {
+        dict::FileAccessClass& animals = dict::Access::ZTC10();
+        for (const std::uint32_t number : createdCalves_) {
+            animals.ClearBuffer();
+            dict::C10().ANIMALNUMBER = number;
+            if (!fetchBy(animals, "C10:ANIMALNUMBERKEY")) continue;
+            if (dict::relate(dict::file::ZTC10).Delete(false) != 0 || !storage::transactionActive()) return -1;
+        }
+        return 0;
     }
 
     // OK's writes in one transaction: 0, or the error of the write that
@@ -645,8 +649,8 @@ class EditCalvingsWindow : public classlib::WindowManager {
     int donor_ = 0, serves_ = 0, group_ = 0, groupLookup_ = 0, insemination_ = 0, progeny_ = 0;
     int progenyGroup_ = 0, calfList_ = 0, editCalf_ = 0, deleteCalf_ = 0, ok_ = 0, cancel_ = 0;
     std::string donorCode_, groupCode_;
-    std::vector<Drop> drops_;
-    std::size_t filled_ = 0;
+    std::vector<std::uint32_t> createdCalves_;  // animal records the calf form added
+    FileDropLists drops_;
     std::unique_ptr<classlib::RelationManagerView> calfRows_;
     std::unique_ptr<classlib::BrowseList> calves_;
 };

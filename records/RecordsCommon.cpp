@@ -6,6 +6,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/Procedures.h"
+#include "platform/classlib/ViewDropList.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/Window.h"
 #include "platform/classlib/WindowEvents.h"
@@ -85,6 +86,16 @@ std::string bufferText(dict::FileAccessClass& file, std::string_view field) {
     return rt::clip(classlib::ViewFile::fieldText(declared(file, field), file.Buffer()));
 }
 
+void disableWithContents(classlib::Window& window, int group, bool disabled) {
+    for (const classlib::Control& control : window.controls()) {
+        for (int at = control.id; at > 0 && window.exists(at); at = window[at].parent) {
+            if (at != group) continue;
+            window.disable(control.id, disabled);
+            break;
+        }
+    }
+}
+
 int commitWrites() {
     return storage::commit();
 }
@@ -122,6 +133,18 @@ std::unique_ptr<classlib::RelationManagerView> fileView(int file, const std::vec
     std::vector<int> indexes;
     for (const std::string& label : fields) indexes.push_back(shared::fieldIndex(label));
     return std::make_unique<classlib::RelationManagerView>(dict::relate(file), indexes);
+}
+
+void FileDropLists::add(int control, int file, const std::vector<std::string>& fields,
+                        classlib::SortOrder order, std::vector<std::string> range, int text, int value) {
+    Drop drop{control, fileView(file, fields), text, value};
+    if (!order.empty()) drop.view->setOrder(std::move(order));
+    if (!range.empty()) drop.view->setRange(std::move(range));
+    drops_.push_back(std::move(drop));
+}
+
+void FileDropLists::fill(classlib::Window& window) {
+    for (Drop& drop : drops_) classlib::fillDropList(window, drop.control, *drop.view, drop.text, drop.value);
 }
 
 bool loadHighlightedRow(classlib::BrowseList& list, classlib::ViewSource& source) {

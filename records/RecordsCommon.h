@@ -46,6 +46,8 @@ bool addDamWeighingOfTheDay(const dict::ZTC10ARecord& dam, decltype(dict::ZTM10R
 // Shows `read` of `total` records as a percentage in the progress control
 // whose use variable is `percent`, redrawn only when the figure changes.
 void showPercent(classlib::Window& window, int control, int& percent, long read, long total);
+// Disables (or enables) a group of the window with every control inside it.
+void disableWithContents(classlib::Window& window, int group, bool disabled = true);
 // Commits the thread's transaction: 0, or the commit's error.
 int commitWrites();
 
@@ -92,8 +94,34 @@ bool fetchCode(dict::FileAccessClass& file, std::string_view key, std::string_vi
 // The plain value text of the field "PREFIX:NAME" in the file's buffer.
 std::string bufferText(dict::FileAccessClass& file, std::string_view field);
 
+// The drop lists of a form that are filled from data files: each shows one
+// field of its file's records and stores another in the control's variable.
+class FileDropLists {
+  public:
+    // A drop list `control` over the labelled `fields` of `file` in `order`
+    // (empty: file order), limited to `range`; it shows field `text` and
+    // stores field `value` (indexes into `fields`).
+    void add(int control, int file, const std::vector<std::string>& fields, classlib::SortOrder order = {},
+             std::vector<std::string> range = {}, int text = 1, int value = 0);
+    // Fills every drop list from its file (once the files are open).
+    void fill(classlib::Window& window);
+    void clear() { drops_.clear(); }
+
+  private:
+    struct Drop {
+        int control = 0;
+        std::unique_ptr<classlib::RelationManagerView> view;
+        int text = 1, value = 0;
+    };
+    std::vector<Drop> drops_;
+};
+
 // The English text, or the Afrikaans one while the language in force is 2.
 std::string_view inLanguage(std::string_view english, std::string_view afrikaans);
+
+// The calf form as the calving form runs it: the number of the animal
+// record its OK created, 0 when it created none.
+std::uint32_t editCalfRecord();
 
 // Compares the bull with this code (read through ZTC10S) with the ancestry of
 // the cow in the ZTC10 buffer and warns when he is her sire or a grandsire.

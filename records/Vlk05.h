@@ -45,6 +45,8 @@ void CyclesGraphs();
 // the ZTC10 buffer or changes (2) the one in the ZTC15 buffer.
 void Calvings();
 void EditCalvings(std::uint8_t request);
+// The calf row in the ZTC16 buffer of the calving in ZTC15 and the cow in ZTC10.
+void EditCalfRecords();
 
 // Weighings, phase records and breeding values.
 // The weighing hub; its form, a new weighing (request 1) of the animal in

@@ -31,6 +31,7 @@ void registerExports() {
         {"NominatedBreed", NominatedBreed},
         {"CyclesGraphs", CyclesGraphs},
         {"Calvings", Calvings},
+        {"EditCalfRecords", EditCalfRecords},
         // Weighings, phase records and breeding values.
         {"MassRecordings", MassRecordings},
         {"EditAutoMass", EditAutoMass},

@@ -24,6 +24,16 @@ TEST(AnimalRules, SplitsTheAnimalCodeIntoLettersAndNumber) {
     }
 }
 
+TEST(AnimalRules, ADepartureKeepsEveryDigitOfTheCode) {
+    struct Case {
+        const char* code;
+        std::uint32_t number;
+    };
+    const Case cases[] = {{"AB 12/7", 127}, {"ABC", 1}, {"X000", 1}, {"2004-0042K", 20040042}, {"", 1},
+                          {"9999999999999", 4294967295u}};
+    for (const Case& c : cases) EXPECT_EQ(dict::codeNumberByDigits(c.code), c.number) << c.code;
+}
+
 dict::ZTC10Record herdAnimal(const char* code, std::uint16_t animalClass) {
     dict::ZTC10Record animal{};
     animal.ANIMALCODE = code;

@@ -185,6 +185,7 @@ TEST_F(CalvingsTest, TheProgenyBornMakeTheirCalfRowsOnce) {
     host_.type(f, "?C15:NUMBEROFCALVES", "0");
     EXPECT_TRUE(host_.rows(f, "?LIST").empty());
     host_.type(f, "?C15:NUMBEROFCALVES", "2");
+    host_.press(host_.window("Edit Calf Records for"), "?CANCEL");  // opened on the first calf
     EXPECT_EQ(shown(f, 5, "?LIST"), (std::vector<std::string>{"2024", "2024"}));
     EXPECT_EQ(shown(f, 1, "?LIST"), (std::vector<std::string>{"1", "1"}));
     host_.type(f, "?C15:NUMBEROFCALVES", "3");  // only once

@@ -18,6 +18,8 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     const auto observe = [](std::string_view library, std::string_view step) {
         steps.push_back(std::string(library) + " " + std::string(step));
     };
+    std::vector<std::string> before;
+    for (const classlib::ProcedureEntry& entry : classlib::registeredProcedures()) before.push_back(entry.name);
     vlk05::setStepObserver(observe);
     vlk04::setStepObserver(observe);
     vlk05::INIT(nullptr, nullptr);
@@ -26,7 +28,7 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK04 INIT"), 1);
     ASSERT_NE(vlk05::errorObject(), nullptr);
     ASSERT_NE(vlk05::settingsObject(), nullptr);
-    for (const char* name : {"Cycles", "EditBullChoices", "GroupBreeding", "NominatedBreed", "CyclesGraphs", "Calvings", "StockRegister",
+    for (const char* name : {"Cycles", "EditBullChoices", "GroupBreeding", "NominatedBreed", "CyclesGraphs", "Calvings", "EditCalfRecords", "StockRegister",
                              "PopulatePaddocks", "AutoUpdateGroups", "ChangeBirthGroups", "WeighGroups"})
         EXPECT_NE(classlib::findProcedure(name), nullptr) << name;
     // The animal list passes its byte to the breeding-value forms.
@@ -44,6 +46,11 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK05 KILL"), 1);
     vlk05::setStepObserver(nullptr);
     vlk04::setStepObserver(nullptr);
+    // The window tests of this program run after this one: they find only
+    // the pickers they register themselves, as they would alone.
+    for (const classlib::ProcedureEntry& entry : classlib::registeredProcedures())
+        if (std::find(before.begin(), before.end(), entry.name) == before.end())
+            classlib::unregisterProcedure(entry.name);
 }
 
 }  // namespace

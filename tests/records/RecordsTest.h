@@ -73,8 +73,8 @@ class RecordsTest : public codetabletest::CodeTableTest {
     }
 
     // Another logical thread takes `file` into a transaction of its own and
-    // holds it until its window "Holder" is closed, so a transaction of the
-    // window under test cannot start.
+    // holds it until its window "Holder" is closed (releaseHold), so a
+    // transaction of the window under test cannot start meanwhile.
     void holdInTransaction(dict::FileAccessClass& file) {
         host_.start([&file] {
             ASSERT_EQ(file.Open(), 0);
@@ -83,8 +83,10 @@ class RecordsTest : public codetabletest::CodeTableTest {
             ASSERT_EQ(storage::logout(std::chrono::seconds(1), files), 0);
             classlib::Window holder("Holder");
             holder.open();
-            while (holder.accept()) {
-            }
+            // A plain window does not close by itself: without this the
+            // holder (and its transaction) outlived the test.
+            while (holder.accept())
+                if (holder.event() == classlib::Event::CloseWindow) holder.close();
             storage::rollback();
             file.Close();
         });
