@@ -10,6 +10,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/ViewJoin.h"
+#include "platform/expr/Bind.h"
 
 namespace vlk02 {
 
@@ -50,8 +51,10 @@ class ViewOneCyclesWindow : public AnimalHistoryWindow {
                           .key = dict::findKey("C10S:ANIMALNUMBERKEY")->index,
                           .link = {{15, shared::fieldIndex("C10S:ANIMALNUMBER")}},
                           .fields = {shared::fieldIndex("C10S:ANIMALCODE")}});
-        // The animal's rows of the lactation shown: the leading fields of the key.
-        joined_->setRange({std::to_string(dict::C10().ANIMALNUMBER), std::to_string(lactation_)});
+        // The animal's rows, of the lactation the spin field shows.
+        expr::bind("Loc:LactationNumber", lactation_);
+        joined_->setRange({std::to_string(dict::C10().ANIMALNUMBER)});
+        joined_->setFilterText("(A10:LactNumber = Loc:LactationNumber)");
         browse_ = std::make_unique<classlib::BrowseList>(*this, list_, *joined_);
         for (int field : {3, 4, 2, 5, 6, 16, 7, 8, 9, 10, 11, 12, 13, 14}) browse_->AddColumn({field, false});
         browse_->AddSortOrder({{0, false}, {1, false}, {2, false}});
@@ -60,6 +63,7 @@ class ViewOneCyclesWindow : public AnimalHistoryWindow {
     void CloseFiles() override {
         browse_.reset();
         joined_.reset();
+        expr::unbind("Loc:LactationNumber");
         FileListWindow::CloseFiles();
         dict::relate(dict::file::ZTC10S).Close();
     }
@@ -75,7 +79,6 @@ class ViewOneCyclesWindow : public AnimalHistoryWindow {
         const Level level = AnimalHistoryWindow::TakeEvent();
         if (lactation_ != shownLactation_) {
             shownLactation_ = lactation_;
-            joined_->setRange({std::to_string(dict::C10().ANIMALNUMBER), std::to_string(lactation_)});
             if (browse_) browse_->ResetFromStart();
         }
         return level;

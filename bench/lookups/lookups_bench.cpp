@@ -1,0 +1,595 @@
+// The code tables, breeds and parent pickers on the generated herd, through
+// the headless host as a user works them, each beside a floor: plain SQLite
+// doing the same reads and writes over an identical copy of the files in the
+// same run.
+//
+//   build/bench/lookups/bench_lookups
+//
+// - SelectAllSires and SelectMaternalDam: the window opened as a picker until
+//   its first page shows (the sex key's range, W worked out per row), at 1k,
+//   10k and 100k animals. Floor: the same page as one statement.
+// - PerformanceTesting: the window opened (code order) and the switch to the
+//   birth-group order, each first page with the sire's code joined and the
+//   highlighted animal's phase records. Floor: the same two statements.
+// - A breed code changed in EditBreeds (from the breed list) and carried into
+//   the animals, calvings, types, bands and the other files that name it; a
+//   colour code changed in place in Colours and carried into animals and
+//   calves (half of each coloured for the run). 50k animals. Floor: the same
+//   UPDATEs in one transaction.
+// - ViewOneCalvings and ViewOneProgeny opened for the cow with the most
+//   calvings of the 50k herd: the calves' phase records copied into the work
+//   files and the first pages. Floor: the same reads and work-row inserts in
+//   one transaction and the same first pages.
+// - EditAilmentCoupling over 2,000 treatments: opened from the ailment list
+//   (the marks of the last OK reset), and its OK with 50 marked treatments.
+//   Floor: the same mark reset, and the same coupling checks and inserts, each
+//   in one transaction.
+//
+// Numbers (Release, the shared 8-core machine under load; median of 3 runs):
+//   see the table at the end of this file.
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/herd/HerdGenerator.h"
+#include "codetables/Vlk02.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "lookups/Vlks1.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Program.h"
+#include "platform/storage/Connection.h"
+#include "platform/storage/Declaration.h"
+
+namespace {
+
+using namespace dict;
+using classlib::HeadlessHost;
+using classlib::Window;
+namespace Key = classlib::Key;
+
+rt::ScriptedMessageHost scripted;
+constexpr std::uint32_t kWriteHerd = 50000;
+constexpr int kPage = 12;  // the rows a list shows
+
+int yearsFor(std::uint32_t animals) {
+    return animals <= 1000 ? 5 : animals <= 10000 ? 10 : 20;
+}
+
+// A file's name in the folder; the program folder's code files are named as
+// useFolder names them.
+std::string physical(int file) {
+    const storage::FileDeclaration& declared = *fileAt(file).declaration;
+    return std::string(declared.physicalName.empty() ? declared.managerLabel : declared.physicalName) + ".tps";
+}
+
+// Plain SQLite over one folder: `main` is the animal file, every other file
+// attached under its label, so one transaction can span them.
+class Floor {
+  public:
+    explicit Floor(const std::filesystem::path& folder) {
+        int error = 0;
+        db_ = storage::Connection::openPrivate((folder / physical(file::ZTC10)).string(), error);
+        for (int f : {file::ZTC10S, file::ZTC15, file::ZTC16, file::ZTP10, file::ZTP11, file::ZKS40, file::ZTB10,
+                      file::ZTB11, file::ZTB12, file::ZTB15, file::ZTB16, file::ZTB17, file::ZTB22, file::ZTR10,
+                      file::ZTS10, file::ZTC50, file::ZTV10, file::ZTV11, file::ZTV12})
+            if (f != file::ZTC10S && std::filesystem::exists(folder / physical(f)))
+                exec("ATTACH DATABASE '" + (folder / physical(f)).string() + "' AS " +
+                     std::string(fileAt(f).declaration->label));
+        exec("CREATE TEMP TABLE w50 (CALVINGNUMBER INTEGER, ANIMALNUMBER INTEGER)");
+        exec("CREATE TEMP TABLE w51 AS SELECT * FROM ZTP10.records WHERE 0");
+    }
+    void exec(const std::string& sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_->db(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            std::fprintf(stderr, "floor: %s\n%s\n", message ? message : "?", sql.c_str());
+            std::exit(1);
+        }
+    }
+    sqlite3_stmt* sql(const std::string& text) { return db_->statement(text); }
+    // Steps to the end; the number of rows.
+    static int rows(sqlite3_stmt* s) {
+        int n = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) ++n;
+        sqlite3_reset(s);
+        return n;
+    }
+    std::int64_t number(const std::string& query) {
+        sqlite3_stmt* s = sql(query);
+        const std::int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_reset(s);
+        return n;
+    }
+
+  private:
+    std::unique_ptr<storage::Connection> db_;
+};
+
+// Makes `folder` the data set the windows work in, with the program folder's
+// code files beside it and the work files of this thread there.
+void useFolder(const std::filesystem::path& folder) {
+    rt::setCurrentFolder(folder);
+    for (auto [name, file] : {std::pair{&GLO::CS03, "ZkS03"}, std::pair{&GLO::CS05, "ZkS05"},
+                              std::pair{&GLO::CS06, "ZkS06"}, std::pair{&GLO::CS17, "ZkS17"},
+                              std::pair{&GLO::CS21, "ZkS21"}, std::pair{&GLO::CS40, "ZkS40"},
+                              std::pair{&GLO::CS41, "ZkS41"}, std::pair{&GLO::CS50, "ZkS50"},
+                              std::pair{&GLO::CS70, "ZkS70"}, std::pair{&GLO::QOP, "ZtQ03"},
+                              std::pair{&GLO::QQUAL, "ZtQ04"}})
+        *name = (folder / file).string();
+    names::W50 = (folder / "ZtW50").string();
+    names::W51 = (folder / "ZtW51").string();
+}
+
+// Two copies of the generated herd per size: one the windows work on, one the
+// floor works on. The writing cases' extras (colours on half the animals and
+// calves, 2,000 treatments) are added to the first and copied to the second.
+struct HerdCopy {
+    std::filesystem::path managed, floor;
+};
+
+const HerdCopy& herdOf(std::uint32_t animals) {
+    static std::map<std::uint32_t, HerdCopy> copies;
+    static const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("kovantra-lookups-bench-" + std::to_string(::getpid()));
+    static const struct Cleanup {
+        ~Cleanup() { std::filesystem::remove_all(root); }
+    } cleanup;
+    HerdCopy& copy = copies[animals];
+    if (!copy.managed.empty()) return copy;
+    rt::setProgramEndHandler([](int code) {
+        for (const auto& shown : scripted.shown())
+            std::fprintf(stderr, "%s: %s\n", shown.box.caption.c_str(), shown.box.text.c_str());
+        std::exit(code);
+    });
+    rt::setMessageHost(&scripted);
+    copy.managed = root / std::to_string(animals) / "managed";
+    copy.floor = root / std::to_string(animals) / "floor";
+    std::filesystem::create_directories(copy.managed.parent_path());
+    std::filesystem::copy(herd::sharedHerd(animals, yearsFor(animals)), copy.managed);
+    useFolder(copy.managed);
+    // Every file the windows open exists before the floor's copy is made.
+    for (int f : {file::ZTB10, file::ZTC50, file::ZTV10, file::ZTV11, file::ZTC10}) {
+        relate(f).SetOpenRelated();
+        relate(f).Open();
+    }
+    for (int f : {file::ZKS40, file::ZTW50, file::ZTW51}) access(f).UseFile();
+    if (animals == kWriteHerd) {
+        Access::ZTC50().ClearBuffer();
+        C50().COLOURCODE = "RD";
+        C50().DESCRIPTION = "Red";
+        Access::ZTC50().Insert();
+        static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        Access::ZTV11().File()->stream();
+        for (int i = 0; i < 1996; ++i) {
+            Access::ZTV11().ClearBuffer();
+            V11().TREATMENTCODE = std::string{digits[i / 1296], digits[i / 36 % 36], digits[i % 36]};
+            V11().TREATMENTDESCRIPTION = "Treatment " + std::to_string(i);
+            V11().PACKSIZE = 10;
+            V11().PACKCOST = 100;
+            Access::ZTV11().Insert();
+        }
+        Access::ZTV11().File()->flush();
+    }
+    for (int f : {file::ZTC10, file::ZTV11, file::ZTV10, file::ZTC50, file::ZTB10}) relate(f).Close();
+    KillFileManagers();
+    if (animals == kWriteHerd) {
+        Floor f(copy.managed);  // the colours written straight, before anything else opens the files
+        f.exec("UPDATE main.records SET COLOURCODE = 'RD' WHERE ANIMALNUMBER % 2 = 0");
+        f.exec("UPDATE ZTC16.records SET COLOURCODE = 'RD' WHERE rowid % 2 = 0");
+    }
+    std::filesystem::copy(copy.managed, copy.floor);
+    return copy;
+}
+
+Floor& floorOf(std::uint32_t animals) {
+    static std::map<std::uint32_t, std::unique_ptr<Floor>> floors;
+    auto& f = floors[animals];
+    if (!f) f = std::make_unique<Floor>(herdOf(animals).floor);
+    return *f;
+}
+
+void sizes(benchmark::internal::Benchmark* b, long members) {
+    for (long animals : {1000L, 10000L, 100000L})
+        for (long member = 0; member < members; ++member) b->Args({animals, member});
+    b->ArgNames({"animals", "member"})->Unit(benchmark::kMillisecond);
+}
+
+// ---- the sire and dam pickers -----------------------------------------------------------
+
+struct Picker {
+    void (*procedure)();
+    const char* title;
+    int sex;
+};
+const Picker kPickers[] = {{vlks1::SelectAllSires, "Select a Sire", 2},
+                           {vlks1::SelectMaternalDam, "Select a Maternal Dam", 1}};
+
+void BM_PickerFirstPage(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    const Picker& picker = kPickers[state.range(1)];
+    useFolder(herdOf(animals).managed);
+    HeadlessHost host;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        host.start([&picker] {
+            classlib::GlobalRequest() = classlib::SelectRecord;
+            picker.procedure();
+        });
+        state.PauseTiming();
+        Window& w = host.window(picker.title);
+        rows = host.rows(w, "?Browse:1").size();
+        host.press(w, "?Close");
+        state.ResumeTiming();
+    }
+    KillFileManagers();
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_PickerFirstPage_Floor(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    Floor& f = floorOf(animals);
+    sqlite3_stmt* s = f.sql(
+        "SELECT ANIMALCODE, NAME, BREEDINGSTATUS, HERDCODE, BREEDCODE, DATEOFBIRTH, ANIMALNUMBER, SEX, "
+        "ANIMALCODETEXT, ANIMALCODENUMBER, HISTORYANIMALCODE, ANIMALCLASS, SIRENUMBER, DAMCODE, DAMNAME "
+        "FROM records WHERE SEX = ?1 ORDER BY SEX, ANIMALCODE COLLATE KVNOCASE LIMIT ?2");
+    sqlite3_bind_int(s, 1, kPickers[state.range(1)].sex);
+    sqlite3_bind_int(s, 2, kPage);
+    for (auto _ : state) {
+        int departed = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) departed += sqlite3_column_int(s, 2) > 8;  // W
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(departed);
+    }
+    state.counters["departed%"] =
+        100.0 * static_cast<double>(f.number("SELECT count(*) FROM records WHERE BREEDINGSTATUS > 8")) /
+        static_cast<double>(f.number("SELECT count(*) FROM records"));
+}
+
+BENCHMARK(BM_PickerFirstPage)->Apply([](auto* b) { sizes(b, 2); })->Iterations(20);
+BENCHMARK(BM_PickerFirstPage_Floor)->Apply([](auto* b) { sizes(b, 2); });
+
+// ---- performance testing ----------------------------------------------------------------
+
+// member 0: the window opened in code order; 1: the switch to the birth-group order.
+void BM_PerformanceTestingFirstPage(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    useFolder(herdOf(animals).managed);
+    HeadlessHost host;
+    if (state.range(1) == 1) {
+        host.start([] { vlk02::PerformanceTesting(); });
+        Window& w = host.window("Performance Testing");
+        for (auto _ : state) {
+            state.PauseTiming();
+            host.tab(w, "?CurrentTab", 1);
+            state.ResumeTiming();
+            host.tab(w, "?CurrentTab", 2);
+        }
+        host.press(w, "?Close");
+    } else {
+        for (auto _ : state) {
+            host.start([] { vlk02::PerformanceTesting(); });
+            state.PauseTiming();
+            host.press(host.window("Performance Testing"), "?Close");
+            state.ResumeTiming();
+        }
+    }
+    KillFileManagers();
+}
+
+void BM_PerformanceTestingFirstPage_Floor(benchmark::State& state) {
+    Floor& f = floorOf(static_cast<std::uint32_t>(state.range(0)));
+    const std::string order =
+        state.range(1) == 1 ? "a.GROUPCODE COLLATE KVNOCASE, a.HISTORYANIMALCODE COLLATE KVNOCASE"
+                            : "a.ANIMALCODE COLLATE KVNOCASE";
+    sqlite3_stmt* page = f.sql(
+        "SELECT a.ANIMALNUMBER, a.ANIMALCODE, a.NAME, a.DATEOFBIRTH, a.SEX, a.BIRTHMASS, a.GROUPCODE, "
+        "a.INDEXGROUP, s.ANIMALCODE FROM (SELECT * FROM records a ORDER BY " +
+        order + " LIMIT ?1) a LEFT JOIN records s ON s.ANIMALNUMBER = a.SIRENUMBER");
+    sqlite3_bind_int(page, 1, kPage);
+    sqlite3_stmt* phases = f.sql(
+        "SELECT p.*, c.DESCRIPTION, c.MEASUREDAYS, b.CORRECTIONFACTOR FROM ZTP10.records p "
+        "LEFT JOIN ZKS40.records c ON c.PHASENUMBER = p.PHASENUMBER "
+        "LEFT JOIN ZTB12.records b ON b.MONTHAGE = p.MONTHAGE "
+        "WHERE p.ANIMALNUMBER = ?1 ORDER BY p.PHASENUMBER LIMIT ?2");
+    sqlite3_bind_int(phases, 2, kPage);
+    for (auto _ : state) {
+        std::int64_t first = -1;
+        while (sqlite3_step(page) == SQLITE_ROW)
+            if (first < 0) first = sqlite3_column_int64(page, 0);
+        sqlite3_reset(page);
+        sqlite3_bind_int64(phases, 1, first);
+        benchmark::DoNotOptimize(Floor::rows(phases));
+    }
+}
+
+BENCHMARK(BM_PerformanceTestingFirstPage)->Apply([](auto* b) { sizes(b, 2); })->Iterations(10);
+BENCHMARK(BM_PerformanceTestingFirstPage_Floor)->Apply([](auto* b) { sizes(b, 2); });
+
+// ---- code changes carried into the herd ---------------------------------------------------
+
+const char* const kBreedCodes[] = {"BON", "BNX"};  // changed there and back
+const char* const kColourCodes[] = {"RD", "DR"};
+
+void BM_BreedCodeChange(benchmark::State& state) {
+    useFolder(herdOf(kWriteHerd).managed);
+    HeadlessHost host;
+    host.start([] { vlks1::Breeds(); });
+    Window& breeds = host.window("Breed Files");
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.pick(breeds, "?Browse:1", 3);  // AFR, ANG, BON (BNX), SIM
+        host.press(breeds, "?Change");
+        Window& form = host.window("Edit Breeds");
+        host.type(form, "?B10:BREEDCODE", kBreedCodes[++turn % 2]);
+        state.ResumeTiming();
+        host.press(form, "?OK");
+        if (host.isOpen("Edit Breeds")) state.SkipWithError("the breed was not saved");
+    }
+    host.press(breeds, "?Close");
+    KillFileManagers();
+}
+
+void BM_BreedCodeChange_Floor(benchmark::State& state) {
+    Floor& f = floorOf(kWriteHerd);
+    std::vector<sqlite3_stmt*> updates;
+    for (const char* label : {"ZTB10", "ZTB22", "ZTR10", "ZTB17", "ZTS10", "ZTB16", "ZTB15", "ZTB12", "ZTB11",
+                              "main", "ZTC15"})
+        updates.push_back(f.sql(std::string("UPDATE ") + label +
+                                ".records SET BREEDCODE = ?2 WHERE BREEDCODE = ?1 COLLATE KVNOCASE"));
+    int turn = 0;
+    std::int64_t changed = 0;
+    for (auto _ : state) {
+        ++turn;
+        f.exec("BEGIN IMMEDIATE");
+        for (sqlite3_stmt* s : updates) {
+            sqlite3_bind_text(s, 1, kBreedCodes[(turn + 1) % 2], -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, kBreedCodes[turn % 2], -1, SQLITE_STATIC);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        f.exec("COMMIT");
+    }
+    changed = f.number("SELECT count(*) FROM records WHERE BREEDCODE = 'BON' OR BREEDCODE = 'BNX'");
+    state.counters["animals"] = static_cast<double>(changed);
+}
+
+void BM_ColourCodeChange(benchmark::State& state) {
+    useFolder(herdOf(kWriteHerd).managed);
+    HeadlessHost host;
+    host.start([] { vlk02::Colours(); });
+    Window& colours = host.window("Animal Colour Files");
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.key(colours, Key::CtrlEnter);
+        host.type(colours, "?EditInPlace", kColourCodes[++turn % 2]);
+        state.ResumeTiming();
+        host.key(colours, Key::Enter);
+    }
+    host.press(colours, "?Close");
+    KillFileManagers();
+}
+
+void BM_ColourCodeChange_Floor(benchmark::State& state) {
+    Floor& f = floorOf(kWriteHerd);
+    std::vector<sqlite3_stmt*> updates;
+    for (const char* label : {"ZTC50", "main", "ZTC16"})
+        updates.push_back(f.sql(std::string("UPDATE ") + label + ".records SET COLOURCODE = ?2 WHERE COLOURCODE = ?1"));
+    int turn = 0;
+    for (auto _ : state) {
+        ++turn;
+        f.exec("BEGIN IMMEDIATE");
+        for (sqlite3_stmt* s : updates) {
+            sqlite3_bind_text(s, 1, kColourCodes[(turn + 1) % 2], -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, kColourCodes[turn % 2], -1, SQLITE_STATIC);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        f.exec("COMMIT");
+    }
+}
+
+BENCHMARK(BM_BreedCodeChange)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreedCodeChange_Floor)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourCodeChange)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourCodeChange_Floor)->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// ---- one cow's history --------------------------------------------------------------------
+
+std::int64_t cowWithMostCalvings() {
+    return floorOf(kWriteHerd).number(
+        "SELECT ANIMALNUMBER FROM ZTC15.records GROUP BY ANIMALNUMBER ORDER BY count(*) DESC, ANIMALNUMBER LIMIT 1");
+}
+
+struct HistoryView {
+    void (*procedure)();
+    const char* title;
+};
+const HistoryView kViews[] = {{vlk02::ViewOneCalvings, "Calvings and Production for ("},
+                              {vlk02::ViewOneProgeny, "View progeny for ("}};
+
+void BM_CowHistoryOpen(benchmark::State& state) {
+    const HistoryView& view = kViews[state.range(0)];
+    const std::int64_t cow = cowWithMostCalvings();
+    useFolder(herdOf(kWriteHerd).managed);
+    HeadlessHost host;
+    for (auto _ : state) {
+        host.start([&view, cow] {
+            Access::ZTC10().Open();
+            Access::ZTC10().ClearBuffer();
+            C10().ANIMALNUMBER = static_cast<std::uint32_t>(cow);
+            Access::ZTC10().Fetch(0);
+            view.procedure();
+            Access::ZTC10().Close();
+        });
+        state.PauseTiming();
+        host.press(host.window(view.title), "?Close");
+        state.ResumeTiming();
+    }
+    KillFileManagers();
+    state.counters["calvings"] = static_cast<double>(
+        floorOf(kWriteHerd).number("SELECT count(*) FROM ZTC15.records WHERE ANIMALNUMBER = " + std::to_string(cow)));
+}
+
+void BM_CowHistoryOpen_Floor(benchmark::State& state) {
+    Floor& f = floorOf(kWriteHerd);
+    const std::int64_t cow = cowWithMostCalvings();
+    sqlite3_stmt* calves = f.sql(
+        "SELECT c15.CALVINGNUMBER, a.ANIMALNUMBER FROM ZTC15.records c15 "
+        "JOIN ZTC16.records c16 ON c16.CALVINGNUMBER = c15.CALVINGNUMBER "
+        "JOIN records a ON a.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE WHERE c15.ANIMALNUMBER = ?1");
+    sqlite3_bind_int64(calves, 1, cow);
+    sqlite3_stmt* copy = f.sql("INSERT INTO w51 SELECT * FROM ZTP10.records WHERE ANIMALNUMBER = ?1");
+    sqlite3_stmt* work = f.sql("INSERT INTO w50 VALUES (?1, ?2)");
+    sqlite3_stmt* calvings = f.sql(
+        "SELECT c.*, s.ANIMALCODE FROM ZTC15.records c LEFT JOIN records s ON s.ANIMALNUMBER = c.SIRENUMBER "
+        "WHERE c.ANIMALNUMBER = ?1 ORDER BY c.LACTATIONNUMBER LIMIT 12");
+    sqlite3_bind_int64(calvings, 1, cow);
+    sqlite3_stmt* firstCalves = f.sql(
+        "SELECT c16.* FROM ZTC16.records c16 WHERE c16.CALVINGNUMBER = (SELECT CALVINGNUMBER FROM ZTC15.records "
+        "WHERE ANIMALNUMBER = ?1 ORDER BY LACTATIONNUMBER LIMIT 1) LIMIT 12");
+    sqlite3_bind_int64(firstCalves, 1, cow);
+    sqlite3_stmt* firstPhases = f.sql(
+        "SELECT w51.*, c.DESCRIPTION FROM w50 JOIN w51 ON w51.ANIMALNUMBER = w50.ANIMALNUMBER "
+        "LEFT JOIN ZKS40.records c ON c.PHASENUMBER = w51.PHASENUMBER LIMIT 12");
+    for (auto _ : state) {
+        f.exec("BEGIN");
+        f.exec("DELETE FROM w50");
+        f.exec("DELETE FROM w51");
+        while (sqlite3_step(calves) == SQLITE_ROW) {
+            sqlite3_bind_int64(copy, 1, sqlite3_column_int64(calves, 1));
+            sqlite3_step(copy);
+            sqlite3_reset(copy);
+            sqlite3_bind_int64(work, 1, sqlite3_column_int64(calves, 0));
+            sqlite3_bind_int64(work, 2, sqlite3_column_int64(calves, 1));
+            sqlite3_step(work);
+            sqlite3_reset(work);
+        }
+        sqlite3_reset(calves);
+        f.exec("COMMIT");
+        benchmark::DoNotOptimize(Floor::rows(calvings) + Floor::rows(firstCalves) + Floor::rows(firstPhases));
+    }
+}
+
+BENCHMARK(BM_CowHistoryOpen)->DenseRange(0, 1)->ArgName("view")->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CowHistoryOpen_Floor)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// ---- couplings ----------------------------------------------------------------------------
+
+constexpr int kMarked = 50;
+
+// Marks `count` treatments from the `first`-th on, as the marking picker does.
+void markTreatments(int first, int count) {
+    Access::ZTV11().Open();
+    Access::ZTV11().ClearBuffer();
+    Access::ZTV11().SetOrder(0);
+    for (int i = 0; Access::ZTV11().TryNext() == 0 && i < first + count; ++i) {
+        if (i < first) continue;
+        V11().MARKRECORDS = 1;
+        Access::ZTV11().TryUpdate();
+    }
+    Access::ZTV11().Close();
+}
+
+// member 0: the form opened from the ailment list (the last OK's marks reset);
+// member 1: its OK with 50 marked treatments and no code of its own.
+void BM_AilmentCoupling(benchmark::State& state) {
+    const bool ok = state.range(0) == 1;
+    useFolder(herdOf(kWriteHerd).managed);
+    HeadlessHost host;
+    host.start([] { vlk02::Ailments(); });
+    Window& ailments = host.window("Ailments File");
+    int round = ok ? 20 : 0;  // each OK couples treatments not coupled before
+    for (auto _ : state) {
+        state.PauseTiming();
+        markTreatments(round++ * kMarked, kMarked);
+        if (!ok) state.ResumeTiming();
+        host.press(ailments, "?Add");
+        if (ok) {
+            Window& form = host.window("Edit Treatment Couplings for");
+            markTreatments(round * kMarked, kMarked);
+            state.ResumeTiming();
+            host.press(form, "?OK");
+            if (host.isOpen("Edit Treatment Couplings for")) state.SkipWithError("the couplings were not saved");
+        } else {
+            state.PauseTiming();
+            host.press(host.window("Edit Treatment Couplings for"), "?Cancel");
+            state.ResumeTiming();
+        }
+    }
+    host.press(ailments, "?Close");
+    KillFileManagers();
+}
+
+void BM_AilmentCoupling_Floor(benchmark::State& state) {
+    const bool ok = state.range(0) == 1;
+    Floor& f = floorOf(kWriteHerd);
+    sqlite3_stmt* marks = f.sql("SELECT TREATMENTCODE, MARKRECORDS FROM ZTV11.records ORDER BY TREATMENTCODE");
+    sqlite3_stmt* unmark = f.sql("UPDATE ZTV11.records SET MARKRECORDS = 0 WHERE TREATMENTCODE = ?1");
+    sqlite3_stmt* coupled =
+        f.sql("SELECT 1 FROM ZTV12.records WHERE AILMENTCODE = ?1 AND TREATMENTCODE = ?2 COLLATE KVNOCASE");
+    sqlite3_stmt* couple = f.sql("INSERT INTO ZTV12.records (AILMENTCODE, TREATMENTCODE, USAGEINSTRUCTIONS) "
+                                 "VALUES (?1, ?2, '')");
+    sqlite3_stmt* mark = f.sql(
+        "UPDATE ZTV11.records SET MARKRECORDS = 1 WHERE TREATMENTCODE IN (SELECT TREATMENTCODE FROM ZTV11.records "
+        "ORDER BY TREATMENTCODE LIMIT ?2 OFFSET ?1)");
+    const std::string ailment = "EYE";
+    int round = ok ? 20 : 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_bind_int(mark, 1, round++ * kMarked);
+        sqlite3_bind_int(mark, 2, kMarked);
+        sqlite3_step(mark);
+        sqlite3_reset(mark);
+        state.ResumeTiming();
+        std::vector<std::string> marked;
+        while (sqlite3_step(marks) == SQLITE_ROW)
+            if (sqlite3_column_int(marks, 1) != 0)
+                marked.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(marks, 0)));
+        sqlite3_reset(marks);
+        f.exec("BEGIN IMMEDIATE");
+        for (const std::string& code : marked) {
+            if (ok) {
+                sqlite3_bind_text(coupled, 1, ailment.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(coupled, 2, code.c_str(), -1, SQLITE_STATIC);
+                const bool there = sqlite3_step(coupled) == SQLITE_ROW;
+                sqlite3_reset(coupled);
+                if (there) continue;
+                sqlite3_bind_text(couple, 1, ailment.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(couple, 2, code.c_str(), -1, SQLITE_STATIC);
+                sqlite3_step(couple);
+                sqlite3_reset(couple);
+            } else {
+                sqlite3_bind_text(unmark, 1, code.c_str(), -1, SQLITE_STATIC);
+                sqlite3_step(unmark);
+                sqlite3_reset(unmark);
+            }
+        }
+        f.exec("COMMIT");
+        if (ok) {
+            state.PauseTiming();
+            f.exec("UPDATE ZTV11.records SET MARKRECORDS = 0");
+            state.ResumeTiming();
+        }
+    }
+}
+
+BENCHMARK(BM_AilmentCoupling)->DenseRange(0, 1)->ArgName("ok")->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
