@@ -25,6 +25,7 @@
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 #include "worktools/Vlk06.h"
+#include "worktools/WorkTools.h"
 
 namespace vlk06 {
 
@@ -136,11 +137,7 @@ class CheckIntegrityWindow : public classlib::WindowManager {
                 // The purge tests of the animals read other files: the
                 // animal is read again before it is deleted.
                 const std::string position = file.Position();
-                if (file.TryReget(position) != 0 || file.TryDeleteRecord() != 0) {
-                    const int error = file.GetError() != 0 ? file.GetError() : storage::SystemError;
-                    storage::rollback();
-                    return error;
-                }
+                if (file.TryReget(position) != 0 || file.TryDeleteRecord() != 0) return rolledBack(file);
             }
         }
         return storage::commit();

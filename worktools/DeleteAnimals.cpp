@@ -31,6 +31,7 @@
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 #include "worktools/Vlk06.h"
+#include "worktools/WorkTools.h"
 
 namespace vlk06 {
 
@@ -43,7 +44,8 @@ constexpr const char* kReasons = "LeftHerdReasons";
 constexpr const char* kClients = "Clients";
 constexpr const char* kBirthGroups = "SelectBirthGroups";
 
-// Runs a picker as a look-up (request select meanwhile); true when chosen.
+// Runs a picker of the shared services as a look-up (request select
+// meanwhile); true when chosen.
 bool pick(const std::function<void()>& picker) {
     const int request = classlib::GlobalRequest();
     classlib::GlobalRequest() = classlib::SelectRecord;
@@ -51,16 +53,6 @@ bool pick(const std::function<void()>& picker) {
     picker();
     classlib::GlobalRequest() = request;
     return classlib::GlobalResponse() == classlib::RequestCompleted;
-}
-bool pickRegistered(const char* procedure) {
-    return classlib::isRegistered(procedure) && pick([procedure] { classlib::callProcedure(procedure); });
-}
-
-// Fetches `file` by the key named from the buffer's values; a miss clears it.
-bool fetchBy(dict::FileAccessClass& file, const char* key) {
-    if (file.TryFetch(shared::keyIndex(key)) == 0) return true;
-    file.ClearBuffer();
-    return false;
 }
 
 enum RowField { Code, Client, Reason, Date, Remarks, Price };

@@ -39,7 +39,9 @@
 #include "shared/Globals.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
+#include "worktools/GrowthTests.h"
 #include "worktools/Vlk06.h"
+#include "worktools/WorkTools.h"
 
 namespace vlk06 {
 
@@ -54,15 +56,6 @@ int rolledBack(dict::FileAccessClass& file) {
     const int error = file.GetError() != 0 ? file.GetError() : storage::SystemError;
     storage::rollback();
     return error;
-}
-template <class Field>
-Field fitted(std::int64_t value) {
-    return static_cast<Field>(std::clamp<std::int64_t>(value, std::numeric_limits<Field>::min(),
-                                                       std::numeric_limits<Field>::max()));
-}
-// INT(t / d + 0.5), cut toward zero; 0 when d is 0.
-std::int64_t roundedQuotient(std::int64_t t, std::int64_t d) {
-    return d == 0 ? 0 : (2 * t + d) / (2 * d);
 }
 
 // The weighings of one bull in the group, in date order.

@@ -33,30 +33,12 @@
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 #include "worktools/GrowthTests.h"
+#include "worktools/WorkTools.h"
 
 namespace vlk06 {
 
 namespace {
 
-// INT(t / d + 0.5) in exact whole numbers: the quotient cut toward zero, 0
-// when d is 0.
-std::int64_t roundedQuotient(std::int64_t t, std::int64_t d) {
-    return d == 0 ? 0 : (2 * t + d) / (2 * d);
-}
-std::int64_t wholeQuotient(std::int64_t t, std::int64_t d) {
-    return d == 0 ? 0 : t / d;
-}
-template <class Field>
-Field fitted(std::int64_t value) {
-    return static_cast<Field>(std::clamp<std::int64_t>(value, std::numeric_limits<Field>::min(),
-                                                       std::numeric_limits<Field>::max()));
-}
-
-int rolledBack(dict::FileAccessClass& file) {
-    const int error = file.GetError() != 0 ? file.GetError() : storage::SystemError;
-    storage::rollback();
-    return error;
-}
 
 int startOn(dict::FileAccessClass& file) {
     file.UseFile();

@@ -34,6 +34,7 @@
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 #include "worktools/Vlk06.h"
+#include "worktools/WorkTools.h"
 
 namespace vlk06 {
 
@@ -43,12 +44,6 @@ using classlib::ControlType;
 using classlib::Level;
 
 enum RowField { Code, Born, Mark, Mass, Number };
-
-int rolledBack(dict::FileAccessClass& file) {
-    const int error = file.GetError() != 0 ? file.GetError() : storage::SystemError;
-    storage::rollback();
-    return error;
-}
 
 // The group's take-on day (a weigh day numbered below 0), 0 when it has none.
 std::uint32_t takeOnDayOf(std::uint32_t group) {

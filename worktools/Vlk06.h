@@ -48,6 +48,13 @@ void TakeOnPhaseCDAnimals();
 void PhaseCDMassRecordings();
 void EditPhaseCDGroupWeighings();
 
+// The breeding groups with their cows and statistics; the group of the cow
+// in the ZTC10 buffer changed; every cow of the group in the ZTG11 buffer
+// moved in and out.
+void ReGroup();
+void EditAnimalGroup();
+void ReGroupAll();
+
 // The herd's animals beside the four-generation pedigree of the highlighted one.
 void Generations();
 

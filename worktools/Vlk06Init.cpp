@@ -36,6 +36,10 @@ void registerExports() {
         {"TakeOnPhaseCDAnimals", TakeOnPhaseCDAnimals},
         {"PhaseCDMassRecordings", PhaseCDMassRecordings},
         {"EditPhaseCDGroupWeighings", EditPhaseCDGroupWeighings},
+        // Breeding groups.
+        {"ReGroup", ReGroup},
+        {"EditAnimalGroup", EditAnimalGroup},
+        {"ReGroupAll", ReGroupAll},
         // Pedigree list.
         {"Generations", Generations},
     };

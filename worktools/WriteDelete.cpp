@@ -27,6 +27,7 @@
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 #include "worktools/Vlk06.h"
+#include "worktools/WorkTools.h"
 
 namespace vlk06 {
 
@@ -48,13 +49,6 @@ std::uint32_t departureCodeNumber(std::string_view code) {
 struct PaddockExit {
     std::uint32_t animals = 0, mass = 0;
 };
-
-// The error of a write that failed, after the transaction is rolled back.
-int rolledBack(dict::FileAccessClass& file) {
-    const int error = file.GetError() != 0 ? file.GetError() : storage::SystemError;
-    storage::rollback();
-    return error;
-}
 
 class WriteDeleteWindow : public classlib::WindowManager {
   public:
