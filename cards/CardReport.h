@@ -4,6 +4,7 @@
 // followed by DETAILBREAK, so each starts on a new page.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "cards/CardLayout.h"
@@ -12,7 +13,10 @@ namespace vlk3a {
 
 struct CardOptions {
     bool departures = false;  // calves' left-herd codes, retained figures and left-herd lines
-    bool values = false;      // the animal's national-scheme breeding values
+    // The breeding values of the card's scheme: the animal's own block and,
+    // on the progeny-values cards, each calf's (none: no values at all).
+    std::function<BreedingValues(std::uint32_t)> values{};
+    bool ownEmptyCheck = false;  // an empty work file says "Data shortage" instead of "No Records"
 };
 
 // Runs the card report `procedure` with the layout; the response is left in GlobalResponse.

@@ -13,6 +13,7 @@
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/StraightWrite.h"
+#include "cards/Vlk3a.h"
 
 namespace vlk3a {
 
@@ -25,20 +26,27 @@ enum Field { Tag, Code, BirthDate, Group, LeftHerd, Dam, Sire, Calvings, SortFie
 
 }  // namespace
 
-CardTagList::CardTagList(std::string procedure, std::string title)
-    : FileListWindow(std::move(procedure), std::move(title), dict::file::ZTW50) {
+CardTagList::CardTagList(std::string procedure, std::string title, bool bulls)
+    : FileListWindow(std::move(procedure), std::move(title), dict::file::ZTW50), bulls_(bulls) {
     StyleKind = 1;
     list_ = window.add(ControlType::List, "?LIST");
-    window.setFormat(list_,
-                     "12CI|M~S~@s1@56L(2)|M~Code~@s14@44R(2)|M~Birth Date~C(0)@d17@16L(2)|M~Grp~@s2@"
-                     "12CI|M~?~@s1@56L(2)|M~Dam~@s14@56L(2)|M~Sire~@s14@24R(2)|M~Calv#~L@n6@");
+    if (bulls_)
+        window.setFormat(list_, "12CI|M~S~@s1@56L(2)|M~Code~@s14@200L(2)|M~Name~@s50@");
+    else
+        window.setFormat(list_,
+                         "12CI|M~S~@s1@56L(2)|M~Code~@s14@44R(2)|M~Birth Date~C(0)@d17@16L(2)|M~Grp~@s2@"
+                         "12CI|M~?~@s1@56L(2)|M~Dam~@s14@56L(2)|M~Sire~@s14@24R(2)|M~Calv#~L@n6@");
     window[list_].iconTable = {"~SmallTik.Ico", "~Cancel.Ico"};
-    toggle_ = window.add(ControlType::Button, "?TOGGLEONE", "Toggle &One");
-    window[toggle_].icon = "OnOff.ico";
+    if (!bulls_) toggle_ = window.add(ControlType::Button, "?TOGGLEONE", "Toggle &One");
     selectAll_ = window.add(ControlType::Button, "?SELECTALL", "Select &All");
     window[selectAll_].icon = "Select.ico";
     clearAll_ = window.add(ControlType::Button, "?CLEARALL", "&Clear All");
     window[clearAll_].icon = "Cancel.ico";
+    if (bulls_) {
+        toggle_ = window.add(ControlType::Button, "?TOGGLEONE", "&Toggle One");
+        loadBulls_ = window.add(ControlType::Button, "?LOADBULLS", "Load Bulls");
+    }
+    window[toggle_].icon = "OnOff.ico";
     print_ = window.add(ControlType::Button, "?PRINT", "Print");
     window[print_].tip = "Print the report";
     cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
@@ -51,6 +59,18 @@ void CardTagList::OpenFiles() {
     CloseResponse = classlib::RequestCancelled;
     dict::Relate::ZTC10().Open();
     dict::Access::ZTC10S().UseFile();
+    if (bulls_) {
+        classlib::RelationManagerView& rows = openView({"W50:BREDNUMBER", "W50:ANIMALCODE", "W50:DESCRIPTION"});
+        browse_ = std::make_unique<classlib::BrowseList>(*this, list_, rows);
+        browse_->AddColumn({classlib::BrowseColumn::kComputed, false});
+        for (int field : {1, 2}) browse_->AddColumn({field, false});
+        browse_->AddSortOrder({{1, false}});
+        browse_->SetButtons(0, 0, 0, 0);
+        browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
+            browse_->SetIcon(shown, 1, rt::takenAsNumber<long>(row.fields[Tag]) != 0 ? 1 : 0);
+        };
+        return;
+    }
     fill();
     classlib::RelationManagerView& rows =
         openView({"W50:BREDNUMBER", "W50:ANIMALCODE", "W50:BIRTHDATE", "W50:GROUPCODE", "W50:BREEDINGDATE",
@@ -83,6 +103,11 @@ Level CardTagList::Init() {
 }
 
 Level CardTagList::TakeEvent() {
+    // The bull list fills itself on its first event.
+    if (bulls_ && !loaded_) {
+        loaded_ = true;
+        window.post(classlib::Event::Accepted, loadBulls_);
+    }
     if (window.field() == list_ && window.event() == classlib::Event::AlertKey &&
         window.keyCode() == classlib::Key::MouseLeft2) {
         toggleOne();
@@ -104,6 +129,10 @@ Level CardTagList::TakeAccepted() {
         CloseWith(classlib::RequestCompleted);
     } else if (field == cancel_) {
         CloseWith(classlib::RequestCancelled);
+    } else if (bulls_ && field == loadBulls_) {
+        LoadBulls();
+        browse_->ResetFromStart();
+        window.select(list_);
     } else if (TakeOption(field)) {
         EnableOptions();
         browse_->ResetFromBuffer();

@@ -15,7 +15,10 @@ namespace vlk3a {
 
 class CardTagList : public shared::FileListWindow {
   public:
-    CardTagList(std::string procedure, std::string title);
+    // `bulls`: the bull list — code and name columns, a "Load Bulls" button
+    // that fills it (pressed once as the window opens) in place of the
+    // animals read at opening.
+    CardTagList(std::string procedure, std::string title, bool bulls = false);
 
     classlib::Level Init() override;
     classlib::Level TakeEvent() override;
@@ -36,6 +39,9 @@ class CardTagList : public shared::FileListWindow {
     int print_ = 0, cancel_ = 0;
 
   private:
+    bool bulls_ = false;
+    bool loaded_ = false;
+    int loadBulls_ = 0;
     void fill();
     void toggleOne();
     void markAll(bool tag);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -62,6 +63,15 @@ void eachRecord(dict::FileAccessClass& file, std::string_view key, const std::fu
     prime();
     if (file.SetOrderFromBuffer(shared::keyIndex(key)) != 0) return;
     while (file.TryNext() == 0 && same()) body();
+}
+
+// Adds a calving's rows after the rows already there for its lactation.
+void insertInLactationOrder(CowCard& card, const std::vector<CalfRow>& rows) {
+    if (rows.empty()) return;
+    const std::uint16_t lactation = rows.front().lactation;
+    const auto at = std::upper_bound(card.calves.begin(), card.calves.end(), lactation,
+                                     [](std::uint16_t l, const CalfRow& r) { return l < r.lactation; });
+    card.calves.insert(at, rows.begin(), rows.end());
 }
 
 std::uint16_t shownIndex(const dict::ZTP10Record& p) { return p.OFFICIALINDEX != 0 ? p.OFFICIALINDEX : p.PHASEINDEX; }
@@ -220,7 +230,182 @@ void calfPhases(CalfRow& row) {
         });
 }
 
+// A calf found in the animal file (`a`): its marks, colour, fate and phase results.
+void calfOnFile(CowCard& card, CalfRow& row, const dict::ZTC10Record& a, bool departures) {
+    row.animalNumber = a.ANIMALNUMBER;
+    row.colourCode = a.COLOURCODE.clipped();
+    row.rejectionCode = a.REJECTIONCODE.clipped();
+    row.userMark1 = a.USERMARKCODE1.clipped();
+    row.userMark2 = a.USERMARKCODE2.clipped();
+    if (departures) {
+        if (a.BREEDINGSTATUS == 9) {
+            dict::Access::ZTC90().ClearBuffer();
+            dict::C90().ANIMALNUMBER = a.ANIMALNUMBER;
+            if (fetch(dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY")) {
+                row.leftHerdCode = dict::C90().LEFTHERDCODE.clipped();
+                ++card.departed;
+                ++card.leftHerd[row.leftHerdCode];
+            }
+        } else {
+            ++card.retained;
+        }
+    }
+    calfPhases(row);
+}
+
 }  // namespace
+
+void bullProgeny(CowCard& card) {
+    const auto& bull = dict::C10();
+    const std::uint32_t bullNumber = bull.ANIMALNUMBER;
+    if (bullNumber == 0) return;
+    std::set<std::string> listed;
+    std::vector<CalfRow> rows;
+    auto& calving = dict::C15();
+    auto& calf = dict::C16();
+    auto& a = dict::C10A();
+    eachRecord(
+        dict::Access::ZTC15(), "C15:SIRENUMBERKEY", [&] { calving.SIRENUMBER = bullNumber; },
+        [&] { return calving.SIRENUMBER == bullNumber; },
+        [&] {
+            CalfRow first;
+            first.lactation = calving.LACTNUMBER;
+            first.opensCalving = true;
+            first.calvingDate = calving.CALVINGDATE;
+            first.cowMass = calving.COWMASS;
+            std::int32_t damBirth = 0;
+            if (animalByNumber(dict::Access::ZTC10A(), a, calving.ANIMALNUMBER)) {
+                first.sireCode = a.ANIMALCODE.clipped();  // the column "Dam"
+                damBirth = a.DATEOFBIRTH;
+            }
+            // A first calving shows the dam's age at it, as her cow card does.
+            first.interCalvingPeriod = calving.LACTNUMBER == 1 ? shared::FCAGE(damBirth, calving.CALVINGDATE)
+                                                               : std::to_string(calving.INTERCALVINGPERIOD);
+            const std::uint32_t calvingNumber = calving.CALVINGNUMBER;
+            const std::string ease = calving.EASEOFCALVING.clipped();
+            const std::uint16_t lactation = calving.LACTNUMBER;
+            const std::int32_t date = calving.CALVINGDATE;
+            bool firstCalf = true;
+            eachRecord(
+                dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = calvingNumber; },
+                [&] { return calf.CALVINGNUMBER == calvingNumber; },
+                [&] {
+                    CalfRow row;
+                    if (firstCalf) row = first;
+                    firstCalf = false;
+                    row.lactation = lactation;
+                    row.order = date;
+                    row.easeOfCalving = ease;
+                    row.calfCode = calf.CALFCODE.clipped();
+                    row.sex = calf.SEX;
+                    row.birthMass = calf.BIRTHMASS;
+                    if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) calfOnFile(card, row, a, true);
+                    if (listed.insert(rt::upper(row.calfCode)).second) rows.push_back(std::move(row));
+                });
+        });
+    // A twin's row sorts under its calving, not by its own blank date.
+    std::stable_sort(rows.begin(), rows.end(), [](const CalfRow& x, const CalfRow& y) {
+        return x.order != y.order ? x.order < y.order : x.calfCode < y.calfCode;
+    });
+    eachRecord(
+        dict::Access::ZTC10A(), "C10A:SIRENUMBERKEY", [&] { a.SIRENUMBER = bullNumber; },
+        [&] { return a.SIRENUMBER == bullNumber; },
+        [&] {
+            if (!listed.insert(rt::upper(a.ANIMALCODE.clipped())).second) return;
+            CalfRow row;
+            row.lactation = 20;
+            row.calfCode = a.ANIMALCODE.clipped();
+            row.calvingDate = a.DATEOFBIRTH;
+            row.sireCode = a.DAMCODE.clipped();
+            row.sex = a.SEX;
+            row.birthMass = a.BIRTHMASS;
+            calfOnFile(card, row, a, true);
+            rows.push_back(std::move(row));
+        });
+    card.calves = std::move(rows);
+}
+
+void bullProgenyWithValues(CowCard& card, const std::function<BreedingValues(std::uint32_t)>& values) {
+    const std::uint32_t bullNumber = dict::C10().ANIMALNUMBER;
+    if (bullNumber == 0 || !values) return;
+    std::set<std::string> listed;
+    std::vector<CalfRow> rows;
+    auto& calving = dict::C15();
+    auto& calf = dict::C16();
+    auto& a = dict::C10A();
+    const auto insert = [&rows](CalfRow row) {
+        const auto at = std::upper_bound(rows.begin(), rows.end(), row.calvingDate,
+                                         [](std::int32_t d, const CalfRow& r) { return d < r.calvingDate; });
+        rows.insert(at, std::move(row));
+    };
+    eachRecord(
+        dict::Access::ZTC15(), "C15:SIRENUMBERKEY", [&] { calving.SIRENUMBER = bullNumber; },
+        [&] { return calving.SIRENUMBER == bullNumber; },
+        [&] {
+            CalfRow calvingRow;
+            calvingRow.lactation = calving.LACTNUMBER;
+            calvingRow.calvingDate = calving.CALVINGDATE;
+            std::int32_t damBirth = 0;
+            if (animalByNumber(dict::Access::ZTC10A(), a, calving.ANIMALNUMBER)) {
+                calvingRow.sireCode = a.ANIMALCODE.clipped();
+                damBirth = a.DATEOFBIRTH;
+            }
+            calvingRow.interCalvingPeriod = calving.LACTNUMBER == 1 ? shared::FCAGE(damBirth, calving.CALVINGDATE)
+                                                                    : std::to_string(calving.INTERCALVINGPERIOD);
+            const std::uint32_t calvingNumber = calving.CALVINGNUMBER;
+            eachRecord(
+                dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = calvingNumber; },
+                [&] { return calf.CALVINGNUMBER == calvingNumber; },
+                [&] {
+                    if (!animalByCode(dict::Access::ZTC10A(), a, calf.CALFCODE.clipped())) return;
+                    CalfRow row = calvingRow;
+                    row.values = values(a.ANIMALNUMBER);
+                    if (!row.values.found) return;
+                    row.calfCode = calf.CALFCODE.clipped();
+                    row.sex = calf.SEX;
+                    row.animalNumber = a.ANIMALNUMBER;
+                    listed.insert(rt::upper(row.calfCode));
+                    insert(std::move(row));
+                });
+        });
+    eachRecord(
+        dict::Access::ZTC10A(), "C10A:SIRENUMBERKEY", [&] { a.SIRENUMBER = bullNumber; },
+        [&] { return a.SIRENUMBER == bullNumber; },
+        [&] {
+            if (listed.count(rt::upper(a.ANIMALCODE.clipped()))) return;
+            CalfRow row;
+            row.values = values(a.ANIMALNUMBER);
+            if (!row.values.found) return;
+            row.calfCode = a.ANIMALCODE.clipped();
+            row.sex = a.SEX;
+            row.calvingDate = a.DATEOFBIRTH;
+            row.sireCode = a.DAMCODE.clipped();
+            row.animalNumber = a.ANIMALNUMBER;
+            listed.insert(rt::upper(row.calfCode));
+            insert(std::move(row));
+        });
+    card.calves = std::move(rows);
+}
+
+void bullPhaseCD(CowCard& card) {
+    const std::uint32_t number = dict::C10().ANIMALNUMBER;
+    if (number == 0) return;
+    auto& p = dict::P53();
+    eachRecord(
+        dict::Access::ZTP53(), "P53:ANIMALNUMBERKEY", [&] { p.ANIMALNUMBER = number; },
+        [&] { return p.ANIMALNUMBER == number; },
+        [&] {
+            dict::Access::ZKS50().ClearBuffer();
+            dict::CS50().TCNUMB = p.TCNUMB;
+            fetch(dict::Access::ZKS50(), "CS50:TCNUMBKEY");
+            card.phaseCD.push_back({p.TESTPHASE.clipped(), dict::CS50().TESTCENTRE.clipped(), p.TERDATE, p.AGEDAYS,
+                                    p.ADG, p.ADGINDEX, p.ADA, p.ADAINDEX, p.EFFICIENCY, p.EFFICIENCYINDEX,
+                                    p.FEEDCONV, p.FEEDCONVIND, p.CORHEIGHT, p.CORLENGTH, p.CORSCROTUM,
+                                    p.ACTSKINTHICK, p.TICKCOUNT});
+        });
+    std::stable_sort(card.phaseCD.begin(), card.phaseCD.end(),
+                     [](const PhaseCDResult& x, const PhaseCDResult& y) { return x.phase < y.phase; });
+}
 
 void cardCalves(CowCard& card, bool departures) {
     const auto& cow = dict::C10();
@@ -258,39 +443,17 @@ void cardCalves(CowCard& card, bool departures) {
                     row.calfCode = calf.CALFCODE.clipped();
                     row.sex = calf.SEX;
                     row.birthMass = calf.BIRTHMASS;
-                    if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) {
-                        row.animalNumber = a.ANIMALNUMBER;
-                        row.colourCode = a.COLOURCODE.clipped();
-                        row.rejectionCode = a.REJECTIONCODE.clipped();
-                        row.userMark1 = a.USERMARKCODE1.clipped();
-                        row.userMark2 = a.USERMARKCODE2.clipped();
-                        if (departures) {
-                            if (a.BREEDINGSTATUS == 9) {
-                                dict::Access::ZTC90().ClearBuffer();
-                                dict::C90().ANIMALNUMBER = a.ANIMALNUMBER;
-                                if (fetch(dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY")) {
-                                    row.leftHerdCode = dict::C90().LEFTHERDCODE.clipped();
-                                    ++card.departed;
-                                    ++card.leftHerd[row.leftHerdCode];
-                                }
-                            } else {
-                                ++card.retained;
-                            }
-                        }
-                        calfPhases(row);
-                    }
+                    if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) calfOnFile(card, row, a, departures);
                     rows.push_back(std::move(row));
                 });
-            // Kept in lactation order, after the rows already there for the lactation.
-            const auto at = std::upper_bound(card.calves.begin(), card.calves.end(), lactation,
-                                             [](std::uint16_t l, const CalfRow& r) { return l < r.lactation; });
-            card.calves.insert(at, rows.begin(), rows.end());
+            insertInLactationOrder(card, rows);
         });
 }
 
 void cardOwnPerformance(CowCard& card) {
     card.ownMass = {};
     card.ownAda = {};
+    card.ownIndex = {};
     card.ownWeanDamMass = 0;
     const std::uint32_t number = dict::C10().ANIMALNUMBER;
     if (number == 0) return;
@@ -302,16 +465,18 @@ void cardOwnPerformance(CowCard& card) {
             if (p.PHASENUMBER < 1 || p.PHASENUMBER > 4) return;
             card.ownMass[p.PHASENUMBER - 1] = p.CORRECTEDMASS;
             card.ownAda[p.PHASENUMBER - 1] = p.CORRECTEDADA;
+            card.ownIndex[p.PHASENUMBER - 1] = shownIndex(p);
             if (p.PHASENUMBER == 2) card.ownWeanDamMass = p.DAMMASS;
         });
 }
 
-void cardValues(CowCard& card, std::uint32_t animalNumber) {
+BreedingValues nationalValues(std::uint32_t animalNumber) {
+    BreedingValues values;
     auto& b = dict::B90();
     dict::Access::ZTB90().ClearBuffer();
     b.ANIMALNUMBER = animalNumber;
-    card.hasValues = animalNumber != 0 && fetch(dict::Access::ZTB90(), "B90:ANIMALNRKEY");
-    if (!card.hasValues) return;
+    values.found = animalNumber != 0 && fetch(dict::Access::ZTB90(), "B90:ANIMALNRKEY");
+    if (!values.found) return values;
     const std::pair<rt::Decimal, std::uint16_t> pairs[13] = {
         {b.BIRTHDIRECT, b.BIRTHDIRECTACC},
         {b.BIRTHMATERNAL, b.BIRTHMATERNALACC},
@@ -327,14 +492,90 @@ void cardValues(CowCard& card, std::uint32_t animalNumber) {
         {b.SHOULDERHEIGHT, b.SHDACC},
         {b.BODYLENGTH, b.BODYLENGTHACC},
     };
-    for (std::size_t i = 0; i < 13; ++i) {
-        card.values[2 * i] = pairs[i].first.toString(2);
-        card.values[2 * i + 1] = std::to_string(pairs[i].second);
+    for (const auto& [value, accuracy] : pairs) {
+        values.pairs.push_back(value.toString(2));
+        values.pairs.push_back(std::to_string(accuracy));
     }
-    card.valuesDate = b.DATE;
+    values.date = b.DATE;
+    return values;
 }
 
-CowCard workOutCard(std::uint32_t animalNumber, const std::string& colourCode, bool departures, bool values) {
+namespace {
+
+template <class Record>
+BreedingValues breedPlanPairs(const Record& r) {
+    BreedingValues values;
+    values.found = true;
+    values.date = r.ANALYSISDATE;
+    for (const auto& [value, accuracy] :
+         {std::pair{r.BIRTHWEIGHTEBV.clipped(), r.BIRTHWEIGHTACC.clipped()},
+          {r.BIRTHWEIGHTMATERNALEBV.clipped(), r.BIRTHWEIGHTMATERNALACC.clipped()},
+          {r.DAY200MILKEBV.clipped(), r.DAY200MILKACC.clipped()},
+          {r.DAY200GROWTHEBV.clipped(), r.DAY200GROWTHACC.clipped()},
+          {r.DAY400WEIGHTEBV.clipped(), r.DAY400WEIGHTACC.clipped()},
+          {r.DAY600WEIGHTEBV.clipped(), r.DAY600WEIGHTACC.clipped()},
+          {r.DAYSTOCALVINGEBV.clipped(), r.DAYSTOCALVINGACC.clipped()},
+          {r.CALFEASEDIRECTEBV.clipped(), r.CALFEASEDIRECTACC.clipped()},
+          {r.CALFEASEMATERNALEBV.clipped(), r.CALFEASEMATERNALACC.clipped()},
+          {r.MATURECOWWEIGHTEBV.clipped(), r.MATURECOWWEIGHTACC.clipped()}}) {
+        values.pairs.push_back(value);
+        values.pairs.push_back(accuracy);
+    }
+    return values;
+}
+
+}  // namespace
+
+BreedingValues breedPlanValues(std::uint32_t animalNumber, int run) {
+    if (animalNumber == 0 || (run != 1 && run != 2)) return {};
+    if (run == 1) {
+        dict::Access::ZTB91().ClearBuffer();
+        dict::B91().ANIMALNUMBER = animalNumber;
+        return fetch(dict::Access::ZTB91(), "B91:ANIMALNRKEY") ? breedPlanPairs(dict::B91()) : BreedingValues{};
+    }
+    dict::Access::ZTB92().ClearBuffer();
+    dict::B92().ANIMALNUMBER = animalNumber;
+    return fetch(dict::Access::ZTB92(), "B92:ANIMALNRKEY") ? breedPlanPairs(dict::B92()) : BreedingValues{};
+}
+
+void cardCalvesWithValues(CowCard& card, const std::function<BreedingValues(std::uint32_t)>& values) {
+    const auto& cow = dict::C10();
+    const std::uint32_t cowNumber = cow.ANIMALNUMBER;
+    if (cowNumber == 0) return;
+    auto& calving = dict::C15();
+    auto& calf = dict::C16();
+    auto& a = dict::C10A();
+    eachRecord(
+        dict::Access::ZTC15(), "C15:ANIMALNUMBERKEY", [&] { calving.ANIMALNUMBER = cowNumber; },
+        [&] { return calving.ANIMALNUMBER == cowNumber; },
+        [&] {
+            CalfRow calvingRow;
+            calvingRow.lactation = calving.LACTNUMBER;
+            calvingRow.opensCalving = true;
+            calvingRow.calvingDate = calving.CALVINGDATE;
+            calvingRow.interCalvingPeriod = calving.LACTNUMBER == 1
+                                                ? shared::FCAGE(cow.DATEOFBIRTH, calving.CALVINGDATE)
+                                                : std::to_string(calving.INTERCALVINGPERIOD);
+            if (animalByNumber(dict::Access::ZTC10A(), a, calving.SIRENUMBER))
+                calvingRow.sireCode = a.ANIMALCODE.clipped();
+            const std::uint32_t calvingNumber = calving.CALVINGNUMBER;
+            std::vector<CalfRow> rows;
+            eachRecord(
+                dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = calvingNumber; },
+                [&] { return calf.CALVINGNUMBER == calvingNumber; },
+                [&] {
+                    CalfRow row = calvingRow;
+                    row.calfCode = calf.CALFCODE.clipped();
+                    row.sex = calf.SEX;
+                    if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) row.animalNumber = a.ANIMALNUMBER;
+                    row.values = values(row.animalNumber);
+                    rows.push_back(std::move(row));
+                });
+            insertInLactationOrder(card, rows);
+        });
+}
+
+CowCard workOutCardHeader(std::uint32_t animalNumber, const std::string& colourCode) {
     CowCard card;
     readCardAnimal(animalNumber);
     card.photo = cardPhoto(dict::C10().ANIMALNUMBER);
@@ -342,9 +583,6 @@ CowCard workOutCard(std::uint32_t animalNumber, const std::string& colourCode, b
     card.colour = colourDescription(colourCode);
     card.age = shared::FCAGE(dict::C10().DATEOFBIRTH, static_cast<std::int32_t>(rt::today()));
     cardStatus(card);
-    cardCalves(card, departures);
-    cardOwnPerformance(card);
-    if (values && !card.calves.empty()) cardValues(card, dict::C10().ANIMALNUMBER);
     return card;
 }
 

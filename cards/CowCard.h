@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,19 @@
 #include "platform/runtime/Decimal.h"
 
 namespace vlk3a {
+
+// An animal's breeding values of one scheme as value / accuracy texts, in the
+// order its card prints them.
+struct BreedingValues {
+    bool found = false;
+    std::int32_t date = 0;
+    std::vector<std::string> pairs;  // value, accuracy, value, accuracy ...
+};
+// The national scheme's 13 pairs (ZTB90): values with two decimals, accuracies whole.
+BreedingValues nationalValues(std::uint32_t animalNumber);
+// BreedPlan's 10 pairs as the import stored them: run 1 the group run (ZTB91),
+// 2 the interim run (ZTB92); any other run has none.
+BreedingValues breedPlanValues(std::uint32_t animalNumber, int run);
 
 // One calf row of a card (a calving's first calf carries the calving's data).
 struct CalfRow {
@@ -40,7 +54,10 @@ struct CalfRow {
     std::uint16_t weanDamMass = 0;
     std::int16_t efficiencyIndex = 0;
     std::string rejectionCode, userMark1, userMark2, leftHerdCode, colourCode;
+    std::string easeOfCalving;      // the bull card's
+    std::int32_t order = 0;          // the bull card's: the calving date its rows sort by
     std::uint32_t animalNumber = 0;  // 0: the calf is not in the animal file
+    BreedingValues values;           // the progeny-values cards
 };
 
 // An average recomputed after every addition; whole-number averages keep the
@@ -64,6 +81,21 @@ struct CardAverages {
     void add(CalfRow& row);
 };
 
+// One central growth-test result of a bull (phase C or D).
+struct PhaseCDResult {
+    std::string phase, centre;
+    std::int32_t completed = 0;
+    std::uint16_t ageDays = 0;
+    std::int16_t adg = 0;
+    std::uint16_t adgIndex = 0, ada = 0, adaIndex = 0;
+    rt::Decimal efficiency;
+    std::uint16_t efficiencyIndex = 0;
+    float feedConversion = 0;
+    std::uint16_t feedConversionIndex = 0, height = 0, length = 0, scrotum = 0;
+    float skin = 0;
+    std::uint16_t ticks = 0;
+};
+
 // What one card shows besides the records in the buffers.
 struct CowCard {
     std::string photo;                    // a picture file to show, or empty
@@ -72,13 +104,13 @@ struct CowCard {
     std::string age, status, departure;
     std::array<std::uint16_t, 4> ownMass{};
     std::array<rt::Decimal, 4> ownAda{};
+    std::array<std::uint16_t, 4> ownIndex{};
     std::uint16_t ownWeanDamMass = 0;
     std::vector<CalfRow> calves;  // in lactation order, calves of a calving in their order
     int retained = 0, departed = 0;
     std::map<std::string, int> leftHerd;  // left-herd code → the departed calves with it
-    bool hasValues = false;
-    std::array<std::string, 26> values;  // 13 value / accuracy pairs
-    std::int32_t valuesDate = 0;
+    BreedingValues values;  // the animal's own, when the card shows them
+    std::vector<PhaseCDResult> phaseCD;  // the bull card's growth-test results
 };
 
 enum PedigreeCell {
@@ -104,13 +136,26 @@ void cardStatus(CowCard& card);
 // that left the herd carry their reason and are counted as departed, the
 // others on file as retained.
 void cardCalves(CowCard& card, bool departures);
-// The animal's own corrected masses and ADAs per phase and its wean dam mass.
-void cardOwnPerformance(CowCard& card);
-// The animal's national-scheme breeding values (ZTB90), when it has them.
-void cardValues(CowCard& card, std::uint32_t animalNumber);
+// The bull's progeny in the ZTC10 buffer: each calf of the calvings he
+// sired once (a calving's data on its first calf's row; rows in calving-date
+// order), then the animals naming him as sire that no calving listed (after
+// them, in the order found, counted in no inter-calving average).
+void bullProgeny(CowCard& card);
+// The bull's progeny with breeding values (`values` of each calf): the calves
+// of his calvings on file that have values, each row with its calving's
+// data, and the animals naming him as sire not listed yet, all in date order.
+void bullProgenyWithValues(CowCard& card, const std::function<BreedingValues(std::uint32_t)>& values);
+// The bull's phase C and D results in phase order.
+void bullPhaseCD(CowCard& card);
 
-// All of the above for the animal of a work-file row.
-CowCard workOutCard(std::uint32_t animalNumber, const std::string& colourCode, bool departures, bool values);
+// The animal's own corrected masses, ADAs and indexes per phase and its wean dam mass.
+void cardOwnPerformance(CowCard& card);
+// The calves' rows of the progeny-values cards: every row with its calving's
+// date, period and sire, and the calf's breeding values.
+void cardCalvesWithValues(CowCard& card, const std::function<BreedingValues(std::uint32_t)>& values);
+
+// The animal's records, photo, pedigree, colour, age and status for a work-file row.
+CowCard workOutCardHeader(std::uint32_t animalNumber, const std::string& colourCode);
 
 // The percentage a / b × 100 to one decimal (half away from zero); 0 when b is 0.
 rt::Decimal percent(const rt::Decimal& a, const rt::Decimal& b);

@@ -9,7 +9,7 @@
 namespace vlk3a {
 
 void PrintAnimalCards() {
-    CardLayout layout(CardKind::Animal);
+    CardLayout layout({.kind = CardKind::Animal});
     runCardReport("PrintAnimalCards", layout, {});
 }
 

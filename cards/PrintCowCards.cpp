@@ -9,8 +9,9 @@
 namespace vlk3a {
 
 void PrintCowCards(std::uint8_t withValues) {
-    CardLayout layout(CardKind::Cow);
-    runCardReport("PrintCowCards", layout, {.departures = true, .values = withValues == 1});
+    const bool values = withValues == 1;
+    CardLayout layout({.kind = CardKind::Cow, .valueTraits = values ? kNationalTraits : std::vector<std::string>{}});
+    runCardReport("PrintCowCards", layout, {.departures = true, .values = values ? nationalValues : nullptr});
 }
 
 }  // namespace vlk3a

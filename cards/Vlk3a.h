@@ -26,7 +26,16 @@ rt::IniClass* settingsObject();
 // The card set-up windows and the cards.
 void PrnAnimalCard();
 void PrintAnimalCards();
+void PrnCowCard();
 void PrintCowCards(std::uint8_t withValues);
+void PrintIntergisCowCards();
+void PrintBpKoeiCowCards(std::uint8_t run);
+void PrintBreedPlanCowCards(std::uint8_t run);
+void PrnBullCard();
+void LoadBulls();
+void PrintBullCards();
+void PrintIntergisBullCards();
+void PrintBreedPlanBullCards(std::uint8_t run);
 // The five-generation pedigree report and its set-up window.
 void PrnGenerations();
 void PrintGenerations();

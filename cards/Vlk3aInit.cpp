@@ -19,6 +19,8 @@ void registerExports() {
     static constexpr classlib::ProcedureExport exports[] = {
         {"PrnAnimalCard", PrnAnimalCard},
         {"PrintAnimalCards", PrintAnimalCards},
+        {"PrnCowCard", PrnCowCard},
+        {"PrnBullCard", PrnBullCard},
         {"PrnGenerations", PrnGenerations},
     };
     classlib::registerProcedures(exports, module.name());
