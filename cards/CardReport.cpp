@@ -148,30 +148,37 @@ class CardProcess : public report::ViewProcess {
 
 }  // namespace
 
-void runCardReport(const std::string& procedure, CardLayout& layout, CardOptions options) {
+void runOverWorkFile(shared::ReportFrame& frame, std::span<const int> files,
+                     const std::function<std::unique_ptr<report::ViewProcess>(classlib::ViewSource&)>& process) {
     dict::FileRelateClass& rows = dict::Relate::ZTW50();
     rows.Open();
-    for (int file : kLookups) dict::access(file).Open();
+    for (int file : files) dict::access(file).Open();
     {
         std::vector<int> fields;
         for (const char* label : {"W50:ANIMALCODENUMBER", "W50:ANIMALCODE", "W50:ANIMALNUMBER", "W50:SIRENUMBER",
-                                  "W50:COLOURCODE"})
+                                  "W50:COLOURCODE", "W50:LACTATIONNUMBER"})
             fields.push_back(shared::fieldIndex(label));
         classlib::RelationManagerView view(rows, fields);
         if (shared::SORTBYNUMBER())
             view.setOrder({{0, false}, {1, false}});
         else
             view.setOrder({{1, false}});
-        std::unique_ptr<shared::ReportFrame> checked;
-        if (options.ownEmptyCheck) checked = std::make_unique<CheckedFrame>("vlk3a", procedure, layout.report);
-        shared::ReportFrame plain("vlk3a", procedure, layout.report);
-        shared::ReportFrame& frame = checked ? *checked : plain;
         frame.countWorkFile = true;
-        CardProcess process(view, frame, layout, options);
-        frame.Run(process);
+        const std::unique_ptr<report::ViewProcess> run = process(view);
+        frame.Run(*run);
     }
-    for (int file : kLookups) dict::access(file).Close();
+    for (int file : files) dict::access(file).Close();
     rows.Close();
+}
+
+void runCardReport(const std::string& procedure, CardLayout& layout, CardOptions options) {
+    std::unique_ptr<shared::ReportFrame> checked;
+    if (options.ownEmptyCheck) checked = std::make_unique<CheckedFrame>("vlk3a", procedure, layout.report);
+    shared::ReportFrame plain("vlk3a", procedure, layout.report);
+    shared::ReportFrame& frame = checked ? *checked : plain;
+    runOverWorkFile(frame, kLookups, [&](classlib::ViewSource& view) {
+        return std::make_unique<CardProcess>(view, frame, layout, options);
+    });
 }
 
 }  // namespace vlk3a

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "cards/CardLayout.h"
+#include "shared/ReportFrame.h"
 
 namespace vlk3a {
 
@@ -18,6 +21,12 @@ struct CardOptions {
     std::function<BreedingValues(std::uint32_t)> values{};
     bool ownEmptyCheck = false;  // an empty work file says "Data shortage" instead of "No Records"
 };
+
+// Runs a report on the frame over the thread's work file ZTW50 in the card
+// order, with the files it reads open; `process` makes its process over the
+// view. The response is left in GlobalResponse.
+void runOverWorkFile(shared::ReportFrame& frame, std::span<const int> files,
+                     const std::function<std::unique_ptr<report::ViewProcess>(classlib::ViewSource&)>& process);
 
 // Runs the card report `procedure` with the layout; the response is left in GlobalResponse.
 void runCardReport(const std::string& procedure, CardLayout& layout, CardOptions options);

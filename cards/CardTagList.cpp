@@ -1,19 +1,18 @@
 // The card set-up windows' tag list (see CardTagList.h).
 #include "cards/CardTagList.h"
 
-#include <chrono>
+#include <algorithm>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Picture.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/StraightWrite.h"
 #include "cards/Vlk3a.h"
+#include "cards/WorkFile.h"
 
 namespace vlk3a {
 
@@ -133,7 +132,8 @@ Level CardTagList::TakeAccepted() {
         LoadBulls();
         browse_->ResetFromStart();
         window.select(list_);
-    } else if (TakeOption(field)) {
+    } else if (std::find(options_.begin(), options_.end(), field) != options_.end()) {
+        window.update(field);
         EnableOptions();
         browse_->ResetFromBuffer();
     } else {
@@ -142,23 +142,36 @@ Level CardTagList::TakeAccepted() {
     return Level::Benign;
 }
 
+int CardTagList::OptionBox(const std::string& equate, const std::string& text, int& value, const std::string& ticked) {
+    const int id = window.add(ControlType::Check, equate, text);
+    window.setUse(id, classlib::UseBinding::of(value));
+    window[id].trueValue = ticked;
+    window[id].falseValue = "0";
+    options_.push_back(id);
+    return id;
+}
+
+void CardTagList::ApplyOptionRules(const std::vector<OptionRule>& rules) {
+    for (const OptionRule& rule : rules)
+        for (int other : rule.disables) window.disable(other, false);
+    for (const OptionRule& rule : rules)
+        if (rule.ticked)
+            for (int other : rule.disables) window.disable(other);
+}
+
 // One row per listed animal, written in one transaction on the emptied work file.
 void CardTagList::fill() {
     window.setBusy(true);
     shared::FCCLEARW50();
     dict::FileAccessClass& animals = dict::Access::ZTC10();
-    dict::FileAccessClass& rows = dict::Access::ZTW50();
-    rows.UseFile();
-    storage::KeyedFile* const enlisted[] = {rows.File()};
-    if (storage::logout(std::chrono::seconds(1), enlisted) == 0) {
+    inWorkFileTransaction([&] {
         const bool byNumber = shared::SORTBYNUMBER() != 0;
         animals.ClearBuffer();
         animals.SetOrder(shared::keyIndex(byNumber ? "C10:KEYANIMALCODENUMBER" : "C10:ANIMALCODEKEY"));
-        bool failed = false;
-        while (!failed && animals.TryNext() == 0) {
+        while (animals.TryNext() == 0) {
             if (!Listed()) continue;
             const auto& animal = dict::C10();
-            rows.ClearBuffer();
+            dict::Access::ZTW50().ClearBuffer();
             auto& row = dict::W50();
             row.ANIMALNUMBER = animal.ANIMALNUMBER;
             row.ANIMALCODE = animal.ANIMALCODE.view();
@@ -179,13 +192,10 @@ void CardTagList::fill() {
             row.BREEDINGDATE = animal.BREEDINGSTATUS == 9 ? 1 : 0;
             row.COLOURCODE = animal.COLOURCODE.view();
             row.BREDNUMBER = 0;
-            failed = rows.TryInsert() != 0;
+            if (dict::Access::ZTW50().TryInsert() != 0) return false;
         }
-        if (failed)
-            storage::rollback();
-        else
-            storage::commit();
-    }
+        return true;
+    });
     window.setBusy(false);
 }
 
@@ -218,27 +228,20 @@ void CardTagList::markAll(bool tag) {
 void CardTagList::printTagged() {
     window.setBusy(true);
     dict::FileAccessClass& rows = dict::Access::ZTW50();
-    storage::KeyedFile* const enlisted[] = {rows.File()};
     bool left = false;
-    if (storage::logout(std::chrono::seconds(1), enlisted) == 0) {
-        bool failed = false;
+    const bool trimmed = inWorkFileTransaction([&] {
         rows.ClearBuffer();
         rows.SetOrder(-1);
-        while (!failed && rows.TryNext() == 0) {
-            if (dict::W50().BREDNUMBER == 0)
-                failed = rows.TryDeleteRecord() != 0;
-            else
+        while (rows.TryNext() == 0) {
+            if (dict::W50().BREDNUMBER != 0)
                 left = true;
+            else if (rows.TryDeleteRecord() != 0)
+                return false;
         }
-        if (failed) {
-            storage::rollback();
-            left = false;
-        } else {
-            storage::commit();
-        }
-    }
+        return true;
+    });
     window.setBusy(false);
-    if (left) PrintCards();
+    if (trimmed && left) PrintCards();
 }
 
 }  // namespace vlk3a

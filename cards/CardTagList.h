@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "shared/FileListWindow.h"
 
@@ -33,8 +34,16 @@ class CardTagList : public shared::FileListWindow {
     virtual void EnableOptions() {}
     // Prints the cards of the rows left in ZTW50.
     virtual void PrintCards() = 0;
-    // An option control was accepted.
-    virtual bool TakeOption(int /*field*/) { return false; }
+    // A check box of the card options on `value`: `ticked` when ticked, 0 when not.
+    int OptionBox(const std::string& equate, const std::string& text, int& value, const std::string& ticked);
+    // The options' enabling: each ticked box disables the boxes it excludes,
+    // the rules applied in table order; a disabled box keeps its value.
+    struct OptionRule {
+        int box;
+        bool ticked;
+        std::vector<int> disables;
+    };
+    void ApplyOptionRules(const std::vector<OptionRule>& rules);
 
     int print_ = 0, cancel_ = 0;
 
@@ -48,6 +57,7 @@ class CardTagList : public shared::FileListWindow {
     void printTagged();
 
     int toggle_ = 0, selectAll_ = 0, clearAll_ = 0;
+    std::vector<int> options_;
 };
 
 }  // namespace vlk3a

@@ -25,14 +25,21 @@
 
 namespace vlk3a {
 
-namespace {
-
-// Fetches by the key from the values in the buffer; a miss clears the buffer.
-bool fetch(dict::FileAccessClass& file, std::string_view key) {
+bool fetchOrClear(dict::FileAccessClass& file, std::string_view key) {
     if (file.TryFetch(shared::keyIndex(key)) == 0) return true;
     file.ClearBuffer();
     return false;
 }
+
+void eachRecord(dict::FileAccessClass& file, std::string_view key, const std::function<void()>& prime,
+                const std::function<bool()>& same, const std::function<void()>& body) {
+    file.ClearBuffer();
+    prime();
+    if (file.SetOrderFromBuffer(shared::keyIndex(key)) != 0) return;
+    while (file.TryNext() == 0 && same()) body();
+}
+
+namespace {
 
 // Reads an animal into an alias buffer by number or by code.
 template <class Record>
@@ -40,29 +47,19 @@ bool animalByNumber(dict::FileAccessClass& alias, Record& record, std::uint32_t 
     alias.ClearBuffer();
     if (number == 0) return false;
     record.ANIMALNUMBER = number;
-    return fetch(alias, std::string(alias.Declaration().prefix) + ":ANIMALNUMBERKEY");
+    return fetchOrClear(alias, std::string(alias.Declaration().prefix) + ":ANIMALNUMBERKEY");
 }
 template <class Record>
 bool animalByCode(dict::FileAccessClass& alias, Record& record, const std::string& code) {
     alias.ClearBuffer();
     if (rt::clip(code).empty()) return false;
     record.ANIMALCODE = code;
-    return fetch(alias, std::string(alias.Declaration().prefix) + ":ANIMALCODEKEY");
+    return fetchOrClear(alias, std::string(alias.Declaration().prefix) + ":ANIMALCODEKEY");
 }
 // The code of the animal numbered `number` (blank when not on file).
 std::string codeOf(std::uint32_t number) {
     auto& md = dict::C10MD();
     return animalByNumber(dict::Access::ZTC10MD(), md, number) ? md.ANIMALCODE.clipped() : std::string();
-}
-
-// Reads the records whose leading key fields equal those set in the buffer by
-// `prime`, in key order, while `same` holds.
-void eachRecord(dict::FileAccessClass& file, std::string_view key, const std::function<void()>& prime,
-                const std::function<bool()>& same, const std::function<void()>& body) {
-    file.ClearBuffer();
-    prime();
-    if (file.SetOrderFromBuffer(shared::keyIndex(key)) != 0) return;
-    while (file.TryNext() == 0 && same()) body();
 }
 
 // Adds a calving's rows after the rows already there for its lactation.
@@ -115,10 +112,10 @@ void readCardAnimal(std::uint32_t animalNumber) {
     animalByNumber(dict::Access::ZTC10S(), dict::C10S(), animal.SIRENUMBER);
     dict::Access::ZTH10().ClearBuffer();
     dict::H10().HERDCODE = animal.HERDCODE.view();
-    fetch(dict::Access::ZTH10(), "H10:HERDCODEKEY");
+    fetchOrClear(dict::Access::ZTH10(), "H10:HERDCODEKEY");
     dict::Access::ZKS05().ClearBuffer();
     dict::CS05().REGCLASS = animal.REGCLASS;
-    fetch(dict::Access::ZKS05(), "CS05:REGCLASSKEY");
+    fetchOrClear(dict::Access::ZKS05(), "CS05:REGCLASSKEY");
 }
 
 std::string cardPhoto(std::uint32_t animalNumber) {
@@ -183,7 +180,7 @@ std::string colourDescription(const std::string& colourCode) {
     colours.ClearBuffer();
     dict::C50().COLOURCODE = colourCode;
     const std::string description =
-        !rt::clip(colourCode).empty() && fetch(colours, "C50:COLOURCODEKEY") ? dict::C50().DESCRIPTION.clipped() : "";
+        !rt::clip(colourCode).empty() && fetchOrClear(colours, "C50:COLOURCODEKEY") ? dict::C50().DESCRIPTION.clipped() : "";
     colours.RestoreBuffer(saved);
     return description;
 }
@@ -194,20 +191,20 @@ void cardStatus(CowCard& card) {
     auto& departure = dict::C90();
     dict::Access::ZTC90().ClearBuffer();
     departure.ANIMALNUMBER = animal.ANIMALNUMBER;
-    if (animal.ANIMALNUMBER == 0 || !fetch(dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY")) {
+    if (animal.ANIMALNUMBER == 0 || !fetchOrClear(dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY")) {
         card.status = afrikaans ? "In kudde" : "In Herd";
         card.departure.clear();
         return;
     }
     dict::Access::ZTC30().ClearBuffer();
     dict::C30().CLIENTCODE = departure.CLIENTCODE.view();
-    fetch(dict::Access::ZTC30(), "C30:CLIENTCODEKEY");
+    fetchOrClear(dict::Access::ZTC30(), "C30:CLIENTCODEKEY");
     card.departure = rt::format(departure.LEFTHERDDATE, "@d17") + " " + dict::C30().NAME.clipped() + " " +
                      rt::format(departure.SOLDPRICE, "@n13.2") + " - " +
                      shared::FCAGE(animal.DATEOFBIRTH, departure.LEFTHERDDATE);
     dict::Access::ZTL10().ClearBuffer();
     dict::L10().LEFTHERDCODE = departure.LEFTHERDCODE.view();
-    fetch(dict::Access::ZTL10(), "L10:LEFTHERDCODEKEY");
+    fetchOrClear(dict::Access::ZTL10(), "L10:LEFTHERDCODEKEY");
     card.status = dict::L10().LEFTHERDDESCRIPTION.clipped();
 }
 
@@ -241,7 +238,7 @@ void calfOnFile(CowCard& card, CalfRow& row, const dict::ZTC10Record& a, bool de
         if (a.BREEDINGSTATUS == 9) {
             dict::Access::ZTC90().ClearBuffer();
             dict::C90().ANIMALNUMBER = a.ANIMALNUMBER;
-            if (fetch(dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY")) {
+            if (fetchOrClear(dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY")) {
                 row.leftHerdCode = dict::C90().LEFTHERDCODE.clipped();
                 ++card.departed;
                 ++card.leftHerd[row.leftHerdCode];
@@ -253,56 +250,109 @@ void calfOnFile(CowCard& card, CalfRow& row, const dict::ZTC10Record& a, bool de
     calfPhases(row);
 }
 
+enum class CalvingsOf { Dam, Sire };
+
+// Runs `body` for every calving of the cow (by lactation) or of the bull (by
+// date) with the data its first calf's row carries: date, period, masses and,
+// in the sire column, the calving sire's code on a cow's card or the dam's on
+// a bull's; a first calving shows the dam's age at it.
+void eachCalvingOf(CalvingsOf of, std::uint32_t number, const std::function<void(const CalfRow&)>& body) {
+    auto& calving = dict::C15();
+    auto& a = dict::C10A();
+    const std::int32_t cowBirth = dict::C10().DATEOFBIRTH;
+    const bool ofDam = of == CalvingsOf::Dam;
+    eachRecord(
+        dict::Access::ZTC15(), ofDam ? "C15:ANIMALNUMBERKEY" : "C15:SIRENUMBERKEY",
+        [&] { (ofDam ? calving.ANIMALNUMBER : calving.SIRENUMBER) = number; },
+        [&] { return (ofDam ? calving.ANIMALNUMBER : calving.SIRENUMBER) == number; },
+        [&] {
+            CalfRow row;
+            row.lactation = calving.LACTNUMBER;
+            row.opensCalving = true;
+            row.calvingDate = calving.CALVINGDATE;
+            row.order = calving.CALVINGDATE;
+            row.cowMass = calving.COWMASS;
+            row.serves = calving.NUMBEROFSERVES;
+            row.conditionScore = calving.CONDITIONSCORE;
+            row.conceivedBy = calving.CONCEIVEDBY;
+            row.easeOfCalving = calving.EASEOFCALVING.clipped();
+            std::int32_t damBirth = cowBirth;
+            if (ofDam) {
+                if (animalByNumber(dict::Access::ZTC10A(), a, calving.SIRENUMBER)) row.sireCode = a.ANIMALCODE.clipped();
+            } else {
+                damBirth = 0;
+                if (animalByNumber(dict::Access::ZTC10A(), a, calving.ANIMALNUMBER)) {
+                    row.sireCode = a.ANIMALCODE.clipped();
+                    damBirth = a.DATEOFBIRTH;
+                }
+            }
+            row.interCalvingPeriod = calving.LACTNUMBER == 1 ? shared::FCAGE(damBirth, calving.CALVINGDATE)
+                                                             : std::to_string(calving.INTERCALVINGPERIOD);
+            row.calvingNumber = calving.CALVINGNUMBER;
+            body(row);
+        });
+}
+
+// Runs `body` for each calf of the calving (the C16 buffer holding it); the
+// calving walk goes on from its own buffer, which this leaves alone.
+void eachCalf(const CalfRow& calving, const std::function<void()>& body) {
+    auto& calf = dict::C16();
+    const std::uint32_t number = calving.calvingNumber;
+    eachRecord(
+        dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = number; },
+        [&] { return calf.CALVINGNUMBER == number; }, body);
+}
+
+// A calf's row from the calf record in the C16 buffer; a second or later calf
+// of a calving carries no calving data but its lactation, order and ease.
+CalfRow laterCalf(const CalfRow& first) {
+    CalfRow row;
+    row.lactation = first.lactation;
+    row.order = first.order;
+    row.easeOfCalving = first.easeOfCalving;
+    return row;
+}
+
+// The calf record's own data (the C16 buffer) into its row.
+void fromCalfRecord(CalfRow& row) {
+    const auto& calf = dict::C16();
+    row.calfCode = calf.CALFCODE.clipped();
+    row.sex = calf.SEX;
+    row.birthMass = calf.BIRTHMASS;
+    row.calfColourCode = calf.COLOURCODE.clipped();
+    row.patternCode = calf.PATTERNCODE.clipped();
+}
+
+// An animal naming the bull as sire that no calving of his listed.
+CalfRow progenyOnFile(const dict::ZTC10Record& a) {
+    CalfRow row;
+    row.lactation = 20;
+    row.calfCode = a.ANIMALCODE.clipped();
+    row.calvingDate = a.DATEOFBIRTH;
+    row.sireCode = a.DAMCODE.clipped();
+    row.sex = a.SEX;
+    row.animalNumber = a.ANIMALNUMBER;
+    return row;
+}
+
 }  // namespace
 
 void bullProgeny(CowCard& card) {
-    const auto& bull = dict::C10();
-    const std::uint32_t bullNumber = bull.ANIMALNUMBER;
+    const std::uint32_t bullNumber = dict::C10().ANIMALNUMBER;
     if (bullNumber == 0) return;
     std::set<std::string> listed;
     std::vector<CalfRow> rows;
-    auto& calving = dict::C15();
-    auto& calf = dict::C16();
     auto& a = dict::C10A();
-    eachRecord(
-        dict::Access::ZTC15(), "C15:SIRENUMBERKEY", [&] { calving.SIRENUMBER = bullNumber; },
-        [&] { return calving.SIRENUMBER == bullNumber; },
-        [&] {
-            CalfRow first;
-            first.lactation = calving.LACTNUMBER;
-            first.opensCalving = true;
-            first.calvingDate = calving.CALVINGDATE;
-            first.cowMass = calving.COWMASS;
-            std::int32_t damBirth = 0;
-            if (animalByNumber(dict::Access::ZTC10A(), a, calving.ANIMALNUMBER)) {
-                first.sireCode = a.ANIMALCODE.clipped();  // the column "Dam"
-                damBirth = a.DATEOFBIRTH;
-            }
-            // A first calving shows the dam's age at it, as her cow card does.
-            first.interCalvingPeriod = calving.LACTNUMBER == 1 ? shared::FCAGE(damBirth, calving.CALVINGDATE)
-                                                               : std::to_string(calving.INTERCALVINGPERIOD);
-            const std::uint32_t calvingNumber = calving.CALVINGNUMBER;
-            const std::string ease = calving.EASEOFCALVING.clipped();
-            const std::uint16_t lactation = calving.LACTNUMBER;
-            const std::int32_t date = calving.CALVINGDATE;
-            bool firstCalf = true;
-            eachRecord(
-                dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = calvingNumber; },
-                [&] { return calf.CALVINGNUMBER == calvingNumber; },
-                [&] {
-                    CalfRow row;
-                    if (firstCalf) row = first;
-                    firstCalf = false;
-                    row.lactation = lactation;
-                    row.order = date;
-                    row.easeOfCalving = ease;
-                    row.calfCode = calf.CALFCODE.clipped();
-                    row.sex = calf.SEX;
-                    row.birthMass = calf.BIRTHMASS;
-                    if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) calfOnFile(card, row, a, true);
-                    if (listed.insert(rt::upper(row.calfCode)).second) rows.push_back(std::move(row));
-                });
+    eachCalvingOf(CalvingsOf::Sire, bullNumber, [&](const CalfRow& first) {
+        bool firstCalf = true;
+        eachCalf(first, [&] {
+            CalfRow row = firstCalf ? first : laterCalf(first);
+            firstCalf = false;
+            fromCalfRecord(row);
+            if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) calfOnFile(card, row, a, true);
+            if (listed.insert(rt::upper(row.calfCode)).second) rows.push_back(std::move(row));
         });
+    });
     // A twin's row sorts under its calving, not by its own blank date.
     std::stable_sort(rows.begin(), rows.end(), [](const CalfRow& x, const CalfRow& y) {
         return x.order != y.order ? x.order < y.order : x.calfCode < y.calfCode;
@@ -312,12 +362,7 @@ void bullProgeny(CowCard& card) {
         [&] { return a.SIRENUMBER == bullNumber; },
         [&] {
             if (!listed.insert(rt::upper(a.ANIMALCODE.clipped())).second) return;
-            CalfRow row;
-            row.lactation = 20;
-            row.calfCode = a.ANIMALCODE.clipped();
-            row.calvingDate = a.DATEOFBIRTH;
-            row.sireCode = a.DAMCODE.clipped();
-            row.sex = a.SEX;
+            CalfRow row = progenyOnFile(a);
             row.birthMass = a.BIRTHMASS;
             calfOnFile(card, row, a, true);
             rows.push_back(std::move(row));
@@ -330,59 +375,32 @@ void bullProgenyWithValues(CowCard& card, const std::function<BreedingValues(std
     if (bullNumber == 0 || !values) return;
     std::set<std::string> listed;
     std::vector<CalfRow> rows;
-    auto& calving = dict::C15();
-    auto& calf = dict::C16();
     auto& a = dict::C10A();
-    const auto insert = [&rows](CalfRow row) {
+    const auto insert = [&rows, &listed](CalfRow row) {
+        listed.insert(rt::upper(row.calfCode));
         const auto at = std::upper_bound(rows.begin(), rows.end(), row.calvingDate,
                                          [](std::int32_t d, const CalfRow& r) { return d < r.calvingDate; });
         rows.insert(at, std::move(row));
     };
-    eachRecord(
-        dict::Access::ZTC15(), "C15:SIRENUMBERKEY", [&] { calving.SIRENUMBER = bullNumber; },
-        [&] { return calving.SIRENUMBER == bullNumber; },
-        [&] {
-            CalfRow calvingRow;
-            calvingRow.lactation = calving.LACTNUMBER;
-            calvingRow.calvingDate = calving.CALVINGDATE;
-            std::int32_t damBirth = 0;
-            if (animalByNumber(dict::Access::ZTC10A(), a, calving.ANIMALNUMBER)) {
-                calvingRow.sireCode = a.ANIMALCODE.clipped();
-                damBirth = a.DATEOFBIRTH;
-            }
-            calvingRow.interCalvingPeriod = calving.LACTNUMBER == 1 ? shared::FCAGE(damBirth, calving.CALVINGDATE)
-                                                                    : std::to_string(calving.INTERCALVINGPERIOD);
-            const std::uint32_t calvingNumber = calving.CALVINGNUMBER;
-            eachRecord(
-                dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = calvingNumber; },
-                [&] { return calf.CALVINGNUMBER == calvingNumber; },
-                [&] {
-                    if (!animalByCode(dict::Access::ZTC10A(), a, calf.CALFCODE.clipped())) return;
-                    CalfRow row = calvingRow;
-                    row.values = values(a.ANIMALNUMBER);
-                    if (!row.values.found) return;
-                    row.calfCode = calf.CALFCODE.clipped();
-                    row.sex = calf.SEX;
-                    row.animalNumber = a.ANIMALNUMBER;
-                    listed.insert(rt::upper(row.calfCode));
-                    insert(std::move(row));
-                });
+    eachCalvingOf(CalvingsOf::Sire, bullNumber, [&](const CalfRow& calving) {
+        eachCalf(calving, [&] {
+            if (!animalByCode(dict::Access::ZTC10A(), a, dict::C16().CALFCODE.clipped())) return;
+            CalfRow row = calving;  // every row with its calving's data
+            row.calfCode = dict::C16().CALFCODE.clipped();
+            row.sex = dict::C16().SEX;
+            row.animalNumber = a.ANIMALNUMBER;
+            row.values = values(a.ANIMALNUMBER);
+            if (row.values.found) insert(std::move(row));
         });
+    });
     eachRecord(
         dict::Access::ZTC10A(), "C10A:SIRENUMBERKEY", [&] { a.SIRENUMBER = bullNumber; },
         [&] { return a.SIRENUMBER == bullNumber; },
         [&] {
             if (listed.count(rt::upper(a.ANIMALCODE.clipped()))) return;
-            CalfRow row;
+            CalfRow row = progenyOnFile(a);
             row.values = values(a.ANIMALNUMBER);
-            if (!row.values.found) return;
-            row.calfCode = a.ANIMALCODE.clipped();
-            row.sex = a.SEX;
-            row.calvingDate = a.DATEOFBIRTH;
-            row.sireCode = a.DAMCODE.clipped();
-            row.animalNumber = a.ANIMALNUMBER;
-            listed.insert(rt::upper(row.calfCode));
-            insert(std::move(row));
+            if (row.values.found) insert(std::move(row));
         });
     card.calves = std::move(rows);
 }
@@ -397,7 +415,7 @@ void bullPhaseCD(CowCard& card) {
         [&] {
             dict::Access::ZKS50().ClearBuffer();
             dict::CS50().TCNUMB = p.TCNUMB;
-            fetch(dict::Access::ZKS50(), "CS50:TCNUMBKEY");
+            fetchOrClear(dict::Access::ZKS50(), "CS50:TCNUMBKEY");
             card.phaseCD.push_back({p.TESTPHASE.clipped(), dict::CS50().TESTCENTRE.clipped(), p.TERDATE, p.AGEDAYS,
                                     p.ADG, p.ADGINDEX, p.ADA, p.ADAINDEX, p.EFFICIENCY, p.EFFICIENCYINDEX,
                                     p.FEEDCONV, p.FEEDCONVIND, p.CORHEIGHT, p.CORLENGTH, p.CORSCROTUM,
@@ -408,46 +426,19 @@ void bullPhaseCD(CowCard& card) {
 }
 
 void cardCalves(CowCard& card, bool departures) {
-    const auto& cow = dict::C10();
-    const std::uint32_t cowNumber = cow.ANIMALNUMBER;
+    const std::uint32_t cowNumber = dict::C10().ANIMALNUMBER;
     if (cowNumber == 0) return;
-    auto& calving = dict::C15();
-    auto& calf = dict::C16();
     auto& a = dict::C10A();
-    eachRecord(
-        dict::Access::ZTC15(), "C15:ANIMALNUMBERKEY", [&] { calving.ANIMALNUMBER = cowNumber; },
-        [&] { return calving.ANIMALNUMBER == cowNumber; },
-        [&] {
-            CalfRow first;
-            first.lactation = calving.LACTNUMBER;
-            first.opensCalving = true;
-            first.calvingDate = calving.CALVINGDATE;
-            first.interCalvingPeriod = calving.LACTNUMBER == 1 ? shared::FCAGE(cow.DATEOFBIRTH, calving.CALVINGDATE)
-                                                               : std::to_string(calving.INTERCALVINGPERIOD);
-            first.cowMass = calving.COWMASS;
-            if (animalByNumber(dict::Access::ZTC10A(), a, calving.SIRENUMBER)) first.sireCode = a.ANIMALCODE.clipped();
-            const std::uint32_t calvingNumber = calving.CALVINGNUMBER;
-            const std::uint16_t lactation = calving.LACTNUMBER;
-            bool firstCalf = true;
-            std::vector<CalfRow> rows;
-            // The calves are read through their own buffer; the calving walk
-            // goes on from the calving's buffer, which this leaves alone.
-            eachRecord(
-                dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = calvingNumber; },
-                [&] { return calf.CALVINGNUMBER == calvingNumber; },
-                [&] {
-                    CalfRow row;
-                    if (firstCalf) row = first;
-                    row.lactation = lactation;
-                    firstCalf = false;
-                    row.calfCode = calf.CALFCODE.clipped();
-                    row.sex = calf.SEX;
-                    row.birthMass = calf.BIRTHMASS;
-                    if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) calfOnFile(card, row, a, departures);
-                    rows.push_back(std::move(row));
-                });
-            insertInLactationOrder(card, rows);
+    eachCalvingOf(CalvingsOf::Dam, cowNumber, [&](const CalfRow& first) {
+        std::vector<CalfRow> rows;
+        eachCalf(first, [&] {
+            CalfRow row = rows.empty() ? first : laterCalf(first);
+            fromCalfRecord(row);
+            if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) calfOnFile(card, row, a, departures);
+            rows.push_back(std::move(row));
         });
+        insertInLactationOrder(card, rows);
+    });
 }
 
 void cardOwnPerformance(CowCard& card) {
@@ -470,12 +461,15 @@ void cardOwnPerformance(CowCard& card) {
         });
 }
 
-BreedingValues nationalValues(std::uint32_t animalNumber) {
+BreedingValues nationalValues(std::uint32_t animalNumber) { return nationalValuesAs(animalNumber, 2); }
+BreedingValues nationalValuesShortest(std::uint32_t animalNumber) { return nationalValuesAs(animalNumber, -1); }
+
+BreedingValues nationalValuesAs(std::uint32_t animalNumber, int places) {
     BreedingValues values;
     auto& b = dict::B90();
     dict::Access::ZTB90().ClearBuffer();
     b.ANIMALNUMBER = animalNumber;
-    values.found = animalNumber != 0 && fetch(dict::Access::ZTB90(), "B90:ANIMALNRKEY");
+    values.found = animalNumber != 0 && fetchOrClear(dict::Access::ZTB90(), "B90:ANIMALNRKEY");
     if (!values.found) return values;
     const std::pair<rt::Decimal, std::uint16_t> pairs[13] = {
         {b.BIRTHDIRECT, b.BIRTHDIRECTACC},
@@ -493,7 +487,7 @@ BreedingValues nationalValues(std::uint32_t animalNumber) {
         {b.BODYLENGTH, b.BODYLENGTHACC},
     };
     for (const auto& [value, accuracy] : pairs) {
-        values.pairs.push_back(value.toString(2));
+        values.pairs.push_back(places < 0 ? value.toString() : value.toString(places));
         values.pairs.push_back(std::to_string(accuracy));
     }
     values.date = b.DATE;
@@ -531,48 +525,29 @@ BreedingValues breedPlanValues(std::uint32_t animalNumber, int run) {
     if (run == 1) {
         dict::Access::ZTB91().ClearBuffer();
         dict::B91().ANIMALNUMBER = animalNumber;
-        return fetch(dict::Access::ZTB91(), "B91:ANIMALNRKEY") ? breedPlanPairs(dict::B91()) : BreedingValues{};
+        return fetchOrClear(dict::Access::ZTB91(), "B91:ANIMALNRKEY") ? breedPlanPairs(dict::B91()) : BreedingValues{};
     }
     dict::Access::ZTB92().ClearBuffer();
     dict::B92().ANIMALNUMBER = animalNumber;
-    return fetch(dict::Access::ZTB92(), "B92:ANIMALNRKEY") ? breedPlanPairs(dict::B92()) : BreedingValues{};
+    return fetchOrClear(dict::Access::ZTB92(), "B92:ANIMALNRKEY") ? breedPlanPairs(dict::B92()) : BreedingValues{};
 }
 
 void cardCalvesWithValues(CowCard& card, const std::function<BreedingValues(std::uint32_t)>& values) {
-    const auto& cow = dict::C10();
-    const std::uint32_t cowNumber = cow.ANIMALNUMBER;
+    const std::uint32_t cowNumber = dict::C10().ANIMALNUMBER;
     if (cowNumber == 0) return;
-    auto& calving = dict::C15();
-    auto& calf = dict::C16();
     auto& a = dict::C10A();
-    eachRecord(
-        dict::Access::ZTC15(), "C15:ANIMALNUMBERKEY", [&] { calving.ANIMALNUMBER = cowNumber; },
-        [&] { return calving.ANIMALNUMBER == cowNumber; },
-        [&] {
-            CalfRow calvingRow;
-            calvingRow.lactation = calving.LACTNUMBER;
-            calvingRow.opensCalving = true;
-            calvingRow.calvingDate = calving.CALVINGDATE;
-            calvingRow.interCalvingPeriod = calving.LACTNUMBER == 1
-                                                ? shared::FCAGE(cow.DATEOFBIRTH, calving.CALVINGDATE)
-                                                : std::to_string(calving.INTERCALVINGPERIOD);
-            if (animalByNumber(dict::Access::ZTC10A(), a, calving.SIRENUMBER))
-                calvingRow.sireCode = a.ANIMALCODE.clipped();
-            const std::uint32_t calvingNumber = calving.CALVINGNUMBER;
-            std::vector<CalfRow> rows;
-            eachRecord(
-                dict::Access::ZTC16(), "C16:CALVINGNUMBERKEY", [&] { calf.CALVINGNUMBER = calvingNumber; },
-                [&] { return calf.CALVINGNUMBER == calvingNumber; },
-                [&] {
-                    CalfRow row = calvingRow;
-                    row.calfCode = calf.CALFCODE.clipped();
-                    row.sex = calf.SEX;
-                    if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) row.animalNumber = a.ANIMALNUMBER;
-                    row.values = values(row.animalNumber);
-                    rows.push_back(std::move(row));
-                });
-            insertInLactationOrder(card, rows);
+    eachCalvingOf(CalvingsOf::Dam, cowNumber, [&](const CalfRow& calving) {
+        std::vector<CalfRow> rows;
+        eachCalf(calving, [&] {
+            CalfRow row = calving;  // every row with its calving's data
+            row.calfCode = dict::C16().CALFCODE.clipped();
+            row.sex = dict::C16().SEX;
+            if (animalByCode(dict::Access::ZTC10A(), a, row.calfCode)) row.animalNumber = a.ANIMALNUMBER;
+            row.values = values(row.animalNumber);
+            rows.push_back(std::move(row));
         });
+        insertInLactationOrder(card, rows);
+    });
 }
 
 CowCard workOutCardHeader(std::uint32_t animalNumber, const std::string& colourCode) {

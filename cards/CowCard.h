@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/Vlk01.h"
 #include "platform/runtime/Decimal.h"
 
 namespace vlk3a {
@@ -27,8 +28,12 @@ struct BreedingValues {
     std::int32_t date = 0;
     std::vector<std::string> pairs;  // value, accuracy, value, accuracy ...
 };
-// The national scheme's 13 pairs (ZTB90): values with two decimals, accuracies whole.
+// The national scheme's 13 pairs (ZTB90): values with two decimals (the
+// cow cards) or as the shortest text that reads back ("1.5", "-0.25", "12": the
+// bull card), accuracies whole.
 BreedingValues nationalValues(std::uint32_t animalNumber);
+BreedingValues nationalValuesShortest(std::uint32_t animalNumber);
+BreedingValues nationalValuesAs(std::uint32_t animalNumber, int places);
 // BreedPlan's 10 pairs as the import stored them: run 1 the group run (ZTB91),
 // 2 the interim run (ZTB92); any other run has none.
 BreedingValues breedPlanValues(std::uint32_t animalNumber, int run);
@@ -55,7 +60,11 @@ struct CalfRow {
     std::int16_t efficiencyIndex = 0;
     std::string rejectionCode, userMark1, userMark2, leftHerdCode, colourCode;
     std::string easeOfCalving;      // the bull card's
+    std::uint16_t serves = 0, conceivedBy = 0;  // the sectioned card's: the calving's
+    float conditionScore = 0;
+    std::string calfColourCode, patternCode;  // the sectioned card's: as the calf record has them
     std::int32_t order = 0;          // the bull card's: the calving date its rows sort by
+    std::uint32_t calvingNumber = 0;
     std::uint32_t animalNumber = 0;  // 0: the calf is not in the animal file
     BreedingValues values;           // the progeny-values cards
 };
@@ -117,6 +126,13 @@ enum PedigreeCell {
     PaternalSire, PaternalDam, PaternalSireSire, PaternalSireDam, PaternalDamSire, PaternalDamDam,
     MaternalSire, MaternalDam, MaternalSireSire, MaternalSireDam, MaternalDamSire, MaternalDamDam
 };
+
+// Fetches by the key from the values in the buffer; a miss clears the buffer.
+bool fetchOrClear(dict::FileAccessClass& file, std::string_view key);
+// Reads the records whose leading key fields `prime` sets in the buffer, in
+// key order, while `same` holds.
+void eachRecord(dict::FileAccessClass& file, std::string_view key, const std::function<void()>& prime,
+                const std::function<bool()>& same, const std::function<void()>& body);
 
 // Reads the row's animal (ZTC10), its sire (ZTC10S), herd (ZTH10) and
 // registration class (ZKS05) into their buffers; misses leave them cleared.

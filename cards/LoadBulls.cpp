@@ -2,19 +2,17 @@
 // work file and fills it, in one transaction, with every animal named as a
 // sire by any animal (first) and every other male (then), one row per code,
 // showing its progress; it closes itself when done.
-#include <chrono>
 #include <set>
 #include <string>
 
 #include "cards/Vlk3a.h"
+#include "cards/WorkFile.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Text.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/HerdCalculations.h"
 #include "shared/StraightWrite.h"
@@ -51,37 +49,30 @@ class LoadBullsWindow : public classlib::WindowManager {
     void load() {
         shared::FCCLEARW50();
         dict::FileAccessClass& animals = dict::Access::ZTC10();
-        dict::FileAccessClass& rows = dict::Access::ZTW50();
         total_ = 2 * animals.Records();
         window.setBusy(true);
-        rows.UseFile();
-        storage::KeyedFile* const enlisted[] = {rows.File()};
-        if (storage::logout(std::chrono::seconds(1), enlisted) == 0) {
-            bool failed = false;
+        inWorkFileTransaction([&] {
             // The sires: whoever any animal names, whatever its sex or status.
             animals.ClearBuffer();
             animals.SetOrder(shared::keyIndex("C10:SIRENUMBERKEY"));
-            while (!failed && animals.TryNext() == 0) {
+            while (animals.TryNext() == 0) {
                 step();
                 dict::Access::ZTC10S().ClearBuffer();
                 dict::C10S().ANIMALNUMBER = dict::C10().SIRENUMBER;
                 if (dict::C10().SIRENUMBER == 0 ||
                     dict::Access::ZTC10S().TryFetch(shared::keyIndex("C10S:ANIMALNUMBERKEY")) != 0)
                     continue;
-                failed = !add(dict::C10S());
+                if (!add(dict::C10S())) return false;
             }
             // Then every male not listed yet.
             animals.ClearBuffer();
             animals.SetOrder(shared::keyIndex("C10:ANIMALCODEKEY"));
-            while (!failed && animals.TryNext() == 0) {
+            while (animals.TryNext() == 0) {
                 step();
-                if (dict::C10().SEX == 2) failed = !add(dict::C10());
+                if (dict::C10().SEX == 2 && !add(dict::C10())) return false;
             }
-            if (failed)
-                storage::rollback();
-            else
-                storage::commit();
-        }
+            return true;
+        });
         window.setBusy(false);
     }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/CardReport.h"
 #include "cards/Vlk3a.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -310,27 +311,11 @@ void PrintGenerations() {
     GenerationsReport layout(framePointer);
     constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC10A, dict::file::ZTB16,
                               dict::file::ZKS05, dict::file::ZKS03, dict::file::ZTB10};
-    dict::FileRelateClass& rows = dict::Relate::ZTW50();
-    rows.Open();
-    for (int file : kFiles) dict::access(file).Open();
-    {
-        std::vector<int> fields;
-        for (const char* label : {"W50:ANIMALCODENUMBER", "W50:ANIMALCODE", "W50:ANIMALNUMBER", "W50:SIRENUMBER",
-                                  "W50:LACTATIONNUMBER"})
-            fields.push_back(shared::fieldIndex(label));
-        classlib::RelationManagerView view(rows, fields);
-        if (shared::SORTBYNUMBER())
-            view.setOrder({{0, false}, {1, false}});
-        else
-            view.setOrder({{1, false}});
-        shared::ReportFrame frame("vlk3a", kProcedure, layout.report);
-        framePointer = &frame;
-        frame.countWorkFile = true;
-        GenerationsProcess process(view, frame, layout);
-        frame.Run(process);
-    }
-    for (int file : kFiles) dict::access(file).Close();
-    rows.Close();
+    shared::ReportFrame frame("vlk3a", kProcedure, layout.report);
+    framePointer = &frame;
+    runOverWorkFile(frame, kFiles, [&](classlib::ViewSource& view) {
+        return std::make_unique<GenerationsProcess>(view, frame, layout);
+    });
 }
 
 }  // namespace vlk3a

@@ -13,7 +13,7 @@ void PrintIntergisBullCards() {
                        .shares = false,
                        .bull = true,
                        .progenyTraits = kNationalProgenyTraits});
-    runCardReport("PrintIntergisBullCards", layout, {.values = nationalValues});
+    runCardReport("PrintIntergisBullCards", layout, {.values = nationalValuesShortest});
 }
 
 }  // namespace vlk3a

@@ -22,45 +22,26 @@ class PrnBullCardWindow : public CardTagList {
   public:
     PrnBullCardWindow() : CardTagList("PrnBullCard", "Print Bull Cards", true) {
         window.add(ControlType::Prompt, "?VALUES:PROMPT", "Progeny .:");
-        indexes_ = box("?LOC:VALUES", "Indexes", values_, "1");
-        breedingValues_ = box("?LOC:VALUES:2", "Breeding values", values_, "2");
-        intergis_ = box("?LOC:INTERGIS", "Intergis", intergisValue_, "1");
-        breedPlan_ = box("?LOC:BREEDPLAN", "BreedPlan", breedPlanValue_, "1");
-        group_ = box("?LOC:GROUP", "Group", groupValue_, "1");
-        interim_ = box("?LOC:INTERIM", "Interim", interimValue_, "1");
+        indexes_ = OptionBox("?LOC:VALUES", "Indexes", values_, "1");
+        breedingValues_ = OptionBox("?LOC:VALUES:2", "Breeding values", values_, "2");
+        intergis_ = OptionBox("?LOC:INTERGIS", "Intergis", intergisValue_, "1");
+        breedPlan_ = OptionBox("?LOC:BREEDPLAN", "BreedPlan", breedPlanValue_, "1");
+        group_ = OptionBox("?LOC:GROUP", "Group", groupValue_, "1");
+        interim_ = OptionBox("?LOC:INTERIM", "Interim", interimValue_, "1");
     }
 
   protected:
-    bool TakeOption(int field) override {
-        for (int option : {indexes_, breedingValues_, intergis_, breedPlan_, group_, interim_})
-            if (field == option) {
-                window.update(field);
-                return true;
-            }
-        return false;
-    }
-
     // Each ticked box disables the boxes it excludes, in table order; a
     // disabled box keeps its value.
     void EnableOptions() override {
-        struct Rule {
-            int box;
-            bool ticked;
-            std::vector<int> disables;
-        };
-        const Rule rules[] = {
+        ApplyOptionRules({
             {indexes_, values_ == 1, {breedingValues_, intergis_, breedPlan_, group_, interim_}},
             {breedingValues_, values_ == 2, {indexes_}},
             {intergis_, intergisValue_ == 1, {breedPlan_, group_, interim_}},
             {breedPlan_, breedPlanValue_ == 1, {intergis_}},
             {group_, groupValue_ == 1, {interim_}},
             {interim_, interimValue_ == 1, {group_}},
-        };
-        for (const Rule& rule : rules)
-            for (int other : rule.disables) window.disable(other, false);
-        for (const Rule& rule : rules)
-            if (rule.ticked)
-                for (int other : rule.disables) window.disable(other);
+        });
     }
 
     void PrintCards() override {
@@ -79,14 +60,6 @@ class PrnBullCardWindow : public CardTagList {
     }
 
   private:
-    int box(const std::string& equate, const std::string& text, int& value, const std::string& ticked) {
-        const int id = window.add(ControlType::Check, equate, text);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].trueValue = ticked;
-        window[id].falseValue = "0";
-        return id;
-    }
-
     int values_ = 0, intergisValue_ = 0, breedPlanValue_ = 0, groupValue_ = 0, interimValue_ = 0;
     int indexes_ = 0, breedingValues_ = 0, intergis_ = 0, breedPlan_ = 0, group_ = 0, interim_ = 0;
 };

@@ -38,47 +38,28 @@ class PrnCowCardWindow : public CardTagList {
   public:
     PrnCowCardWindow() : CardTagList("PrnCowCard", "Print Cow Cards") {
         window.add(ControlType::Prompt, "?BLUP:PROMPT", "Breeding values .:");
-        intergis_ = box("?LOC:BLUP", "Intergis", blup_, "1");
-        breedPlan_ = box("?LOC:BLUP:2", "BreedPlan", blup_, "2");
-        group_ = box("?LOC:GROUP", "Group", group_value_, "1");
-        interim_ = box("?LOC:INTERIM", "Interim", interim_value_, "1");
+        intergis_ = OptionBox("?LOC:BLUP", "Intergis", blup_, "1");
+        breedPlan_ = OptionBox("?LOC:BLUP:2", "BreedPlan", blup_, "2");
+        group_ = OptionBox("?LOC:GROUP", "Group", group_value_, "1");
+        interim_ = OptionBox("?LOC:INTERIM", "Interim", interim_value_, "1");
         window.add(ControlType::Prompt, "?VALUES:PROMPT", "Progeny .:");
-        indexes_ = box("?LOC:VALUES", "Indexes", values_, "1");
-        breedingValues_ = box("?LOC:VALUES:2", "Breeding values", values_, "2");
+        indexes_ = OptionBox("?LOC:VALUES", "Indexes", values_, "1");
+        breedingValues_ = OptionBox("?LOC:VALUES:2", "Breeding values", values_, "2");
     }
 
   protected:
     bool Listed() override { return dict::C10().SEX == 1; }
 
-    bool TakeOption(int field) override {
-        for (int option : {intergis_, breedPlan_, group_, interim_, indexes_, breedingValues_})
-            if (field == option) {
-                window.update(field);
-                return true;
-            }
-        return false;
-    }
-
     // Each ticked box disables the boxes it excludes; a disabled box keeps its value.
     void EnableOptions() override {
-        struct Rule {
-            int box;
-            bool ticked;
-            std::vector<int> disables;
-        };
-        const Rule rules[] = {
+        ApplyOptionRules({
             {intergis_, blup_ == 1, {breedPlan_, group_, interim_}},
             {breedPlan_, blup_ == 2, {intergis_}},
             {group_, group_value_ == 1, {interim_}},
             {interim_, interim_value_ == 1, {group_}},
             {indexes_, values_ == 1, {breedingValues_}},
             {breedingValues_, values_ == 2, {indexes_}},
-        };
-        for (int option : {intergis_, breedPlan_, group_, interim_, indexes_, breedingValues_})
-            window.disable(option, false);
-        for (const Rule& rule : rules)
-            if (rule.ticked)
-                for (int other : rule.disables) window.disable(other);
+        });
     }
 
     void PrintCards() override {
@@ -91,14 +72,6 @@ class PrnCowCardWindow : public CardTagList {
     }
 
   private:
-    int box(const std::string& equate, const std::string& text, int& value, const std::string& ticked) {
-        const int id = window.add(ControlType::Check, equate, text);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].trueValue = ticked;
-        window[id].falseValue = "0";
-        return id;
-    }
-
     int blup_ = 0, group_value_ = 0, interim_value_ = 0, values_ = 0;
     int intergis_ = 0, breedPlan_ = 0, group_ = 0, interim_ = 0, indexes_ = 0, breedingValues_ = 0;
 };

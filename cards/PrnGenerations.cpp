@@ -8,10 +8,10 @@
 // starts at its letter part and number), else by the code; the last code
 // bounds the range in that same order, so "5" to "20" by number selects 5 to
 // 20 and a blank last code selects nothing.
-#include <chrono>
 #include <string>
 
 #include "cards/Vlk3a.h"
+#include "cards/WorkFile.h"
 #include "dictionary/AnimalRules.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -19,8 +19,6 @@
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Text.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/StraightWrite.h"
@@ -152,12 +150,9 @@ class PrnGenerationsWindow : public classlib::WindowManager {
             dict::C10().ANIMALCODE = rt::clip(fromCow_);
             animals.SetOrderFromBuffer(shared::keyIndex("C10:ANIMALCODEKEY"));
         }
-        rows.UseFile();
-        storage::KeyedFile* const enlisted[] = {rows.File()};
-        if (storage::logout(std::chrono::seconds(1), enlisted) == 0) {
-            bool failed = false;
+        inWorkFileTransaction([&] {
             long read = 0;
-            while (!failed && animals.TryNext() == 0) {
+            while (animals.TryNext() == 0) {
                 ++read;
                 window.setProgress(percent_, total > 0 ? read * 100 / total : 0);
                 const auto& animal = dict::C10();
@@ -170,13 +165,10 @@ class PrnGenerationsWindow : public classlib::WindowManager {
                 row.ANIMALCODENUMBER = animal.ANIMALCODENUMBER;
                 row.SIRENUMBER = animal.SIRENUMBER;
                 row.LACTATIONNUMBER = animal.LACTATIONNUMBER;
-                failed = rows.TryInsert() != 0;
+                if (rows.TryInsert() != 0) return false;
             }
-            if (failed)
-                storage::rollback();
-            else
-                storage::commit();
-        }
+            return true;
+        });
         window.setBusy(false);
         if (rows.Records() > 0) PrintGenerations();
         shared::FCCLEARW50();

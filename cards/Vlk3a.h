@@ -31,6 +31,9 @@ void PrintCowCards(std::uint8_t withValues);
 void PrintIntergisCowCards();
 void PrintBpKoeiCowCards(std::uint8_t run);
 void PrintBreedPlanCowCards(std::uint8_t run);
+// The sectioned cow card: calvings, performance, veterinary, breeding, traits (each 0 off).
+void PrintCowCardsNew(std::uint8_t calvings, std::uint8_t performance, std::uint8_t veterinary,
+                      std::uint8_t breeding, std::uint8_t traits);
 void PrnBullCard();
 void LoadBulls();
 void PrintBullCards();

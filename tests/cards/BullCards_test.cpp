@@ -139,7 +139,7 @@ TEST_F(BullCardsTest, NationalValuesOfTheProgenyInDateOrder) {
         if (t == "K1" || t == "K2A" || t == "K3" || t == "K9") codes.push_back(t);
     EXPECT_EQ(codes, (Texts{"K1", "K9"}));  // only the calves with values
     EXPECT_TRUE(has(page, "02:03"));
-    EXPECT_TRUE(has(page, "1.50"));
+    EXPECT_TRUE(has(page, "1.5"));  // the shortest text that reads back
     EXPECT_TRUE(has(page, "-99999.9"));  // the first 8 characters
     EXPECT_FALSE(has(page, "Averages"));
 }

@@ -151,7 +151,10 @@ class CardsTest : public codetabletest::CodeTableTest {
             dict::W50().ANIMALCODE = code;
             dict::Access::ZTC10().ClearBuffer();
             dict::C10().ANIMALNUMBER = number;
-            if (dict::Access::ZTC10().TryFetch(0) == 0) dict::W50().COLOURCODE = dict::C10().COLOURCODE.view();
+            if (dict::Access::ZTC10().TryFetch(0) == 0) {
+                dict::W50().COLOURCODE = dict::C10().COLOURCODE.view();
+                dict::W50().LACTATIONNUMBER = dict::C10().LACTATIONNUMBER;
+            }
             ASSERT_EQ(dict::Access::ZTW50().Insert(), 0);
         }
     }
