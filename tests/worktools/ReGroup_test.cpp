@@ -2,7 +2,7 @@
 // without one); a cow's group changed twice keeps the group before her first
 // change as her previous group when ReGroup closes; the inbreeding question
 // for the bull as sire, maternal and paternal grandsire answered NO and YES,
-// never for a bull not on file; Remove and Zap.
+// never for a bull not on file; Remove and Zap; a group cows carry is kept.
 #include <gtest/gtest.h>
 
 #include "dictionary/AnimalRules.h"
@@ -124,6 +124,22 @@ TEST_F(ReGroupTest, AddingAskedWhenTheBullIsHerSireOrAGrandsire) {
     EXPECT_EQ(groupOf(4), "");
     EXPECT_TRUE(host_.rows(all, "?List").empty());
     host_.press(all, "?Close");
+    host_.press(w, "?Close");
+}
+
+TEST_F(ReGroupTest, AGroupThatCowsCarryIsNotDeleted) {
+    Window& w = open();
+    pickGroup(w, 2);
+    host.answer("Yes");
+    host.answer("Yes");
+    host_.press(w, "?Delete");
+    EXPECT_EQ(column(file::ZTG11, "G11:BREEDINGGROUP"), (Values{"G1", "G2", "G3"}));
+    EXPECT_EQ(groupOf(4), "G2");
+    host.answer("Yes");
+    host.answer("Yes");
+    pickGroup(w, 1);  // no cows: it goes
+    host_.press(w, "?Delete");
+    EXPECT_EQ(column(file::ZTG11, "G11:BREEDINGGROUP"), (Values{"G2", "G3"}));
     host_.press(w, "?Close");
 }
 

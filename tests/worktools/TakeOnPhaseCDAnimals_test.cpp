@@ -2,7 +2,8 @@
 // group ticked with its take-on mass, selecting opens the mass edit, the
 // closing writes (take-on weighings, membership, a released bull keeping its
 // weighings, the day's count), a new take-on day, and the take-on that
-// follows a completed insert of a group only.
+// follows a completed insert of a group only; a weigh day of the group on its
+// start date taken as the take-on day.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Picture.h"
@@ -114,6 +115,19 @@ TEST_F(TakeOnTest, OnlyACompletedInsertOfAGroupGoesOnToTheTakeOn) {
     EXPECT_EQ(shown(w, 0, "?List"), (Values{"B1", "ONSTART"}));
     host_.press(w, "?Close");
     host_.press(list, "?Close");
+}
+
+TEST_F(TakeOnTest, AWeighDayOfTheGroupOnItsStartDateBecomesTheTakeOnDay) {
+    add(file::ZTP51, {{"P51:TGNUMB", "2"}, {"P51:TDNUMB", "9"}, {"P51:WEIGHSEQ", "0"},
+                      {"P51:WEIGHDATE", std::to_string(kStart)}});
+    Window& w = takeOn(2);
+    host_.pick(w, "?List", 1);
+    host_.press(w, "?SelectUnselect");
+    host_.key(w, classlib::Key::Enter);
+    host_.press(w, "?Close");
+    EXPECT_EQ(column(file::ZTP51, "P51:TDNUMB"), (Values{"7", "9"}));  // no new day
+    EXPECT_EQ(column(file::ZTP52, "P52:TDNUMB"), (Values{"7", "9", "9"}));
+    EXPECT_EQ(column(file::ZTP52, "P52:ANIMALNUMBER"), (Values{"5", "1", "6"}));
 }
 
 }  // namespace
