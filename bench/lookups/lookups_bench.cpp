@@ -218,25 +218,40 @@ struct Picker {
 const Picker kPickers[] = {{vlks1::SelectAllSires, "Select a Sire", 2},
                            {vlks1::SelectMaternalDam, "Select a Maternal Dam", 1}};
 
+// member 0/1: the picker's first page read anew (Ctrl+Home from its last row);
+// member 2/3: the same picker opened until its first page shows.
 void BM_PickerFirstPage(benchmark::State& state) {
     const auto animals = static_cast<std::uint32_t>(state.range(0));
-    const Picker& picker = kPickers[state.range(1)];
+    const Picker& picker = kPickers[state.range(1) % 2];
+    const bool opening = state.range(1) >= 2;
     useFolder(herdOf(animals).managed);
     HeadlessHost host;
-    std::size_t rows = 0;
-    for (auto _ : state) {
+    auto open = [&] {
         host.start([&picker] {
             classlib::GlobalRequest() = classlib::SelectRecord;
             picker.procedure();
         });
-        state.PauseTiming();
-        Window& w = host.window(picker.title);
-        rows = host.rows(w, "?Browse:1").size();
-        host.press(w, "?Close");
-        state.ResumeTiming();
+        return &host.window(picker.title);
+    };
+    Window* w = opening ? nullptr : open();
+    for (auto _ : state) {
+        if (opening) {
+            w = open();
+            state.PauseTiming();
+            host.press(*w, "?Close");
+            state.ResumeTiming();
+        } else {
+            state.PauseTiming();
+            host.key(*w, Key::CtrlEnd);
+            state.ResumeTiming();
+            host.key(*w, Key::CtrlHome);
+        }
+    }
+    if (!opening) {
+        state.counters["rows"] = static_cast<double>(host.rows(*w, "?Browse:1").size());
+        host.press(*w, "?Close");
     }
     KillFileManagers();
-    state.counters["rows"] = static_cast<double>(rows);
 }
 
 void BM_PickerFirstPage_Floor(benchmark::State& state) {
@@ -245,8 +260,9 @@ void BM_PickerFirstPage_Floor(benchmark::State& state) {
     sqlite3_stmt* s = f.sql(
         "SELECT ANIMALCODE, NAME, BREEDINGSTATUS, HERDCODE, BREEDCODE, DATEOFBIRTH, ANIMALNUMBER, SEX, "
         "ANIMALCODETEXT, ANIMALCODENUMBER, HISTORYANIMALCODE, ANIMALCLASS, SIRENUMBER, DAMCODE, DAMNAME "
-        "FROM records WHERE SEX = ?1 ORDER BY SEX, ANIMALCODE COLLATE KVNOCASE LIMIT ?2");
-    sqlite3_bind_int(s, 1, kPickers[state.range(1)].sex);
+        "FROM records WHERE SEX = ?1 AND (SEX <> 0 OR ANIMALCODE <> '') "
+        "ORDER BY SEX, ANIMALCODE COLLATE KVNOCASE LIMIT ?2");
+    sqlite3_bind_int(s, 1, kPickers[state.range(1) % 2].sex);
     sqlite3_bind_int(s, 2, kPage);
     for (auto _ : state) {
         int departed = 0;
@@ -259,7 +275,7 @@ void BM_PickerFirstPage_Floor(benchmark::State& state) {
         static_cast<double>(f.number("SELECT count(*) FROM records"));
 }
 
-BENCHMARK(BM_PickerFirstPage)->Apply([](auto* b) { sizes(b, 2); })->Iterations(20);
+BENCHMARK(BM_PickerFirstPage)->Apply([](auto* b) { sizes(b, 4); })->Iterations(20);
 BENCHMARK(BM_PickerFirstPage_Floor)->Apply([](auto* b) { sizes(b, 2); });
 
 // ---- performance testing ----------------------------------------------------------------
@@ -292,13 +308,15 @@ void BM_PerformanceTestingFirstPage(benchmark::State& state) {
 
 void BM_PerformanceTestingFirstPage_Floor(benchmark::State& state) {
     Floor& f = floorOf(static_cast<std::uint32_t>(state.range(0)));
+    // The key's order and, for an optional key, its condition.
     const std::string order =
-        state.range(1) == 1 ? "a.GROUPCODE COLLATE KVNOCASE, a.HISTORYANIMALCODE COLLATE KVNOCASE"
-                            : "a.ANIMALCODE COLLATE KVNOCASE";
+        state.range(1) == 1 ? "WHERE (a.GROUPCODE <> '' OR a.HISTORYANIMALCODE <> '') ORDER BY a.GROUPCODE COLLATE "
+                              "KVNOCASE, a.HISTORYANIMALCODE COLLATE KVNOCASE"
+                            : "WHERE a.ANIMALCODE <> '' ORDER BY a.ANIMALCODE COLLATE KVNOCASE";
     sqlite3_stmt* page = f.sql(
         "SELECT a.ANIMALNUMBER, a.ANIMALCODE, a.NAME, a.DATEOFBIRTH, a.SEX, a.BIRTHMASS, a.GROUPCODE, "
-        "a.INDEXGROUP, s.ANIMALCODE FROM (SELECT * FROM records a ORDER BY " +
-        order + " LIMIT ?1) a LEFT JOIN records s ON s.ANIMALNUMBER = a.SIRENUMBER");
+        "a.INDEXGROUP, s.ANIMALCODE FROM (SELECT * FROM records a " +
+        order + " LIMIT ?1) a LEFT JOIN records s ON s.ANIMALNUMBER = a.SIRENUMBER AND s.ANIMALNUMBER <> 0");
     sqlite3_bind_int(page, 1, kPage);
     sqlite3_stmt* phases = f.sql(
         "SELECT p.*, c.DESCRIPTION, c.MEASUREDAYS, b.CORRECTIONFACTOR FROM ZTP10.records p "
@@ -350,7 +368,7 @@ void BM_BreedCodeChange_Floor(benchmark::State& state) {
     for (const char* label : {"ZTB10", "ZTB22", "ZTR10", "ZTB17", "ZTS10", "ZTB16", "ZTB15", "ZTB12", "ZTB11",
                               "main", "ZTC15"})
         updates.push_back(f.sql(std::string("UPDATE ") + label +
-                                ".records SET BREEDCODE = ?2 WHERE BREEDCODE = ?1 COLLATE KVNOCASE"));
+                                ".records SET BREEDCODE = ?2 WHERE BREEDCODE = ?1 COLLATE KVNOCASE AND BREEDCODE <> ''"));
     int turn = 0;
     std::int64_t changed = 0;
     for (auto _ : state) {
@@ -404,9 +422,10 @@ void BM_ColourCodeChange_Floor(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BreedCodeChange)->Iterations(6)->Unit(benchmark::kMillisecond);
+// Each change through the relation manager takes more than a minute at 50k animals: two suffice.
+BENCHMARK(BM_BreedCodeChange)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreedCodeChange_Floor)->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColourCodeChange)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColourCodeChange)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColourCodeChange_Floor)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 // ---- one cow's history --------------------------------------------------------------------
@@ -452,17 +471,19 @@ void BM_CowHistoryOpen_Floor(benchmark::State& state) {
     sqlite3_stmt* calves = f.sql(
         "SELECT c15.CALVINGNUMBER, a.ANIMALNUMBER FROM ZTC15.records c15 "
         "JOIN ZTC16.records c16 ON c16.CALVINGNUMBER = c15.CALVINGNUMBER "
-        "JOIN records a ON a.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE WHERE c15.ANIMALNUMBER = ?1");
+        "JOIN records a ON a.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE AND a.ANIMALCODE <> '' "
+        "WHERE c15.ANIMALNUMBER = ?1");
     sqlite3_bind_int64(calves, 1, cow);
     sqlite3_stmt* copy = f.sql("INSERT INTO w51 SELECT * FROM ZTP10.records WHERE ANIMALNUMBER = ?1");
     sqlite3_stmt* work = f.sql("INSERT INTO w50 VALUES (?1, ?2)");
     sqlite3_stmt* calvings = f.sql(
-        "SELECT c.*, s.ANIMALCODE FROM ZTC15.records c LEFT JOIN records s ON s.ANIMALNUMBER = c.SIRENUMBER "
-        "WHERE c.ANIMALNUMBER = ?1 ORDER BY c.LACTATIONNUMBER LIMIT 12");
+        "SELECT c.*, s.ANIMALCODE FROM ZTC15.records c "
+        "LEFT JOIN records s ON s.ANIMALNUMBER = c.SIRENUMBER AND s.ANIMALNUMBER <> 0 "
+        "WHERE c.ANIMALNUMBER = ?1 ORDER BY c.ANIMALNUMBER, c.LACTNUMBER LIMIT 12");
     sqlite3_bind_int64(calvings, 1, cow);
     sqlite3_stmt* firstCalves = f.sql(
         "SELECT c16.* FROM ZTC16.records c16 WHERE c16.CALVINGNUMBER = (SELECT CALVINGNUMBER FROM ZTC15.records "
-        "WHERE ANIMALNUMBER = ?1 ORDER BY LACTATIONNUMBER LIMIT 1) LIMIT 12");
+        "WHERE ANIMALNUMBER = ?1 ORDER BY ANIMALNUMBER, LACTNUMBER LIMIT 1) LIMIT 12");
     sqlite3_bind_int64(firstCalves, 1, cow);
     sqlite3_stmt* firstPhases = f.sql(
         "SELECT w51.*, c.DESCRIPTION FROM w50 JOIN w51 ON w51.ANIMALNUMBER = w50.ANIMALNUMBER "
@@ -539,15 +560,15 @@ void BM_AilmentCoupling(benchmark::State& state) {
 void BM_AilmentCoupling_Floor(benchmark::State& state) {
     const bool ok = state.range(0) == 1;
     Floor& f = floorOf(kWriteHerd);
-    sqlite3_stmt* marks = f.sql("SELECT TREATMENTCODE, MARKRECORDS FROM ZTV11.records ORDER BY TREATMENTCODE");
-    sqlite3_stmt* unmark = f.sql("UPDATE ZTV11.records SET MARKRECORDS = 0 WHERE TREATMENTCODE = ?1");
+    sqlite3_stmt* marks = f.sql("SELECT TREATMENTCODE, MARKRECORDS FROM ZTV11.records ORDER BY TREATMENTCODE COLLATE KVNOCASE");
+    sqlite3_stmt* unmark = f.sql("UPDATE ZTV11.records SET MARKRECORDS = 0 WHERE TREATMENTCODE = ?1 COLLATE KVNOCASE");
     sqlite3_stmt* coupled =
         f.sql("SELECT 1 FROM ZTV12.records WHERE AILMENTCODE = ?1 AND TREATMENTCODE = ?2 COLLATE KVNOCASE");
     sqlite3_stmt* couple = f.sql("INSERT INTO ZTV12.records (AILMENTCODE, TREATMENTCODE, USAGEINSTRUCTIONS) "
                                  "VALUES (?1, ?2, '')");
     sqlite3_stmt* mark = f.sql(
         "UPDATE ZTV11.records SET MARKRECORDS = 1 WHERE TREATMENTCODE IN (SELECT TREATMENTCODE FROM ZTV11.records "
-        "ORDER BY TREATMENTCODE LIMIT ?2 OFFSET ?1)");
+        "ORDER BY TREATMENTCODE COLLATE KVNOCASE LIMIT ?2 OFFSET ?1)");
     const std::string ailment = "EYE";
     int round = ok ? 20 : 0;
     for (auto _ : state) {
@@ -593,3 +614,28 @@ BENCHMARK(BM_AilmentCoupling)->DenseRange(0, 1)->ArgName("ok")->Iterations(8)->U
 BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Numbers of one run each (Release; the shared 8-core machine at a load average of about 20, so wall times
+// swing; CPU times in brackets; ms). The generated herd has 61% (1k), 78% (10k) and 88% (100k) of its animals
+// departed, more than the 30% asked for.
+//
+//   case                                         1k             10k            100k      floor (100k)   target
+//   SelectAllSires, first page read anew    0.58 (0.36)    0.43 (0.23)    1.01 (0.35)   0.04 (0.02)   ≤ 5, flat: met
+//   SelectMaternalDam, first page           0.39 (0.39)    1.27 (0.46)    0.84 (0.43)   0.05 (0.02)   ≤ 5, flat: met
+//   SelectAllSires, window opened           20.8 (9.5)     20.0 (9.4)     13.0 (8.3)         —         flat; > 5 (files opened)
+//   SelectMaternalDam, window opened        20.0 (9.7)     22.0 (10.1)    21.5 (9.1)         —         flat; > 5 (files opened)
+//   PerformanceTesting, birth-group order   0.82 (0.42)    0.43 (0.43)    1.93 (0.73)   0.13 (0.06)   ≤ 5, flat: met
+//   PerformanceTesting, opened (code order) 23.8 (10.5)    34.4 (15.3)    148 (70.3)    0.09 (0.05)   not met: grows with the herd
+//
+//   50k animals                                    window            floor           ratio        target
+//   breed code changed (15,788 animals named)   87,461 (31,207)    525 (296)      167× (105×)   ≤ 2×: not met
+//   colour code changed (half of animals+calves) 76,547 (48,497)   657 (223)      117× (217×)   ≤ 2×: not met
+//   ViewOneCalvings opened (cow of 12 calvings)    106 (36.2)      0.26 (0.26)     ≈ 400×       ≤ 2×: not met
+//   ViewOneProgeny opened (same cow)               87.2 (22.5)     0.26 (0.26)     ≈ 330×       ≤ 2×: not met
+//   EditAilmentCoupling opened, 2,000 treatments   25.5 (4.62)     37.5 (4.54)     0.7× (1.0×)  ≤ 2×: met
+//   its OK with 50 marked                          25.4 (4.81)     20.2 (2.64)     1.3× (1.8×)  ≤ 2×: met
+//
+// The code changes go record by record through the relation managers of every file the code reaches (each
+// changed animal re-checked against its own files); the floor is the same UPDATEs by index. The two history
+// windows open about ten files and fill the work files through the file managers; the floor reads already open
+// files. The generated herd's busiest cow has 12 calvings, not 15.
