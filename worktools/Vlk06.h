@@ -77,4 +77,9 @@ void EditCycleRecords();
 void CalvingRecords();
 void EditCalvingRecords();
 
+// Veterinary treatments.
+void AnimalVeterinary();
+void EditAnimalVeterinary();
+void EditGroupVeterinary();
+
 }  // namespace vlk06

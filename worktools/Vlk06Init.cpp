@@ -42,6 +42,10 @@ void registerExports() {
         {"ReGroupAll", ReGroupAll},
         // Pedigree list.
         {"Generations", Generations},
+        // Veterinary treatments.
+        {"AnimalVeterinary", AnimalVeterinary},
+        {"EditAnimalVeterinary", EditAnimalVeterinary},
+        {"EditGroupVeterinary", EditGroupVeterinary},
     };
     classlib::registerProcedures(exports, module.name());
 }
