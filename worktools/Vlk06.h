@@ -82,4 +82,10 @@ void AnimalVeterinary();
 void EditAnimalVeterinary();
 void EditGroupVeterinary();
 
+// Sales catalogues.
+void BrowseAuctions();
+void EditAuctions();
+void BrowseAuctionAnimals();
+void AddAuctionAnimals();
+
 }  // namespace vlk06

@@ -46,6 +46,11 @@ void registerExports() {
         {"AnimalVeterinary", AnimalVeterinary},
         {"EditAnimalVeterinary", EditAnimalVeterinary},
         {"EditGroupVeterinary", EditGroupVeterinary},
+        // Sales catalogues.
+        {"BrowseAuctions", BrowseAuctions},
+        {"EditAuctions", EditAuctions},
+        {"BrowseAuctionAnimals", BrowseAuctionAnimals},
+        {"AddAuctionAnimals", AddAuctionAnimals},
     };
     classlib::registerProcedures(exports, module.name());
 }
