@@ -88,4 +88,7 @@ void EditAuctions();
 void BrowseAuctionAnimals();
 void AddAuctionAnimals();
 
+// Own indexes.
+void CalculateIndexes();
+
 }  // namespace vlk06

@@ -51,6 +51,8 @@ void registerExports() {
         {"EditAuctions", EditAuctions},
         {"BrowseAuctionAnimals", BrowseAuctionAnimals},
         {"AddAuctionAnimals", AddAuctionAnimals},
+        // Own indexes.
+        {"CalculateIndexes", CalculateIndexes},
     };
     classlib::registerProcedures(exports, module.name());
 }
