@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -18,7 +21,10 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Picture.h"
+#include "platform/storage/KeyedFile.h"
+#include "register/RecordAccess.h"
 #include "register/Vlk04.h"
+#include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 
 namespace vlk04 {
@@ -89,21 +95,29 @@ class AnimalGraphsWindow : public classlib::WindowManager {
     }
 
   private:
+    // One pass that reads only the fields counted (and the code and date a
+    // warning names), in the file's own order.
     void count() {
         const std::int64_t today = rt::today();
-        dict::FileAccessClass& animals = dict::Access::ZTC10A();
-        animals.ClearBuffer();
-        animals.SetOrder(-1);
-        bool warned = false;
-        while (animals.TryNext() == 0) {
-            if (countAnimal(dict::C10A(), today, counts_) || warned) continue;
-            warned = true;
-            const dict::ZTC10Record& animal = dict::C10A();
-            rt::message("Unable to find month # " + std::to_string(rt::month(animal.EXPECTEDCALVINGDATE)) +
-                            "|Animal " + animal.ANIMALCODE.clipped() + "|Date " +
-                            rt::format(animal.EXPECTEDCALVINGDATE, "@d17"),
+        storage::KeyedFile& file = *dict::access(dict::file::ZTC10).File();
+        std::vector<int> fields;
+        for (const char* label : {"C10:ANIMALCLASS", "C10:SEX", "C10:BREEDINGSTATUS", "C10:LACTATIONNUMBER",
+                                  "C10:DATEOFBIRTH", "C10:EXPECTEDCALVINGDATE", "C10:ANIMALCODE"})
+            fields.push_back(shared::fieldIndex(label));
+        // The first animal whose calving lies too far ahead is named once the
+        // pass has ended (a message waits for the user; the pass does not).
+        std::optional<dict::ZTC10Record> tooFar;
+        file.scan(keyIndex(file.declaration(), "NAMEKEY"), nullptr, 0, nullptr, fields,
+                  [&](const unsigned char* image) {
+                      dict::ZTC10Record animal;
+                      std::memcpy(&animal, image, sizeof animal);
+                      if (!countAnimal(animal, today, counts_) && !tooFar) tooFar = animal;
+                  });
+        if (tooFar)
+            rt::message("Unable to find month # " + std::to_string(rt::month(tooFar->EXPECTEDCALVINGDATE)) +
+                            "|Animal " + tooFar->ANIMALCODE.clipped() + "|Date " +
+                            rt::format(tooFar->EXPECTEDCALVINGDATE, "@d17"),
                         "Warning!", rt::Icon::Exclamation);
-        }
     }
 
     void draw() {

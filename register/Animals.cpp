@@ -552,8 +552,11 @@ class AnimalsWindow : public shared::FileListWindow {
             }
         }
         if (order != appliedOrder_ || filterText(filters_[order]) != appliedFilter_) {
+            // The filters name the animal's own fields only: the animal file
+            // tests them as it reads (SQLite first), so the joins are made
+            // only for the animals that pass.
             appliedFilter_ = filterText(filters_[order]);
-            join_->setFilterText(appliedFilter_);
+            view_->setFilterText(appliedFilter_);
         }
         appliedOrder_ = order;
     }

@@ -227,69 +227,6 @@ void BM_DeleteAnimalWithChildren(benchmark::State& state) {
 }
 BENCHMARK(BM_DeleteAnimalWithChildren)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// A field's column in the files' tables: its name without the prefix.
-std::string column(int file, int field) {
-    const std::string_view label = fileAt(file).declaration->fields[static_cast<std::size_t>(field)].label;
-    return "\"" + std::string(label.substr(label.find(':') + 1)) + "\"";
-}
-
-// Columns and the values they must equal.
-using Match = std::vector<std::pair<std::string, sqlite3_value*>>;
-
-std::string where(const Match& match) {
-    std::string sql;
-    for (std::size_t i = 0; i < match.size(); ++i)
-        sql += (i ? " AND " : " WHERE ") + match[i].first + " = ?" + std::to_string(i + 1);
-    return sql;
-}
-
-void bind(sqlite3_stmt* s, const Match& match) {
-    for (std::size_t i = 0; i < match.size(); ++i)
-        sqlite3_bind_value(s, static_cast<int>(i + 1), match[i].second);
-}
-
-// Deletes the records of `file` that match, and first every record that
-// cascades from them, at any depth, as the relations' delete rules do. Each
-// file joins the transaction before it is read; the rows read are the undo.
-void deleteCascading(Floor& f, herd::FloorJournal& journal, int file, const Match& match) {
-    std::vector<const RelationDeclaration*> below;
-    for (const auto& rel : relations())
-        if (rel.parent == file && rel.onDelete == RelationMode::Cascade &&
-            !fileAt(rel.child).declaration->physicalName.empty())
-            below.push_back(&rel);
-    journal.enlist(f.db(file).db());
-    sqlite3_stmt* s = f.sql(file, "SELECT * FROM records" + where(match));
-    bind(s, match);
-    // The linking values of each row, by column name.
-    std::vector<std::map<std::string, sqlite3_value*>> rows;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        journal.keepRow(s);
-        if (below.empty()) continue;
-        rows.emplace_back();
-        for (const RelationDeclaration* rel : below)
-            for (const LinkPair& link : rel->links) {
-                const std::string c = column(file, link.parentField);
-                if (rows.back().count(c)) continue;
-                for (int i = 0; i < sqlite3_column_count(s); ++i)
-                    if (c == "\"" + std::string(sqlite3_column_name(s, i)) + "\"")
-                        rows.back()[c] = sqlite3_value_dup(sqlite3_column_value(s, i));
-            }
-    }
-    sqlite3_reset(s);
-    for (const auto& row : rows) {
-        for (const RelationDeclaration* rel : below) {
-            Match child;
-            for (const LinkPair& link : rel->links)
-                child.emplace_back(column(rel->child, link.childField), row.at(column(file, link.parentField)));
-            deleteCascading(f, journal, rel->child, child);
-        }
-        for (const auto& [name, v] : row) sqlite3_value_free(v);
-    }
-    sqlite3_stmt* erase = f.sql(file, "DELETE FROM records" + where(match));
-    bind(erase, match);
-    Floor::run(erase);
-}
-
 void BM_DeleteAnimalWithChildren_Floor(benchmark::State& state) {
     herd();
     Floor& f = floorDb();
@@ -305,7 +242,7 @@ void BM_DeleteAnimalWithChildren_Floor(benchmark::State& state) {
             number = sqlite3_value_dup(sqlite3_column_value(s, 0));
             sqlite3_reset(s);
         }
-        deleteCascading(f, journal, file::ZTC10, {{"\"ANIMALNUMBER\"", number}});
+        herd::deleteCascading(f, journal, file::ZTC10, {{"\"ANIMALNUMBER\"", number}});
         sqlite3_value_free(number);
         if (!journal.commit()) state.SkipWithError("commit failed");
     }

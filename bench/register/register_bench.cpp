@@ -23,6 +23,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/SqliteFloor.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -59,16 +62,17 @@ int yearsFor(std::uint32_t animals) {
     return animals <= 1000 ? 5 : animals <= 10000 ? 10 : 20;
 }
 
-// A copy of the generated herd per size, so the benchmarks' writes never
-// reach the herd other benchmarks read.
-const std::filesystem::path& herdOf(std::uint32_t animals) {
-    static std::map<std::uint32_t, std::filesystem::path> copies;
+// A copy of the generated herd per size (and per `copy`, where a benchmark
+// needs one of its own), so the benchmarks' writes never reach the herd
+// other benchmarks read.
+const std::filesystem::path& herdOf(std::uint32_t animals, const std::string& copy = "") {
+    static std::map<std::string, std::filesystem::path> copies;
     static const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("kovantra-register-bench-" + std::to_string(::getpid()));
     static const struct Cleanup {
         ~Cleanup() { std::filesystem::remove_all(root); }
     } cleanup;
-    auto& path = copies[animals];
+    auto& path = copies[std::to_string(animals) + copy];
     if (path.empty()) {
         rt::setProgramEndHandler([](int code) {
             for (const auto& shown : scripted.shown())
@@ -76,9 +80,15 @@ const std::filesystem::path& herdOf(std::uint32_t animals) {
             std::exit(code);
         });
         rt::setMessageHost(&scripted);
-        path = root / std::to_string(animals);
+        path = root / (std::to_string(animals) + copy);
         std::filesystem::create_directories(root);
         std::filesystem::copy(herd::sharedHerd(animals, yearsFor(animals)), path);
+        // Every file the list joins exists (a small herd may have no breeding
+        // groups yet), as the program makes them at their first use.
+        rt::setCurrentFolder(path);
+        for (int f : {file::ZTG11, file::ZTG10, file::ZTB10, file::ZTH10, file::ZTC15, file::ZTC16})
+            access(f).UseFile();
+        KillFileManagers();
     }
     // The program folder's code files the form reads, kept beside the herd.
     for (auto [name, file] : {std::pair{&dict::GLO::CS02, "ZkS02"}, std::pair{&dict::GLO::CS03, "ZkS03"},
@@ -88,6 +98,8 @@ const std::filesystem::path& herdOf(std::uint32_t animals) {
                               std::pair{&dict::GLO::CS50, "ZkS50"}, std::pair{&dict::GLO::CS70, "ZkS70"},
                               std::pair{&dict::GLO::QOP, "ZtQ03"}, std::pair{&dict::GLO::QQUAL, "ZtQ04"}})
         *name = (path / file).string();
+    // The thread's own work file of the animal card hand-over.
+    dict::names::W50 = (path / "ZtW50").string();
     return path;
 }
 
@@ -476,5 +488,163 @@ BENCHMARK(BM_EditAnimalsChange)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditAnimalsChange_Floor)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditAnimalsInsert)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EditAnimalsInsert_Floor)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// ---- NonHerdAnimals ---------------------------------------------------------------------
+
+// Cows with calvings, calves, cycles, weighings, phase records, treatments,
+// notes and classifications made non-herd animals, in a copy of the herd of
+// their own and an identical copy for the floor; `numbers` in the list's
+// order, each deleted once.
+struct NonHerdHerd {
+    std::filesystem::path managed, floor;
+    std::vector<std::uint32_t> numbers;
+    NonHerdHerd() {
+        managed = herdOf(kFormHerd, "-nonherd");
+        // Every file the rules touch exists, so neither side creates one while measured.
+        rt::setCurrentFolder(managed);
+        Relate::ZTC10().SetOpenRelated();
+        Relate::ZTC10().Open();
+        for (const auto& rel : relations())
+            if (rel.parent == file::ZTC10 && !fileAt(rel.child).declaration->physicalName.empty())
+                access(rel.child).UseFile();
+        Relate::ZTC10().Close();
+        KillFileManagers();
+        {
+            herd::SqliteFloor f(managed);
+            f.exec(file::ZTC10,
+                   "UPDATE records SET ANIMALCLASS = 101 WHERE ANIMALNUMBER IN (SELECT ANIMALNUMBER FROM records "
+                   "WHERE SEX = 1 AND LACTATIONNUMBER >= 2 AND BREEDINGSTATUS < 9 ORDER BY ANIMALNUMBER LIMIT 120)");
+            sqlite3_stmt* s = f.sql(file::ZTC10,
+                                    "SELECT ANIMALNUMBER FROM records WHERE ANIMALCLASS = 101 "
+                                    "ORDER BY ANIMALCODE COLLATE KVNOCASE, rid");
+            while (sqlite3_step(s) == SQLITE_ROW)
+                numbers.push_back(static_cast<std::uint32_t>(sqlite3_column_int64(s, 0)));
+            sqlite3_reset(s);
+        }
+        floor = managed.parent_path() / (managed.filename().string() + "-floor");
+        std::filesystem::copy(managed, floor);
+    }
+};
+
+NonHerdHerd& nonHerd() {
+    static NonHerdHerd h;
+    return h;
+}
+
+constexpr int kDeletes = 30;  // per run; the prepared animals last four runs
+
+// Delete on the non-herd list: both questions answered Yes, the animal and
+// everything its rules cascade to removed, the list read again. Floor: the
+// same deletes as plain statements, all or nothing over every file touched.
+void BM_NonHerdAnimalsDelete(benchmark::State& state) {
+    NonHerdHerd& h = nonHerd();
+    rt::setCurrentFolder(h.managed);
+    HeadlessHost host;
+    host.start([] { vlk04::NonHerdAnimals(); });
+    Window& w = host.window("Non Herd Animals");
+    scripted.clear();
+    for (auto _ : state) {
+        scripted.answer("Yes");
+        scripted.answer("Yes");
+        host.press(w, "?Delete");
+    }
+    // Only the two questions of each delete were asked: nothing refused, nothing failed.
+    bool asked = scripted.pendingAnswers() == 0 && scripted.shown().size() == 2 * static_cast<std::size_t>(state.iterations());
+    for (const auto& shown : scripted.shown()) asked = asked && shown.box.caption == "Confirm Delete";
+    if (!asked) state.SkipWithError("an animal was not deleted");
+    host.press(w, "?Close");
+    KillFileManagers();
+}
+
+void BM_NonHerdAnimalsDelete_Floor(benchmark::State& state) {
+    NonHerdHerd& h = nonHerd();
+    static herd::SqliteFloor f(h.floor);
+    static herd::FloorJournal journal(h.floor / "floor-delete.journal");
+    static std::size_t next = 0;  // the same animals, in the same order
+    for (auto _ : state) {
+        sqlite3_stmt* s = f.sql(file::ZTC10, "SELECT ?1");
+        sqlite3_bind_int64(s, 1, h.numbers.at(next++));
+        sqlite3_step(s);
+        sqlite3_value* number = sqlite3_value_dup(sqlite3_column_value(s, 0));
+        sqlite3_reset(s);
+        herd::deleteCascading(f, journal, file::ZTC10, {{"\"ANIMALNUMBER\"", number}});
+        sqlite3_value_free(number);
+        if (!journal.commit()) state.SkipWithError("commit failed");
+    }
+}
+
+BENCHMARK(BM_NonHerdAnimalsDelete)->Iterations(kDeletes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NonHerdAnimalsDelete_Floor)->Iterations(kDeletes)->Unit(benchmark::kMillisecond);
+
+// ---- AnimalGraphs -----------------------------------------------------------------------
+
+// The three graphs' counts: herd ratio (4), herd analysis (8), expected
+// calvings of the nine months from this one (9), as the window opens.
+using GraphCounts = std::array<double, 21>;
+
+GraphCounts shownCounts(HeadlessHost& host, Window& w) {
+    GraphCounts out{};
+    std::size_t i = 0;
+    for (const char* graph : {"?HerdRatio", "?HerdAnalysis", "?ExpectedCalvings"})
+        for (const auto& point : host.graph(w, graph).points) out.at(i++) = point.second;
+    return out;
+}
+
+// Plain SQLite reading the six fields counted of every animal, counted in plain C++.
+GraphCounts floorCounts(std::uint32_t animals) {
+    sqlite3_stmt* s = floorOf(animals).sql(
+        "SELECT ANIMALCLASS, SEX, BREEDINGSTATUS, LACTATIONNUMBER, DATEOFBIRTH, EXPECTEDCALVINGDATE FROM records");
+    const std::int64_t today = rt::today();
+    const int thisMonth = rt::year(today) * 12 + rt::month(today);
+    GraphCounts c{};
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const int animalClass = sqlite3_column_int(s, 0), sex = sqlite3_column_int(s, 1),
+                  status = sqlite3_column_int(s, 2), calvings = sqlite3_column_int(s, 3);
+        const std::int64_t born = sqlite3_column_int64(s, 4), expected = sqlite3_column_int64(s, 5);
+        if (animalClass != 101 && (sex == 1 || sex == 2) && status <= 9)
+            ++c[static_cast<std::size_t>((sex - 1) * 2 + (status == 9))];
+        if (sex != 1 || status == 9) continue;
+        if (status == 1)
+            ++c[4];
+        else if (calvings > 0)
+            ++c[5];
+        if (calvings == 0)
+            ++c[born == 0 || today - born > 365 ? 7 : 6];
+        else
+            ++c[static_cast<std::size_t>(7 + std::min(calvings, 4))];
+        if (expected == 0) continue;
+        const int ahead = rt::year(expected) * 12 + rt::month(expected) - thisMonth;
+        if (ahead >= 0 && ahead < 9) ++c[static_cast<std::size_t>(12 + ahead)];
+    }
+    sqlite3_reset(s);
+    return c;
+}
+
+// The window opened (its one pass over every animal, the graphs set) and closed.
+void BM_AnimalGraphs(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    rt::setCurrentFolder(herdOf(animals));
+    HeadlessHost host;
+    GraphCounts shown{};
+    for (auto _ : state) {
+        host.start([] { vlk04::AnimalGraphs(); });
+        Window& w = host.window("Herd Analysis");
+        state.PauseTiming();
+        shown = shownCounts(host, w);
+        host.close(w);
+        state.ResumeTiming();
+    }
+    KillFileManagers();
+    // The floor's counts must be the window's.
+    if (shown != floorCounts(animals)) state.SkipWithError("the graphs count otherwise");
+}
+
+void BM_AnimalGraphs_Floor(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(floorCounts(animals));
+}
+
+BENCHMARK(BM_AnimalGraphs)->Arg(10000)->Arg(100000)->ArgName("animals")->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnimalGraphs_Floor)->Arg(10000)->Arg(100000)->ArgName("animals")->Unit(benchmark::kMillisecond);
 
 }  // namespace

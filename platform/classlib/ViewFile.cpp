@@ -158,6 +158,8 @@ class ConditionOf {
                 return compare(node, FieldCondition::Op::LessEqual, FieldCondition::Op::GreaterEqual);
             case Op::GreaterEqual:
                 return compare(node, FieldCondition::Op::GreaterEqual, FieldCondition::Op::LessEqual);
+            case Op::Name:
+                return truthOf(node);
             default:
                 return std::nullopt;
         }
@@ -190,6 +192,19 @@ class ConditionOf {
         }
         if (!file_.comparable(comparison)) return std::nullopt;
         return comparison;
+    }
+
+    // A field alone holds when it is not blank (a string) or not 0 (a number).
+    std::optional<FieldCondition> truthOf(const expr::Node& name) const {
+        const int field = fieldNamed(tree_.names[name.index]);
+        if (field < 0) return std::nullopt;
+        FieldCondition truth;
+        truth.field = field;
+        truth.op = FieldCondition::Op::NotEqual;
+        truth.isText = file_.declaration().fields[static_cast<std::size_t>(field)].type == storage::FieldType::String;
+        truth.number = 0;
+        if (!file_.comparable(truth)) return std::nullopt;
+        return truth;
     }
 
     int fieldNamed(const std::string& upperName) const {

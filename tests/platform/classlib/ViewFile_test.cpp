@@ -291,6 +291,9 @@ TEST_F(RealFile, FiltersHandedToTheFileGiveWhatTheExpressionGives) {
         {"C50:USES = 1 OR C50:USES = 7 OR C50:COLOURCODE = 'WH'", {"BL", "O'", "WH"}},
         {"NOT C50:USES = 1", {"bR", "O'", "RD", "WH"}},
         {"C50:USES < 7 AND C50:USES <> 5 AND C50:USES > 0", {"BL", "RD"}},
+        {"C50:USES", {"BL", "bR", "O'", "RD"}},  // a field alone: not 0, not blank
+        {"(C50:DESCRIPTION) AND C50:USES < 2", {"BL", "WH"}},
+        {"NOT C50:USES", {"WH"}},
     };
     for (const auto& c : cases) {
         view->setFilterText(c.filter);
