@@ -248,19 +248,13 @@ bool blank(const std::string& text) {
     return t.empty() || t == "0";
 }
 
-int declaredField(const storage::FileDeclaration& declaration, std::string_view label) {
-    for (std::size_t i = 0; i < declaration.fields.size(); ++i)
-        if (rt::equalNoCase(declaration.fields[i].label, label)) return static_cast<int>(i);
-    throw std::logic_error("no field " + std::string(label));
-}
-
 // What the head counts pass over: the order's filter, as SQLite tests it,
 // and no departed animal (status 9 or more).
-storage::FieldCondition countedCondition(const storage::FileDeclaration& declaration, Filter filter) {
+storage::FieldCondition countedCondition(Filter filter) {
     using storage::FieldCondition;
-    auto compare = [&declaration](const char* field, FieldCondition::Op op, std::int64_t number) {
+    auto compare = [](const char* field, FieldCondition::Op op, std::int64_t number) {
         FieldCondition c;
-        c.field = declaredField(declaration, field);
+        c.field = shared::fieldIndex(field);
         c.op = op;
         c.number = number;
         return c;
@@ -388,11 +382,11 @@ class AnimalsWindow : public shared::FileListWindow {
             dict::relate(file).Open();
         join_ = std::make_unique<classlib::ViewJoin>(view);
         join_->setPrimaryDeclaration(dict::access(dict::file::ZTC10).Declaration());
-        addJoin(dict::file::ZTC10S, "ANIMALNUMBERKEY", Sire, {"C10S:ANIMALCODE", "C10S:ANIMALNUMBER"});
-        addJoin(dict::file::ZTG11, "BREEDINGGROUPKEY", BreedingGroup, {"G11:BREEDINGGROUP"});
-        addJoin(dict::file::ZTG10, "GROUPCODEKEY", Group, {"G10:GROUPCODE"});
-        addJoin(dict::file::ZTB10, "BREEDCODEKEY", Breed, {"B10:BREEDCODE"});
-        addJoin(dict::file::ZTH10, "HERDCODEKEY", Herd, {"H10:HERDCODE"});
+        addJoin(*join_, dict::file::ZTC10S, "ANIMALNUMBERKEY", Sire, {"C10S:ANIMALCODE", "C10S:ANIMALNUMBER"});
+        addJoin(*join_, dict::file::ZTG11, "BREEDINGGROUPKEY", BreedingGroup, {"G11:BREEDINGGROUP"});
+        addJoin(*join_, dict::file::ZTG10, "GROUPCODEKEY", Group, {"G10:GROUPCODE"});
+        addJoin(*join_, dict::file::ZTB10, "BREEDCODEKEY", Breed, {"B10:BREEDCODE"});
+        addJoin(*join_, dict::file::ZTH10, "HERDCODEKEY", Herd, {"H10:HERDCODE"});
 
         browse_ = std::make_unique<AnimalBrowse>(*this, list_, *join_);
         classlib::BrowseList& b = *browse_;
@@ -566,17 +560,6 @@ class AnimalsWindow : public shared::FileListWindow {
     void setBreedRange(std::string breed) { breedRange_ = std::move(breed); }
 
   private:
-    void addJoin(int file, std::string_view key, int link, const std::vector<std::string>& fields) {
-        const storage::FileDeclaration& declaration = dict::access(file).Declaration();
-        classlib::ViewJoinSpec related;
-        related.file = dict::access(file).File();
-        related.key = keyIndex(declaration, key);
-        const int linked = declaration.keys[static_cast<std::size_t>(related.key)].components[0].field;
-        related.link = {{link, linked}};
-        for (const std::string& label : fields) related.fields.push_back(declaredField(declaration, label));
-        join_->addJoin(std::move(related));
-    }
-
     // The row display: the age, and the icons of the notes, fatal-mark and
     // status columns.
     void showRow(const classlib::ViewRow& row, classlib::ListRow& shown) const {
@@ -769,10 +752,10 @@ class AnimalsWindow : public shared::FileListWindow {
             classlib::ViewFile::setFieldText(
                 declaration.fields[static_cast<std::size_t>(key.components[i].field)], range.data(),
                 appliedRange_[i]);
-        const storage::FieldCondition condition = countedCondition(declaration, filters_[appliedOrder_]);
+        const storage::FieldCondition condition = countedCondition(filters_[appliedOrder_]);
         const std::vector<int> counted = {
-            declaredField(declaration, "C10:BREEDINGSTATUS"), declaredField(declaration, "C10:SEX"),
-            declaredField(declaration, "C10:LACTATIONNUMBER"), declaredField(declaration, "C10:DATEOFBIRTH")};
+            shared::fieldIndex("C10:BREEDINGSTATUS"), shared::fieldIndex("C10:SEX"),
+            shared::fieldIndex("C10:LACTATIONNUMBER"), shared::fieldIndex("C10:DATEOFBIRTH")};
         const int rc =
             file.scan(keyIndex(declaration, o.key), range.data(), static_cast<int>(appliedRange_.size()),
                       &condition, counted, [&](const unsigned char* image) {

@@ -139,8 +139,6 @@ class EditBreedingGroupsWindow : private OpenRelations,
         window.display();
     }
 
-    bool pick(void (*picker)()) { return Request != classlib::ViewRecord && runPicker(picker); }
-
     void takeBull() {
         bullCode_ = dict::C10S().ANIMALCODE.clipped();
         dict::G11().SIRENUMBER = dict::C10S().ANIMALNUMBER;
@@ -176,7 +174,7 @@ class EditBreedingGroupsWindow : private OpenRelations,
     }
 
     Level bullLookup() {
-        if (!pick(vlks1::SelectSires)) {
+        if (!lookUpWith(Request, vlks1::SelectSires)) {
             bullCode_ = bullCode(dict::G11().SIRENUMBER);
             describe();
             return Level::Benign;
@@ -199,7 +197,7 @@ class EditBreedingGroupsWindow : private OpenRelations,
     }
 
     Level cycleLookup() {
-        if (pick(shared::SelectTypeOfCycle)) {
+        if (lookUpWith(Request, shared::SelectTypeOfCycle)) {
             dict::G11().TYPEOFCYCLE = dict::CS10().TYPEOFCYCLE;
             describe();
             moveTo(ok_);

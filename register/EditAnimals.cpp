@@ -256,10 +256,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
     // The notes tab's list over the animal's notes, edited in place; each
     // row is written as it is saved, whatever becomes of the form.
     void OpenFiles() override {
-        std::vector<int> fields;
-        for (const char* label : {"C13:NOTEDATE", "C13:REMARKS", "C13:ANIMALNUMBER"})
-            fields.push_back(shared::fieldIndex(label));
-        notesView_ = std::make_unique<classlib::RelationManagerView>(dict::relate(dict::file::ZTC13), fields);
+        notesView_ = viewOver(dict::file::ZTC13, {"C13:NOTEDATE", "C13:REMARKS", "C13:ANIMALNUMBER"});
         notes_ = std::make_unique<classlib::BrowseList>(*this, notesList_, *notesView_);
         setUpNotesList(*notes_, notesInsert_, notesChange_, notesDelete_);
     }
@@ -475,7 +472,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
     // The eye and horn buttons: the code and its description from the picker's choice.
     Level eyeButton(int eye) {
         const bool horn = eye == 2;
-        if (!pick(horn ? vlk02::SelectHornStatus : vlk02::EyeCodes)) return Level::Benign;
+        if (!lookUpWith(Request, horn ? vlk02::SelectHornStatus : vlk02::EyeCodes)) return Level::Benign;
         setFieldText(kEyeFields[eye], fieldText(horn ? "CS17:CODE" : "E20:EYECODE"));
         eyeText_[eye] = fieldText(horn ? "CS17:DESCRIPTION" : "E20:EYEDESCRIPTION");
         refresh();
@@ -489,7 +486,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         const animalform::CodeCheck& c = codeChecks()[static_cast<std::size_t>(number - 1)];
         dict::access(c.file).ClearBuffer();
         for (const auto& [codeField, formField] : c.keyFields) setFieldText(codeField, fieldText(formField));
-        if (pick(numberedPickers()[static_cast<std::size_t>(number - 1)]))
+        if (lookUpWith(Request, numberedPickers()[static_cast<std::size_t>(number - 1)]))
             for (const auto& [formField, codeField] : c.copyBack)
                 setFieldText(formField, fieldText(codeField));
         refresh();
@@ -498,7 +495,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
 
     // The user marks' buttons: the mark chosen, the fatal mark in step.
     Level userMarkButton(bool second) {
-        if (pick(UserMarks)) {
+        if (lookUpWith(Request, UserMarks)) {
             (second ? dict::C10().USERMARKCODE2 : dict::C10().USERMARKCODE1) = dict::U10().USERMARK.clipped();
             animalform::readDescriptions();
             dict::C10().FATALMARK = (dict::U10().THISISFATAL || dict::U10A().THISISFATAL) ? 1 : 0;
@@ -553,17 +550,6 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
         const bool inspected = registered && dict::C10().WASINSPECTED != 0;
         for (int id : {inspectedDate_, inspectedBy_, passed_, rejection_, rejectionButton_})
             window.disable(id, !inspected);
-    }
-
-    // Runs a picker directly as a look-up: the request kept, the choice taken on completion.
-    bool pick(const std::function<void()>& picker) {
-        if (Request == classlib::ViewRecord) return false;
-        const int request = classlib::GlobalRequest();
-        classlib::GlobalRequest() = classlib::SelectRecord;
-        classlib::GlobalResponse() = 0;
-        picker();
-        classlib::GlobalRequest() = request;
-        return classlib::GlobalResponse() == classlib::RequestCompleted;
     }
 
     Level checkCode(int number) {
@@ -628,7 +614,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
     }
 
     Level sireButton() {
-        if (!pick(vlks1::SelectAllSires)) {
+        if (!lookUpWith(Request, vlks1::SelectAllSires)) {
             window.select(sireCode_);
             return Level::Notify;
         }
@@ -671,7 +657,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
     }
 
     Level damButton() {
-        if (!pick(vlks1::SelectMaternalDam)) return Level::Benign;
+        if (!lookUpWith(Request, vlks1::SelectMaternalDam)) return Level::Benign;
         takeDam(true);
         moveTo(damName_);
         return Level::Benign;
@@ -714,7 +700,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             setFieldText(m.codeField, code);
             found = fetchBy(m.file, m.key);
         }
-        if (!found && !pick(m.picker)) {
+        if (!found && !lookUpWith(Request, m.picker)) {
             refresh();
             if (button) return Level::Benign;
             window.select(m.control);
@@ -752,7 +738,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             dict::Access::ZTU10().ClearBuffer();
             dict::U10().USERMARK = code;
             if (!fetchBy(dict::file::ZTU10, "USERMARKKEY")) {
-                if (!pick(UserMarks)) {
+                if (!lookUpWith(Request, UserMarks)) {
                     refresh();
                     window.select(control);
                     return Level::Notify;

@@ -229,8 +229,6 @@ class EditHerdsHappeningsWindow : private OpenRelations,
         window.display();
     }
 
-    bool pick(void (*picker)()) { return Request != classlib::ViewRecord && runPicker(picker); }
-
     Level typeAccepted() {
         if (dict::V13().HAPPENINGSTYPE == 0) return Level::Benign;
         dict::Access::ZKS06().ClearBuffer();
@@ -241,7 +239,7 @@ class EditHerdsHappeningsWindow : private OpenRelations,
         return Level::Benign;
     }
     Level typeLookup() {
-        if (pick(SelectHappeningsType)) {
+        if (lookUpWith(Request, SelectHappeningsType)) {
             dict::V13().HAPPENINGSTYPE = dict::CS06().HAPPENINGSTYPE;
             layOut(true);
         }
@@ -285,7 +283,7 @@ class EditHerdsHappeningsWindow : private OpenRelations,
         return Level::Benign;
     }
     Level ailmentLookup() {
-        if (pick(vlk02::Ailments)) {
+        if (lookUpWith(Request, vlk02::Ailments)) {
             dict::V13().AILMENTCODE = dict::V10().AILMENTCODE.clipped();
             describe();
             window.select(sex_);

@@ -52,13 +52,17 @@ bool fetchBy(int file, std::string_view key) {
     return access.TryFetch(keyIndex(access.Declaration(), key)) == 0;
 }
 
-bool runPicker(void (*picker)()) {
+bool runPicker(const std::function<void()>& picker) {
     const int request = classlib::GlobalRequest();
     classlib::GlobalRequest() = classlib::SelectRecord;
     classlib::GlobalResponse() = 0;
     picker();
     classlib::GlobalRequest() = request;
     return classlib::GlobalResponse() == classlib::RequestCompleted;
+}
+
+bool lookUpWith(int formRequest, const std::function<void()>& picker) {
+    return formRequest != classlib::ViewRecord && runPicker(picker);
 }
 
 OpenRelations::OpenRelations(std::span<const int> files) : files_(files) {

@@ -38,7 +38,10 @@ std::string lookUp(int file, std::string_view key, std::string_view keyField, st
 // Runs a picker on this thread with the select request, the caller's
 // request put back afterwards; true when the user chose (the choice is then
 // in the picked file's record buffer).
-bool runPicker(void (*picker)());
+bool runPicker(const std::function<void()>& picker);
+// A form's look-up through a picker, as runPicker; a form opened for
+// viewing (`formRequest`) looks nothing up.
+bool lookUpWith(int formRequest, const std::function<void()>& picker);
 
 // The relation managers of `files` open for as long as it lives (a form's
 // look-up files, opened before its own file).
