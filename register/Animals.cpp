@@ -243,9 +243,16 @@ const Order kOrders[] = {
     {{CodeText, CodeNumber}, true, false, "KEYANIMALCODENUMBER"},  // tab 1 by number
 };
 
-bool blank(const std::string& text) {
-    const std::string t = rt::trim(text);
-    return t.empty() || t == "0";
+// The filter an order reads with: a key that leaves out the animals whose
+// key fields are all blank or 0 says so, beside the order's own filter.
+std::string orderFilter(int order, Filter filter) {
+    const Order& o = kOrders[order - 1];
+    const std::string own = filterText(filter);
+    if (!o.optional) return own;
+    std::string keyed;
+    for (int field : o.fields) keyed += (keyed.empty() ? "(" : " OR ") + kFields[static_cast<std::size_t>(field)];
+    keyed += ")";
+    return own.empty() ? keyed : keyed + " AND " + own;
 }
 
 // What the head counts pass over: the order's filter, as SQLite tests it,
@@ -530,26 +537,11 @@ class AnimalsWindow : public shared::FileListWindow {
             join_->setRange(range);
             appliedRange_ = range;
         }
-        if (order != appliedOrder_) {
-            // A key that leaves out records whose key fields are all blank or zero.
-            const Order& o = kOrders[order - 1];
-            if (o.optional) {
-                const std::vector<int> keyFields = o.fields;
-                join_->setFilter([keyFields](const classlib::ViewRow& row) {
-                    return std::any_of(keyFields.begin(), keyFields.end(), [&](int f) {
-                        return static_cast<std::size_t>(f) < row.fields.size() &&
-                               !blank(row.fields[static_cast<std::size_t>(f)]);
-                    });
-                });
-            } else {
-                join_->setFilter(nullptr);
-            }
-        }
-        if (order != appliedOrder_ || filterText(filters_[order]) != appliedFilter_) {
-            // The filters name the animal's own fields only: the animal file
-            // tests them as it reads (SQLite first), so the joins are made
-            // only for the animals that pass.
-            appliedFilter_ = filterText(filters_[order]);
+        // The filter names the animal's own fields only: the animal file tests
+        // it as it reads (SQLite first), so the joins are made only for the
+        // animals that pass.
+        if (const std::string filter = orderFilter(order, filters_[order]); filter != appliedFilter_) {
+            appliedFilter_ = filter;
             view_->setFilterText(appliedFilter_);
         }
         appliedOrder_ = order;

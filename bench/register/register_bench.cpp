@@ -16,8 +16,32 @@
 //   on a new animal. The form is opened outside the measured time. Floor: the
 //   same writes in one transaction.
 //
-// Numbers of one run (Release, the shared 8-core machine under load; ms):
-//   see the notes at the end of this file.
+// - NonHerdAnimals: Delete on the list (both questions Yes) of a cow with her
+//   calvings, calves, cycles, weighings, phase records, treatments, notes and
+//   classifications, the cascade over every related file. Floor: the same
+//   deletes as plain statements, all or nothing by hand (FloorJournal).
+// - AnimalGraphs: the window opened (its one pass over every animal and the
+//   three graphs set) and closed. Floor: the six counted fields of every
+//   animal read by plain SQLite and counted in plain C++; the counts must match.
+//
+// Numbers of one run each (Release; the shared 8-core machine at a load of
+// about 20, so every figure is high and noisy; wall ms):
+//
+//   case                                    system    floor    ratio
+//   Animals first page, 1k,  tabs 1-12      0.7-36    0.1-5    (target: <= 5 ms, flat)
+//   Animals first page, 10k, tabs 1-12      6-40      0.1-49
+//   NonHerdAnimals delete (10k herd)        179       159      1.1
+//   AnimalGraphs, 10k animals               12.7      5.7      2.2
+//   AnimalGraphs, 100k animals              85.5      70.2     1.2
+//
+// On a quiet machine the first page took 3-4 ms in every tab at 1k and 10k
+// (the Herd, Breed and Breeding Group tabs took 0.1-1 s at 10k until the
+// order's filter went to the animal file instead of the joined rows, and the
+// Electronic# tab 145 ms at 1k until an optional key's "not blank" did too).
+// Not measured in this round: the head counts at 50k/100k and the animal
+// form's OK (its benchmark stopped with "the animal was not saved" under load;
+// to be looked into), UpdateCalvingSeasonResults and QuickIntake (no
+// benchmark yet).
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -369,7 +393,10 @@ void formOk(benchmark::State& state, const std::function<std::function<void()>()
         fill(host, form);
         state.ResumeTiming();
         host.press(form, "?OK");
-        if (host.isOpen("Update Animal File")) state.SkipWithError("the animal was not saved");
+        if (host.isOpen("Update Animal File")) {
+            state.SkipWithError("the animal was not saved");
+            break;
+        }
     }
     KillFileManagers();
 }
