@@ -119,7 +119,10 @@ class AutoUpdateGroupsWindow : public classlib::WindowManager {
             animal.GROUPCODE = group->code;
             if (animals.TryUpdate() != 0) return rolledBack(animals);
         }
-        storage::commit();
+        if (const int rc = commitWrites()) {
+            storage::rollback();
+            return rc;
+        }
         return 0;
     }
 

@@ -138,7 +138,7 @@ class CalvingsWindow : public shared::FileListWindow {
         for (int file : {dict::file::ZTC15, dict::file::ZTC16, dict::file::ZTC10S, dict::file::ZTC10A})
             dict::access(file).UseFile();
         cowBrowse_ = std::make_unique<ChosenOrderBrowse>(*this, list_, cows, [this, &cows] {
-            const int order = cowOrder();
+            const int order = cowOrder(window, sheet_, {ByHistory, ByName, ByNumber, ByGroup});
             cows.setFilterText(kCowFilters[order]);
             return order;
         });
@@ -242,19 +242,6 @@ class CalvingsWindow : public shared::FileListWindow {
     }
 
   private:
-    int cowOrder() const {
-        switch (window[sheet_].selection) {
-            case 2:
-                return ByName;
-            case 3:
-                return ByNumber;
-            case 4:
-                return ByGroup;
-            default:
-                return shared::SORTBYNUMBER() ? ByNumber : ByHistory;
-        }
-    }
-
     void update() {
         const bool calvings = !calvingBrowse_->Page().empty();
         window.disable(insert_, cowBrowse_->Page().empty());
@@ -264,13 +251,7 @@ class CalvingsWindow : public shared::FileListWindow {
     }
 
     Level jumpToCode() {
-        window.update(code_);
-        dict::Access::ZTC10().ClearBuffer();
-        dict::C10().ANIMALCODE = rt::clip(codeText_);
-        fetchBy(dict::Access::ZTC10(), "C10:ANIMALCODEKEY");
-        cowBrowse_->ResetFromBuffer();
-        Reset(true);
-        window.select(list_);
+        jumpToCow(*this, *cowBrowse_, code_, list_, codeText_);
         return Level::Notify;
     }
 

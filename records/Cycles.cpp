@@ -15,6 +15,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/classlib/ViewJoin.h"
+#include "platform/expr/Bind.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
 #include "records/RecordsCommon.h"
@@ -126,7 +127,7 @@ class CyclesWindow : public shared::FileListWindow {
 
         classlib::RelationManagerView& cows = openView(kCowFields);
         cowBrowse_ = std::make_unique<ChosenOrderBrowse>(*this, list_, cows, [this, &cows] {
-            const int order = cowOrder();
+            const int order = cowOrder(window, sheet_, {ByHistory, ByName, ByNumber, ByGroup});
             cows.setFilterText(kCowFilters[order]);
             return order;
         });
@@ -141,8 +142,13 @@ class CyclesWindow : public shared::FileListWindow {
         c.SetLocatorEntry(code_);
         c.HeaderSort = true;
 
+        // The filters read the window's lactation and day count by these names.
+        expr::bind("Loc:LactationNumber", lactation_);
+        expr::bind("Loc:DaysSinceLast", daysSinceLast_);
         cycleRows_ = fileView(dict::file::ZTA10, kCycleFields);
         cycles_ = std::make_unique<classlib::ViewJoin>(*cycleRows_);
+        cycles_->setPrimaryDeclaration(dict::access(dict::file::ZTA10).Declaration());
+        cycles_->setFilterText("(A10:LactNumber = Loc:LactationNumber)");
         cycles_->addJoin({.file = dict::access(dict::file::ZTC10S).File(),
                           .key = dict::findKey("C10S:ANIMALNUMBERKEY")->index,
                           .link = {{14, fieldIndex("C10S:ANIMALNUMBER")}},
@@ -154,8 +160,7 @@ class CyclesWindow : public shared::FileListWindow {
         cycleBrowse_->HeaderSort = true;
         c.AddChild(*cycleBrowse_, [this] {
             followCow();
-            return std::vector<std::string>{std::to_string(dict::C10().ANIMALNUMBER),
-                                            std::to_string(lactation_)};
+            return std::vector<std::string>{std::to_string(dict::C10().ANIMALNUMBER)};
         });
 
         choiceRows_ = fileView(dict::file::ZTA11, kChoiceFields);
@@ -184,6 +189,7 @@ class CyclesWindow : public shared::FileListWindow {
         cycleBrowse_.reset();
         cycles_.reset();
         cycleRows_.reset();
+        for (const char* name : {"Loc:LactationNumber", "Loc:DaysSinceLast"}) expr::unbind(name);
         cowBrowse_.reset();
         for (int file : {dict::file::ZTC10SP, dict::file::ZTC10S, dict::file::ZTA11, dict::file::ZTW50,
                          dict::file::ZTA10})
@@ -214,7 +220,6 @@ class CyclesWindow : public shared::FileListWindow {
             window.update(spin_);
         if (lactation_ != lastLactation_) {
             lastLactation_ = lactation_;
-            cycles_->setRange({std::to_string(lastCow_), std::to_string(lactation_)});
             cycleBrowse_->ResetFromStart();
         }
         showPanel();
@@ -232,19 +237,6 @@ class CyclesWindow : public shared::FileListWindow {
     }
 
   private:
-    int cowOrder() const {
-        switch (window[sheet_].selection) {
-            case 2:
-                return ByName;
-            case 3:
-                return ByNumber;
-            case 4:
-                return ByGroup;
-            default:
-                return shared::SORTBYNUMBER() ? ByNumber : ByHistory;
-        }
-    }
-
     void panel(const std::string& field, const std::string& prompt, const std::string& picture) {
         window.add(ControlType::Prompt, "?" + field + ":Prompt", prompt);
         const int id = window.add(ControlType::String, "?" + field);
@@ -285,14 +277,7 @@ class CyclesWindow : public shared::FileListWindow {
     }
 
     Level jumpToCode() {
-        window.update(code_);
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        animals.ClearBuffer();
-        dict::C10().ANIMALCODE = rt::clip(codeText_);
-        fetchBy(animals, "C10:ANIMALCODEKEY");
-        cowBrowse_->ResetFromBuffer();
-        Reset(true);
-        window.select(list_);
+        jumpToCow(*this, *cowBrowse_, code_, list_, codeText_);
         return Level::Notify;
     }
 
@@ -352,7 +337,7 @@ class CyclesWindow : public shared::FileListWindow {
             lactation_ = lactation;
             lastLactation_ = lactation;
             window[spin_].rangeHigh = dict::C10().LACTATIONNUMBER;
-            cycles_->setRange({std::to_string(cow), std::to_string(lactation_)});
+            cycles_->setRange({std::to_string(cow)});
         }
         Reset(true);
         showPanel();

@@ -8,7 +8,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "platform/classlib/WindowHost.h"
+#include "platform/classlib/GraphPrint.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/runtime/Date.h"
 #include "records/RecordsCommon.h"
@@ -57,8 +57,7 @@ class CyclesGraphsWindow : public classlib::WindowManager {
 
     Level TakeAccepted() override {
         if (window.field() == print_) {
-            for (int graph : {intervals_, pattern_})
-                classlib::graphCommand(window, graph, classlib::GraphCommand::Print);
+            classlib::printGraphs(window, {intervals_, pattern_});  // both on one page
             return Level::Notify;
         }
         return WindowManager::TakeAccepted();

@@ -135,14 +135,7 @@ class EditCalfRecordsWindow : public classlib::WindowManager {
         SetOkControl(ok);
         const int cancel = window.add(ControlType::Button, "?CANCEL", "Cancel");
         SetCancelControl(cancel);
-        for (const char* picker : {kIndexGroupPicker, kGenerationPicker})
-            AddUpdateProcedure([picker] {
-                if (!classlib::isRegistered(picker)) {
-                    classlib::GlobalResponse() = classlib::RequestCancelled;
-                    return;
-                }
-                classlib::callProcedure(picker);
-            });
+        for (const char* picker : {kIndexGroupPicker, kGenerationPicker}) AddUpdateProcedure(registeredPicker(picker));
     }
 
     void OpenFiles() override {

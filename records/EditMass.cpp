@@ -88,13 +88,7 @@ class EditMassWindow : public classlib::WindowManager {
         SetCancelControl(cancel);
         AddUpdateProcedure(shared::SelectSex);
         for (const char* picker : {"IndexGroups", "MaintRearStatus", "MaintFeedStatus", "MaintUnreliableCodes"})
-            AddUpdateProcedure([picker] {
-                if (!classlib::isRegistered(picker)) {
-                    classlib::GlobalResponse() = classlib::RequestCancelled;
-                    return;
-                }
-                classlib::callProcedure(picker);
-            });
+            AddUpdateProcedure(registeredPicker(picker));
     }
 
     void OpenFiles() override {

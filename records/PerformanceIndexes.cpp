@@ -140,11 +140,6 @@ class PerformanceIndexesWindow : public shared::FileListWindow {
         window.disable(phaseLookup_, !classlib::isRegistered(kPhasePicker));
     }
 
-    static bool readGroup(const std::string& code) {
-        dict::Access::ZTG10().ClearBuffer();
-        dict::G10().GROUPCODE = code;
-        return fetchBy(dict::Access::ZTG10(), "G10:GROUPCODEKEY");
-    }
     static bool readIndexGroup(const std::string& code) {
         dict::Access::ZKS41().ClearBuffer();
         dict::CS41().INDEXGROUP = code;
@@ -154,7 +149,7 @@ class PerformanceIndexesWindow : public shared::FileListWindow {
     Level groupAccepted() {
         window.update(group_);
         if (rt::clip(groupCode_).empty()) return Level::Benign;
-        if (!readGroup(rt::clip(groupCode_))) return lookUpGroup();
+        if (!readBirthGroup(rt::clip(groupCode_))) return lookUpGroup();
         groupCode_ = dict::G10().GROUPCODE.clipped();
         window.display();
         window.select(indexGroup_);
@@ -167,7 +162,7 @@ class PerformanceIndexesWindow : public shared::FileListWindow {
             window.select(indexGroup_);
             return Level::Benign;
         }
-        readGroup(rt::clip(groupCode_));
+        readBirthGroup(rt::clip(groupCode_));
         window.display();
         return Level::Benign;
     }

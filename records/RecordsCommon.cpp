@@ -10,6 +10,7 @@
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/Window.h"
 #include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
@@ -18,6 +19,7 @@
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/Inbreeding.h"
+#include "shared/Pickers.h"
 #include "shared/Reposting.h"
 #include "shared/StraightWrite.h"
 
@@ -116,6 +118,46 @@ CowListControls addCowList(classlib::Window& window, std::string& codeText) {
     window[controls.list].tip = "List of Animals";
     window.setFormat(controls.list, "56L(2)|M~Code~@s14@100L(2)|M~Name~@s25@");
     return controls;
+}
+
+int cowOrder(const classlib::Window& window, int sheet, const CowOrders& orders) {
+    switch (window[sheet].selection) {
+        case 2:
+            return orders.name;
+        case 3:
+            return orders.number;
+        case 4:
+            return orders.group;
+        default:
+            return shared::SORTBYNUMBER() ? orders.number : orders.history;
+    }
+}
+
+void jumpToCow(classlib::WindowManager& hub, classlib::BrowseList& cows, int entry, int list,
+               const std::string& codeText) {
+    hub.window.update(entry);
+    dict::Access::ZTC10().ClearBuffer();
+    dict::C10().ANIMALCODE = rt::clip(codeText);
+    fetchBy(dict::Access::ZTC10(), "C10:ANIMALCODEKEY");
+    cows.ResetFromBuffer();
+    hub.Reset(true);
+    hub.window.select(list);
+}
+
+bool readBirthGroup(std::string_view code) {
+    dict::Access::ZTG10().ClearBuffer();
+    dict::G10().GROUPCODE = code;
+    return fetchBy(dict::Access::ZTG10(), "G10:GROUPCODEKEY");
+}
+
+std::function<void()> registeredPicker(const char* procedure) {
+    return [procedure] {
+        if (!classlib::isRegistered(procedure)) {
+            classlib::GlobalResponse() = classlib::RequestCancelled;
+            return;
+        }
+        classlib::callProcedure(procedure);
+    };
 }
 
 void forEachCycle(std::uint32_t cow, std::uint16_t lactation,

@@ -72,6 +72,28 @@ struct CowListControls {
 };
 CowListControls addCowList(classlib::Window& window, std::string& codeText);
 
+// The order a hub's cow list takes from its selected tab: the name, number
+// and group tabs their own, the code tab the number order while the herd
+// sorts by number and the history-code order otherwise. Each hub gives its
+// order numbers for the four.
+struct CowOrders {
+    int history = 0, name = 0, number = 0, group = 0;
+};
+int cowOrder(const classlib::Window& window, int sheet, const CowOrders& orders);
+// The cow with the code typed into `entry` (its variable `codeText`)
+// highlighted in `cows`, the list's start when no cow has it; the cursor
+// back in the list.
+void jumpToCow(classlib::WindowManager& hub, classlib::BrowseList& cows, int entry, int list,
+               const std::string& codeText);
+
+// Reads the birth group `code` into the ZTG10 buffer; false (buffer cleared)
+// when there is none.
+bool readBirthGroup(std::string_view code);
+
+// A picker of another library as a window's update procedure: called
+// through the registry, cancelled while it is not registered.
+std::function<void()> registeredPicker(const char* procedure);
+
 // Each of the cow's cycle records of `lactation`, in date order.
 void forEachCycle(std::uint32_t cow, std::uint16_t lactation,
                   const std::function<void(const dict::ZTA10Record&)>& take);

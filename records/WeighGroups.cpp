@@ -180,11 +180,6 @@ class WeighGroupsWindow : public shared::FileListWindow {
         window.disable(phaseLookup_, !classlib::isRegistered(kPhasePicker));
     }
 
-    bool fetchGroup(const std::string& code) {
-        dict::Access::ZTG10().ClearBuffer();
-        dict::G10().GROUPCODE = code;
-        return fetchBy(dict::Access::ZTG10(), "G10:GROUPCODEKEY");
-    }
     void takeGroup() {
         groupCode_ = dict::G10().GROUPCODE.clipped();
         groupDescription_ = dict::G10().GROUPDESCRIPTION.clipped();
@@ -196,7 +191,7 @@ class WeighGroupsWindow : public shared::FileListWindow {
         window.update(group_);
         groupCode_ = rt::clip(groupCode_);
         if (groupCode_.empty()) return Level::Benign;
-        if (fetchGroup(groupCode_)) {
+        if (readBirthGroup(groupCode_)) {
             takeGroup();
             return Level::Benign;
         }
@@ -208,7 +203,7 @@ class WeighGroupsWindow : public shared::FileListWindow {
             takeGroup();
             return Level::Benign;
         }
-        groupDescription_ = fetchGroup(rt::clip(groupCode_)) ? dict::G10().GROUPDESCRIPTION.clipped() : "";
+        groupDescription_ = readBirthGroup(rt::clip(groupCode_)) ? dict::G10().GROUPDESCRIPTION.clipped() : "";
         window.display();
         return Level::Notify;
     }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/herd/FloorJournal.h"
+#include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Vlk01.h"
@@ -47,23 +48,7 @@ rt::ScriptedMessageHost scripted;
 
 // The generated herd, copied twice: once for the managers, once for the floor.
 struct Herd {
-    std::filesystem::path root, managed, floor;
-    Herd() {
-        // A fatal file error ends the program: say which before it does.
-        rt::setProgramEndHandler([](int code) {
-            for (const auto& shown : scripted.shown())
-                std::fprintf(stderr, "%s: %s\n", shown.box.caption.c_str(), shown.box.text.c_str());
-            std::exit(code);
-        });
-        rt::setMessageHost(&scripted);
-        root = std::filesystem::temp_directory_path() /
-               ("kovantra-managers-bench-" + std::to_string(::getpid()));
-        managed = root / "managed";
-        floor = root / "floor";
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        std::filesystem::copy(herd::sharedHerd(kAnimals, 10), managed);
-        rt::setCurrentFolder(managed);
+    herd::HerdCopies copies{"managers", herd::sharedHerd(kAnimals, 10), scripted, [] {
         // Every file the rules touch exists, so neither side creates one while measured.
         Relate::ZTC10().SetOpenRelated();
         Relate::ZTC10().Open();
@@ -71,11 +56,9 @@ struct Herd {
             if (rel.parent == file::ZTC10 && !fileAt(rel.child).declaration->physicalName.empty())
                 access(rel.child).UseFile();
         Relate::ZTC10().Close();
-        KillFileManagers();
-        std::filesystem::copy(managed, floor);
-        rt::setCurrentFolder(managed);
-    }
-    ~Herd() { std::filesystem::remove_all(root); }
+    }};
+    const std::filesystem::path& managed = copies.managed;
+    const std::filesystem::path& floor = copies.floor;
 };
 
 Herd& herd() {

@@ -6,7 +6,11 @@
 //   and departures read in one pass each), the counts written to the work list;
 // - AutoUpdateGroups: every animal with a code put into the group of its
 //   birth date (a second run finds every animal in its group);
-// - ChangeBirthGroups: the largest birth group moved to another code and back.
+// - ChangeBirthGroups: the largest birth group moved to another code and back;
+// - WeighGroups: the weigh groups of the largest birth group (about 2,500
+//   animals) worked out for a phase and filled into the work list;
+// - PopulatePaddocks: a group shift of 2,000 animals from one paddock to
+//   another and back, with the stocking periods kept.
 //
 //   build/bench/records/bench_records
 #include <benchmark/benchmark.h>
@@ -14,6 +18,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,12 +30,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/Procedures.h"
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Picture.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
@@ -40,6 +50,7 @@ namespace {
 using namespace dict;
 constexpr std::uint32_t kAnimals = 50000;
 constexpr int kYears = 20;
+constexpr int kShifted = 2000;  // the animals of the paddock group shift
 
 rt::ScriptedMessageHost scripted;
 
@@ -50,26 +61,12 @@ struct StockClass {
 constexpr StockClass kClasses[] = {{"Bulls", 2, 2, 0},   {"Cows in calf", 1, 1, 1}, {"Cows", 1, 1, 0},
                                    {"Heifers", 3, 1, 0}, {"Open heifers", 3, 1, 2}, {"Other", 4, 1, 0}};
 
-// The generated herd with the stock-register classes, copied twice: once for
-// the windows, once for the floor.
+// The generated herd with the stock-register classes, a phase and a paddock
+// of 2,000 animals, copied twice: once for the windows, once for the floor.
 struct Herd {
-    std::filesystem::path root, managed, floor;
     std::string largestGroup;
-    Herd() {
-        rt::setProgramEndHandler([](int code) {
-            for (const auto& shown : scripted.shown())
-                std::fprintf(stderr, "%s: %s\n", shown.box.caption.c_str(), shown.box.text.c_str());
-            std::exit(code);
-        });
-        rt::setMessageHost(&scripted);
-        root = std::filesystem::temp_directory_path() / ("kovantra-records-bench-" + std::to_string(::getpid()));
-        managed = root / "managed";
-        floor = root / "floor";
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        std::filesystem::copy(herd::sharedHerd(kAnimals, kYears), managed);
-        rt::setCurrentFolder(managed);
-        names::W50 = (managed / "ZtW50").string();
+    herd::HerdCopies copies{"records", herd::sharedHerd(kAnimals, kYears), scripted, [this] {
+        names::W50 = (rt::currentFolder() / "ZtW50").string();
         Access::ZTR10().Open();
         for (const StockClass& c : kClasses) {
             Access::ZTR10().ClearBuffer();
@@ -82,6 +79,34 @@ struct Herd {
             Access::ZTR10().Insert();
         }
         Access::ZTR10().Close();
+        // A phase for the weigh groups, and the first 2,000 live animals in one paddock.
+        GLO::CS40 = (rt::currentFolder() / "ZkS40").string();
+        Access::ZKS40().Open();
+        Access::ZKS40().ClearBuffer();
+        CS40().PHASENUMBER = 1;
+        CS40().YOUNGESTDAYSAGE = 80;
+        CS40().OLDESTDAYSAGE = 300;
+        CS40().MEASUREDAYS = 205;
+        Access::ZKS40().Insert();
+        Access::ZKS40().Close();
+        for (const char* paddock : {"PA", "PB"}) {
+            Access::ZTP60().Open();
+            Access::ZTP60().ClearBuffer();
+            P60().PADDOCKCODE = paddock;
+            Access::ZTP60().Insert();
+            Access::ZTP60().Close();
+        }
+        Access::ZTC10().Open();
+        Access::ZTC10().ClearBuffer();
+        Access::ZTC10().SetOrder(-1);
+        for (int moved = 0; moved < kShifted && Access::ZTC10().TryNext() == 0;) {
+            if (C10().BREEDINGSTATUS == 9 || C10().HISTORYANIMALCODE.blank()) continue;
+            C10().PADDOCKCODE = "PA";
+            Access::ZTC10().Update();
+            ++moved;
+        }
+        Access::ZTC10().Close();
+        Access::ZTP61().UseFile();
         // The group with the most animals.
         std::map<std::string, int> members;
         Access::ZTC10().Open();
@@ -93,11 +118,9 @@ struct Herd {
         for (const auto& [group, count] : members)
             if (largestGroup.empty() || count > members[largestGroup]) largestGroup = group;
         Access::ZTW50().UseFile();  // the work file exists before anything is measured
-        KillFileManagers();
-        std::filesystem::copy(managed, floor);
-        rt::setCurrentFolder(managed);
-    }
-    ~Herd() { std::filesystem::remove_all(root); }
+    }};
+    const std::filesystem::path& managed = copies.managed;
+    const std::filesystem::path& floor = copies.floor;
 };
 
 Herd& herd() {
@@ -281,5 +304,195 @@ void BM_ChangeBirthGroups_Floor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChangeBirthGroups_Floor)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// ---- weigh groups --------------------------------------------------------------------
+
+void BM_WeighGroupsFill(benchmark::State& state) {
+    const std::string group = herd().largestGroup;
+    // The phase picker of the code tables, as the window calls it: phase 1.
+    classlib::registerProcedure("PhaseClasses", [] {
+        classlib::GlobalRequest() = 0;
+        Access::ZKS40().UseFile();
+        Access::ZKS40().ClearBuffer();
+        CS40().PHASENUMBER = 1;
+        Access::ZKS40().Fetch(0);
+        classlib::GlobalResponse() = classlib::RequestCompleted;
+    });
+    classlib::HeadlessHost host;
+    host.start([] { vlk05::WeighGroups(); });
+    classlib::Window& w = host.window("Calculate Performance Testing Weigh Dates");
+    host.type(w, "?LOC:GROUPCODE", group);
+    for (auto _ : state) host.press(w, "?LOOKUPPTPHASE");
+    state.counters["rows"] = static_cast<double>(host.rows(w, "?Browse:1").size());
+    host.press(w, "?Close");
+    classlib::unregisterProcedure("PhaseClasses");
+}
+BENCHMARK(BM_WeighGroupsFill)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_WeighGroupsFill_Floor(benchmark::State& state) {
+    const std::string group = herd().largestGroup;
+    Floor& f = floorDb();
+    auto* members = f.sql(file::ZTC10,
+                          "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"DATEOFBIRTH\", \"BREEDINGSTATUS\", "
+                          "\"ANIMALCLASS\" FROM records WHERE \"GROUPCODE\" = ?1 COLLATE KVNOCASE "
+                          "ORDER BY \"GROUPCODE\" COLLATE KVNOCASE, \"HISTORYANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* clear = f.sql(file::ZTW50, "DELETE FROM records");
+    auto* add = f.sql(file::ZTW50,
+                      "INSERT INTO records (\"ANIMALNUMBER\", \"ANIMALCODE\", \"BIRTHDATE\", \"WEIGHGROUP\", "
+                      "\"BREEDINGDATE\", \"BREDNUMBER\", \"BREEDINGOUTDATE\", \"EXPECTEDCALVINGDATE\") "
+                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    const std::int64_t youngest = 80, oldest = 300, standard = 205, length = oldest - youngest;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        struct Animal {
+            std::int64_t number;
+            std::string code;
+            std::int64_t birth, group = 0;
+        };
+        std::vector<Animal> animals;
+        sqlite3_bind_text(members, 1, group.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(members) == SQLITE_ROW) {
+            if (sqlite3_column_int64(members, 3) == 9 || sqlite3_column_int64(members, 4) >= 100) continue;
+            animals.push_back({sqlite3_column_int64(members, 0),
+                               reinterpret_cast<const char*>(sqlite3_column_text(members, 1)),
+                               sqlite3_column_int64(members, 2)});
+        }
+        sqlite3_reset(members);
+        std::int64_t earliest = INT64_MAX, latest = INT64_MIN;
+        for (const Animal& a : animals) {
+            earliest = std::min(earliest, a.birth + youngest);
+            latest = std::max(latest, a.birth + oldest);
+        }
+        const std::int64_t count = animals.empty() ? 0 : std::abs(latest - earliest) / length;
+        std::vector<std::array<std::int64_t, 4>> spans;  // start, end, earliest oldest, date
+        for (std::int64_t k = 0, start = earliest; k < count; ++k, start += length + 1)
+            spans.push_back({start, start + length, latest + 200, 0});
+        for (Animal& a : animals)
+            for (std::size_t k = 0; k < spans.size(); ++k)
+                if (spans[k][0] - 1 <= a.birth + youngest && a.birth + youngest <= spans[k][1]) {
+                    a.group = static_cast<std::int64_t>(k) + 1;
+                    spans[k][2] = std::min(spans[k][2], a.birth + oldest);
+                    break;
+                }
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            std::int64_t young = 999, old = 1;
+            for (const Animal& a : animals)
+                if (a.group == static_cast<std::int64_t>(k) + 1) {
+                    young = std::min(young, spans[k][2] - a.birth);
+                    old = std::max(old, spans[k][2] - a.birth);
+                }
+            const std::int64_t shift = young + (old - young) / 2 - standard;
+            spans[k][3] = young - shift > youngest ? spans[k][2] - shift : spans[k][2];
+        }
+        f.exec(file::ZTW50, "BEGIN");
+        herd::SqliteFloor::run(clear);
+        for (const Animal& a : animals) {
+            const std::int64_t date = a.group ? spans[a.group - 1][3] : 0;
+            sqlite3_bind_int64(add, 1, a.number);
+            sqlite3_bind_text(add, 2, a.code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(add, 3, a.birth);
+            sqlite3_bind_int64(add, 4, a.group);
+            sqlite3_bind_int64(add, 5, date);
+            sqlite3_bind_int64(add, 6, a.group ? date - a.birth : 0);
+            sqlite3_bind_int64(add, 7, a.group ? spans[a.group - 1][0] : 0);
+            sqlite3_bind_int64(add, 8, a.group ? spans[a.group - 1][1] : 0);
+            herd::SqliteFloor::run(add);
+        }
+        f.exec(file::ZTW50, "COMMIT");
+        rows = animals.size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_WeighGroupsFill_Floor)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- paddock group shift ------------------------------------------------------------------
+
+void BM_PaddockGroupShift(benchmark::State& state) {
+    herd();
+    classlib::HeadlessHost host;
+    host.start([] { vlk05::PopulatePaddocks(); });
+    classlib::Window& w = host.window("Populate Paddocks");
+    std::int32_t day = rt::today();
+    bool there = false;
+    for (auto _ : state) {
+        host.type(w, "?LOC:OLDPADDOCKCODE", there ? "PB" : "PA");
+        host.type(w, "?LOC:NEWPADDOCKCODE", there ? "PA" : "PB");
+        host.type(w, "?LOC:SHIFTDATE", rt::format(++day, "@d17"));
+        host.press(w, "?Update");
+        there = !there;
+    }
+    host.press(w, "?Close");
+}
+BENCHMARK(BM_PaddockGroupShift)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+void BM_PaddockGroupShift_Floor(benchmark::State& state) {
+    herd();
+    Floor& f = floorDb();
+    auto* members = f.sql(file::ZTC10,
+                          "SELECT rid, \"LASTMASS\", \"BIRTHMASS\", \"BREEDINGSTATUS\" FROM records "
+                          "WHERE \"PADDOCKCODE\" = ?1 COLLATE KVNOCASE ORDER BY \"PADDOCKCODE\" COLLATE KVNOCASE, "
+                          "\"HISTORYANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* move = f.sql(file::ZTC10, "UPDATE records SET \"PADDOCKCODE\" = ?2 WHERE rid = ?1");
+    auto* latest = f.sql(file::ZTP61,
+                         "SELECT rid FROM records WHERE \"PADDOCKCODE\" = ?1 COLLATE KVNOCASE AND \"DATEIN\" <= ?2 "
+                         "ORDER BY \"PADDOCKCODE\" COLLATE KVNOCASE DESC, \"DATEIN\" DESC, rid DESC LIMIT 1");
+    auto* close = f.sql(file::ZTP61,
+                        "UPDATE records SET \"DATEOUT\" = ?2, \"ANIMALSOUT\" = \"ANIMALSOUT\" + ?3, "
+                        "\"MASSOUT\" = \"MASSOUT\" + ?4 WHERE rid = ?1");
+    auto* open = f.sql(file::ZTP61,
+                       "INSERT INTO records (\"PADDOCKCODE\", \"DATEIN\", \"NUMBEROFANIMALS\", \"MASSIN\") "
+                       "VALUES (?1, ?2, ?3, ?4)");
+    std::int64_t day = rt::today();
+    bool there = false;
+    for (auto _ : state) {
+        const char* from = there ? "PB" : "PA";
+        const char* to = there ? "PA" : "PB";
+        ++day;
+        // One all-or-nothing change over two files: both begun, both committed.
+        f.exec(file::ZTC10, "BEGIN");
+        f.exec(file::ZTP61, "BEGIN");
+        std::vector<std::array<std::int64_t, 4>> animals;  // rid, last mass, birth mass, status
+        sqlite3_bind_text(members, 1, from, -1, SQLITE_STATIC);
+        while (sqlite3_step(members) == SQLITE_ROW)
+            animals.push_back({sqlite3_column_int64(members, 0), sqlite3_column_int64(members, 1),
+                               sqlite3_column_int64(members, 2), sqlite3_column_int64(members, 3)});
+        sqlite3_reset(members);
+        std::int64_t out = 0, massOut = 0, in = 0, massIn = 0;
+        for (const auto& a : animals) {
+            sqlite3_bind_int64(move, 1, a[0]);
+            sqlite3_bind_text(move, 2, to, -1, SQLITE_STATIC);
+            herd::SqliteFloor::run(move);
+            ++out;
+            massOut += a[1];
+            if (a[3] != 9) {
+                ++in;
+                massIn += a[1] != 0 ? a[1] : a[2];
+            }
+        }
+        sqlite3_bind_text(latest, 1, from, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(latest, 2, day);
+        if (sqlite3_step(latest) == SQLITE_ROW) {
+            const std::int64_t rid = sqlite3_column_int64(latest, 0);
+            sqlite3_reset(latest);
+            sqlite3_bind_int64(close, 1, rid);
+            sqlite3_bind_int64(close, 2, day);
+            sqlite3_bind_int64(close, 3, out);
+            sqlite3_bind_int64(close, 4, massOut);
+            herd::SqliteFloor::run(close);
+        } else {
+            sqlite3_reset(latest);
+        }
+        sqlite3_bind_text(open, 1, to, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(open, 2, day);
+        sqlite3_bind_int64(open, 3, in);
+        sqlite3_bind_int64(open, 4, massIn);
+        herd::SqliteFloor::run(open);
+        f.exec(file::ZTP61, "COMMIT");
+        f.exec(file::ZTC10, "COMMIT");
+        there = !there;
+        state.counters["animals"] = static_cast<double>(animals.size());
+    }
+}
+BENCHMARK(BM_PaddockGroupShift_Floor)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -92,6 +93,20 @@ void GraphView::show(const classlib::GraphData& data) {
 
 QPixmap GraphView::picture() const {
     return view_->grab();
+}
+
+void drawOnOnePage(QPaintDevice& device, const std::vector<QPixmap>& pictures) {
+    if (pictures.empty()) return;
+    QPainter painter(&device);
+    const QRect page = painter.viewport();
+    const int share = page.height() / static_cast<int>(pictures.size());
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const QRect band(page.left(), page.top() + static_cast<int>(i) * share, page.width(), share);
+        const QSize size = pictures[i].size().scaled(band.size(), Qt::KeepAspectRatio);
+        const QPoint corner(band.left() + (band.width() - size.width()) / 2,
+                            band.top() + (band.height() - size.height()) / 2);
+        painter.drawPixmap(QRect(corner, size), pictures[i]);
+    }
 }
 
 }  // namespace qthost

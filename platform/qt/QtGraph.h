@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "platform/classlib/Window.h"
 
 class QChartView;
+class QPaintDevice;
 class QPixmap;
 
 namespace qthost {
@@ -28,5 +30,9 @@ class GraphView : public QWidget {
     QChartView* view_ = nullptr;
     classlib::GraphData data_;
 };
+
+// Draws the pictures on one page of `device`, one under another, each in an
+// equal share of the page's height, scaled to fit it in proportion and centred.
+void drawOnOnePage(QPaintDevice& device, const std::vector<QPixmap>& pictures);
 
 }  // namespace qthost

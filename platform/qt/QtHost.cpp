@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/classlib/GraphPrint.h"
 #include "platform/classlib/WindowPopup.h"
 #include "platform/qt/QtGraph.h"
 #include "platform/qt/QtLook.h"
@@ -66,8 +67,38 @@ std::chrono::milliseconds steadyNow() {
 
 }  // namespace
 
+namespace {
+
+// The print dialog, then the pictures on one page of the printer chosen.
+void printPictures(QtHost& host, classlib::Window& window, std::vector<QPixmap> pictures) {
+    auto* d = new QPrintDialog(&host.printer(), host.dialogParent(window));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(d, &QDialog::accepted, &host,
+                     [&host, pictures = std::move(pictures)] { drawOnOnePage(host.printer(), pictures); });
+    d->open();
+}
+
+// Several graphs of a window printed together, each as it is drawn now.
+void printGraphsTogether(QtHost& host, classlib::Window& window, const std::vector<int>& graphs) {
+    QtWindow* shown = host.find(window);
+    if (!shown) return;
+    std::vector<QPixmap> pictures;
+    for (int graph : graphs) {
+        GraphView* view = shown->graphView(graph);
+        if (!view) continue;
+        if (view->shown().kind != window[graph].graph.kind) view->show(window[graph].graph);
+        pictures.push_back(view->picture());
+    }
+    if (!pictures.empty()) printPictures(host, window, std::move(pictures));
+    host.schedule();
+}
+
+}  // namespace
+
 QtHost::QtHost() : previousHost_(classlib::windowHost()), previousServices_(classlib::windowServices()) {
     classlib::setWindowHost(this);
+    classlib::setGraphPrinter(
+        [this](classlib::Window& window, const std::vector<int>& graphs) { printGraphsTogether(*this, window, graphs); });
     rt::setMessageHost(this);
     rt::setShellService(this);
     rt::setClock({});
@@ -92,6 +123,7 @@ QtHost::~QtHost() {
         pump();
     }
     windows_.clear();
+    classlib::setGraphPrinter({});
     rt::setReadyNotifier({});
     rt::setIdleHandler({});
     rt::setShellService(nullptr);
@@ -563,19 +595,9 @@ void QtHost::graphCommand(classlib::Window& window, int graph, classlib::GraphCo
             d->open();
             break;
         }
-        case classlib::GraphCommand::Print: {
-            auto* d = new QPrintDialog(&printer(), dialogParent(window));
-            d->setAttribute(Qt::WA_DeleteOnClose);
-            const QPixmap picture = view->picture();
-            connect(d, &QDialog::accepted, this, [this, picture] {
-                QPainter painter(&printer());
-                const QRect page = painter.viewport();
-                const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
-                painter.drawPixmap(QRect(page.topLeft(), size), picture);
-            });
-            d->open();
+        case classlib::GraphCommand::Print:
+            printPictures(*this, window, {view->picture()});
             break;
-        }
         default:
             break;  // a new kind: drawn at the next sync
     }

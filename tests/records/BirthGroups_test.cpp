@@ -70,6 +70,21 @@ TEST_F(BirthGroupsTest, EachAnimalGoesIntoTheGroupOfItsBirthDate) {
     }
 }
 
+TEST_F(BirthGroupsTest, AnUpdateThatCannotStartChangesNothingAndCanBeTriedAgain) {
+    member(1, "K1", 150, "X");
+    Window& w = start(vlk05::AutoUpdateGroups, kAuto);
+    holdInTransaction(Access::ZTC10());
+    host_.press(w, "?Go");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0].rfind("Transaction Error - ", 0), 0u);
+    EXPECT_TRUE(host_.isOpen(kAuto));
+    EXPECT_EQ(groupOf(1), "X");
+    releaseHold();
+    host_.press(w, "?Go");
+    EXPECT_EQ(texts().back(), "Read 1 records ...|Do update on 1|No update on 0");
+    EXPECT_EQ(groupOf(1), "A");
+}
+
 TEST_F(BirthGroupsTest, CancelChangesNothing) {
     member(1, "K1", 150, "X");
     Window& w = start(vlk05::AutoUpdateGroups, kAuto);

@@ -6,6 +6,7 @@
 // proposal.
 #include <gtest/gtest.h>
 
+#include "platform/classlib/GraphPrint.h"
 #include "platform/runtime/Picture.h"
 #include "records/Vlk05.h"
 #include "shared/HerdCalculations.h"
@@ -223,10 +224,9 @@ TEST_F(CalvingsTest, TheGraphsCountTheLiveHerdByIntervalBandAndMonth) {
     for (const auto& [month, count] : months.points) total += count;
     EXPECT_EQ(total, 6);
     EXPECT_EQ(months.points[11].second, 2);  // 330 and 331 days on fall in December
-    host_.press(w, "?PRINT");
-    const std::vector<std::string> printed(host_.done().end() - 2, host_.done().end());
-    EXPECT_EQ(printed, (std::vector<std::string>{"graph print: Inter Calving Periods",
-                                                 "graph print: Calving Pattern"}));
+    host_.press(w, "?PRINT");  // both graphs together, on one page
+    ASSERT_FALSE(classlib::notedGraphPrints().empty());
+    EXPECT_EQ(classlib::notedGraphPrints().back(), "Inter Calving Periods | Calving Pattern");
     host_.press(w, "?CLOSE");
 }
 

@@ -118,7 +118,7 @@ TEST_F(EditMassTest, AChangeKeepsWhatABlankLeavesAndCodesAreLookedUp) {
     EXPECT_EQ(animalOnDisk(2).INDEXGROUP.clipped(), "IG");
 }
 
-TEST_F(EditMassTest, NothingIsWrittenWhenTheSaveCannotStart) {
+TEST_F(EditMassTest, NothingIsWrittenWhenTheSaveCannotStartOrFailsHalfWay) {
     herd();
     rt::fixNow(calfBorn + 190);
     Window& w = form(classlib::InsertRecord);
@@ -132,9 +132,29 @@ TEST_F(EditMassTest, NothingIsWrittenWhenTheSaveCannotStart) {
     EXPECT_TRUE(weighings().empty());
     EXPECT_EQ(animalOnDisk(1).LASTMASSDATE, 0);
     EXPECT_EQ(host_.screen(w, "?M10:MASS"), "220");  // as typed
+
+    // Tried again once the other thread let go: everything is written.
     releaseHold();
-    host_.press(w, "?Cancel");
-    EXPECT_TRUE(weighings().empty());
+    host.clear();
+    host_.press(w, "?OK");
+    EXPECT_TRUE(host.shown().empty());
+    EXPECT_FALSE(host_.isOpen("Edit Mass Recordings for CALF2"));
+    EXPECT_EQ(weighings(), (std::vector<std::string>{"2 80190 220 120", "1 80190 120 0"}));
+    EXPECT_EQ(phaseRecords().size(), 1u);
+
+    // The calf gone from the animal file after its weighing was written in
+    // the save: that weighing is taken back with the rest.
+    Window& late = form(classlib::InsertRecord);
+    host_.type(late, "?M10:MASS", "230");
+    fetchAnimal(2);
+    ASSERT_EQ(Access::ZTC10().TryDeleteRecord(), 0);
+    host.clear();
+    host_.press(late, "?OK");
+    ASSERT_EQ(host.shown().size(), 1u);
+    EXPECT_EQ(host.shown()[0].box.caption, "Warning! Aborting");
+    EXPECT_TRUE(host_.isOpen("Edit Mass Recordings for CALF2"));
+    EXPECT_EQ(weighings(), (std::vector<std::string>{"2 80190 220 120", "1 80190 120 0"}));
+    host_.press(late, "?Cancel");
 }
 
 }  // namespace

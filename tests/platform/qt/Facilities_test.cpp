@@ -25,16 +25,20 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
 #include "QtTesting.h"
+#include "platform/classlib/GraphPrint.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/qt/QtGraph.h"
@@ -121,6 +125,54 @@ TEST_F(QtFacilities, AGraphIsDrawnWithQtChartsAndItsPopupCommandsAct) {
     QTest::keyClick(name, Qt::Key_Return);
     host.settle();
     EXPECT_FALSE(QImage(folder.filePath("weights.png")).isNull());
+    closeWindow(w);
+}
+
+// The text a command prints (empty when it cannot run).
+static std::string commandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+TEST_F(QtFacilities, TwoGraphsPrintTogetherOnOnePage) {
+    int top = 0, bottom = 0;
+    Window& w = open("Two graphs", [&](Window& win) {
+        top = win.add(ControlType::Graph, "?Top");
+        win.setGraph(top, {"Births", "#", GraphKind::Bar, {{"Jan", 4}, {"Feb", 9}}});
+        bottom = win.add(ControlType::Graph, "?Bottom");
+        win.setGraph(bottom, {"Deaths", "#", GraphKind::Bar, {{"Jan", 1}, {"Feb", 2}}});
+        win.add(ControlType::Button, "?Close", "&Close");
+    });
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("graphs.pdf");
+    host.printer().setOutputFormat(QPrinter::PdfFormat);
+    host.printer().setOutputFileName(pdf);
+    printGraphs(w, {top, bottom});
+    QPrintDialog* dialog = nullptr;
+    ASSERT_TRUE(host.waitUntil([&] {
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QPrintDialog*>(shown); d && d->isVisible()) dialog = d;
+        return dialog != nullptr;
+    }));
+    dialog->accept();
+    host.settle();
+    const std::string file = pdf.toStdString();
+    EXPECT_NE(commandOutput("pdfinfo " + file).find("Pages:           1\n"), std::string::npos);
+    // Each half of the page holds a drawing.
+    commandOutput("pdftoppm -r 30 -singlefile -png " + file + " " + folder.filePath("page").toStdString());
+    const QImage page(folder.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    int inked[2] = {0, 0};
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 200) ++inked[y < page.height() / 2 ? 0 : 1];
+    EXPECT_GT(inked[0], 100);
+    EXPECT_GT(inked[1], 100);
     closeWindow(w);
 }
 

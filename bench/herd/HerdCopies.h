@@ -1,0 +1,55 @@
+// The generated herd as a writing benchmark uses it: copied twice under a
+// temporary folder of this process, once for the system's own code
+// (`managed`, the current folder) and once for its plain-SQLite floor
+// (`floor`), so both start from the same records. Messages are answered by a
+// scripted host; a fatal one ends the program after printing what was said.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "dictionary/Vlk01.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Program.h"
+
+namespace herd {
+
+struct HerdCopies {
+    std::filesystem::path root, managed, floor;
+
+    // `prepare` runs in `managed` before it is copied to `floor`; the files it
+    // opens are closed again before the copy.
+    HerdCopies(const std::string& name, const std::filesystem::path& herd, rt::ScriptedMessageHost& messages,
+               const std::function<void()>& prepare) {
+        static rt::ScriptedMessageHost* said = nullptr;
+        said = &messages;
+        rt::setProgramEndHandler([](int code) {
+            for (const auto& shown : said->shown())
+                std::fprintf(stderr, "%s: %s\n", shown.box.caption.c_str(), shown.box.text.c_str());
+            std::exit(code);
+        });
+        rt::setMessageHost(&messages);
+        root = std::filesystem::temp_directory_path() / ("kovantra-" + name + "-bench-" + std::to_string(::getpid()));
+        managed = root / "managed";
+        floor = root / "floor";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        std::filesystem::copy(herd, managed);
+        rt::setCurrentFolder(managed);
+        if (prepare) prepare();
+        dict::KillFileManagers();
+        std::filesystem::copy(managed, floor);
+        rt::setCurrentFolder(managed);
+    }
+    ~HerdCopies() { std::filesystem::remove_all(root); }
+    HerdCopies(const HerdCopies&) = delete;
+    HerdCopies& operator=(const HerdCopies&) = delete;
+};
+
+}  // namespace herd
