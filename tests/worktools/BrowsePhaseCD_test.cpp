@@ -2,7 +2,8 @@
 // buttons following the list, a delete refused while the group has weigh
 // days; Completed on a small group worked by hand (gains, indexes, ranks with
 // a tie, Kleiber ratio and index, corrected measurements above and below the
-// mean age, a stale result removed, a second run the same); the Print popup.
+// mean age, a stale result removed, a second run the same; a results file it
+// cannot write changes nothing); the Print popup.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Picture.h"
@@ -163,6 +164,19 @@ TEST_F(BrowsePhaseCDTest, PrintByAnimalFillsTheWorkFileForItsReportAndEmptiesItA
     EXPECT_NE(texts().back().find("PrintPhaseDSummary"), std::string::npos);
     host_.press(w, "?Close");
     EXPECT_EQ(rowsLeft, 0u);
+}
+
+TEST_F(BrowsePhaseCDTest, CompletedThatCannotWriteItsResultsSaysSoAndChangesNothing) {
+    smallGroup();
+    holdInTransaction(Access::ZTP53());
+    Window& w = open();
+    host_.press(w, "?TestCompleted");
+    ASSERT_FALSE(texts().empty());
+    EXPECT_EQ(texts().back().rfind("Transaction Error - ", 0), 0u);
+    releaseHold();
+    EXPECT_EQ(results("P53:ANIMALNUMBER"), (Values{"9"}));
+    EXPECT_EQ(results("P53:ADG"), (Values{"0"}));
+    host_.press(w, "?Close");
 }
 
 }  // namespace
