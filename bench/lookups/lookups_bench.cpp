@@ -636,6 +636,7 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 //   its OK with 50 marked                          25.4 (4.81)     20.2 (2.64)     1.3× (1.8×)  ≤ 2×: met
 //
 // The code changes go record by record through the relation managers of every file the code reaches (each
-// changed animal re-checked against its own files); the floor is the same UPDATEs by index. The two history
+// child found in key order, its own rules applied where its linking fields change, rewritten through its file
+// manager); the floor is one UPDATE per file by index. The two history
 // windows open about ten files and fill the work files through the file managers; the floor reads already open
 // files. The generated herd's busiest cow has 12 calvings, not 15.
