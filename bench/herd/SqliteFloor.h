@@ -35,6 +35,16 @@ class SqliteFloor {
         return *c;
     }
     sqlite3_stmt* sql(int file, const std::string& text) { return db(file).statement(text); }
+    // A file the dictionary names through a variable (the work file), by the name it has in the folder.
+    storage::Connection& db(const std::string& name) {
+        auto& c = named_[name];
+        if (!c) {
+            int error = 0;
+            c = storage::Connection::openPrivate((folder_ / (name + ".tps")).string(), error);
+        }
+        return *c;
+    }
+    sqlite3_stmt* sql(const std::string& name, const std::string& text) { return db(name).statement(text); }
     void exec(int file, const char* text) { sqlite3_exec(db(file).db(), text, nullptr, nullptr, nullptr); }
     // Steps the statement to its end and resets it.
     static void run(sqlite3_stmt* s) {
@@ -46,6 +56,7 @@ class SqliteFloor {
   private:
     std::filesystem::path folder_;
     std::map<int, std::unique_ptr<storage::Connection>> open_;
+    std::map<std::string, std::unique_ptr<storage::Connection>> named_;
 };
 
 // A field's column in the files' tables: its name without the prefix.
