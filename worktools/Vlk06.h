@@ -91,4 +91,9 @@ void AddAuctionAnimals();
 // Own indexes.
 void CalculateIndexes();
 
+// Sires compared by their calves of the calvings in a date range: averages of
+// birth mass, corrected mass and index per sire, dam's lactation and phase,
+// in the thread's work file.
+void SireEvaluations();
+
 }  // namespace vlk06

@@ -20,6 +20,7 @@ rt::LibraryModule module("VLK06");
 // Registers the procedures VLK06 exports under their names, for the frame's
 // menus and the other libraries; those with arguments as typed entries.
 void registerExports() {
+    classlib::registerProcedure("SireEvaluations", SireEvaluations, module.name());
     classlib::registerProcedure<ContinueSignature>("Continue", Continue, module.name());
     const std::vector<classlib::ProcedureExport> exports = {
         // Raw record lists.
