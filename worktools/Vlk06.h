@@ -96,4 +96,7 @@ void CalculateIndexes();
 // in the thread's work file.
 void SireEvaluations();
 
+// The sales catalogue of the auction in the thread's ZTA40 buffer.
+void PrintAuctions();
+
 }  // namespace vlk06

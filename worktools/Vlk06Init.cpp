@@ -11,6 +11,7 @@
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
 #include "register/Vlk04.h"
+#include "shared/ProTaalClass.h"
 #include "worktools/Vlk06Files.h"
 
 namespace vlk06 {
@@ -21,6 +22,8 @@ rt::LibraryModule module("VLK06");
 // menus and the other libraries; those with arguments as typed entries.
 void registerExports() {
     classlib::registerProcedure("SireEvaluations", SireEvaluations, module.name());
+    classlib::registerProcedure("PrintAuctions", PrintAuctions, module.name());
+    shared::registerWindowStructure("PrintAuctions", "vlk06", "ProgressWindow");
     classlib::registerProcedure<ContinueSignature>("Continue", Continue, module.name());
     const std::vector<classlib::ProcedureExport> exports = {
         // Raw record lists.
