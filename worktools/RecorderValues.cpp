@@ -2,6 +2,8 @@
 #include "worktools/RecorderValues.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
@@ -42,6 +44,26 @@ std::string number(std::int64_t value) {
 
 std::string fraction(const rt::Decimal& value) {
     return value.normalized().toString();
+}
+
+namespace {
+template <class Real>
+std::string shortestFixed(Real value) {
+    if (!std::isfinite(value)) return "0";
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (error != std::errc()) return "0";
+    std::string out(text, end);
+    return out == "-0" ? "0" : out;
+}
+}  // namespace
+
+std::string fraction(float value) {
+    return shortestFixed(value);
+}
+
+std::string fraction(double value) {
+    return shortestFixed(value);
 }
 
 std::string sex(std::int64_t code) {

@@ -24,6 +24,9 @@ std::string date(std::int64_t day);
 std::string number(std::int64_t value);
 // The shortest plain decimal text that reads back as the value: "3.5", "2", "0.25".
 std::string fraction(const rt::Decimal& value);
+// The same for a single-precision field: the shortest text that reads back as it ("0.1", not "0.100000001").
+std::string fraction(float value);
+std::string fraction(double value);
 // "F" for sex code 1, "M" for every other code.
 std::string sex(std::int64_t code);
 // A pregnancy-check result as the recorder shows it: "J" is written "Y".

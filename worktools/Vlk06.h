@@ -99,4 +99,39 @@ void SireEvaluations();
 // The sales catalogue of the auction in the thread's ZTA40 buffer.
 void PrintAuctions();
 
+// The handheld recorder transfer's writers, each replacing one table of the
+// recorder's data source "Tarvello" (see RecorderStep.h): the animals, the
+// code tables, the events and heats of the last year, the latest weighings.
+void WritePZid();
+void WritePZAilments();
+void WritePZBGCodes();
+void WritePZBreedCodes();
+void WritePZColorCodes();
+void WritePZEClass();
+void WritePZEvent();
+void WritePZEyeCodes();
+void WritePZHeat();
+void WritePZHerdCodes();
+void WritePZHornCodes();
+void WritePZEocCodes();
+void WritePZPattenCodes();
+void WritePZPersList();
+void WritePZStatusCodes();
+void WritePZTreatment();
+void WritePZWeights();
+void WritePZWIACodes();
+void WritePZRearStatusCodes();
+void WritePZFeedingStatusCodes();
+void WritePZUnreliableCodes();
+// Its readers, taking back what the recorder added or changed.
+void ReadPZid();
+void ReadPZWeights();
+void ReadPZHeat();
+void ReadPZEvents();
+// The animals whose last calving date on the recorder differs from the herd's.
+void PrintWarnings();
+// The whole round trip: the writers, the recorder's download, the readers,
+// the warnings when a calving date differs, and a summary.
+void Tarvello();
+
 }  // namespace vlk06

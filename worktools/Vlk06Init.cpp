@@ -24,6 +24,8 @@ void registerExports() {
     classlib::registerProcedure("SireEvaluations", SireEvaluations, module.name());
     classlib::registerProcedure("PrintAuctions", PrintAuctions, module.name());
     shared::registerWindowStructure("PrintAuctions", "vlk06", "ProgressWindow");
+    classlib::registerProcedure("Tarvello", Tarvello, module.name());
+    shared::registerWindowStructure("PrintWarnings", "vlk06", "ProgressWindow");
     classlib::registerProcedure<ContinueSignature>("Continue", Continue, module.name());
     const std::vector<classlib::ProcedureExport> exports = {
         // Raw record lists.

@@ -20,9 +20,11 @@ struct Exclusion {
 };
 // Every other registered procedure without arguments opens a window that
 // Escape, Cancel or Close ends.
-inline constexpr std::array<Exclusion, 2> kNotWalked{{
+inline constexpr std::array<Exclusion, 3> kNotWalked{{
     {"SendEmail", "a placeholder without a window: it only shows \"Procedure not defined\" (e-mail is not available)"},
     {"SelectAllFemales", "declared without a window: it only shows \"Procedure not defined\""},
+    {"Tarvello", "without the handheld recorder's data source it opens no window: one message says the source "
+                 "cannot be reached (the transfer's own tests run it against a private data source)"},
 }};
 
 inline const char* exclusionReason(std::string_view name) {

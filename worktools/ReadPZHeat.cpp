@@ -1,0 +1,154 @@
+// ReadPZHeat: every heat, service and pregnancy check the recorder added
+// (Marked anything but "0") becomes a cycle record of its cow, with the bull
+// found by its code (none when no animal has it), all in one transaction
+// with the cows' records; after each record the cow's service and in-calf
+// figures of that lactation are worked out again.
+//
+// A check (type 99) confirmed "Y" or "J" stores "J" in Afrikaans, else "Y";
+// any other answer "N". Another type clears the cow's expected calving and
+// her breeding status. A pregnancy-check date goes into the cow's record,
+// which is written in the transaction. When the cow has a cycle record of
+// that lactation without a cycle date, the row is taken only when its heat
+// date lies after it, numbered after the cow's highest breeding number.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
+#include "shared/Globals.h"
+#include "shared/Reposting.h"
+#include "shared/StraightWrite.h"
+#include "worktools/RecorderStep.h"
+#include "worktools/RecorderValues.h"
+#include "worktools/Vlk06.h"
+
+namespace vlk06 {
+
+namespace {
+
+constexpr std::int64_t kPregnancyCheck = 99;
+
+class ReadPZHeatStep : public RecorderReader {
+  public:
+    ReadPZHeatStep() : RecorderReader("ReadPZHeat", "Read Tarvello Heat", dict::file::PZ_HEAT, "PZH:MARKED") {}
+
+    void OpenFiles() override {
+        for (int file : kFiles) dict::relate(file).Open();
+    }
+    void CloseFiles() override {
+        for (int file : kFiles) dict::relate(file).Close();
+    }
+
+  private:
+    static constexpr int kFiles[] = {dict::file::ZTA10, dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC15};
+
+    bool Begin() override {
+        dict::Access::ZTA10().UseFile();
+        dict::Access::ZTC10().UseFile();
+        storage::KeyedFile* const files[] = {dict::Access::ZTA10().File(), dict::Access::ZTC10().File()};
+        return storage::logout(std::chrono::seconds(1), files) == 0;
+    }
+    void End(bool completed) override {
+        if (!completed || storage::commit() != 0) storage::rollback();
+    }
+
+    // The bull of the row's code: the animal of exactly that code, else the
+    // one whose code starts with the 7 characters the recorder keeps; 0 for none.
+    std::uint32_t bull() {
+        const std::string code = column("PZH:AIBULL");
+        if (code.empty()) return 0;
+        dict::FileAccessClass& bulls = dict::Access::ZTC10S();
+        static const int byCode = shared::keyIndex("C10S:ANIMALCODEKEY");
+        bulls.ClearBuffer();
+        dict::C10S().ANIMALCODE = code;
+        if (bulls.TryFetch(byCode) == 0) return dict::C10S().ANIMALNUMBER;
+        if (code.size() != 7) return 0;
+        bulls.ClearBuffer();
+        dict::C10S().ANIMALCODE = code;
+        std::uint32_t found = 0;
+        int candidates = 0;
+        if (bulls.SetOrderFromBuffer(byCode) == 0)
+            while (candidates < 2 && bulls.TryNext() == 0 &&
+                   rt::equalNoCase(dict::C10S().ANIMALCODE.clipped().substr(0, 7), code)) {
+                found = dict::C10S().ANIMALNUMBER;
+                ++candidates;
+            }
+        return candidates == 1 ? found : 0;
+    }
+
+    // The highest breeding number of all the cow's cycle records.
+    static std::uint16_t highestBreedingNumber(std::uint32_t cow) {
+        dict::FileAccessClass& cycles = dict::Access::ZTA10();
+        std::uint16_t highest = 0;
+        cycles.ClearBuffer();
+        dict::A10().ANIMALNUMBER = cow;
+        if (cycles.SetOrderFromBuffer(shared::keyIndex("A10:ANIMALNUMBERKEY")) == 0)
+            while (cycles.TryNext() == 0 && dict::A10().ANIMALNUMBER == cow)
+                highest = std::max<std::uint16_t>(highest, dict::A10().BREEDINGNUMBER);
+        return highest;
+    }
+
+    void Take() override {
+        if (!findAnimal("PZH:HEATCOWNR")) return;
+        dict::ZTC10Record& cow = dict::C10();
+        const std::uint32_t bullNumber = bull();
+        const auto lactation = static_cast<std::uint16_t>(recorder::whole(column("PZH:HEATLACNR"), 65535));
+        const auto heatDate = recorder::dayNumber(column("PZH:HEATDATE"));
+        auto breedingNumber = static_cast<std::uint16_t>(recorder::whole(column("PZH:HEATNR"), 65535));
+        dict::FileAccessClass& cycles = dict::Access::ZTA10();
+        cycles.ClearBuffer();
+        dict::A10().ANIMALNUMBER = cow.ANIMALNUMBER;
+        dict::A10().LACTNUMBER = lactation;
+        dict::A10().CYCLEDATE = 0;
+        if (cycles.TryFetch(shared::keyIndex("A10:ANIMALNUMBERKEY")) == 0) {
+            if (!(heatDate > dict::A10().CYCLEDATE)) return;
+            breedingNumber = static_cast<std::uint16_t>(highestBreedingNumber(cow.ANIMALNUMBER) + 1);
+        }
+        cycles.ClearBuffer();
+        dict::ZTA10Record& cycle = dict::A10();
+        cycle.ANIMALNUMBER = cow.ANIMALNUMBER;
+        cycle.BREEDINGNUMBER = breedingNumber;
+        cycle.LACTNUMBER = lactation;
+        cycle.CYCLEDATE = heatDate;
+        cycle.INSEMINATIONDATE = recorder::dayNumber(column("PZH:AIDATE"));
+        cycle.SIRENUMBER = bullNumber;
+        cycle.INSEMINATORCODE = recorder::fieldText(column("PZH:AIPERSON"), cycle.INSEMINATORCODE.size());
+        const std::int64_t type = recorder::whole(column("PZH:TYPEOFCYCLE"), 65535);
+        cycle.TYPEOFCYCLE = static_cast<std::uint16_t>(type);
+        bool cowChanged = false;
+        const std::string checked = column("PZH:PCDATE");
+        if (!checked.empty()) {
+            cow.CICDATE = recorder::dayNumber(checked);
+            cowChanged = true;
+        }
+        if (type == kPregnancyCheck) {
+            cycle.CICRESULT =
+                recorder::checkResult(type, column("PZH:PCCONFIRM"), shared::GLO().LANGUAGENO == 2);
+        } else if (cow.EXPECTEDCALVINGDATE != 0) {
+            cow.EXPECTEDCALVINGDATE = 0;
+            cow.BREEDINGSTATUS = 0;
+            cowChanged = true;
+        }
+        if (cowChanged && dict::Access::ZTC10().TryUpdate() != 0) writeFailed();
+        if (cycles.TryInsert() != 0) {
+            writeFailed();
+            return;
+        }
+        shared::FCREPOSTCYCLES(lactation);
+    }
+};
+
+}  // namespace
+
+void ReadPZHeat() {
+    ReadPZHeatStep step;
+    step.Run();
+}
+
+}  // namespace vlk06

@@ -1,0 +1,65 @@
+// ReadPZWeights: the weighings the recorder added (Marked anything but "0")
+// into the mass records: the weighing of an animal and date that is on file
+// gets the recorder's mass, condition score and codes and keeps its other
+// fields; any other becomes a new mass record. Nothing else is recomputed.
+#include <string>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "shared/StraightWrite.h"
+#include "worktools/RecorderStep.h"
+#include "worktools/RecorderValues.h"
+#include "worktools/Vlk06.h"
+
+namespace vlk06 {
+
+namespace {
+
+class ReadPZWeightsStep : public RecorderReader {
+  public:
+    ReadPZWeightsStep()
+        : RecorderReader("ReadPZWeights", "Read Tarvello Weights", dict::file::PZ_WEIGHTS, "PZWT:MARKED") {}
+
+    void OpenFiles() override {
+        for (int file : kFiles) dict::relate(file).Open();
+    }
+    void CloseFiles() override {
+        for (int file : kFiles) dict::relate(file).Close();
+    }
+
+  private:
+    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTM10};
+
+    void Take() override {
+        if (!findAnimal("PZWT:WEIGHTCOWNR")) return;
+        dict::FileAccessClass& weighings = dict::Access::ZTM10();
+        dict::ZTM10Record& weighing = dict::M10();
+        const auto date = recorder::dayNumber(column("PZWT:WEIGHTDATE"));
+        weighings.ClearBuffer();
+        weighing.ANIMALNUMBER = dict::C10().ANIMALNUMBER;
+        weighing.RECORDDATE = date;
+        const bool stored = weighings.TryFetch(shared::keyIndex("M10:ANIMALNUMBERKEY")) == 0;
+        if (!stored) {
+            weighings.ClearBuffer();
+            weighing.ANIMALNUMBER = dict::C10().ANIMALNUMBER;
+            weighing.RECORDDATE = date;
+        }
+        weighing.GROUPCODE = dict::C10().GROUPCODE.clipped().substr(0, weighing.GROUPCODE.size());
+        weighing.MASS = static_cast<decltype(weighing.MASS)>(recorder::whole(column("PZWT:WEIGHT"), 65535));
+        weighing.CONDITIONSCORE = static_cast<float>(recorder::value(column("PZWT:WEIGHTCONDITION")).toDouble());
+        weighing.REARSTATUS = recorder::fieldText(column("PZWT:REARSTATUSCODE"), weighing.REARSTATUS.size());
+        weighing.FEEDSTATUS = recorder::fieldText(column("PZWT:FEEDINGSTATUSCODE"), weighing.FEEDSTATUS.size());
+        weighing.UNRELIABLE = recorder::fieldText(column("PZWT:UNRELIABLE"), weighing.UNRELIABLE.size());
+        if ((stored ? weighings.TryUpdate() : weighings.TryInsert()) != 0) writeFailed();
+    }
+};
+
+}  // namespace
+
+void ReadPZWeights() {
+    ReadPZWeightsStep step;
+    step.Run();
+}
+
+}  // namespace vlk06

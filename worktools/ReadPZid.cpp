@@ -1,0 +1,87 @@
+// ReadPZid: every animal row of the recorder's PZ_id back into the herd: a
+// changed birth group or tag replaces the herd's, and an animal whose last
+// calving date on the recorder differs from the herd's is marked "2" for the
+// warnings report (its own calving date is left alone).
+//
+// Only animals with a change are written, all in one transaction of the
+// step; a failed write is counted for the summary. A tag equal to the first
+// 15 characters of the herd's longer bolus number is the one the recorder
+// was sent, not a change. An animal the user had tagged ("1") is
+// remembered, so the warnings report gives the tag back.
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
+#include "worktools/RecorderRun.h"
+#include "worktools/RecorderStep.h"
+#include "worktools/RecorderValues.h"
+#include "worktools/Vlk06.h"
+
+namespace vlk06 {
+
+namespace {
+
+constexpr std::size_t kTagSize = 15;  // what the recorder's Tag column holds
+
+class ReadPZidStep : public RecorderReader {
+  public:
+    ReadPZidStep() : RecorderReader("ReadPZid", "Read Tarvello data", dict::file::PZ_ID, {}) {}
+
+    void OpenFiles() override {
+        for (int file : kFiles) dict::relate(file).Open();
+    }
+    void CloseFiles() override {
+        for (int file : kFiles) dict::relate(file).Close();
+    }
+
+  private:
+    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTC15, dict::file::ZTC10S};
+
+    bool Begin() override {
+        dict::Access::ZTC10().UseFile();
+        storage::KeyedFile* const files[] = {dict::Access::ZTC10().File()};
+        return storage::logout(std::chrono::seconds(1), files) == 0;
+    }
+    void End(bool completed) override {
+        if (!completed || storage::commit() != 0) storage::rollback();
+    }
+
+    void Take() override {
+        if (!findAnimal("PZI:IDNR")) return;
+        dict::ZTC10Record& animal = dict::C10();
+        bool changed = false;
+        const std::string group = recorder::fieldText(column("PZI:BIRTHGROUPCODE"), animal.GROUPCODE.size());
+        if (group != animal.GROUPCODE.clipped()) {
+            animal.GROUPCODE = group;
+            changed = true;
+        }
+        if (recorder::dayNumber(column("PZI:CALFDATE")) != animal.LASTCALVINGDATE) {
+            if (animal.MARKRECORD.clipped() == "1") taggedBeforeMarking().insert(animal.ANIMALNUMBER);
+            animal.MARKRECORD = "2";
+            recorderWarnings() = 1;
+            changed = true;
+        }
+        const std::string tag = recorder::fieldText(column("PZI:TAG"), animal.BOLUSNUMBER.size());
+        const std::string bolus = animal.BOLUSNUMBER.clipped();
+        if (tag != bolus && tag != rt::clip(bolus.substr(0, std::min(bolus.size(), kTagSize)))) {
+            animal.BOLUSNUMBER = tag;
+            changed = true;
+        }
+        if (changed && dict::Access::ZTC10().TryUpdate() != 0) writeFailed();
+    }
+};
+
+}  // namespace
+
+void ReadPZid() {
+    ReadPZidStep step;
+    step.Run();
+}
+
+}  // namespace vlk06

@@ -1,0 +1,88 @@
+// WritePZWeights: the seven latest weighings of every animal, whatever its
+// status, go to the recorder's PZ_Weights, each marked "0" so that the
+// read-back never takes them for new recordings. A weighing whose animal is
+// not on file is left out (a row without an animal code would mean nothing
+// to the recorder).
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "shared/StraightWrite.h"
+#include "worktools/RecorderStep.h"
+#include "worktools/RecorderValues.h"
+#include "worktools/Vlk06.h"
+
+namespace vlk06 {
+
+namespace {
+
+constexpr int kLatestWeighings = 7;
+
+class WritePZWeightsStep : public RecorderWriter {
+  public:
+    WritePZWeightsStep() : RecorderWriter("WritePZWeights", "Write Tarvello Weights", dict::file::PZ_WEIGHTS) {}
+
+    void OpenFiles() override {
+        for (int file : kFiles) dict::relate(file).Open();
+    }
+    void CloseFiles() override {
+        for (int file : kFiles) dict::relate(file).Close();
+    }
+
+  private:
+    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTM10};
+
+    void Fill() override {
+        dict::FileAccessClass& weighings = dict::Access::ZTM10();
+        dict::FileAccessClass& animals = dict::Access::ZTC10();
+        setTotal(weighings.Records());
+        // First the latest weighings of each animal (its dates newest first).
+        std::vector<std::pair<std::uint32_t, std::int32_t>> latest;
+        std::uint32_t current = 0;
+        int counted = 0;
+        weighings.ClearBuffer();
+        if (weighings.SetOrder(shared::keyIndex("M10:DATEKEY")) != 0) return;
+        while (weighings.TryNext() == 0) {
+            if (latest.empty() || dict::M10().ANIMALNUMBER != current) {
+                current = dict::M10().ANIMALNUMBER;
+                counted = 0;
+            }
+            if (++counted <= kLatestWeighings) latest.emplace_back(current, dict::M10().RECORDDATE);
+        }
+        for (const auto& [animal, date] : latest) {
+            weighings.ClearBuffer();
+            dict::M10().ANIMALNUMBER = animal;
+            dict::M10().RECORDDATE = date;
+            if (weighings.TryFetch(shared::keyIndex("M10:ANIMALNUMBERKEY")) != 0) continue;
+            advance();
+            animals.ClearBuffer();
+            dict::C10().ANIMALNUMBER = animal;
+            if (animals.TryFetch(shared::keyIndex("C10:ANIMALNUMBERKEY")) != 0) continue;
+            const dict::ZTM10Record& weighing = dict::M10();
+            clearRow();
+            put("PZWT:WEIGHTTAGNR", dict::C10().BOLUSNUMBER.clippedView());
+            put("PZWT:WEIGHTCOWNR", dict::C10().ANIMALCODE.clippedView());
+            put("PZWT:WEIGHTDATE", recorder::date(weighing.RECORDDATE));
+            put("PZWT:WEIGHT", recorder::number(weighing.MASS));
+            put("PZWT:WEIGHTCONDITION", recorder::fraction(weighing.CONDITIONSCORE));
+            put("PZWT:REARSTATUSCODE", weighing.REARSTATUS.clippedView());
+            put("PZWT:FEEDINGSTATUSCODE", weighing.FEEDSTATUS.clippedView());
+            put("PZWT:UNRELIABLE", weighing.UNRELIABLE.clippedView());
+            put("PZWT:MARKED", recorder::kWrittenMark);
+            add(dict::C10().ANIMALCODE.clipped());
+        }
+    }
+};
+
+}  // namespace
+
+void WritePZWeights() {
+    WritePZWeightsStep step;
+    step.Run();
+}
+
+}  // namespace vlk06
