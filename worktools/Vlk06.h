@@ -90,6 +90,7 @@ void AddAuctionAnimals();
 
 // Own indexes.
 void CalculateIndexes();
+void CalvingSeasonResults();
 
 // Sires compared by their calves of the calvings in a date range: averages of
 // birth mass, corrected mass and index per sire, dam's lactation and phase,

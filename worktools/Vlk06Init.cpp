@@ -59,6 +59,7 @@ void registerExports() {
         {"AddAuctionAnimals", AddAuctionAnimals},
         // Own indexes.
         {"CalculateIndexes", CalculateIndexes},
+        {"CalvingSeasonResults", CalvingSeasonResults},
     };
     classlib::registerProcedures(exports, module.name());
 }
