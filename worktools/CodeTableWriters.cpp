@@ -82,10 +82,9 @@ const CodeTableWriter kWriters[] = {
 class CodeTableStep : public RecorderWriter {
   public:
     explicit CodeTableStep(const CodeTableWriter& writer)
-        : RecorderWriter(writer.procedure, writer.title, writer.table), writer_(writer) {}
-
-    void OpenFiles() override { dict::relate(writer_.source).Open(); }
-    void CloseFiles() override { dict::relate(writer_.source).Close(); }
+        : RecorderWriter(writer.procedure, writer.title, writer.table), writer_(writer) {
+        useFiles({writer.source});
+    }
 
   private:
     void Fill() override {

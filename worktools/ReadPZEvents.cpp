@@ -21,18 +21,11 @@ namespace {
 
 class ReadPZEventsStep : public RecorderReader {
   public:
-    ReadPZEventsStep() : RecorderReader("ReadPZEvents", "Read Tarvello Events", dict::file::PZ_EVENT, "PZV:MARKED") {}
-
-    void OpenFiles() override {
-        for (int file : kFiles) dict::relate(file).Open();
-    }
-    void CloseFiles() override {
-        for (int file : kFiles) dict::relate(file).Close();
+    ReadPZEventsStep() : RecorderReader("ReadPZEvents", "Read Tarvello Events", dict::file::PZ_EVENT, "PZV:MARKED") {
+        useFiles({dict::file::ZTC10, dict::file::ZTV20, dict::file::ZTV11});
     }
 
   private:
-    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTV20, dict::file::ZTV11};
-
     bool Begin() override {
         dict::Access::ZTV20().UseFile();
         dict::Access::ZTC10().UseFile();

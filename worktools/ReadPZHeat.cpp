@@ -36,18 +36,11 @@ constexpr std::int64_t kPregnancyCheck = 99;
 
 class ReadPZHeatStep : public RecorderReader {
   public:
-    ReadPZHeatStep() : RecorderReader("ReadPZHeat", "Read Tarvello Heat", dict::file::PZ_HEAT, "PZH:MARKED") {}
-
-    void OpenFiles() override {
-        for (int file : kFiles) dict::relate(file).Open();
-    }
-    void CloseFiles() override {
-        for (int file : kFiles) dict::relate(file).Close();
+    ReadPZHeatStep() : RecorderReader("ReadPZHeat", "Read Tarvello Heat", dict::file::PZ_HEAT, "PZH:MARKED") {
+        useFiles({dict::file::ZTA10, dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC15});
     }
 
   private:
-    static constexpr int kFiles[] = {dict::file::ZTA10, dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC15};
-
     bool Begin() override {
         dict::Access::ZTA10().UseFile();
         dict::Access::ZTC10().UseFile();

@@ -19,18 +19,11 @@ namespace {
 class ReadPZWeightsStep : public RecorderReader {
   public:
     ReadPZWeightsStep()
-        : RecorderReader("ReadPZWeights", "Read Tarvello Weights", dict::file::PZ_WEIGHTS, "PZWT:MARKED") {}
-
-    void OpenFiles() override {
-        for (int file : kFiles) dict::relate(file).Open();
-    }
-    void CloseFiles() override {
-        for (int file : kFiles) dict::relate(file).Close();
+        : RecorderReader("ReadPZWeights", "Read Tarvello Weights", dict::file::PZ_WEIGHTS, "PZWT:MARKED") {
+        useFiles({dict::file::ZTC10, dict::file::ZTM10});
     }
 
   private:
-    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTM10};
-
     void Take() override {
         if (!findAnimal("PZWT:WEIGHTCOWNR")) return;
         dict::FileAccessClass& weighings = dict::Access::ZTM10();

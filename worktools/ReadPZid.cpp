@@ -31,18 +31,11 @@ constexpr std::size_t kTagSize = 15;  // what the recorder's Tag column holds
 
 class ReadPZidStep : public RecorderReader {
   public:
-    ReadPZidStep() : RecorderReader("ReadPZid", "Read Tarvello data", dict::file::PZ_ID, {}) {}
-
-    void OpenFiles() override {
-        for (int file : kFiles) dict::relate(file).Open();
-    }
-    void CloseFiles() override {
-        for (int file : kFiles) dict::relate(file).Close();
+    ReadPZidStep() : RecorderReader("ReadPZid", "Read Tarvello data", dict::file::PZ_ID, {}) {
+        useFiles({dict::file::ZTC10, dict::file::ZTC15, dict::file::ZTC10S});
     }
 
   private:
-    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTC15, dict::file::ZTC10S};
-
     bool Begin() override {
         dict::Access::ZTC10().UseFile();
         storage::KeyedFile* const files[] = {dict::Access::ZTC10().File()};

@@ -24,10 +24,24 @@ std::vector<TableOutcome>& transferOutcomes() {
     return outcomes;
 }
 
+std::string openFailure(int table) {
+    dict::FileAccessClass& file = dict::access(table);
+    if (file.Table() && !file.Table()->sourceMessage().empty()) return file.Table()->sourceMessage();
+    return std::string(storage::errorText(file.GetError()));
+}
+
 RecorderStep::RecorderStep(std::string procedure, std::string title)
     : WindowManager(std::move(procedure), std::move(title)) {
     progress_ = window.add(classlib::ControlType::Progress, "?LOC:PERCENT");
     window.setUse(progress_, classlib::UseBinding::of(percent_));
+}
+
+void RecorderStep::OpenFiles() {
+    for (int file : files_) dict::relate(file).Open();
+}
+
+void RecorderStep::CloseFiles() {
+    for (int file : files_) dict::relate(file).Close();
 }
 
 classlib::Level RecorderStep::Init() {
@@ -90,9 +104,7 @@ void RecorderWriter::Work() {
     // The data source and its tables are never created here; a table that
     // cannot be opened is told in the summary, not by ending the program.
     if (file.TryOpen() != 0) {
-        outcome_.error = file.Table() && !file.Table()->sourceMessage().empty()
-                             ? file.Table()->sourceMessage()
-                             : std::string(storage::errorText(file.GetError()));
+        outcome_.error = openFailure(table_);
         outcome_.unreachable = true;
         transferOutcomes().push_back(outcome_);
         return;
@@ -159,9 +171,7 @@ void RecorderReader::Work() {
     outcome_.reader = true;
     outcome_.table = std::string(file.Declaration().physicalName);
     if (file.TryOpen() != 0) {
-        outcome_.error = file.Table() && !file.Table()->sourceMessage().empty()
-                             ? file.Table()->sourceMessage()
-                             : std::string(storage::errorText(file.GetError()));
+        outcome_.error = openFailure(table_);
         outcome_.unreachable = true;
         transferOutcomes().push_back(outcome_);
         return;

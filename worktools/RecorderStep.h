@@ -41,20 +41,30 @@ struct TableOutcome {
 // The outcomes of the steps of the current transfer, in the order they ran.
 std::vector<TableOutcome>& transferOutcomes();
 
+// Why the recorder table `table` (a dictionary index) could not be opened:
+// the data source's own message, else the driver's error text.
+std::string openFailure(int table);
+
 class RecorderStep : public classlib::WindowManager {
   public:
     RecorderStep(std::string procedure, std::string title);
 
     classlib::Level Init() override;
+    // The herd files the step reads or writes, opened with the window.
+    void OpenFiles() override;
+    void CloseFiles() override;
 
   protected:
     // The step's work, done as the window opens.
     virtual void Work() = 0;
+    // The herd files (dictionary indexes) OpenFiles opens.
+    void useFiles(std::vector<int> files) { files_ = std::move(files); }
     // The progress: `total` rows expected; advance() after each row handled.
     void setTotal(long total);
     void advance();
 
   private:
+    std::vector<int> files_;
     int progress_ = 0;
     int percent_ = 0;
     long total_ = 0;

@@ -63,10 +63,7 @@ bool everyTableThere() {
             table.Close();
             continue;
         }
-        const std::string why = table.Table() && !table.Table()->sourceMessage().empty()
-                                    ? table.Table()->sourceMessage()
-                                    : std::string(storage::errorText(table.GetError()));
-        unreachable(std::string(table.Declaration().physicalName), why);
+        unreachable(std::string(table.Declaration().physicalName), openFailure(index));
         return false;
     }
     return true;

@@ -20,18 +20,11 @@ namespace {
 
 class WritePZEventStep : public RecorderWriter {
   public:
-    WritePZEventStep() : RecorderWriter("WritePZEvent", "Write Tarvello Events", dict::file::PZ_EVENT) {}
-
-    void OpenFiles() override {
-        for (int file : kFiles) dict::relate(file).Open();
-    }
-    void CloseFiles() override {
-        for (int file : kFiles) dict::relate(file).Close();
+    WritePZEventStep() : RecorderWriter("WritePZEvent", "Write Tarvello Events", dict::file::PZ_EVENT) {
+        useFiles({dict::file::ZTC10, dict::file::ZTV20});
     }
 
   private:
-    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTV20};
-
     void Fill() override {
         dict::FileAccessClass& events = dict::Access::ZTV20();
         dict::FileAccessClass& animals = dict::Access::ZTC10();

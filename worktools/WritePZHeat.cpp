@@ -23,18 +23,11 @@ constexpr std::uint16_t kLeftTheHerd = 9;
 
 class WritePZHeatStep : public RecorderWriter {
   public:
-    WritePZHeatStep() : RecorderWriter("WritePZHeat", "Write Tarvello Heat", dict::file::PZ_HEAT) {}
-
-    void OpenFiles() override {
-        for (int file : kFiles) dict::relate(file).Open();
-    }
-    void CloseFiles() override {
-        for (int file : kFiles) dict::relate(file).Close();
+    WritePZHeatStep() : RecorderWriter("WritePZHeat", "Write Tarvello Heat", dict::file::PZ_HEAT) {
+        useFiles({dict::file::ZTA10, dict::file::ZTC10, dict::file::ZTC10S});
     }
 
   private:
-    static constexpr int kFiles[] = {dict::file::ZTA10, dict::file::ZTC10, dict::file::ZTC10S};
-
     void Fill() override {
         dict::FileAccessClass& cycles = dict::Access::ZTA10();
         dict::FileAccessClass& cows = dict::Access::ZTC10();

@@ -24,18 +24,11 @@ constexpr int kLatestWeighings = 7;
 
 class WritePZWeightsStep : public RecorderWriter {
   public:
-    WritePZWeightsStep() : RecorderWriter("WritePZWeights", "Write Tarvello Weights", dict::file::PZ_WEIGHTS) {}
-
-    void OpenFiles() override {
-        for (int file : kFiles) dict::relate(file).Open();
-    }
-    void CloseFiles() override {
-        for (int file : kFiles) dict::relate(file).Close();
+    WritePZWeightsStep() : RecorderWriter("WritePZWeights", "Write Tarvello Weights", dict::file::PZ_WEIGHTS) {
+        useFiles({dict::file::ZTC10, dict::file::ZTM10});
     }
 
   private:
-    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTM10};
-
     void Fill() override {
         dict::FileAccessClass& weighings = dict::Access::ZTM10();
         dict::FileAccessClass& animals = dict::Access::ZTC10();

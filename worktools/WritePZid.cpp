@@ -25,18 +25,11 @@ constexpr std::size_t kIdNrSize = 8;  // the column holds 7 characters
 
 class WritePZidStep : public RecorderWriter {
   public:
-    WritePZidStep() : RecorderWriter("WritePZid", "Write Tarvello data", dict::file::PZ_ID) {}
-
-    void OpenFiles() override {
-        for (int file : kFiles) dict::relate(file).Open();
-    }
-    void CloseFiles() override {
-        for (int file : kFiles) dict::relate(file).Close();
+    WritePZidStep() : RecorderWriter("WritePZid", "Write Tarvello data", dict::file::PZ_ID) {
+        useFiles({dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC15, dict::file::ZTC16});
     }
 
   private:
-    static constexpr int kFiles[] = {dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC15, dict::file::ZTC16};
-
     void Fill() override {
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         setTotal(animals.Records());
