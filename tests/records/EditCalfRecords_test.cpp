@@ -34,8 +34,6 @@ class EditCalfRecordsTest : public RecordsTest {
         RecordsTest::SetUp();
         seedCodes();
         rt::fixNow(kToday);
-        dict::GLO::CS14 = (folder_ / "ZkS14").string();
-        dict::GLO::CS15 = (folder_ / "ZkS15").string();
         for (const char* sex : {"1", "2", "3"}) add(file::ZKS03, {{"CS03:SEX", sex}});
         add(file::ZTB10, {{"B10:BREEDCODE", "XY"},
                           {"B10:OFFICIALBREEDCODE", "XY"},

@@ -24,6 +24,10 @@ class RecordsTest : public codetabletest::CodeTableTest {
     void SetUp() override {
         CodeTableTest::SetUp();
         dict::names::W50 = (folder_ / "ZtW50").string();  // the work file the windows fill
+        // The rear, feed and unreliable codes of the program folder: this test's own, never an earlier test's.
+        dict::GLO::CS14 = (folder_ / "ZkS14").string();
+        dict::GLO::CS15 = (folder_ / "ZkS15").string();
+        dict::GLO::CS16 = (folder_ / "ZkS16").string();
     }
     // The seeded shared codes the breeding and calving forms check and list
     // (types of cycle, conceived-by, birth remarks, ease of calving), in a

@@ -13,14 +13,6 @@ constexpr std::int32_t damBorn = calfBorn - 1220;  // 40 months old at the calf'
 
 class WeighingTest : public recordstest::RecordsTest {
   protected:
-    // The weighing code files have names of their own.
-    void SetUp() override {
-        RecordsTest::SetUp();
-        dict::GLO::CS14 = (folder_ / "ZkS14").string();
-        dict::GLO::CS15 = (folder_ / "ZkS15").string();
-        dict::GLO::CS16 = (folder_ / "ZkS16").string();
-    }
-
     static void phase(std::uint16_t number, std::uint16_t youngest, std::uint16_t oldest,
                       std::uint16_t measure, const char* description = "") {
         add(dict::file::ZKS40, {{"CS40:PHASENUMBER", std::to_string(number)},
