@@ -477,12 +477,14 @@ void PutFloor(benchmark::State& state) {
                         " WHERE " + floor.layout.columns()[0].name + " = ?1 ORDER BY rid LIMIT 1")
                            .c_str(),
                        -1, &read, nullptr);
-    sqlite3_prepare_v2(
-        floor.db,
-        ("UPDATE " + floor.layout.table() + " SET ver = ver + 1, " + floor.layout.assignments() +
-         " WHERE rid = ?" + std::to_string(floor.layout.columns().size() + 1))
-            .c_str(),
-        -1, &write, nullptr);
+    // The two fields the driver changes, and nothing else.
+    const std::string& text = floor.layout.columns()[6].name;
+    const std::string& count = floor.layout.columns()[45].name;
+    sqlite3_prepare_v2(floor.db,
+                       ("UPDATE " + floor.layout.table() + " SET ver = ver + 1, " + text + " = ?1, " + count +
+                        " = " + count + " + 1 WHERE rid = ?2")
+                           .c_str(),
+                       -1, &write, nullptr);
     std::mt19937 random(2);
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -491,12 +493,11 @@ void PutFloor(benchmark::State& state) {
             const std::uint32_t number = 1 + random() % recordCount();
             sqlite3_bind_int64(read, 1, number);
             if (sqlite3_step(read) != SQLITE_ROW) std::abort();
+            floor.readRow(read);  // the driver reads the record into its buffer
             const std::int64_t rid = sqlite3_column_int64(read, 0);
-            auto row = floor.rows[number - 1];
-            row[6] = Value(std::in_place_type<std::string>, 1, 'X');
             sqlite3_reset(read);
-            for (std::size_t c = 0; c < row.size(); ++c) Floor::bind(write, static_cast<int>(c) + 1, row[c]);
-            sqlite3_bind_int64(write, static_cast<int>(row.size()) + 1, rid);
+            sqlite3_bind_text(write, 1, "X", 1, SQLITE_STATIC);
+            sqlite3_bind_int64(write, 2, rid);
             sqlite3_step(write);
             sqlite3_reset(write);
         }

@@ -119,8 +119,12 @@ std::variant<UserId, MessageId> LoginKit::checkCredentials(std::string_view logi
     auto& s = store();
     const auto user = s.findUser(loginName);
     if (!user || user->disabled) {
-        if (dummyHash_.empty()) dummyHash_ = hasher_.hash("no user has this password");
-        hasher_.verify(dummyHash_, password.view());
+        // As long as a wrong password takes: one Argon2id computation (the
+        // first refusal makes the hash that later ones verify against).
+        if (dummyHash_.empty())
+            dummyHash_ = hasher_.hash("no user has this password");
+        else
+            hasher_.verify(dummyHash_, password.view());
         return MessageId::LoginFailed;
     }
     if (isLocked(*user)) return MessageId::LoginLocked;

@@ -58,6 +58,8 @@ class Connection {
     // reads compare it to know whether they are still current.
     std::uint64_t changeStamp();
     void noteWrite() { ++*generation_; }
+    // Moves on with every write, commit and rollback of this process on the file.
+    std::uint64_t generation() const { return *generation_; }
 
     // Explicit SQLite transaction of this connection: the multi-file
     // transaction or a stream of writes.

@@ -783,6 +783,8 @@ void KeyedFile::takeRow(Row& row) {
         blobs_[layout_.blobFields()[b]] = row.blobs[b];
     currentRid_ = notDuplicateOf_ = row.rid;
     currentVer_ = row.ver;
+    storedImage_ = row.image;
+    storedGeneration_ = connection_->generation();
     watched_ = watchNext_;
     watchNext_ = false;
 }
@@ -1009,6 +1011,9 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
 
 namespace {
 
+// Up to this many changed columns, put() writes just those.
+constexpr std::size_t kFewColumns = 8;
+
 // Binds a record's columns to parameters 1..n and its blobs after them, as
 // the insert and the update statements both list them.
 void bindRecord(sqlite3_stmt* s, const RecordLayout& layout, const unsigned char* record,
@@ -1042,6 +1047,8 @@ int KeyedFile::add() {
     }
     currentRid_ = notDuplicateOf_ = sqlite3_last_insert_rowid(connection_->db());
     currentVer_ = 1;
+    storedImage_ = buffer_;
+    storedGeneration_ = connection_->generation();
     return ok();
 }
 
@@ -1058,17 +1065,48 @@ int KeyedFile::put() {
     if (int rc = writeAllowed()) return rc;
     if (currentRid_ == 0) return fail(NoRecord);
     const auto& columns = layout_.columns();
-    const int param = static_cast<int>(columns.size() + layout_.blobColumns().size());
-    sqlite3_stmt* s = cached(watched_ ? UpdateWatched : Update, [&] {
-        std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1, " + layout_.assignments();
-        int blob = static_cast<int>(columns.size());
-        for (const std::string& b : layout_.blobColumns()) sql += ", " + b + " = ?" + std::to_string(++blob);
+    // Only the columns that differ from the row as this open last read or
+    // wrote it are written, so SQLite rewrites only the indexes over them (a
+    // number changed by a cascade touches one or two of an animal's 33 keys,
+    // not all). When this process wrote, committed or rolled back on the
+    // file since, or many columns changed, the whole record is written.
+    std::vector<std::size_t> changed;
+    const bool known = storedImage_.size() == buffer_.size() && storedGeneration_ == connection_->generation();
+    if (known)
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (std::memcmp(buffer_.data() + columns[i].offset, storedImage_.data() + columns[i].offset,
+                            columns[i].width) != 0)
+                changed.push_back(i);
+    const bool whole = !known || changed.size() > kFewColumns;
+    sqlite3_stmt* s = nullptr;
+    int param = 0;
+    if (whole) {
+        param = static_cast<int>(columns.size() + layout_.blobColumns().size());
+        s = cached(watched_ ? UpdateWatched : Update, [&] {
+            std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1, " + layout_.assignments();
+            int blob = static_cast<int>(columns.size());
+            for (const std::string& b : layout_.blobColumns()) sql += ", " + b + " = ?" + std::to_string(++blob);
+            sql += " WHERE rid = ?" + std::to_string(param + 1);
+            if (watched_) sql += " AND ver = ?" + std::to_string(param + 2);
+            return sql;
+        });
+        if (!s) return fail(InvalidStructure);
+        bindRecord(s, layout_, buffer_.data(), blobs_);
+    } else {
+        std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1";
+        for (std::size_t i : changed) sql += ", " + columns[i].name + " = ?" + std::to_string(++param);
+        for (const std::string& b : layout_.blobColumns()) sql += ", " + b + " = ?" + std::to_string(++param);
         sql += " WHERE rid = ?" + std::to_string(param + 1);
         if (watched_) sql += " AND ver = ?" + std::to_string(param + 2);
-        return sql;
-    });
-    if (!s) return fail(InvalidStructure);
-    bindRecord(s, layout_, buffer_.data(), blobs_);
+        s = connection_->statement(sql);
+        if (!s) return fail(InvalidStructure);
+        int at = 0;
+        for (std::size_t i : changed) layout_.bind(s, ++at, columns[i], buffer_.data());
+        for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
+            const std::string& data = blobs_[layout_.blobFields()[b]];
+            sqlite3_bind_blob(s, ++at, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
+        }
+    }
     sqlite3_bind_int64(s, param + 1, currentRid_);
     if (watched_) sqlite3_bind_int64(s, param + 2, currentVer_);
     if (int rc = stepWrite(s)) return rc;
@@ -1082,6 +1120,8 @@ int KeyedFile::put() {
         return fail(exists ? ChangedByOther : NoRecord);
     }
     ++currentVer_;
+    storedImage_ = buffer_;
+    storedGeneration_ = connection_->generation();
     if (anchor_ == Anchor::Record && anchorRid_ == currentRid_ && orderKeyChanged(anchorImage_.data()))
         moved_.insert(currentRid_);
     return ok();

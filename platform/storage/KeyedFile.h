@@ -107,6 +107,9 @@ public:
              const std::vector<int>& fields, const std::function<void(const unsigned char* image)>& each);
     int add();
     int append() { return add(); }
+    // Rewrites the record last read or added from the buffer: only the fields
+    // that differ from it as this open last read or wrote it, or the whole
+    // record when this process wrote, committed or rolled back on the file since.
     int put();
     int erase();                 // delete the record last read
     bool duplicate(int key = -1);  // whether the buffer duplicates a unique key (-1: any)
@@ -195,6 +198,12 @@ private:
     std::int64_t currentRid_ = 0;   // the record last read or added, 0 = none
     std::int64_t notDuplicateOf_ = 0;  // the record the buffer came from (after a failed add: none)
     std::int64_t currentVer_ = 0;
+    // The record as stored when it was last read, added or put (for
+    // currentRid_): put() writes only the columns that differ from it.
+    // Valid while nothing else of this process wrote, committed or rolled
+    // back on the file (storedGeneration_ is the connection's generation).
+    std::vector<unsigned char> storedImage_;
+    std::uint64_t storedGeneration_ = 0;
     bool watchNext_ = false, watched_ = false;
 };
 

@@ -98,6 +98,29 @@ TEST_F(TransactionTest, CommitChangesEveryFileAndRollbackNone) {
         EXPECT_NE(entry.path().extension(), ".tpj");
 }
 
+// A put writes the fields changed since the record was read; once that
+// reading may no longer be what is stored (a rollback since), the same
+// buffer put again is written whole, never taken for unchanged.
+TEST_F(TransactionTest, APutAfterARollbackWritesTheRecordAgain) {
+    openAll();
+    KeyedFile& f = *files_[0];
+    f.clearRecord();
+    counter(f).number = 1;
+    ASSERT_EQ(f.get(0), 0);
+    counter(f).value = 9;
+    KeyedFile* one[] = {&f};
+    ASSERT_EQ(storage::logout(std::chrono::seconds(1), one), 0);
+    ASSERT_EQ(f.put(), 0);
+    ASSERT_EQ(storage::rollback(), 0);
+    ASSERT_EQ(f.put(), 0);  // OK pressed again on the same form
+    KeyedFile check(declarations_[0]);
+    ASSERT_EQ(check.open(), 0);
+    check.clearRecord();
+    counter(check).number = 1;
+    ASSERT_EQ(check.get(0), 0);
+    EXPECT_EQ(counter(check).value, 9);
+}
+
 TEST_F(TransactionTest, NestedStartJoinsAndStrayCommitsAreHarmless) {
     EXPECT_EQ(storage::commit(), 0);
     EXPECT_EQ(storage::rollback(), 0);
