@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kList = 14, kCombo = 15, kMenu = 19, kMenuItem = 20, kMenuBar = 22, kToolbar = 128,
               kKeepsFont = 40;
+constexpr long kWallpaperOff = 0x7CEC;
 
 bool isListOrCombo(int type) {
     return type == kList || type == kCombo;
@@ -112,7 +113,7 @@ void ANYFONT::saveControl(const classlib::Window& window, const classlib::Contro
 }
 
 void ANYFONT::restoreControl(classlib::Window& window, const ControlEntry& entry, bool keepPositions) {
-    if (entry.CTRL == 0 || !window.exists(entry.CTRL)) return;
+    if (!window.exists(entry.CTRL)) return;
     classlib::Control& control = window[entry.CTRL];
     bool changed = false;
     auto put = [&changed](int& field, int value) {
@@ -133,6 +134,26 @@ void ANYFONT::restoreControl(classlib::Window& window, const ControlEntry& entry
     if (changed) window.touch(entry.CTRL);
 }
 
+// The window's own entry: its minimum size goes back where it was changed
+// (in font units, so it follows the font); a maximised window keeps its size.
+void ANYFONT::restoreWindow(classlib::Window& window, const ControlEntry& entry) {
+    if (!entry.NORESIZE) {
+        const int width = entry.MINWIDTH >= 1 ? entry.MINWIDTH : window.minimumWidth();
+        const int height = entry.MINHEIGHT >= 1 ? entry.MINHEIGHT : window.minimumHeight();
+        if (width != window.minimumWidth() || height != window.minimumHeight())
+            window.setMinimumSize(width, height);
+    }
+}
+
+void ANYFONT::setWallpaperPlacement(classlib::Window& window) const {
+    if (AUTOWALLPAPER == classlib::Prop::WallpaperTiled || AUTOWALLPAPER == classlib::Prop::WallpaperCentred) {
+        window.setProperty(static_cast<int>(AUTOWALLPAPER), "1");
+    } else if (AUTOWALLPAPER == kWallpaperOff) {
+        window.setProperty(classlib::Prop::WallpaperTiled, "");
+        window.setProperty(classlib::Prop::WallpaperCentred, "");
+    }
+}
+
 void ANYFONT::SETWINDOW(classlib::Window& window, const classlib::FontSpec& font, bool keepPositions,
                         const std::map<int, Omit>& omit) {
     if (AFDISABLE) return;
@@ -146,9 +167,18 @@ void ANYFONT::SETWINDOW(classlib::Window& window, const classlib::FontSpec& font
     if (font.style != -1) NEWFONT.style = font.style;
     if (font.charset != -1) NEWFONT.charset = font.charset;
 
+    const classlib::WindowPlace before = window.place();
+    _WINPOS = {before.x, before.y};
+    _WINSIZE = {before.width, before.height};
+    _MAX = before.maximized;
     _CTRLQ.clear();
-    _CTRLQ.push_back(ControlEntry{});  // the window itself
+    ControlEntry self;  // the window itself
+    self.MINWIDTH = window.minimumWidth();
+    self.MINHEIGHT = window.minimumHeight();
+    if (const auto o = omit.find(0); o != omit.end()) self.NORESIZE = o->second.noResize;
+    _CTRLQ.push_back(self);
     for (const classlib::Control& control : window.controls()) saveControl(window, control, omit);
+    setWallpaperPlacement(window);
 
     for (auto entry = _CTRLQ.rbegin(); entry != _CTRLQ.rend(); ++entry) {
         if (entry->CTRL == 0 || entry->NOFONTCHANGE || !window.exists(entry->CTRL)) continue;
@@ -161,8 +191,16 @@ void ANYFONT::SETWINDOW(classlib::Window& window, const classlib::FontSpec& font
         control.font = changed;
         window.touch(control.id);
     }
-    for (auto entry = _CTRLQ.rbegin(); entry != _CTRLQ.rend(); ++entry)
-        restoreControl(window, *entry, keepPositions);
+    for (auto entry = _CTRLQ.rbegin(); entry != _CTRLQ.rend(); ++entry) {
+        if (entry->CTRL == 0)
+            restoreWindow(window, *entry);
+        else
+            restoreControl(window, *entry, keepPositions);
+    }
+    // Only a window already shown has a centre to go back to.
+    if (!window.place().maximized && window.centred() && NOWINDOWSAVE && before.width > 0)
+        window.recentre(before);
+    if (_MAX) window.maximize();
     INITED = true;
     TRACE("SetWindow " + NEWFONT.name + " " + std::to_string(NEWFONT.size));
 }
@@ -201,9 +239,17 @@ void ANYFONT::KILL(classlib::Window& window) {
     if (!INITED) return;
     INITED = false;
     // Designed fonts, places, sizes and list layouts: the window as it is in
-    // its designed font, which is the size the hosts give it there.
+    // its designed font, which is the size the hosts give it there; a
+    // minimum size raised since then no longer holds it larger.
     for (const ControlEntry& entry : _CTRLQ) {
-        if (entry.CTRL == 0 || !window.exists(entry.CTRL)) continue;
+        if (entry.CTRL == 0) {
+            const int width = std::min(window.minimumWidth(), std::max(0, entry.MINWIDTH));
+            const int height = std::min(window.minimumHeight(), std::max(0, entry.MINHEIGHT));
+            if (width != window.minimumWidth() || height != window.minimumHeight())
+                window.setMinimumSize(width, height);
+            continue;
+        }
+        if (!window.exists(entry.CTRL)) continue;
         classlib::Control& control = window[entry.CTRL];
         control.font = entry.font;
         control.styles = entry.styles;
@@ -328,7 +374,9 @@ long ANYFONT::PUTREG(std::int64_t root, std::string_view key, std::string_view v
 
 void WindowFontAdapter::SetWindow(classlib::Window& window, const classlib::FontSpec& font,
                                   bool keepPositions) {
-    adapters_[&window].SETWINDOW(window, font, keepPositions);
+    ANYFONT& adapter = adapters_[&window];
+    adapter.AUTOWALLPAPER = kWallpaperOff;  // the libraries' windows show no wallpaper placement
+    adapter.SETWINDOW(window, font, keepPositions);
 }
 
 void WindowFontAdapter::SetListStyles(classlib::Window& window) {

@@ -6,8 +6,11 @@
 // turn into pixels through the font) is recorded when the font is applied
 // and put back, scaled by the width and height factors, so the whole layout
 // grows or shrinks with the font; lists keep their column widths and line
-// height, and their display styles follow the font change. KILL puts the
-// window back in its designed font and layout, the size it has in that font.
+// height, and their display styles follow the font change. The window keeps
+// its minimum size in font units; a maximised window stays maximised, and a
+// centred one can be put back on its old centre (NOWINDOWSAVE); the
+// wallpaper placement is switched as AUTOWALLPAPER says. KILL puts the window
+// back in its designed font and layout, the size it has in that font.
 //
 // The user's font settings (AnyFont:*) are read from and saved to the
 // settings object or a named INI file. GETREG and PUTREG keep what the old
@@ -42,6 +45,7 @@ class ANYFONT {
         int CTRL = 0;
         int XPOS = 0, YPOS = 0, WIDTH = 0, HEIGHT = 0;
         int LINEHEIGHT = 0;
+        int MINWIDTH = -1, MINHEIGHT = -1;  // the window's minimum size; -1 for controls
         std::vector<ColumnWidth> COLWIDTH;  // lists and combos
         bool NORESIZE = false;
         bool NOFONTCHANGE = false;
@@ -82,10 +86,22 @@ class ANYFONT {
     bool PRESERVETOOLBAR = true;
     bool PRESERVEMENUBAR = true;
     int REFRESHEVENT = 2127;
+    // 0x7A16 or 0x7A17 switch that wallpaper placement of the window on
+    // (classlib::Prop), 0x7CEC switches both off, 0 leaves them.
+    long AUTOWALLPAPER = 0;
+    // A centred window goes back on its old centre after the font change.
+    bool NOWINDOWSAVE = false;
     int MAXSTYLE = 20;
     double _WIDTHFACTOR = 1.0;
     double _HEIGHTFACTOR = 1.0;
     std::string REGISTRYFOLDER;  // for callers; the class does not use it
+    struct {
+        int X = 0, Y = 0;
+    } _WINPOS;  // the window's place in pixels before the change
+    struct {
+        int W = 0, H = 0;
+    } _WINSIZE;
+    bool _MAX = false;           // the window was maximised
     classlib::FontSpec OLDFONT;  // the window's designed font
     classlib::FontSpec NEWFONT;
     std::vector<ControlEntry> _CTRLQ;
@@ -95,6 +111,8 @@ class ANYFONT {
     void saveControl(const classlib::Window& window, const classlib::Control& control,
                      const std::map<int, Omit>& omit);
     void restoreControl(classlib::Window& window, const ControlEntry& entry, bool keepPositions);
+    void restoreWindow(classlib::Window& window, const ControlEntry& entry);
+    void setWallpaperPlacement(classlib::Window& window) const;
     void setControlListStyles(classlib::Window& window, const ControlEntry& entry);
 };
 

@@ -415,7 +415,41 @@ void Window::mapKey(int id, int key, int button) {
 
 void Window::setProperty(int number, std::string value, int id) {
     properties_[{id, number}] = std::move(value);
-    if (id) touch(id);
+    if (id)
+        touch(id);
+    else
+        ++windowVersion_;
+}
+
+void Window::setCentred(bool centred) {
+    centred_ = centred;
+    ++windowVersion_;
+}
+
+void Window::setMinimumSize(int width, int height) {
+    minimumWidth_ = std::max(0, width);
+    minimumHeight_ = std::max(0, height);
+    ++windowVersion_;
+}
+
+void Window::maximize() {
+    placeRequest_ = PlaceRequest::Maximize;
+    ++placeRequestSerial_;
+    ++windowVersion_;
+}
+
+void Window::recentre(const WindowPlace& before) {
+    placeRequest_ = PlaceRequest::Recentre;
+    recentreFrom_ = before;
+    ++placeRequestSerial_;
+    ++windowVersion_;
+}
+
+WindowPlace recentred(const WindowPlace& before, const WindowPlace& now) {
+    WindowPlace place = now;
+    if (before.x > 0) place.x = std::max(0, before.x + (before.width - now.width) / 2);
+    if (before.y > 0) place.y = std::max(0, before.y + (before.height - now.height) / 2);
+    return place;
 }
 
 std::string Window::property(int number, int id) const {

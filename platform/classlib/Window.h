@@ -129,7 +129,22 @@ namespace Prop {
 inline constexpr int ImageZoom = 0x7D00;
 // "1": the window is a dialog of its own, never a child window of the frame.
 inline constexpr int Dialog = 0x7D01;
+// How the window's wallpaper is placed: "1" repeats the picture over the
+// window (tiled) or puts it once in its middle (centred); with neither the
+// picture is stretched over the window.
+inline constexpr int WallpaperTiled = 0x7A16;
+inline constexpr int WallpaperCentred = 0x7A17;
 }  // namespace Prop
+
+// The window itself as a host shows it: place and size in pixels, and
+// whether it is maximised (all 0 until a host has shown it).
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool maximized = false;
+};
+// A window of `now`'s size put back on the centre `before` had: a
+// coordinate that was not positive stays as it is now, none goes below 0.
+WindowPlace recentred(const WindowPlace& before, const WindowPlace& now);
 
 struct Control {
     int id = 0;
@@ -297,6 +312,7 @@ class Window {
     // Numbered window properties (of the window, or of a control) that the
     // platform gives a meaning of its own (wallpaper, print settings ...):
     // kept for the hosts, which act on those they know and ignore the rest.
+    // A property of the window itself (id 0) moves windowVersion() on.
     void setProperty(int number, std::string value, int id = 0);
     std::string property(int number, int id = 0) const;
 
@@ -318,6 +334,30 @@ class Window {
     // many setBusy(false) have come (never below zero).
     void setBusy(bool busy);
     bool busy() const { return busy_ > 0; }
+
+    // ---- the window itself -------------------------------------------------------
+    // Hosts act on these whenever windowVersion() moved on.
+    // A centred window opens in the middle of where it is shown (the frame's
+    // work area, else the screen).
+    void setCentred(bool centred = true);
+    bool centred() const { return centred_; }
+    // The smallest size the user can give the window, in dialog units (0: no limit).
+    void setMinimumSize(int width, int height);
+    int minimumWidth() const { return minimumWidth_; }
+    int minimumHeight() const { return minimumHeight_; }
+    // Where the host shows the window: hosts report it as it changes.
+    const WindowPlace& place() const { return place_; }
+    void hostPlaced(const WindowPlace& place) { place_ = place; }
+    // Asks the host to maximise the window, or to re-centre it on the centre
+    // `before` had once the window has its new size (see recentred); the
+    // newest request stands.
+    enum class PlaceRequest { None, Maximize, Recentre };
+    void maximize();
+    void recentre(const WindowPlace& before);
+    PlaceRequest placeRequest() const { return placeRequest_; }
+    int placeRequestSerial() const { return placeRequestSerial_; }  // a host acts on each request once
+    const WindowPlace& recentreFrom() const { return recentreFrom_; }
+    int windowVersion() const { return windowVersion_; }
 
     // Timer in hundredths of a second (0 stops it).
     void setTimer(std::uint32_t hundredths);
@@ -407,6 +447,13 @@ class Window {
     int selects_ = 0;
     bool focusAccepted_ = false;  // the control with the cursor was accepted since it got it
     int busy_ = 0;
+    bool centred_ = false;
+    int minimumWidth_ = 0, minimumHeight_ = 0;
+    WindowPlace place_;
+    PlaceRequest placeRequest_ = PlaceRequest::None;
+    int placeRequestSerial_ = 0;
+    WindowPlace recentreFrom_;
+    int windowVersion_ = 0;
     std::vector<int> alerts_;
     std::map<std::pair<int, int>, std::string> properties_;  // (control, number) -> value
     std::uint32_t timerInterval_ = 0;

@@ -196,6 +196,12 @@ void QtWindow::show() {
     QWidget* top = topWidget();
     if (!placement_) {
         top->adjustSize();
+        // A centred child opens in the middle of the frame's work area.
+        if (sub_ && mdi_ && window_.centred()) {
+            const QSize room = mdi_->viewport()->size();
+            sub_->move(std::max(0, (room.width() - sub_->width()) / 2),
+                       std::max(0, (room.height() - sub_->height()) / 2));
+        }
         // A window of its own with no place stored opens in the middle of the
         // screen; the frame takes most of it.
         const QScreen* screen = top->isWindow() ? top->screen() : nullptr;
@@ -220,6 +226,7 @@ void QtWindow::show() {
     top->show();
     top->raise();
     top->activateWindow();
+    reportPlace();
     if (sub_ && mdi_) mdi_->setActiveSubWindow(sub_);
     // A window system without a window manager may not have mapped the window
     // yet; ask once more when it has had a moment.
@@ -270,12 +277,11 @@ void QtWindow::buildFrame() {
         views_[c->id].widget = label;
         views_[c->id].shown = label;
     }
-    if (const int wallpaper = window_.find("?Wallpaper"); wallpaper && mdi_) {
-        const Control& c = window_[wallpaper];
-        const QPixmap image(toQt(c.imageFile.empty() ? c.text : c.imageFile));
-        if (!image.isNull()) mdi_->setBackground(QBrush(image));
+    applyWallpaper();
+    if (first) {
+        mdi_->viewport()->installEventFilter(this);  // the wallpaper follows the area's size
+        show();
     }
-    if (first) show();
 }
 
 void QtWindow::buildBars(QWidget* parent, const std::function<void(QMenuBar*)>& placeMenuBar,
@@ -385,6 +391,77 @@ void QtWindow::applyPlacement() {
         top->move(p.x, p.y);
     }
     if (p.maximized) top->showMaximized();
+}
+
+void QtWindow::reportPlace() {
+    const rt::WindowPlacement p = placement();
+    window_.hostPlaced({p.x, p.y, p.width, p.height, p.maximized});
+}
+
+void QtWindow::applyWindowProperties() {
+    QWidget* top = topWidget();
+    if (!top || !content_) {
+        applyWallpaper();
+        return;
+    }
+    // The minimum size is in the window's dialog units, so it follows the
+    // font; it never lets the window be smaller than its controls need.
+    const bool wanted = window_.minimumWidth() > 0 || window_.minimumHeight() > 0;
+    if (wanted || minimumSet_) {
+        QSize least(0, 0);
+        if (wanted) {
+            least = dialogUnits(*content_, window_.minimumWidth(), window_.minimumHeight());
+            if (content_->layout()) least = least.expandedTo(content_->layout()->minimumSize());
+        }
+        content_->setMinimumSize(least);
+        minimumSet_ = wanted;
+    }
+    applyWallpaper();
+    const bool requested = window_.placeRequestSerial() != placeRequestSerial_;
+    placeRequestSerial_ = window_.placeRequestSerial();
+    switch (requested ? window_.placeRequest() : classlib::Window::PlaceRequest::None) {
+        case classlib::Window::PlaceRequest::Maximize:
+            if (!top->isMaximized()) top->showMaximized();
+            break;
+        case classlib::Window::PlaceRequest::Recentre: {
+            // The window takes the size its controls now need, then stands on
+            // its old centre.
+            top->adjustSize();
+            const rt::WindowPlacement now = placement();
+            const classlib::WindowPlace place =
+                classlib::recentred(window_.recentreFrom(), {now.x, now.y, now.width, now.height, false});
+            top->move(place.x, place.y);
+            break;
+        }
+        case classlib::Window::PlaceRequest::None:
+            break;
+    }
+    reportPlace();
+}
+
+// The frame's wallpaper over its work area: tiled, centred once, or
+// stretched over the area, as the window's placement properties say.
+void QtWindow::applyWallpaper() {
+    const int wallpaper = window_.find("?Wallpaper");
+    if (!wallpaper || !mdi_ || kind_ != WindowKind::Frame) return;
+    const Control& c = window_[wallpaper];
+    const QPixmap image(toQt(c.imageFile.empty() ? c.text : c.imageFile));
+    if (image.isNull()) return;
+    if (window_.property(classlib::Prop::WallpaperTiled) == "1") {
+        mdi_->setBackground(QBrush(image));
+        return;
+    }
+    const QSize area = mdi_->viewport()->size();
+    if (area.isEmpty()) return;
+    QPixmap drawn(area);
+    drawn.fill(mdi_->palette().color(QPalette::Dark));
+    QPainter painter(&drawn);
+    if (window_.property(classlib::Prop::WallpaperCentred) == "1")
+        painter.drawPixmap((area.width() - image.width()) / 2, (area.height() - image.height()) / 2, image);
+    else
+        painter.drawPixmap(QRect(QPoint(0, 0), area), image);
+    painter.end();
+    mdi_->setBackground(QBrush(drawn));
 }
 
 rt::WindowPlacement QtWindow::placement() const {

@@ -151,6 +151,12 @@ class QtWindow : public QObject {
     void syncEditInPlace(classlib::Control& c, View& v);
     void syncFocus();
     void applyPlacement();
+    // The window's own properties (minimum size, wallpaper, maximise and
+    // re-centre requests) when the model's windowVersion moved on.
+    void applyWindowProperties();
+    void applyWallpaper();
+    // Tells the model where the window stands now.
+    void reportPlace();
     std::vector<std::tuple<int, int, int>> structure() const;
     int listOfEditInPlace() const;
     int tabIndex(const classlib::Control& tab) const;
@@ -184,6 +190,9 @@ class QtWindow : public QObject {
     Qt::KeyboardModifiers pressedModifiers_;
     std::vector<int> designed_;  // containers laid out at designed positions
     std::optional<rt::WindowPlacement> placement_;
+    int windowVersion_ = -1;
+    int placeRequestSerial_ = 0;  // the model's last place request carried out
+    bool minimumSet_ = false;     // the content carries the model's minimum size
     std::vector<int> sizeEvents_;
     QPoint pressedAt_;  // where the left button went down in a list (a drag starts from there)  // window
                         // events waiting to be posted after a resize

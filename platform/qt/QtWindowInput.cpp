@@ -179,8 +179,13 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
                 host_.schedule();
             }
             break;
+        case QEvent::Move:
+            if (watched == top_ || watched == sub_) reportPlace();
+            break;
         case QEvent::Resize:
         case QEvent::WindowStateChange:
+            if (watched == top_ || watched == sub_) reportPlace();
+            if (mdi_ && watched == mdi_->viewport() && event->type() == QEvent::Resize) applyWallpaper();
             // The user sized the window: one Sized (or Maximized/Restored) per
             // burst of changes, once the events of the burst are through.
             if ((watched == top_ || watched == sub_) && !syncing_ && window_.isOpen() &&

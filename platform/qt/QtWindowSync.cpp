@@ -134,6 +134,12 @@ void QtWindow::sync() {
             syncControl(c, v);
         }
     }
+    // After the controls: a re-centred window takes the size its controls
+    // now need.
+    if (window_.windowVersion() != windowVersion_) {
+        windowVersion_ = window_.windowVersion();
+        applyWindowProperties();
+    }
     syncFocus();
     syncing_ = false;
 }

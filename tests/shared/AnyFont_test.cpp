@@ -243,4 +243,56 @@ TEST_F(FontSettings, SavedWhereTheSaveBitsSayAndReadOnce) {
     classlib::windowServices().font = {};
 }
 
+// The window itself under the font change: its minimum size kept in font
+// units (KILL lowers one raised since), a maximised window maximised again,
+// a centred one put back on its old centre with NOWINDOWSAVE, and the
+// wallpaper placement switched as AUTOWALLPAPER says.
+TEST(AnyFont, TheWindowItselfKeepsItsMinimumSizeCentreMaximisingAndWallpaper) {
+    using classlib::Prop::WallpaperCentred;
+    using classlib::Prop::WallpaperTiled;
+    const classlib::FontSpec user{"DejaVu Sans", 14, -1, -1, -1};
+    {
+        classlib::Window w("Centred");
+        w.setCentred();
+        w.setMinimumSize(200, 120);
+        w.hostPlaced({100, 80, 400, 300, false});
+        shared::ANYFONT adapter;
+        adapter.NOWINDOWSAVE = true;
+        adapter.AUTOWALLPAPER = WallpaperTiled;
+        adapter.SETWINDOW(w, user);
+        EXPECT_EQ(w.placeRequest(), classlib::Window::PlaceRequest::Recentre);
+        EXPECT_EQ(w.recentreFrom().x, 100);
+        EXPECT_EQ(w.recentreFrom().width, 400);
+        EXPECT_EQ(w.property(WallpaperTiled), "1");
+        EXPECT_EQ(w.minimumWidth(), 200);
+        w.setMinimumSize(260, 150);  // raised while the window is open
+        adapter.KILL(w);
+        EXPECT_EQ(w.minimumWidth(), 200);
+        EXPECT_EQ(w.minimumHeight(), 120);
+    }
+    {
+        classlib::Window w("Maximised");
+        w.setCentred();
+        w.hostPlaced({0, 0, 800, 600, true});
+        w.setProperty(WallpaperCentred, "1");
+        shared::ANYFONT adapter;
+        adapter.NOWINDOWSAVE = true;
+        adapter.AUTOWALLPAPER = 0x7CEC;  // both placements off
+        adapter.SETWINDOW(w, user);
+        EXPECT_TRUE(adapter._MAX);
+        EXPECT_EQ(w.placeRequest(), classlib::Window::PlaceRequest::Maximize);
+        EXPECT_EQ(w.property(WallpaperCentred), "");
+    }
+    {
+        classlib::Window w("Plain");  // not centred: stays where it is; 0 leaves the placement
+        w.hostPlaced({100, 80, 400, 300, false});
+        w.setProperty(WallpaperTiled, "1");
+        shared::ANYFONT adapter;
+        adapter.NOWINDOWSAVE = true;
+        adapter.SETWINDOW(w, user);
+        EXPECT_EQ(w.placeRequest(), classlib::Window::PlaceRequest::None);
+        EXPECT_EQ(w.property(WallpaperTiled), "1");
+    }
+}
+
 }  // namespace

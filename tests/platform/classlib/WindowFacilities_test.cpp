@@ -272,3 +272,33 @@ TEST(WindowFacilities, DisplayStylesAndRowColoursDecideHowACellLooks) {
     EXPECT_EQ(w.cellText(list, 1, 2), formatPicture("80000", "d6"));  // the style's picture
     EXPECT_NE(formatPicture("80000", "d6"), formatPicture("80000", "n6"));
 }
+
+// A window re-centred after it grew or shrank stands on its old centre; a
+// coordinate that was not positive stays, none goes below 0.
+TEST(WindowFacilities, ARecentredWindowKeepsItsOldCentre) {
+    struct Case {
+        WindowPlace before, now;
+        int x, y;
+    };
+    const Case cases[] = {
+        {{100, 80, 400, 300}, {100, 80, 500, 340}, 50, 60},  // grew
+        {{100, 80, 400, 300}, {100, 80, 300, 260}, 150, 100},  // shrank
+        {{0, 80, 400, 300}, {7, 80, 500, 300}, 7, 80},         // x not positive: kept
+        {{10, 10, 100, 100}, {10, 10, 300, 300}, 0, 0},        // never below 0
+    };
+    for (const Case& c : cases) {
+        const WindowPlace place = recentred(c.before, c.now);
+        EXPECT_EQ(place.x, c.x);
+        EXPECT_EQ(place.y, c.y);
+        EXPECT_EQ(place.width, c.now.width);
+    }
+    Window w("Centred");
+    const int version = w.windowVersion();
+    w.recentre({100, 80, 400, 300});
+    EXPECT_EQ(w.placeRequest(), Window::PlaceRequest::Recentre);
+    EXPECT_EQ(w.recentreFrom().width, 400);
+    w.maximize();  // the newest request stands
+    EXPECT_EQ(w.placeRequest(), Window::PlaceRequest::Maximize);
+    EXPECT_GT(w.windowVersion(), version);
+}
+

@@ -441,3 +441,71 @@ TEST_F(QtFacilities, ALargerFontSizesTheControlsSoNoTextIsClipped) {
     }
     closeWindow(w);
 }
+
+// The window itself on screen: it tells the model where it stands, takes
+// its minimum size in its dialog units, is maximised and re-centred when the
+// model asks, and a frame's wallpaper is tiled, centred or stretched as its
+// placement properties say.
+TEST_F(QtFacilities, TheWindowsPlaceMinimumSizeAndWallpaperFollowTheModel) {
+    Window& w = open("Place", [](Window& win) {
+        win.add(ControlType::Prompt, "?NamePrompt", "Herd &name:");
+        win.add(ControlType::Button, "?Close", "&Close");
+        win.setMinimumSize(200, 100);
+    });
+    QWidget* top = host.find(w)->topWidget();
+    QWidget* content = host.find(w)->content();
+    const QFontMetrics metrics(content->font());
+    EXPECT_GE(content->minimumWidth(), 200 * metrics.averageCharWidth() / 4);
+    EXPECT_GE(content->minimumHeight(), 100 * metrics.height() / 8);
+    EXPECT_GE(top->width(), content->minimumWidth());
+    top->move(300, 200);
+    host.settle();
+    EXPECT_EQ(w.place().x, top->x());
+    EXPECT_EQ(w.place().width, top->width());
+    // The controls grow with a larger font; the window goes back on its centre.
+    const WindowPlace before = w.place();
+    for (Control& c : w.controls()) {
+        c.font.size = 20;
+        w.touch(c.id);
+    }
+    w.recentre(before);
+    host.settle();
+    EXPECT_GT(top->width(), before.width);
+    EXPECT_NEAR(top->x() + top->width() / 2, before.x + before.width / 2, 1);
+    EXPECT_NEAR(top->y() + top->height() / 2, before.y + before.height / 2, 1);
+    w.maximize();
+    host.settle();
+    EXPECT_TRUE(top->isMaximized());
+    EXPECT_TRUE(w.place().maximized);
+    closeWindow(w);
+
+    // A frame with a red 8 x 8 wallpaper.
+    QTemporaryDir folder;
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString picture = folder.filePath("Vlk.bmp");
+    ASSERT_TRUE(red.save(picture));
+    Window& frame = open("Frame", [&](Window& win) {
+        win.add(ControlType::MenuBar, "?MenuBar");
+        win[win.add(ControlType::Image, "?Wallpaper")].imageFile = qthost::fromQt(picture);
+        win.setProperty(Prop::WallpaperTiled, "1");
+    });
+    QMdiArea* area = host.find(frame)->mdiArea();
+    ASSERT_NE(area, nullptr);
+    area->resize(200, 100);
+    host.settle();
+    EXPECT_EQ(area->background().texture().size(), QSize(8, 8));  // tiled
+    frame.setProperty(Prop::WallpaperTiled, "");
+    frame.setProperty(Prop::WallpaperCentred, "1");
+    host.settle();
+    QImage drawn = area->background().texture().toImage();
+    ASSERT_EQ(drawn.size(), area->viewport()->size());
+    EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2), QColor(Qt::red));
+    EXPECT_NE(drawn.pixelColor(0, 0), QColor(Qt::red));
+    frame.setProperty(Prop::WallpaperCentred, "");  // neither: stretched over the area
+    host.settle();
+    drawn = area->background().texture().toImage();
+    EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::red));
+    closeWindow(frame);
+}
+
