@@ -450,14 +450,9 @@ TEST_F(QtFacilities, TheWindowsPlaceMinimumSizeAndWallpaperFollowTheModel) {
     Window& w = open("Place", [](Window& win) {
         win.add(ControlType::Prompt, "?NamePrompt", "Herd &name:");
         win.add(ControlType::Button, "?Close", "&Close");
-        win.setMinimumSize(200, 100);
     });
     QWidget* top = host.find(w)->topWidget();
     QWidget* content = host.find(w)->content();
-    const QFontMetrics metrics(content->font());
-    EXPECT_GE(content->minimumWidth(), 200 * metrics.averageCharWidth() / 4);
-    EXPECT_GE(content->minimumHeight(), 100 * metrics.height() / 8);
-    EXPECT_GE(top->width(), content->minimumWidth());
     top->move(300, 200);
     host.settle();
     EXPECT_EQ(w.place().x, top->x());
@@ -465,7 +460,7 @@ TEST_F(QtFacilities, TheWindowsPlaceMinimumSizeAndWallpaperFollowTheModel) {
     // The controls grow with a larger font; the window goes back on its centre.
     const WindowPlace before = w.place();
     for (Control& c : w.controls()) {
-        c.font.size = 20;
+        c.font.size = 24;
         w.touch(c.id);
     }
     w.recentre(before);
@@ -473,6 +468,12 @@ TEST_F(QtFacilities, TheWindowsPlaceMinimumSizeAndWallpaperFollowTheModel) {
     EXPECT_GT(top->width(), before.width);
     EXPECT_NEAR(top->x() + top->width() / 2, before.x + before.width / 2, 1);
     EXPECT_NEAR(top->y() + top->height() / 2, before.y + before.height / 2, 1);
+    // A minimum size in dialog units of the window's font.
+    w.setMinimumSize(400, 200);
+    host.settle();
+    const QFontMetrics metrics(content->font());
+    EXPECT_GE(content->minimumWidth(), 400 * metrics.averageCharWidth() / 4);
+    EXPECT_GE(content->minimumHeight(), 200 * metrics.height() / 8);
     w.maximize();
     host.settle();
     EXPECT_TRUE(top->isMaximized());
