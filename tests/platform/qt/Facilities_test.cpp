@@ -448,7 +448,7 @@ TEST_F(QtFacilities, ALargerFontSizesTheControlsSoNoTextIsClipped) {
 // placement properties say.
 TEST_F(QtFacilities, TheWindowsPlaceMinimumSizeAndWallpaperFollowTheModel) {
     Window& w = open("Place", [](Window& win) {
-        win.add(ControlType::Prompt, "?NamePrompt", "Herd &name:");
+        win.add(ControlType::Prompt, "?NamePrompt", "Herd &name as registered:");
         win.add(ControlType::Button, "?Close", "&Close");
     });
     QWidget* top = host.find(w)->topWidget();
