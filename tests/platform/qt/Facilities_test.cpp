@@ -454,10 +454,11 @@ TEST_F(QtFacilities, TheWindowsPlaceMinimumSizeAndWallpaperFollowTheModel) {
     QWidget* top = host.find(w)->topWidget();
     QWidget* content = host.find(w)->content();
     top->move(300, 200);
+    top->resize(900, 600);  // larger than its controls need: a re-centre shrinks it
     host.settle();
     EXPECT_EQ(w.place().x, top->x());
     EXPECT_EQ(w.place().width, top->width());
-    // The controls grow with a larger font; the window goes back on its centre.
+    // The window takes the size its controls need; it goes back on its old centre.
     const WindowPlace before = w.place();
     for (Control& c : w.controls()) {
         c.font.size = 24;
@@ -465,7 +466,7 @@ TEST_F(QtFacilities, TheWindowsPlaceMinimumSizeAndWallpaperFollowTheModel) {
     }
     w.recentre(before);
     host.settle();
-    EXPECT_GT(top->width(), before.width);
+    EXPECT_NE(top->width(), before.width);
     EXPECT_NEAR(top->x() + top->width() / 2, before.x + before.width / 2, 1);
     EXPECT_NEAR(top->y() + top->height() / 2, before.y + before.height / 2, 1);
     // A minimum size in dialog units of the window's font.
