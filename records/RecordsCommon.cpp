@@ -49,19 +49,6 @@ bool pickShared(void (*picker)()) {
     return asLookUp(picker);
 }
 
-bool fetchBy(dict::FileAccessClass& file, std::string_view key) {
-    if (file.UseFile() != 0) return false;
-    if (file.TryFetch(shared::keyIndex(key)) == 0) return true;
-    file.ClearBuffer();
-    return false;
-}
-
-int rolledBack(dict::FileAccessClass& file) {
-    const int code = file.GetError();
-    storage::rollback();
-    return code != 0 ? code : storage::SystemError;
-}
-
 void showPercent(classlib::Window& window, int control, int& percent, long read, long total) {
     const int now = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
     if (now == percent) return;

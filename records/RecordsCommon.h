@@ -13,6 +13,7 @@
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
+#include "shared/RecordFetch.h"
 
 namespace classlib {
 class Window;
@@ -27,13 +28,8 @@ bool pickRegistered(std::string_view procedure);
 // The same for a picker of the shared services, called as a function.
 bool pickShared(void (*picker)());
 
-// Fetches the thread's record of `file` by the key named "PREFIX:NAME" from
-// the values already in its buffer; false (buffer cleared) when there is none.
-bool fetchBy(dict::FileAccessClass& file, std::string_view key);
-
-// Rolls the thread's transaction back after a write of `file` failed and
-// gives the error to report (the system error when the file holds none).
-int rolledBack(dict::FileAccessClass& file);
+using shared::fetchBy;
+using shared::rolledBack;
 
 // Adds the dam's weighing of `date` with the given mass, condition score and
 // hip height unless she has one that day, then works her mass summary out

@@ -16,19 +16,6 @@
 
 namespace vlk06 {
 
-bool fetchBy(dict::FileAccessClass& file, std::string_view key) {
-    if (file.UseFile() != 0) return false;
-    if (file.TryFetch(shared::keyIndex(key)) == 0) return true;
-    file.ClearBuffer();
-    return false;
-}
-
-int rolledBack(dict::FileAccessClass& file) {
-    const int code = file.GetError();
-    storage::rollback();
-    return code != 0 ? code : storage::SystemError;
-}
-
 std::unique_ptr<classlib::RelationManagerView> fileView(int file, const std::vector<std::string>& fields) {
     std::vector<int> indexes;
     for (const std::string& label : fields) indexes.push_back(shared::fieldIndex(label));

@@ -12,16 +12,12 @@
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
+#include "shared/RecordFetch.h"
 
 namespace vlk06 {
 
-// Fetches the thread's record of `file` by the key named "PREFIX:NAME" from
-// the values already in its buffer; false (buffer cleared) when there is none.
-bool fetchBy(dict::FileAccessClass& file, std::string_view key);
-
-// Rolls the thread's transaction back after a write of `file` failed and
-// gives the error to report (the system error when the file holds none).
-int rolledBack(dict::FileAccessClass& file);
+using shared::fetchBy;
+using shared::rolledBack;
 
 // A view over the labelled fields of `file` through its relation manager.
 std::unique_ptr<classlib::RelationManagerView> fileView(int file, const std::vector<std::string>& fields);
