@@ -32,7 +32,8 @@ void clearWorkFile(dict::FileAccessClass& file) {
             }
         }
     }
-    storage::commit();
+    // A commit that cannot be made is undone as a whole; the user hears of it.
+    if (int rc = storage::commit()) transactionError(rc);
 }
 
 }  // namespace shared

@@ -1,10 +1,13 @@
 // The delete question, the fatal user-mark warning and the work-file clearing,
 // with the messages answered from a script.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/storage/Connection.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "tests/shared/SharedFixture.h"
@@ -127,6 +130,26 @@ TEST_F(ConfirmationsTest, ClearingEmptiesTheWorkFileAndLeavesAnEmptyOneAlone) {
     EXPECT_EQ(records(Access::ZTW51()), 0);
     EXPECT_FALSE(storage::transactionActive());
     EXPECT_TRUE(host.shown().empty());
+}
+
+// A clearing whose commit cannot be made (another program still reads the
+// work file) says so and leaves the list whole, never reporting nothing.
+TEST_F(ConfirmationsTest, AClearingThatCannotCommitSaysSoAndKeepsTheList) {
+    dict::names::W50 = (folder_ / "ZtW50").string();
+    fillW50(3);
+    Access::ZTW50().UseFile();
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(Access::ZTW50().File()->connection()->path().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    host.clear();
+    shared::FCCLEARW50();
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    EXPECT_FALSE(storage::transactionActive());
+    ASSERT_EQ(host.shown().size(), 1u);
+    EXPECT_NE(host.shown()[0].box.text.find("Transaction Error - "), std::string::npos);
+    EXPECT_EQ(records(Access::ZTW50()), 3);
 }
 
 }  // namespace
