@@ -177,16 +177,7 @@ class ViewOneVeterinaryWindow : public AnimalHistoryWindow {
     // The cost of every row the range and filter let through.
     void totalCosts() {
         window.setBusy(true);
-        rt::Decimal total;
-        constexpr int kChunk = 256;
-        std::vector<classlib::ViewRow> rows = joined_->read(nullptr, kChunk, true);
-        while (!rows.empty()) {
-            for (const classlib::ViewRow& row : rows) total += rt::takenAsNumber(row.fields[Cost]);
-            if (rows.size() < kChunk) break;
-            const classlib::ViewRow last = rows.back();
-            rows = joined_->read(&last, kChunk, true);
-        }
-        costs_ = total.rounded(2);
+        costs_ = classlib::sumColumn(*joined_, Cost).rounded(2);
         window.display(costsShown_);
         window.setBusy(false);
     }

@@ -332,16 +332,7 @@ class AnimalVeterinaryWindow : public classlib::WindowManager {
     // The cost of every treatment the range and filter let through.
     void totalCosts() {
         window.setBusy(true);
-        rt::Decimal total;
-        constexpr int kChunk = 256;
-        std::vector<classlib::ViewRow> rows = treatments_->read(nullptr, kChunk, true);
-        while (!rows.empty()) {
-            for (const classlib::ViewRow& row : rows) total += rt::takenAsNumber(row.fields[Cost]);
-            if (rows.size() < kChunk) break;
-            const classlib::ViewRow last = rows.back();
-            rows = treatments_->read(&last, kChunk, true);
-        }
-        costs_ = total.rounded(2);
+        costs_ = classlib::sumColumn(*treatments_, Cost).rounded(2);
         window.display(costsShown_);
         window.setBusy(false);
     }

@@ -349,16 +349,7 @@ class BrowseAuctionAnimalsWindow : public classlib::WindowManager {
 
     void totalSales() {
         window.setBusy(true);
-        rt::Decimal total;
-        constexpr int kChunk = 256;
-        std::vector<classlib::ViewRow> rows = rows_->read(nullptr, kChunk, true);
-        while (!rows.empty()) {
-            for (const classlib::ViewRow& row : rows) total += rt::takenAsNumber(row.fields[Price]);
-            if (rows.size() < kChunk) break;
-            const classlib::ViewRow last = rows.back();
-            rows = rows_->read(&last, kChunk, true);
-        }
-        totalSales_ = total.rounded(2);
+        totalSales_ = classlib::sumColumn(*rows_, Price).rounded(2);
         window.display(totalShown_);
         window.setBusy(false);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/classlib/RelationManagerView.h"
+#include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 
@@ -51,6 +52,19 @@ bool writeFailureShown(const ViewSource& source, int result, bool deleting) {
     // changed by another station) to the caller and shows what its rules and
     // field checks refused, which reach us without a driver error.
     return deleting || result == storage::SystemError;
+}
+
+rt::Decimal sumColumn(ViewSource& source, std::size_t column) {
+    rt::Decimal total;
+    constexpr int kChunk = 256;
+    std::vector<ViewRow> rows = source.read(nullptr, kChunk, true);
+    while (!rows.empty()) {
+        for (const ViewRow& row : rows) total += rt::takenAsNumber(row.fields[column]);
+        if (rows.size() < kChunk) break;
+        const ViewRow last = rows.back();
+        rows = source.read(&last, kChunk, true);
+    }
+    return total;
 }
 
 }  // namespace classlib

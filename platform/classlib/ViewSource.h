@@ -104,4 +104,8 @@ bool writeFailureShown(const ViewSource& source, int result, bool deleting);
 // What a duplicate-key message names: the key's description, else the driver's error text.
 std::string duplicateKeyText(const ViewSource& source);
 
+// The sum of one column's numbers over every row the view lets through (its
+// range and filter), read a page at a time: the totals lists show under them.
+rt::Decimal sumColumn(ViewSource& source, std::size_t column);
+
 }  // namespace classlib
