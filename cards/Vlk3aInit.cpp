@@ -4,6 +4,7 @@
 #include "cards/Vlk3a.h"
 
 #include "dictionary/Vlk01.h"
+#include "herdlists/HerdLists.h"
 #include "lookups/Vlks1.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
@@ -22,8 +23,13 @@ void registerExports() {
         {"PrnCowCard", PrnCowCard},
         {"PrnBullCard", PrnBullCard},
         {"PrnGenerations", PrnGenerations},
+        {"SelectGroups", SelectGroups},
+        {"PrnStockRegister", PrnStockRegister},
+        {"WriteIntergisWeights", WriteIntergisWeights},
+        {"WriteBreedPlanWeights", WriteBreedPlanWeights},
     };
     classlib::registerProcedures(exports, module.name());
+    classlib::registerProcedure<void(std::int32_t)>("PrintStockRegister", PrintStockRegister, module.name());
 }
 }  // namespace
 

@@ -1,0 +1,27 @@
+// The herd lists and recording exports of VLK3A: the set-up windows the
+// frame's Reports menu starts, the reports they call (with the parameters
+// they pass), the birth-group list that doubles as the birth-group picker,
+// and the weighing exports for the national evaluation schemes.
+#pragma once
+
+#include <cstdint>
+
+namespace vlk3a {
+
+// The birth groups (calving seasons), kept in place; with GlobalRequest 4 the
+// birth-group picker of this library and of the breeding records.
+void SelectGroups();
+
+// The stock register as counted by the breeding records' window: one row
+// per class in the thread's work file, printed with `registerDate` in the
+// heading. PrnStockRegister is its set-up window that nothing opens.
+void PrintStockRegister(std::int32_t registerDate);
+void PrnStockRegister();
+
+// The weighings of a birth group between two dates as the national schemes'
+// weight files: the Intergis weigh list "WLZT" and the BreedPlan "BPW" file,
+// each followed by the breeder number.
+void WriteIntergisWeights();
+void WriteBreedPlanWeights();
+
+}  // namespace vlk3a
