@@ -27,6 +27,7 @@ void registerExports() {
         {"PrnStockRegister", PrnStockRegister},
         {"WriteIntergisWeights", WriteIntergisWeights},
         {"WriteBreedPlanWeights", WriteBreedPlanWeights},
+        {"PrnAttentionList", PrnAttentionList},
     };
     classlib::registerProcedures(exports, module.name());
     classlib::registerProcedure<void(std::int32_t)>("PrintStockRegister", PrintStockRegister, module.name());

@@ -18,6 +18,10 @@ void SelectGroups();
 void PrintStockRegister(std::int32_t registerDate);
 void PrnStockRegister();
 
+// The attention list: kept and rebuilt in its window, printed by its report.
+void PrnAttentionList();
+void PrintAttentionList();
+
 // The weighings of a birth group between two dates as the national schemes'
 // weight files: the Intergis weigh list "WLZT" and the BreedPlan "BPW" file,
 // each followed by the breeder number.
