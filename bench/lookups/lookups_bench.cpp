@@ -628,8 +628,8 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 //   PerformanceTesting, opened (code order) 23.8 (10.5)    34.4 (15.3)    148 (70.3)    0.09 (0.05)   not met: grows with the herd
 //
 //   50k animals                                    window            floor           ratio        target
-//   breed code changed (15,788 animals named)   87,461 (31,207)    525 (296)      167× (105×)   ≤ 2×: not met
-//   colour code changed (half of animals+calves) 76,547 (48,497)   657 (223)      117× (217×)   ≤ 2×: not met
+//   breed code changed (15,788 animals named)    2,293 (1,963)     546 (282)      4.2× (7.0×)   ≤ 2×: not met
+//   colour code changed (half of animals+calves)  3,259 (2,820)     408 (216)      8.0× (13×)    ≤ 2×: not met
 //   ViewOneCalvings opened (cow of 12 calvings)    106 (36.2)      0.26 (0.26)     ≈ 400×       ≤ 2×: not met
 //   ViewOneProgeny opened (same cow)               87.2 (22.5)     0.26 (0.26)     ≈ 330×       ≤ 2×: not met
 //   EditAilmentCoupling opened, 2,000 treatments   25.5 (4.62)     37.5 (4.54)     0.7× (1.0×)  ≤ 2×: met
@@ -637,6 +637,8 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 //
 // The code changes go record by record through the relation managers of every file the code reaches (each
 // child found in key order, its own rules applied where its linking fields change, rewritten through its file
-// manager); the floor is one UPDATE per file by index. The two history
+// manager); the floor is one UPDATE per file by index. Before the children were looked for by SQLite and a
+// read after a write fetched a small batch again (not a full one per rewritten record) they took 87,461
+// (31,207) and 76,547 (48,497). The two history
 // windows open about ten files and fill the work files through the file managers; the floor reads already open
 // files. The generated herd's busiest cow has 12 calvings, not 15.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <span>
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Errors.h"
@@ -203,6 +205,58 @@ bool RelationManager::linksChanged(const Entry& e, const unsigned char* before) 
     return false;
 }
 
+namespace {
+
+// The records whose linking fields hold the values now in the child's buffer,
+// as SQLite can test them: a link of numbers, or of texts compared with their
+// case; others are left to the caller's own comparison, which the filter
+// never narrows. Null when no link can
+// be tested or the file takes no condition.
+std::shared_ptr<const storage::FieldCondition> linkFilter(const std::vector<LinkFields>& links,
+                                                          std::span<const storage::FieldDeclaration> parentFields,
+                                                          FileManager& file, bool noCase) {
+    storage::KeyedFile* keyed = file.File();
+    if (!keyed) return nullptr;
+    const auto& fields = file.Declaration().fields;
+    storage::FieldCondition all;
+    all.kind = storage::FieldCondition::Kind::And;
+    for (const LinkFields& l : links) {
+        const storage::FieldDeclaration& f = fields[l.childField];
+        const storage::FieldDeclaration& p = parentFields[l.parentField];
+        storage::FieldCondition c;
+        c.field = l.childField;
+        c.op = storage::FieldCondition::Op::Equal;
+        // Only where the value assigned is the value compared: a child that
+        // matches the parent then holds exactly what the buffer holds.
+        if (isIntegerField(f.type) && isIntegerField(p.type)) {
+            c.number = readInteger(f, file.Buffer() + f.offset);
+        } else if (isTextField(f.type) && isTextField(p.type) && !noCase) {
+            c.isText = true;
+            c.text = readText(f, file.Buffer() + f.offset);
+        } else {
+            continue;
+        }
+        if (keyed->comparable(c)) all.operands.push_back(std::move(c));
+    }
+    if (all.operands.empty()) return nullptr;
+    if (all.operands.size() == 1) return std::make_shared<const storage::FieldCondition>(all.operands.front());
+    return std::make_shared<const storage::FieldCondition>(std::move(all));
+}
+
+// The next record in order under the filter. The file is shared by all on the
+// thread (a rewrite may read it again), so the filter holds for this one read.
+int nextOf(FileManager& file, const std::shared_ptr<const storage::FieldCondition>& filter) {
+    storage::KeyedFile* keyed = file.File();
+    if (!filter || !keyed) return file.TryNext();
+    const std::shared_ptr<const storage::FieldCondition> before = keyed->condition();
+    if (keyed->setCondition(filter)) return file.TryNext();
+    const int rc = file.TryNext();
+    keyed->setCondition(before);
+    return rc;
+}
+
+}  // namespace
+
 // Works through the child records whose linking fields equal the parent's
 // values in `parentValues` and applies the entry's rule to each.
 int RelationManager::processChild(Entry& e, const unsigned char* parentValues, bool forDelete,
@@ -234,11 +288,16 @@ int RelationManager::processChild(Entry& e, const unsigned char* parentValues, b
     } else {
         file.SetOrder(e.childKey);
     }
+    // Unpositioned, SQLite passes over the records whose linking fields
+    // cannot match, so a large child file is not read record by record into
+    // the program; the comparison below still decides each one it returns.
+    const std::shared_ptr<const storage::FieldCondition> filter =
+        positioned ? nullptr : linkFilter(e.links, parentFields, file, key.isNoCase());
 
     const Rule rule = forDelete ? e.onDelete : e.onUpdate;
     int rc = level::Benign;
     for (;;) {
-        if (file.TryNext()) {
+        if (nextOf(file, filter)) {
             if (!file.GetEOF()) {
                 file.ReportError(rt::Msg::RetrieveError);
                 rc = level::Notify;

@@ -855,6 +855,9 @@ int KeyedFile::read(bool forward) {
                              (cacheNext_ < cache_.size() || cacheDone_);
         if (!current || cacheNext_ >= cache_.size()) {
             if (current && cacheDone_ && !cache_.empty()) return fail(NoRecord);
+            // A write since the batch was read: whoever reads and rewrites
+            // record by record would otherwise read a full batch anew for each.
+            if (stamp != cacheStamp_) batch_ = 4;
             if (int rc = fetchBatch(forward)) return fail(rc);
             cacheStamp_ = stamp;
             cacheCondition_ = condition_;

@@ -92,6 +92,7 @@ public:
     // as the file is shared by everything on the thread. NotSupported (and
     // nothing changes) when a comparison is not a field condition.
     int setCondition(std::shared_ptr<const FieldCondition> condition);
+    const std::shared_ptr<const FieldCondition>& condition() const { return condition_; }
     // Whether SQLite can test this comparison (a Compare condition) exactly.
     bool comparable(const FieldCondition& comparison) const;
     int get(int key);            // exact match on all components
