@@ -53,7 +53,9 @@ function(kovantra_fuzz_test prefix executable run_test)
   file(MAKE_DIRECTORY ${corpus})
   add_test(NAME ${prefix}_fuzz_build
            COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${prefix}_fuzz)
-  set_tests_properties(${prefix}_fuzz_build PROPERTIES FIXTURES_SETUP ${prefix}_fuzz TIMEOUT 900)
+  # Each build runs ninja in the one build folder: two at once clash over its logs.
+  set_tests_properties(${prefix}_fuzz_build PROPERTIES FIXTURES_SETUP ${prefix}_fuzz TIMEOUT 900
+                       RESOURCE_LOCK kovantra_build_folder)
   add_test(NAME ${run_test}
            COMMAND ${CMAKE_CURRENT_BINARY_DIR}/fuzz/${executable} -max_total_time=20 -max_len=4096
                    -rss_limit_mb=2048 -timeout=10 -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/
