@@ -38,6 +38,7 @@ class FileAccessClass : public classlib::FileManager {
     void Kill() override;
     int FileIndex() const { return file_; }
     const FileInfo& Info() const { return fileAt(file_); }
+    bool HasFieldChecks() const override { return !Info().checks.empty(); }
 
   protected:
     int ValidateFieldServer(int field, bool handleErrors) override;

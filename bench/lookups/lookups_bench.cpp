@@ -628,17 +628,20 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 //   PerformanceTesting, opened (code order) 23.8 (10.5)    34.4 (15.3)    148 (70.3)    0.09 (0.05)   not met: grows with the herd
 //
 //   50k animals                                    window            floor           ratio        target
-//   breed code changed (15,788 animals named)    2,293 (1,963)     546 (282)      4.2× (7.0×)   ≤ 2×: not met
-//   colour code changed (half of animals+calves)  3,259 (2,820)     408 (216)      8.0× (13×)    ≤ 2×: not met
+//   breed code changed (15,788 animals named)    1,881 (1,454)     725 (432)      2.6× (3.4×)   ≤ 2×: not met
+//   colour code changed (half of animals+calves)  1,956 (1,423)     622 (316)      3.1× (4.5×)   ≤ 2×: not met
 //   ViewOneCalvings opened (cow of 12 calvings)    106 (36.2)      0.26 (0.26)     ≈ 400×       ≤ 2×: not met
 //   ViewOneProgeny opened (same cow)               87.2 (22.5)     0.26 (0.26)     ≈ 330×       ≤ 2×: not met
 //   EditAilmentCoupling opened, 2,000 treatments   25.5 (4.62)     37.5 (4.54)     0.7× (1.0×)  ≤ 2×: met
 //   its OK with 50 marked                          25.4 (4.81)     20.2 (2.64)     1.3× (1.8×)  ≤ 2×: met
 //
-// The code changes go record by record through the relation managers of every file the code reaches (each
-// child found in key order, its own rules applied where its linking fields change, rewritten through its file
-// manager); the floor is one UPDATE per file by index. Before the children were looked for by SQLite and a
-// read after a write fetched a small batch again (not a full one per rewritten record) they took 87,461
-// (31,207) and 76,547 (48,497). The two history
+// A code change is carried into each child file by one UPDATE where nothing is decided record by record (the
+// child checks no field and has no rule of its own over the code), else record by record through the relation
+// manager; the floor is one UPDATE per file by index. What is left over the floor is the all-or-nothing commit
+// across files: the undo of every changed row (the whole old row, about 700 bytes of an animal) is kept as
+// SQLite writes it and goes into a synced journal before the first file commits (a colour change writes about
+// 18 MB of journal; the floor writes none). Earlier: record by record, each rewrite throwing the read-ahead
+// away, 87,461 (31,207) and 76,547 (48,497); with the read-ahead kept small after a write, 2,293 (1,963) and
+// 3,259 (2,820). The two history
 // windows open about ten files and fill the work files through the file managers; the floor reads already open
 // files. The generated herd's busiest cow has 12 calvings, not 15.

@@ -140,6 +140,9 @@ class FileManager {
 
     bool createWhenMissing = true;
     int lockRecoverSeconds = 10;
+    // Whether a rewrite checks any field (ValidateFieldServer does more than
+    // pass): a relation rule then rewrites the file's records one by one.
+    virtual bool HasFieldChecks() const { return false; }
 
   protected:
     // A field check of the file: Benign, or Notify after reporting "Value Error".

@@ -210,11 +210,12 @@ namespace {
 // The records whose linking fields hold the values now in the child's buffer,
 // as SQLite can test them: a link of numbers, or of texts compared with their
 // case; others are left to the caller's own comparison, which the filter
-// never narrows. Null when no link can
-// be tested or the file takes no condition.
+// never narrows (`complete` says whether every link is in it). Null when no
+// link can be tested or the file takes no condition.
 std::shared_ptr<const storage::FieldCondition> linkFilter(const std::vector<LinkFields>& links,
                                                           std::span<const storage::FieldDeclaration> parentFields,
-                                                          FileManager& file, bool noCase) {
+                                                          FileManager& file, bool noCase, bool& complete) {
+    complete = false;
     storage::KeyedFile* keyed = file.File();
     if (!keyed) return nullptr;
     const auto& fields = file.Declaration().fields;
@@ -239,6 +240,7 @@ std::shared_ptr<const storage::FieldCondition> linkFilter(const std::vector<Link
         if (keyed->comparable(c)) all.operands.push_back(std::move(c));
     }
     if (all.operands.empty()) return nullptr;
+    complete = all.operands.size() == links.size();
     if (all.operands.size() == 1) return std::make_shared<const storage::FieldCondition>(all.operands.front());
     return std::make_shared<const storage::FieldCondition>(std::move(all));
 }
@@ -291,10 +293,19 @@ int RelationManager::processChild(Entry& e, const unsigned char* parentValues, b
     // Unpositioned, SQLite passes over the records whose linking fields
     // cannot match, so a large child file is not read record by record into
     // the program; the comparison below still decides each one it returns.
+    bool filterComplete = false;
     const std::shared_ptr<const storage::FieldCondition> filter =
-        positioned ? nullptr : linkFilter(e.links, parentFields, file, key.isNoCase());
+        positioned ? nullptr : linkFilter(e.links, parentFields, file, key.isNoCase(), filterComplete);
 
     const Rule rule = forDelete ? e.onDelete : e.onUpdate;
+    if (!forDelete && (rule == Rule::Cascade || rule == Rule::Clear) && (positioned || filterComplete)) {
+        const int rc = rewriteAll(e, parentValues, newValues, rule, positioned ? static_cast<int>(leading) : 0,
+                                  filter.get());
+        if (rc >= 0) {
+            file.RestoreFile(saveId);
+            return rc;
+        }
+    }
     int rc = level::Benign;
     for (;;) {
         if (nextOf(file, filter)) {
@@ -338,6 +349,50 @@ int RelationManager::processChild(Entry& e, const unsigned char* parentValues, b
     }
     file.RestoreFile(saveId);
     return rc;
+}
+
+// A change or clear carried into every child record at once, where nothing
+// is decided record by record: the child checks no field, has no rule of its
+// own over the linking fields, and SQLite finds exactly the records the
+// comparison would take (the key's range, or the complete filter; the value
+// looked for, in the child's buffer, is the parent's own). -1 where that does
+// not hold and the records go one by one. Within the write's transaction, so
+// a failure undoes it with everything else.
+int RelationManager::rewriteAll(const Entry& e, const unsigned char* parentValues, const unsigned char* newValues,
+                                Rule rule, int rangeComponents, const storage::FieldCondition* filter) {
+    RelationManager& child = *e.other;
+    FileManager& file = child.Me();
+    storage::KeyedFile* keyed = file.File();
+    if (!keyed || file.HasFieldChecks()) return -1;
+    const auto& parentFields = me_->Declaration().fields;
+    const auto& childFields = file.Declaration().fields;
+    const bool noCase = file.Declaration().keys[e.childKey].isNoCase();
+    std::vector<int> fields;
+    for (const LinkFields& l : e.links) {
+        if (!sameFieldValue(childFields[l.childField], file.Buffer(), parentFields[l.parentField], parentValues,
+                            noCase))
+            return -1;  // cut to the child's width: the comparison would take none
+        fields.push_back(l.childField);
+    }
+    for (const Entry& own : child.Relations())
+        if (own.parentSide && own.onUpdate != Rule::None)
+            for (const LinkFields& l : own.links)
+                if (std::find(fields.begin(), fields.end(), l.parentField) != fields.end()) return -1;
+    std::vector<unsigned char> values(file.Buffer(), file.Buffer() + file.RecordLength());
+    for (const LinkFields& l : e.links) {
+        if (rule == Rule::Clear)
+            clearFieldValue(childFields[l.childField], values.data());
+        else
+            assignFieldValue(childFields[l.childField], values.data(), parentFields[l.parentField], newValues);
+    }
+    long changed = 0;
+    const int rc = keyed->assign(e.childKey, file.Buffer(), rangeComponents, filter, fields, values.data(), changed);
+    if (rc == storage::NotSupported) return -1;
+    if (rc != storage::NoError) {
+        file.ReportError(rt::Msg::UpdateError);
+        return level::Notify;
+    }
+    return level::Benign;
 }
 
 // A child record rewritten by a rule: its own update rules first, then the record.

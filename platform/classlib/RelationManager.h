@@ -94,6 +94,8 @@ class RelationManager {
     int deleteChildren();
     int processChild(Entry& e, const unsigned char* parentValues, bool forDelete,
                      const unsigned char* newValues);
+    int rewriteAll(const Entry& e, const unsigned char* parentValues, const unsigned char* newValues, Rule rule,
+                   int rangeComponents, const storage::FieldCondition* filter);
     int rewriteChild();
     bool linksChanged(const Entry& e, const unsigned char* before) const;
 

@@ -307,7 +307,15 @@ void UndoLog::record(sqlite3* db, int op, const char* name, sqlite3_int64 oldKey
 }
 
 std::string UndoLog::serialize() const {
+    // Sized first: the undo of a large change runs to megabytes, and growing
+    // it step by step copies and faults in every page again and again.
+    std::size_t size = 4;
+    for (const auto& [name, t] : tables_) {
+        size += 12 + name.size();
+        for (const Row& row : t.rows) size += 17 + row.oldValues.size();
+    }
     std::string out;
+    out.reserve(size);
     putU32(out, static_cast<std::uint32_t>(tables_.size()));
     for (const auto& [name, t] : tables_) {
         putU32(out, static_cast<std::uint32_t>(name.size()));
@@ -327,7 +335,11 @@ std::string UndoLog::serialize() const {
 // ---- journals ----------------------------------------------------------------------
 
 std::string encodeJournal(std::string_view id, const std::vector<JournalEntry>& entries) {
-    std::string out(journalMagic, 4);
+    std::size_t size = 16 + id.size();
+    for (const JournalEntry& e : entries) size += 12 + e.database.size() + e.undo.size();
+    std::string out;
+    out.reserve(size);
+    out.append(journalMagic, 4);
     putU32(out, static_cast<std::uint32_t>(id.size()));
     out += id;
     putU32(out, static_cast<std::uint32_t>(entries.size()));

@@ -953,32 +953,29 @@ int KeyedFile::get(int key) {
     return takeOne(s);
 }
 
-int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponents,
-                    const FieldCondition* condition, const std::vector<int>& fields,
-                    const std::function<void(const unsigned char* image)>& each) {
+// The selection of scan and assign checked: the key, the range and the
+// condition (as setCondition checks it, without keeping it).
+int KeyedFile::checkSelection(int key, int rangeComponents, const FieldCondition* condition) {
     if (!isOpen()) return fail(FileNotOpen);
     if (key < 0 || key >= static_cast<int>(layout_.keys().size()) || rangeComponents < 0 ||
         rangeComponents > static_cast<int>(layout_.keys()[key].columns.size()))
         return fail(NotSupported);
     if (condition) {
-        // Checked as setCondition checks it, without keeping it.
         const auto kept = condition_;
         const int rc = setCondition(std::make_shared<const FieldCondition>(*condition));
         condition_ = kept;
         if (rc) return rc;
     }
+    return NoError;
+}
+
+// " WHERE ..." of that selection (empty for every record), its parameters
+// numbered from `parameter` on.
+std::string KeyedFile::selectionSql(int key, int rangeComponents, const FieldCondition* condition,
+                                    int& parameter) const {
     const KeyPlan& k = layout_.keys()[key];
-    const auto& columns = layout_.columns();
-    std::vector<std::size_t> read;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (std::find(fields.begin(), fields.end(), columns[i].field) != fields.end()) read.push_back(i);
-    std::string sql = "SELECT ";
-    for (std::size_t j = 0; j < read.size(); ++j) sql += (j ? ", " : "") + columns[read[j]].name;
-    if (read.empty()) sql += "rid";
-    sql += " FROM " + layout_.table();
     std::vector<std::string> where;
     if (!k.emptyFilter.empty()) where.push_back(k.emptyFilter);
-    int parameter = 1;
     for (int j = 0; j < rangeComponents; ++j)
         where.push_back(k.terms[static_cast<std::size_t>(j)] + " = ?" + std::to_string(parameter++));
     if (condition) {
@@ -986,14 +983,37 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
         conditionSql(*condition, text, parameter);
         where.push_back("(" + text + ")");
     }
+    std::string sql;
     for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
+    return sql;
+}
+
+void KeyedFile::bindSelection(sqlite3_stmt* s, int& index, int key, const unsigned char* rangeImage,
+                              int rangeComponents, const FieldCondition* condition) const {
+    const KeyPlan& k = layout_.keys()[key];
+    for (int j = 0; j < rangeComponents; ++j)
+        layout_.bind(s, index++, layout_.columns()[static_cast<std::size_t>(k.columns[static_cast<std::size_t>(j)])],
+                     rangeImage);
+    if (condition) bindCondition(s, *condition, index);
+}
+
+int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponents,
+                    const FieldCondition* condition, const std::vector<int>& fields,
+                    const std::function<void(const unsigned char* image)>& each) {
+    if (int rc = checkSelection(key, rangeComponents, condition)) return rc;
+    const auto& columns = layout_.columns();
+    std::vector<std::size_t> read;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (std::find(fields.begin(), fields.end(), columns[i].field) != fields.end()) read.push_back(i);
+    std::string sql = "SELECT ";
+    for (std::size_t j = 0; j < read.size(); ++j) sql += (j ? ", " : "") + columns[read[j]].name;
+    if (read.empty()) sql += "rid";
+    int parameter = 1;
+    sql += " FROM " + layout_.table() + selectionSql(key, rangeComponents, condition, parameter);
     sqlite3_stmt* s = connection_->statement(sql);
     if (!s) return fail(InvalidStructure);
     int index = 1;
-    for (int j = 0; j < rangeComponents; ++j)
-        layout_.bind(s, index++, columns[static_cast<std::size_t>(k.columns[static_cast<std::size_t>(j)])],
-                     rangeImage);
-    if (condition) bindCondition(s, *condition, index);
+    bindSelection(s, index, key, rangeImage, rangeComponents, condition);
     ReadHold hold(connection_.get());
     if (hold.error()) return fail(hold.error());
     std::vector<unsigned char> blank(declaration_.recordLength), image;
@@ -1008,6 +1028,35 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     return rc == SQLITE_DONE ? ok() : fail(driverError(rc));
+}
+
+// One UPDATE over the selection scan reads: each record's version is raised
+// as a rewrite raises it, so another station holding one of them sees it changed.
+int KeyedFile::assign(int key, const unsigned char* rangeImage, int rangeComponents,
+                      const FieldCondition* condition, const std::vector<int>& fields,
+                      const unsigned char* valuesImage, long& changed) {
+    changed = 0;
+    if (int rc = checkSelection(key, rangeComponents, condition)) return rc;
+    if (int rc = writeAllowed()) return rc;
+    std::vector<int> set;
+    for (int field : fields) {
+        const int column = conditionColumn(field);
+        if (column < 0 || declaration_.fields[static_cast<std::size_t>(field)].over >= 0) return fail(NotSupported);
+        set.push_back(column);
+    }
+    const auto& columns = layout_.columns();
+    std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1";
+    int parameter = 1;
+    for (int column : set) sql += ", " + columns[static_cast<std::size_t>(column)].name + " = ?" + std::to_string(parameter++);
+    sql += selectionSql(key, rangeComponents, condition, parameter);
+    sqlite3_stmt* s = connection_->statement(sql);
+    if (!s) return fail(InvalidStructure);
+    int index = 1;
+    for (int column : set) layout_.bind(s, index++, columns[static_cast<std::size_t>(column)], valuesImage);
+    bindSelection(s, index, key, rangeImage, rangeComponents, condition);
+    if (int rc = stepWrite(s)) return rc;
+    changed = static_cast<long>(sqlite3_changes(connection_->db()));
+    return ok();
 }
 
 // ---- writing -----------------------------------------------------------------

@@ -106,6 +106,13 @@ public:
     // they are. 0, or the error.
     int scan(int key, const unsigned char* rangeImage, int rangeComponents, const FieldCondition* condition,
              const std::vector<int>& fields, const std::function<void(const unsigned char* image)>& each);
+    // The records `scan` would pass rewritten in one statement: `fields` take
+    // their values in `valuesImage` (a record image) and each record's version
+    // is raised as `put` raises it. `changed` gets how many were rewritten.
+    // NotSupported (and nothing changes) for a field that is not one column
+    // of its own. 0, or the error.
+    int assign(int key, const unsigned char* rangeImage, int rangeComponents, const FieldCondition* condition,
+               const std::vector<int>& fields, const unsigned char* valuesImage, long& changed);
     int add();
     int append() { return add(); }
     // Rewrites the record last read or added from the buffer: only the fields
@@ -158,6 +165,10 @@ private:
     std::string orderSql(bool forward) const;
     std::string seekSql(bool forward, std::size_t level) const;
     void conditionSql(const FieldCondition& condition, std::string& sql, int& parameter) const;
+    int checkSelection(int key, int rangeComponents, const FieldCondition* condition);
+    std::string selectionSql(int key, int rangeComponents, const FieldCondition* condition, int& parameter) const;
+    void bindSelection(sqlite3_stmt* s, int& index, int key, const unsigned char* rangeImage, int rangeComponents,
+                       const FieldCondition* condition) const;
     void bindCondition(sqlite3_stmt* s, const FieldCondition& condition, int& parameter) const;
     int conditionColumn(int field) const;
     int writeAllowed();
