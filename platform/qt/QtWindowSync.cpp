@@ -324,12 +324,21 @@ void QtWindow::syncList(Control& c, View& v) {
         // icon beside that text, so it is as much wider as the icon takes.
         const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
         const int icon = table->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table) + 2 * margin;
+        int columnsWidth = 0;
         for (std::size_t i = 0; i < c.format.columns.size(); ++i) {
             const classlib::ListColumn& column = c.format.columns[i];
             if (column.width <= 0) continue;
             const int beside = column.icon || column.transparentIcon ? icon : 0;
             table->setColumnWidth(static_cast<int>(i), std::max(24, column.width * unit / 4 + 8) + beside);
+            columnsWidth += table->columnWidth(static_cast<int>(i));
         }
+        // The list is as wide as its columns, so its window opens showing
+        // them all, though never wider than most of the screen (a wider list
+        // scrolls sideways).
+        const int scrollBar =
+            c.ownerScrolls ? 0 : table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table);
+        const int screenWidth = table->screen() ? table->screen()->availableGeometry().width() * 3 / 4 : 600;
+        table->setMinimumWidth(std::min(columnsWidth + 2 * table->frameWidth() + scrollBar, screenWidth));
         table->horizontalHeader()->setVisible(
             std::any_of(c.format.columns.begin(), c.format.columns.end(),
                         [](const classlib::ListColumn& col) { return col.hasHeading; }));

@@ -1,6 +1,6 @@
 // The breed list's correction factors on the Qt host (offscreen), driven by
 // real Qt events: the band typed into the form is stored, the form stays open
-// primed with the next band, and pictures of the form and of the list are kept
+// primed with the next band, the list window shows all its columns, and pictures of the form and of the list are kept
 // beside the test program ("breed-correction-factor-form.png",
 // "breed-correction-factors.png").
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QTableView>
 #include <filesystem>
 #include <string>
@@ -99,6 +100,8 @@ TEST_F(CorrectionFactorsOnScreen, ABandTypedInTheFormIsStoredAndTheNextOneIsPrim
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->data(list->model()->index(0, 1)).toString().trimmed(), "Young dams");
+    // The window is as wide as its list: every column, "Corr" too, shows without scrolling sideways.
+    EXPECT_LE(list->horizontalHeader()->length(), list->viewport()->width());
     keepPicture(bands, "breed-correction-factors.png");
     click(bands, "?Close");
     click(breeds, "?Close");
