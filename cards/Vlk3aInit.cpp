@@ -28,6 +28,9 @@ void registerExports() {
         {"WriteIntergisWeights", WriteIntergisWeights},
         {"WriteBreedPlanWeights", WriteBreedPlanWeights},
         {"PrnAttentionList", PrnAttentionList},
+        {"PrnAnimalCalvings", PrnAnimalCalvings},
+        {"PrnBirthGroups", PrnBirthGroups},
+        {"PrnHerdAveICP", PrnHerdAveICP},
     };
     classlib::registerProcedures(exports, module.name());
     classlib::registerProcedure<void(std::int32_t)>("PrintStockRegister", PrintStockRegister, module.name());

@@ -5,12 +5,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vlk3a {
 
 // The birth groups (calving seasons), kept in place; with GlobalRequest 4 the
 // birth-group picker of this library and of the breeding records.
 void SelectGroups();
+
+// The calvings list: its set-up window, the report over the rows it leaves
+// in the work file (the range is the set-up's; the report prints the rows),
+// and its breed picker.
+void PrnAnimalCalvings();
+void PrintAnimalCalvings(std::string fromCow, std::string toCow);
+void Select3aBreed();
+
+// The birth-group list: its set-up window and the report over its rows, with
+// or without sub-totals per index group. Not the code-table list of the birth
+// groups of the general lists, which the frame's menu names by the same name.
+void PrnBirthGroups();
+void PrintBirthGroups(std::string fromGroup, std::string toGroup, std::uint8_t indexGroupSubTotals);
+
+// The herd's average inter-calving period: its set-up window and the report
+// over its rows (the argument is not read).
+void PrnHerdAveICP();
+void PrintHerdAveICP(std::uint8_t unused);
 
 // The stock register as counted by the breeding records' window: one row
 // per class in the thread's work file, printed with `registerDate` in the

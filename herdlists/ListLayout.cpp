@@ -43,11 +43,12 @@ void ListLayout::headerLine(std::vector<ListColumn> columns) {
     headerHeight_ = y + kLine;
 }
 
-void ListLayout::headings(std::vector<ListColumn> columns) {
+void ListLayout::headingRows(std::vector<std::vector<ListColumn>> rows) {
     const std::int32_t first = headerHeight_ + 40;
     header->line({0, first, kWidth, 0});
-    for (const ListColumn& column : columns) place(*header, column, first + 30);
-    const std::int32_t second = first + 30 + kLine + 20;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (const ListColumn& column : rows[i]) place(*header, column, first + 30 + static_cast<std::int32_t>(i) * kLine);
+    const std::int32_t second = first + 30 + static_cast<std::int32_t>(rows.size()) * kLine + 20;
     header->line({0, second, kWidth, 0});
     headerHeight_ = second + 40;
     header->rect.height = headerHeight_;

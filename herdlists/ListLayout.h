@@ -50,7 +50,9 @@ class ListLayout {
     // A further line of the page header, under the "as at .:" line.
     void headerLine(std::vector<ListColumn> columns);
     // The column headings, ended by the second rule.
-    void headings(std::vector<ListColumn> columns);
+    void headings(std::vector<ListColumn> columns) { headingRows({std::move(columns)}); }
+    // Headings on several lines between the two rules.
+    void headingRows(std::vector<std::vector<ListColumn>> rows);
     // A detail band of one line per entry of `lines`.
     report::Band& detail(const std::string& name, std::vector<std::vector<ListColumn>> lines);
     // The band printed once after the last row: a rule, then its lines.
