@@ -31,6 +31,14 @@ void registerExports() {
         {"PrnAnimalCalvings", PrnAnimalCalvings},
         {"PrnBirthGroups", PrnBirthGroups},
         {"PrnHerdAveICP", PrnHerdAveICP},
+        {"PrnCicReport", PrnCicReport},
+        {"PrnNotCicReport", PrnNotCicReport},
+        {"ListG11", ListG11},
+        {"PrnUserMarks", PrnUserMarks},
+        {"PrnWeighForms", PrnWeighForms},
+        {"PrnAnimalTraits", PrnAnimalTraits},
+        {"PrintTraits", PrintTraits},
+        {"PrnBlupReport", PrnBlupReport},
     };
     classlib::registerProcedures(exports, module.name());
     classlib::registerProcedure<void(std::int32_t)>("PrintStockRegister", PrintStockRegister, module.name());

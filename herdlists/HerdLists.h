@@ -31,6 +31,45 @@ void PrintBirthGroups(std::string fromGroup, std::string toGroup, std::uint8_t i
 void PrnHerdAveICP();
 void PrintHerdAveICP(std::uint8_t unused);
 
+// The certified-in-calf and not-certified-in-calf lists: their set-up
+// windows and the reports over their rows, in the order `sort` chooses
+// (0 the expected or last calving date, 1 the last bull, 2 the animal code).
+void PrnCicReport();
+void PrnNotCicReport();
+void PrintCicReport(std::uint8_t sort);
+void PrintNotCicReport(std::uint8_t sort);
+
+// The breeding-group list: its set-up window, the report over its rows and
+// the breeding-group picker.
+void ListG11();
+void PrintG11(std::string fromGroup, std::string toGroup);
+void SelectBreedingGroups();
+
+// The weighing forms: their set-up window and the three forms over its rows,
+// dated by the weigh date.
+void PrnWeighForms();
+void PrintGroupWeighForm(std::int32_t weighDate);
+void PrintAgeGroupWeighForm(std::int32_t weighDate);
+void PrintDamGroupWeighForm(std::int32_t weighDate);
+
+// The classification list (set-up window and report) and the traits list.
+void PrnAnimalTraits();
+void PrintAnimalTraits();
+void PrintTraits();
+
+// The breeding-value tag list and the three lists of the tagged animals' values.
+void PrnBlupReport();
+void PrintBlupReport();
+void PrintBreedPlanGroupReport();
+void PrintBreedPlanInterimReport();
+
+// The frame's smallest report, the ailments list; nothing opens it.
+void PrintMaster();
+
+// The user-mark list: its set-up window and the report over its rows.
+void PrnUserMarks();
+void PrintUserMarkDetail();
+
 // The stock register as counted by the breeding records' window: one row
 // per class in the thread's work file, printed with `registerDate` in the
 // heading. PrnStockRegister is its set-up window that nothing opens.

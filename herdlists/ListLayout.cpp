@@ -48,8 +48,9 @@ void ListLayout::headingRows(std::vector<std::vector<ListColumn>> rows) {
     header->line({0, first, kWidth, 0});
     for (std::size_t i = 0; i < rows.size(); ++i)
         for (const ListColumn& column : rows[i]) place(*header, column, first + 30 + static_cast<std::int32_t>(i) * kLine);
-    const std::int32_t second = first + 30 + static_cast<std::int32_t>(rows.size()) * kLine + 20;
-    header->line({0, second, kWidth, 0});
+    // Without headings the first rule ends the header.
+    const std::int32_t second = rows.empty() ? first : first + 30 + static_cast<std::int32_t>(rows.size()) * kLine + 20;
+    if (!rows.empty()) header->line({0, second, kWidth, 0});
     headerHeight_ = second + 40;
     header->rect.height = headerHeight_;
     report.body = {500, 500 + headerHeight_, kWidth, 10400 - headerHeight_};
