@@ -12,7 +12,7 @@
 #include "platform/storage/Transaction.h"
 #include "shared/StraightWrite.h"
 #include "worktools/RecorderStep.h"
-#include "worktools/RecorderValues.h"
+#include "worktools/RecorderRows.h"
 #include "worktools/Vlk06.h"
 
 namespace vlk06 {
@@ -42,18 +42,22 @@ class ReadPZEventsStep : public RecorderReader {
         dict::Access::ZTV20().ClearBuffer();
         event.ANIMALNUMBER = dict::C10().ANIMALNUMBER;
         event.LACTATIONNUMBER = dict::C10().LACTATIONNUMBER;
-        event.VETERINARYDATE = recorder::dayNumber(column("PZV:EVENTDATE"));
-        event.AILMENTCODE = recorder::fieldText(column("PZV:AILMENT"), event.AILMENTCODE.size());
-        event.TREATMENTCODE = recorder::fieldText(column("PZV:TREATMENT"), event.TREATMENTCODE.size());
+        const recorder::EventRow row = recorder::eventRow(columns());
+        static_assert(decltype(row.AILMENTCODE)::width == decltype(event.AILMENTCODE)::width &&
+                      decltype(row.TREATMENTCODE)::width == decltype(event.TREATMENTCODE)::width &&
+                      decltype(row.CLASSCODE)::width == decltype(event.CLASSCODE)::width &&
+                      decltype(row.REMARKS)::width == decltype(event.REMARKS)::width);
+        event.VETERINARYDATE = row.VETERINARYDATE;
+        event.AILMENTCODE = row.AILMENTCODE;
+        event.TREATMENTCODE = row.TREATMENTCODE;
         dict::Access::ZTV11().ClearBuffer();
         dict::V11().TREATMENTCODE = event.TREATMENTCODE.clipped();
         const double unitCost =
             dict::Access::ZTV11().TryFetch(shared::keyIndex("V11:TREATMENTCODEKEY")) == 0 ? dict::V11().UNITCOST : 0;
-        const double quantity = recorder::value(column("PZV:QTY")).toDouble();
-        event.QTY = static_cast<float>(quantity);
-        event.COST = static_cast<float>(quantity * unitCost);
-        event.CLASSCODE = recorder::fieldText(column("PZV:CLASS"), event.CLASSCODE.size());
-        event.REMARKS = recorder::fieldText(column("PZV:NOTE"), event.REMARKS.size());
+        event.QTY = row.QTY;
+        event.COST = recorder::eventCost(row.QTY, unitCost);
+        event.CLASSCODE = row.CLASSCODE;
+        event.REMARKS = row.REMARKS;
         if (dict::Access::ZTV20().TryInsert() != 0) writeFailed();
     }
 };

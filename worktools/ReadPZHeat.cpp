@@ -25,7 +25,7 @@
 #include "shared/Reposting.h"
 #include "shared/StraightWrite.h"
 #include "worktools/RecorderStep.h"
-#include "worktools/RecorderValues.h"
+#include "worktools/RecorderRows.h"
 #include "worktools/Vlk06.h"
 
 namespace vlk06 {
@@ -91,9 +91,12 @@ class ReadPZHeatStep : public RecorderReader {
         if (!findAnimal("PZH:HEATCOWNR")) return;
         dict::ZTC10Record& cow = dict::C10();
         const std::uint32_t bullNumber = bull();
-        const auto lactation = static_cast<std::uint16_t>(recorder::whole(column("PZH:HEATLACNR"), 65535));
-        const auto heatDate = recorder::dayNumber(column("PZH:HEATDATE"));
-        auto breedingNumber = static_cast<std::uint16_t>(recorder::whole(column("PZH:HEATNR"), 65535));
+        const recorder::HeatRow row = recorder::heatRow(columns(), shared::GLO().LANGUAGENO == 2);
+        static_assert(decltype(row.INSEMINATORCODE)::width == decltype(dict::A10().INSEMINATORCODE)::width &&
+                      decltype(row.CICRESULT)::width == decltype(dict::A10().CICRESULT)::width);
+        const std::uint16_t lactation = row.LACTNUMBER;
+        const std::int32_t heatDate = row.CYCLEDATE;
+        std::uint16_t breedingNumber = row.BREEDINGNUMBER;
         dict::FileAccessClass& cycles = dict::Access::ZTA10();
         cycles.ClearBuffer();
         dict::A10().ANIMALNUMBER = cow.ANIMALNUMBER;
@@ -109,21 +112,17 @@ class ReadPZHeatStep : public RecorderReader {
         cycle.BREEDINGNUMBER = breedingNumber;
         cycle.LACTNUMBER = lactation;
         cycle.CYCLEDATE = heatDate;
-        cycle.INSEMINATIONDATE = recorder::dayNumber(column("PZH:AIDATE"));
+        cycle.INSEMINATIONDATE = row.INSEMINATIONDATE;
         cycle.SIRENUMBER = bullNumber;
-        cycle.INSEMINATORCODE = recorder::fieldText(column("PZH:AIPERSON"), cycle.INSEMINATORCODE.size());
-        const std::int64_t type = recorder::whole(column("PZH:TYPEOFCYCLE"), 65535);
-        cycle.TYPEOFCYCLE = static_cast<std::uint16_t>(type);
+        cycle.INSEMINATORCODE = row.INSEMINATORCODE;
+        cycle.TYPEOFCYCLE = row.TYPEOFCYCLE;
+        cycle.CICRESULT = row.CICRESULT;
         bool cowChanged = false;
-        const std::string checked = column("PZH:PCDATE");
-        if (!checked.empty()) {
-            cow.CICDATE = recorder::dayNumber(checked);
+        if (row.checked) {
+            cow.CICDATE = row.CICDATE;
             cowChanged = true;
         }
-        if (type == kPregnancyCheck) {
-            cycle.CICRESULT =
-                recorder::checkResult(type, column("PZH:PCCONFIRM"), shared::GLO().LANGUAGENO == 2);
-        } else if (cow.EXPECTEDCALVINGDATE != 0) {
+        if (row.TYPEOFCYCLE != kPregnancyCheck && cow.EXPECTEDCALVINGDATE != 0) {
             cow.EXPECTEDCALVINGDATE = 0;
             cow.BREEDINGSTATUS = 0;
             cowChanged = true;

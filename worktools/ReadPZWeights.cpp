@@ -9,7 +9,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "shared/StraightWrite.h"
 #include "worktools/RecorderStep.h"
-#include "worktools/RecorderValues.h"
+#include "worktools/RecorderRows.h"
 #include "worktools/Vlk06.h"
 
 namespace vlk06 {
@@ -28,7 +28,11 @@ class ReadPZWeightsStep : public RecorderReader {
         if (!findAnimal("PZWT:WEIGHTCOWNR")) return;
         dict::FileAccessClass& weighings = dict::Access::ZTM10();
         dict::ZTM10Record& weighing = dict::M10();
-        const auto date = recorder::dayNumber(column("PZWT:WEIGHTDATE"));
+        const recorder::WeighingRow row = recorder::weighingRow(columns());
+        static_assert(decltype(row.REARSTATUS)::width == decltype(weighing.REARSTATUS)::width &&
+                      decltype(row.FEEDSTATUS)::width == decltype(weighing.FEEDSTATUS)::width &&
+                      decltype(row.UNRELIABLE)::width == decltype(weighing.UNRELIABLE)::width);
+        const auto date = row.RECORDDATE;
         weighings.ClearBuffer();
         weighing.ANIMALNUMBER = dict::C10().ANIMALNUMBER;
         weighing.RECORDDATE = date;
@@ -39,11 +43,11 @@ class ReadPZWeightsStep : public RecorderReader {
             weighing.RECORDDATE = date;
         }
         weighing.GROUPCODE = dict::C10().GROUPCODE.clipped().substr(0, weighing.GROUPCODE.size());
-        weighing.MASS = static_cast<decltype(weighing.MASS)>(recorder::whole(column("PZWT:WEIGHT"), 65535));
-        weighing.CONDITIONSCORE = static_cast<float>(recorder::value(column("PZWT:WEIGHTCONDITION")).toDouble());
-        weighing.REARSTATUS = recorder::fieldText(column("PZWT:REARSTATUSCODE"), weighing.REARSTATUS.size());
-        weighing.FEEDSTATUS = recorder::fieldText(column("PZWT:FEEDINGSTATUSCODE"), weighing.FEEDSTATUS.size());
-        weighing.UNRELIABLE = recorder::fieldText(column("PZWT:UNRELIABLE"), weighing.UNRELIABLE.size());
+        weighing.MASS = row.MASS;
+        weighing.CONDITIONSCORE = row.CONDITIONSCORE;
+        weighing.REARSTATUS = row.REARSTATUS;
+        weighing.FEEDSTATUS = row.FEEDSTATUS;
+        weighing.UNRELIABLE = row.UNRELIABLE;
         if ((stored ? weighings.TryUpdate() : weighings.TryInsert()) != 0) writeFailed();
     }
 };

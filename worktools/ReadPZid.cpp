@@ -20,7 +20,7 @@
 #include "platform/storage/Transaction.h"
 #include "worktools/RecorderRun.h"
 #include "worktools/RecorderStep.h"
-#include "worktools/RecorderValues.h"
+#include "worktools/RecorderRows.h"
 #include "worktools/Vlk06.h"
 
 namespace vlk06 {
@@ -48,19 +48,21 @@ class ReadPZidStep : public RecorderReader {
     void Take() override {
         if (!findAnimal("PZI:IDNR")) return;
         dict::ZTC10Record& animal = dict::C10();
+        const recorder::AnimalRow row = recorder::animalRow(columns());
+        static_assert(decltype(row.GROUPCODE)::width == decltype(animal.GROUPCODE)::width &&
+                      decltype(row.BOLUSNUMBER)::width == decltype(animal.BOLUSNUMBER)::width);
         bool changed = false;
-        const std::string group = recorder::fieldText(column("PZI:BIRTHGROUPCODE"), animal.GROUPCODE.size());
-        if (group != animal.GROUPCODE.clipped()) {
-            animal.GROUPCODE = group;
+        if (row.GROUPCODE != animal.GROUPCODE) {
+            animal.GROUPCODE = row.GROUPCODE;
             changed = true;
         }
-        if (recorder::dayNumber(column("PZI:CALFDATE")) != animal.LASTCALVINGDATE) {
+        if (row.LASTCALVINGDATE != animal.LASTCALVINGDATE) {
             if (animal.MARKRECORD.clipped() == "1") taggedBeforeMarking().insert(animal.ANIMALNUMBER);
             animal.MARKRECORD = "2";
             recorderWarnings() = 1;
             changed = true;
         }
-        const std::string tag = recorder::fieldText(column("PZI:TAG"), animal.BOLUSNUMBER.size());
+        const std::string tag = row.BOLUSNUMBER.clipped();
         const std::string bolus = animal.BOLUSNUMBER.clipped();
         if (tag != bolus && tag != rt::clip(bolus.substr(0, std::min(bolus.size(), kTagSize)))) {
             animal.BOLUSNUMBER = tag;

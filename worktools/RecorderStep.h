@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,10 @@ class RecorderReader : public RecorderStep {
     virtual void End(bool /*completed*/) {}
     // The row's column `label` as it came, without trailing blanks.
     std::string column(std::string_view label) const;
+    // The same, as the row decoders ask for it.
+    std::function<std::string(std::string_view)> columns() const {
+        return [this](std::string_view label) { return column(label); };
+    }
     // Loads into the ZTC10 buffer the animal the row's 7-character code
     // column names: the animal of exactly that code, else the one animal
     // whose code starts with it. False (and the row listed as skipped) when

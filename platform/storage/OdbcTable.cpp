@@ -19,6 +19,14 @@ public:
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool inTransaction = false;
+    // Counts the commits and rollbacks that discarded the prepared
+    // statements of this connection (drivers that keep them never count).
+    std::uint64_t discards = 0;
+    bool commitDiscards = false;
+    bool rollbackDiscards = false;
+    void ended(bool committed) {
+        if (committed ? commitDiscards : rollbackDiscards) ++discards;
+    }
     ~OdbcConnection() {
         if (dbc) {
             if (inTransaction) SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
@@ -90,6 +98,18 @@ bool textField(const FieldDeclaration& f) {
 
 }  // namespace
 
+// The table's INSERT, prepared once with every column bound to a buffer of
+// its own that each add() refills.
+struct OdbcTable::PreparedInsert {
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    std::vector<std::vector<char>> values;  // one per column, room for its widest UTF-8 text
+    std::vector<SQLLEN> lengths;
+    std::uint64_t discards = 0;             // the connection's count when prepared
+    ~PreparedInsert() {
+        if (statement) SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    }
+};
+
 OdbcTable::OdbcTable(const FileDeclaration& declaration) : declaration_(declaration) {
     for (std::size_t i = 0; i < declaration_.fields.size(); ++i) {
         const FieldDeclaration& f = declaration_.fields[i];
@@ -138,6 +158,12 @@ int OdbcTable::open(std::uint8_t) {
         const short rc = SQLConnect(c->dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>(source.c_str())), SQL_NTS,
                                     nullptr, 0, nullptr, 0);
         if (const int e = check(rc, c->dbc, SQL_HANDLE_DBC)) return fail(e == SystemError ? AccessDenied : e);
+        SQLUSMALLINT behaviour = SQL_CB_PRESERVE;
+        if (SQL_SUCCEEDED(SQLGetInfo(c->dbc, SQL_CURSOR_COMMIT_BEHAVIOR, &behaviour, sizeof behaviour, nullptr)))
+            c->commitDiscards = behaviour == SQL_CB_DELETE;
+        behaviour = SQL_CB_PRESERVE;
+        if (SQL_SUCCEEDED(SQLGetInfo(c->dbc, SQL_CURSOR_ROLLBACK_BEHAVIOR, &behaviour, sizeof behaviour, nullptr)))
+            c->rollbackDiscards = behaviour == SQL_CB_DELETE;
         connection_ = c;
         open[key] = c;
     }
@@ -180,9 +206,14 @@ void OdbcTable::closeCursor() {
     cursor_ = nullptr;
 }
 
+void OdbcTable::freeInsert() {
+    insert_.reset();
+}
+
 int OdbcTable::close() {
     if (!isOpen()) return fail(FileNotOpen);
     closeCursor();
+    freeInsert();
     connection_.reset();
     return ok();
 }
@@ -274,9 +305,9 @@ int OdbcTable::next() {
     return ok();
 }
 
-int OdbcTable::add() {
-    if (!isOpen()) return fail(FileNotOpen);
-    closeCursor();
+int OdbcTable::prepareInsert() {
+    if (insert_ && insert_->discards == connection_->discards) return NoError;
+    freeInsert();
     std::string sql = "INSERT INTO " + sqlName(declaration_.physicalName) + " (";
     std::string values;
     for (std::size_t j = 0; j < fields_.size(); ++j) {
@@ -284,21 +315,42 @@ int OdbcTable::add() {
         values += j ? ", ?" : "?";
     }
     sql += ") VALUES (" + values + ")";
-    SQLHSTMT s = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &s);
-    std::vector<std::string> texts(fields_.size());
-    std::vector<SQLLEN> lengths(fields_.size());
-    int e = check(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), s, SQL_HANDLE_STMT);
+    auto insert = std::make_unique<PreparedInsert>();
+    insert->discards = connection_->discards;
+    insert->values.resize(fields_.size());
+    insert->lengths.resize(fields_.size());
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &insert->statement);
+    int e = check(SQLPrepare(insert->statement, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), insert->statement,
+                  SQL_HANDLE_STMT);
     for (std::size_t j = 0; j < fields_.size() && !e; ++j) {
         const FieldDeclaration& f = declaration_.fields[fields_[j]];
-        texts[j] = rt::toUtf8(fieldText(f, buffer_.data()));
-        lengths[j] = static_cast<SQLLEN>(texts[j].size());
-        e = check(SQLBindParameter(s, static_cast<SQLUSMALLINT>(j + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                   f.size, 0, texts[j].data(), lengths[j], &lengths[j]),
-                  s, SQL_HANDLE_STMT);
+        // A Windows-1252 character takes at most three bytes in UTF-8.
+        insert->values[j].resize(std::size_t{f.size} * 3 + 1);
+        e = check(SQLBindParameter(insert->statement, static_cast<SQLUSMALLINT>(j + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                   SQL_VARCHAR, f.size, 0, insert->values[j].data(),
+                                   static_cast<SQLLEN>(insert->values[j].size()), &insert->lengths[j]),
+                  insert->statement, SQL_HANDLE_STMT);
     }
-    if (!e) e = check(SQLExecute(s), s, SQL_HANDLE_STMT);
-    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    if (e) return e;
+    insert_ = std::move(insert);
+    return NoError;
+}
+
+int OdbcTable::add() {
+    if (!isOpen()) return fail(FileNotOpen);
+    closeCursor();
+    if (const int e = prepareInsert()) return fail(e);
+    for (std::size_t j = 0; j < fields_.size(); ++j) {
+        const std::string text = rt::toUtf8(fieldText(declaration_.fields[fields_[j]], buffer_.data()));
+        std::vector<char>& value = insert_->values[j];
+        const std::size_t n = std::min(text.size(), value.size() - 1);
+        std::memcpy(value.data(), text.data(), n);
+        value[n] = '\0';
+        insert_->lengths[j] = static_cast<SQLLEN>(n);
+    }
+    const int e = check(SQLExecute(insert_->statement), insert_->statement, SQL_HANDLE_STMT);
+    // A refused row leaves the statement ready for the next one.
+    SQLFreeStmt(insert_->statement, SQL_CLOSE);
     return e ? fail(e) : ok();
 }
 
@@ -317,6 +369,7 @@ int OdbcTable::commit() {
     if (!isOpen() || !connection_->inTransaction) return ok();
     closeCursor();
     const int e = check(SQLEndTran(SQL_HANDLE_DBC, connection_->dbc, SQL_COMMIT), connection_->dbc, SQL_HANDLE_DBC);
+    connection_->ended(true);
     SQLSetConnectAttr(connection_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     connection_->inTransaction = false;
     return e ? fail(e) : ok();
@@ -326,6 +379,7 @@ int OdbcTable::rollback() {
     if (!isOpen() || !connection_->inTransaction) return ok();
     closeCursor();
     SQLEndTran(SQL_HANDLE_DBC, connection_->dbc, SQL_ROLLBACK);
+    connection_->ended(false);
     SQLSetConnectAttr(connection_->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     connection_->inTransaction = false;
     return ok();

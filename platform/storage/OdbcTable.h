@@ -9,6 +9,11 @@
 // One connection per data source and logical thread, shared by that thread's
 // tables; a transaction covers them all. Texts are Windows-1252 in records
 // and UTF-8 towards the data source.
+//
+// A table prepares its INSERT once and keeps it, bound to buffers of its
+// own, until it is closed (or until a commit or rollback of a driver that
+// discards prepared statements there), so a writer filling a table pays for
+// the statement once, not per row.
 #pragma once
 
 #include <chrono>
@@ -58,6 +63,8 @@ private:
     int ok() { return error_ = NoError; }
     int check(short rc, void* handle, short type);
     void closeCursor();
+    void freeInsert();
+    int prepareInsert();
 
     const FileDeclaration& declaration_;
     std::vector<int> fields_;        // declared fields with a column
@@ -66,6 +73,8 @@ private:
     std::string sourceMessage_;
     std::shared_ptr<OdbcConnection> connection_;
     void* cursor_ = nullptr;         // the statement being read
+    struct PreparedInsert;
+    std::unique_ptr<PreparedInsert> insert_;
     int order_ = -1;
 };
 

@@ -14,10 +14,7 @@
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/LineFile.h"
 #include "platform/storage/OdbcTable.h"
-
-#include <sqlite3.h>
-#include <cstdlib>
-#include <fstream>
+#include "tests/support/TarvelloSource.h"
 
 namespace {
 
@@ -201,28 +198,7 @@ TEST(RoundTrip, EveryRecorderTableKeepsARowWithEveryColumnSet) {
                         ("kovantra-dictionary-recorder-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const auto database = folder / "tarvello.db";
-    std::string schema;
-    for (const dict::FileInfo& info : dict::files()) {
-        const storage::FileDeclaration& declaration = *info.declaration;
-        if (declaration.driver != storage::Driver::Odbc) continue;
-        schema += "CREATE TABLE \"" + std::string(declaration.physicalName) + "\" (";
-        for (std::size_t i = 0; i < declaration.fields.size(); ++i)
-            schema += (i ? ", \"" : "\"") + std::string(storage::columnName(declaration.fields[i])) +
-                      "\" VARCHAR(" + std::to_string(declaration.fields[i].size - 1) + ")";
-        schema += ");";
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-    std::ofstream(folder / "odbcinst.ini")
-        << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
-    std::ofstream(folder / "odbc.ini")
-        << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database.string() << "\nTimeout=1000\nNoCreat=1\n";
-    setenv("ODBCSYSINI", folder.c_str(), 1);
-    setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
-
+    const testsupport::TarvelloSource source(folder);
     int tested = 0;
     for (const dict::FileInfo& info : dict::files()) {
         const storage::FileDeclaration& declaration = *info.declaration;
@@ -243,8 +219,6 @@ TEST(RoundTrip, EveryRecorderTableKeepsARowWithEveryColumnSet) {
         ++tested;
     }
     EXPECT_EQ(tested, 22);
-    unsetenv("ODBCSYSINI");
-    unsetenv("ODBCINI");
     std::filesystem::remove_all(folder);
 }
 

@@ -1,114 +1,46 @@
-// The handheld recorder's database as a test meets it: a private SQLite file
-// reached through unixODBC as the data source "Tarvello", its 22 tables made
-// from the dictionary's declarations with the SQLite library itself (so the
-// fixture does not lean on the code under test), rows seeded and read back
-// the same way, and a second source "TarvelloMissing" whose file does not
-// exist (NoCreat=1), for the unreachable case. The ODBC settings are set
-// before the test's first ODBC call and cleared again afterwards.
+// The handheld recorder's database as a test meets it: the data source
+// "Tarvello" (and "TarvelloMissing", whose file does not exist) over a private
+// SQLite file, its 22 tables made from the dictionary's declarations, every
+// column text of the field's width, with the recorder's unique animal key.
 #pragma once
 
-#include <sqlite3.h>
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "dictionary/Dictionary.h"
 #include "platform/storage/Declaration.h"
+#include "tests/support/OdbcSource.h"
 
 namespace testsupport {
 
-class TarvelloSource {
+class TarvelloSource : public OdbcSource {
   public:
     // Builds the source in `folder` (which must exist); `leaveOut` names
     // tables not to create.
-    explicit TarvelloSource(const std::filesystem::path& folder, std::vector<std::string> leaveOut = {})
-        : folder_(folder), database_(folder / "tarvello.db") {
-        std::string schema;
+    explicit TarvelloSource(const std::filesystem::path& folder, const std::vector<std::string>& leaveOut = {})
+        : OdbcSource(folder, "Tarvello", schema(leaveOut)) {}
+
+    // The CREATE statements of the recorder's tables but those left out.
+    static std::string schema(const std::vector<std::string>& leaveOut) {
+        std::string sql;
         for (const dict::FileInfo& info : dict::files()) {
             const storage::FileDeclaration& declaration = *info.declaration;
             if (declaration.driver != storage::Driver::Odbc) continue;
             bool skipped = false;
             for (const std::string& name : leaveOut) skipped |= name == declaration.physicalName;
             if (skipped) continue;
-            schema += "CREATE TABLE \"" + std::string(declaration.physicalName) + "\" (";
+            sql += "CREATE TABLE \"" + std::string(declaration.physicalName) + "\" (";
             for (std::size_t i = 0; i < declaration.fields.size(); ++i)
-                schema += (i ? ", \"" : "\"") + std::string(storage::columnName(declaration.fields[i])) +
-                          "\" VARCHAR(" + std::to_string(declaration.fields[i].size - 1) + ")";
-            schema += ");";
+                sql += (i ? ", \"" : "\"") + std::string(storage::columnName(declaration.fields[i])) + "\" VARCHAR(" +
+                       std::to_string(declaration.fields[i].size - 1) + ")";
+            sql += ");";
         }
         bool withAnimals = true;
         for (const std::string& name : leaveOut) withAnimals &= name != "PZ_id";
-        if (withAnimals) schema += "CREATE UNIQUE INDEX \"DZ_id.CowNr\" ON \"PZ_id\" (\"IdNr\");";
-        exec(schema);
-        std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=" << driver() << "\n";
-        std::ofstream(folder / "odbc.ini") << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database_.string()
-                                           << "\nTimeout=1000\nNoCreat=1\n\n[TarvelloMissing]\nDriver=SQLite3\n"
-                                           << "Database=" << (folder / "missing.db").string()
-                                           << "\nTimeout=1000\nNoCreat=1\n";
-        setenv("ODBCSYSINI", folder.c_str(), 1);
-        setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+        if (withAnimals) sql += "CREATE UNIQUE INDEX \"DZ_id.CowNr\" ON \"PZ_id\" (\"IdNr\");";
+        return sql;
     }
-    ~TarvelloSource() {
-        unsetenv("ODBCSYSINI");
-        unsetenv("ODBCINI");
-    }
-    TarvelloSource(const TarvelloSource&) = delete;
-    TarvelloSource& operator=(const TarvelloSource&) = delete;
-
-    // Runs SQL on the database directly.
-    void exec(const std::string& sql) const {
-        sqlite3* db = nullptr;
-        sqlite3_open(database_.c_str(), &db);
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string message = error ? error : "";
-            sqlite3_free(error);
-            sqlite3_close(db);
-            throw std::runtime_error(message);
-        }
-        sqlite3_close(db);
-    }
-    // Every row of `table` in rowid order, each as its columns joined by "|"
-    // (NULL as "~").
-    std::vector<std::string> rows(const std::string& table) const {
-        std::vector<std::string> out;
-        sqlite3* db = nullptr;
-        sqlite3_open(database_.c_str(), &db);
-        sqlite3_stmt* statement = nullptr;
-        const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(statement) == SQLITE_ROW) {
-                std::string row;
-                for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                    const unsigned char* text = sqlite3_column_text(statement, i);
-                    if (i) row += '|';
-                    row += text ? reinterpret_cast<const char*>(text) : "~";
-                }
-                out.push_back(row);
-            }
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return out;
-    }
-    const std::filesystem::path& database() const { return database_; }
-
-    // Debian's SQLite ODBC driver library, wherever this machine's multiarch keeps it.
-    static std::string driver() {
-        for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc",
-                                   "/usr/lib/odbc", "/usr/lib64/odbc"}) {
-            const auto path = std::filesystem::path(folder) / "libsqlite3odbc.so";
-            if (std::filesystem::exists(path)) return path.string();
-        }
-        return "libsqlite3odbc.so";
-    }
-
-  private:
-    std::filesystem::path folder_;
-    std::filesystem::path database_;
 };
 
 }  // namespace testsupport

@@ -5,6 +5,8 @@
 // before anything is written, and a second transfer while one runs is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,25 +123,43 @@ TEST_F(TarvelloTest, TheDownloadBoxSpeaksAfrikaans) {
 }
 
 TEST_F(TarvelloTest, ASourceOrTableThatCannotBeReachedIsOneMessageAndNothingIsWritten) {
+    enum Spoilt { Table, DatabaseGone, NoSuchSource };
     struct Case {
         std::vector<std::string> leaveOut;
-        const char* table;
-    } cases[] = {{{"PZ_id"}, "PZ_id"}, {{"PZ_Unreliable"}, "PZ_Unreliable"}};
+        Spoilt spoilt;
+        const char* table;  // the table the message names
+    } cases[] = {{{"PZ_id"}, Table, "PZ_id"},
+                 {{"PZ_Unreliable"}, Table, "PZ_Unreliable"},
+                 {{}, DatabaseGone, "PZ_id"},  // the source's file is missing and is not created
+                 {{}, NoSuchSource, "PZ_id"}};
     for (const Case& c : cases) {
-        const auto sourceFolder = folder_ / c.table;
+        const auto sourceFolder = folder_ / (std::string(c.table) + std::to_string(c.spoilt));
         std::filesystem::create_directories(sourceFolder);
         testsupport::TarvelloSource source(sourceFolder, c.leaveOut);
         source.exec("INSERT INTO \"PZ_WIAcodes\" VALUES ('OLD', 'Left')");
+        const auto kept = sourceFolder / "kept.db";
+        if (c.spoilt == DatabaseGone) std::filesystem::rename(source.database(), kept);
+        if (c.spoilt == NoSuchSource) std::ofstream(sourceFolder / "odbc.ini") << "[Elsewhere]\nDriver=SQLite3\n";
         downloads.clear();
         transfer();
-        ASSERT_EQ(shownCaptions(), Rows{"Tarvello"}) << c.table;
+        ASSERT_EQ(shownCaptions(), Rows{"Tarvello"}) << c.table << c.spoilt;
         EXPECT_NE(downloads.shown()[0].box.text.find(std::string("its table ") + c.table), std::string::npos)
             << downloads.shown()[0].box.text;
-        EXPECT_EQ(source.rows("PZ_WIAcodes"), Rows{"OLD|Left"});
         EXPECT_TRUE(vlk06::transferOutcomes().empty());
+        if (c.spoilt == DatabaseGone) {
+            EXPECT_FALSE(std::filesystem::exists(source.database()));
+            std::filesystem::rename(kept, source.database());
+        }
+        EXPECT_EQ(source.rows("PZ_WIAcodes"), Rows{"OLD|Left"});
     }
-    // A data source whose file is missing is no program end either.
-    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(ends, 0);  // none of them ends the program
+}
+
+TEST_F(TarvelloTest, TheTransferRunsWithoutTheRecordersSystemTable) {
+    testsupport::TarvelloSource source(folder_, {"PZ_Sys"});
+    transfer();
+    EXPECT_EQ(shownCaptions(), (Rows{"Start download", "Tarvello"}));
+    EXPECT_EQ(source.rows("PZ_WIAcodes").size(), 3u);
 }
 
 }  // namespace

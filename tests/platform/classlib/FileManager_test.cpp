@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DataSetFolderTest.h"
+#include "tests/support/OdbcSource.h"
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -357,16 +358,6 @@ TEST_F(FileManagerTest, LineFileCreatedAddedCountedAndReadBack) {
     missing.Kill();
 }
 
-// Debian's SQLite ODBC driver library, wherever this machine's multiarch keeps it.
-std::string sqliteOdbcDriver() {
-    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc",
-                               "/usr/lib/odbc", "/usr/lib64/odbc"}) {
-        const auto path = std::filesystem::path(folder) / "libsqlite3odbc.so";
-        if (std::filesystem::exists(path)) return path.string();
-    }
-    return "libsqlite3odbc.so";
-}
-
 #pragma pack(push, 1)
 struct RecorderAnimal {
     char idNr[8];
@@ -398,30 +389,20 @@ class RecorderTableTest : public FileManagerTest {
   protected:
     void SetUp() override {
         FileManagerTest::SetUp();
-        database_ = folder_ / "tarvello.db";
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(database_.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE PZ_id (IdNr VARCHAR(7), Name VARCHAR(25));"
-                               "CREATE UNIQUE INDEX \"DZ_id.CowNr\" ON PZ_id (IdNr);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-        std::ofstream(folder_ / "odbcinst.ini") << "[SQLite3]\nDriver=" << sqliteOdbcDriver() << "\n";
-        std::ofstream(folder_ / "odbc.ini")
-            << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database_.string() << "\nTimeout=1000\nNoCreat=1\n";
-        setenv("ODBCSYSINI", folder_.c_str(), 1);
-        setenv("ODBCINI", (folder_ / "odbc.ini").c_str(), 1);
+        source_ = std::make_unique<testsupport::OdbcSource>(folder_, "Tarvello",
+                                                            "CREATE TABLE PZ_id (IdNr VARCHAR(7), Name VARCHAR(25));"
+                                                            "CREATE UNIQUE INDEX \"DZ_id.CowNr\" ON PZ_id (IdNr);");
+        database_ = source_->database();
     }
     void TearDown() override {
-        unsetenv("ODBCSYSINI");
-        unsetenv("ODBCINI");
+        source_.reset();
         FileManagerTest::TearDown();
     }
     static void setCString(char* field, std::size_t width, std::string_view value) {
         std::memset(field, 0, width);
         std::memcpy(field, value.data(), std::min(width - 1, value.size()));
     }
+    std::unique_ptr<testsupport::OdbcSource> source_;
     std::filesystem::path database_;
 };
 

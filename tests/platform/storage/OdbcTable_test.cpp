@@ -2,12 +2,10 @@
 // data source named "Tarvello", set up in a temporary folder.
 #include "platform/storage/OdbcTable.h"
 
-#include <sqlite3.h>
-#include <stdlib.h>
-
-#include <fstream>
+#include <memory>
 
 #include "tests/platform/storage/Fixture.h"
+#include "tests/support/OdbcSource.h"
 
 namespace {
 
@@ -37,41 +35,20 @@ constexpr storage::FileDeclaration animalsOnRecorder = {
     .label = "PZ_ID", .prefix = "PZI", .physicalName = "PZ_id", .driver = storage::Driver::Odbc, .owner = "Tarvello",
     .recordLength = 34, .fields = idFields, .keys = idKeys};
 
-// Debian's SQLite ODBC driver library, wherever this machine's multiarch keeps it.
-std::string sqliteOdbcDriver() {
-    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc",
-                               "/usr/lib64/odbc"}) {
-        const auto path = std::filesystem::path(folder) / "libsqlite3odbc.so";
-        if (std::filesystem::exists(path)) return path.string();
-    }
-    return "libsqlite3odbc.so";
-}
-
 class OdbcTableTest : public TempFolder {
 protected:
     void SetUp() override {
         TempFolder::SetUp();
-        const auto database = folder() / "tarvello.db";
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE PZ_RearStatusCodes (Code VARCHAR(10), \"Desc\" VARCHAR(50));"
-                               "CREATE TABLE PZ_id (IdNr VARCHAR(7), Name VARCHAR(25));"
-                               "CREATE UNIQUE INDEX \"DZ_id.CowNr\" ON PZ_id (IdNr);",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-        std::ofstream(folder() / "odbcinst.ini") << "[SQLite3]\nDriver=" << sqliteOdbcDriver() << "\n";
-        std::ofstream(folder() / "odbc.ini") << "[Tarvello]\nDriver=SQLite3\nDatabase=" << database.string()
-                                             << "\nTimeout=1000\nNoCreat=1\n";
-        setenv("ODBCSYSINI", folder().c_str(), 1);
-        setenv("ODBCINI", (folder() / "odbc.ini").c_str(), 1);
+        source_ = std::make_unique<testsupport::OdbcSource>(folder(), "Tarvello",
+                                                            "CREATE TABLE PZ_RearStatusCodes (Code VARCHAR(10), \"Desc\" VARCHAR(50));"
+                                                            "CREATE TABLE PZ_id (IdNr VARCHAR(7), Name VARCHAR(25));"
+                                                            "CREATE UNIQUE INDEX \"DZ_id.CowNr\" ON PZ_id (IdNr);");
     }
     void TearDown() override {
-        unsetenv("ODBCSYSINI");
-        unsetenv("ODBCINI");
+        source_.reset();
         TempFolder::TearDown();
     }
+    std::unique_ptr<testsupport::OdbcSource> source_;
     static void setCString(OdbcTable& t, const FieldDeclaration& f, std::string_view text) {
         std::memset(t.record() + f.offset, 0, f.size);
         std::memcpy(t.record() + f.offset, text.data(), std::min<std::size_t>(text.size(), f.size));  // may fill the NUL: the driver cuts
