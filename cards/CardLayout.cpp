@@ -161,28 +161,33 @@ CardLayout::CardLayout(CardDesign cardDesign) : design(std::move(cardDesign)) {
     label("Colour .:", 4100, 1480, 700);
     card.field("?C50:DESCRIPTION", {4800, 1480, 2300, 180}, "@s25", [this] { return text(this->card->colour); });
 
-    // The pedigree tree: sire and dam, their parents, their grandparents.
-    const auto cellAt = [&card, this](const char* name, int index, std::int32_t x, std::int32_t y) {
-        card.field(name, {x, y, 1200, 180}, "@s14",
-                   [this, index] { return text(this->card->pedigree[static_cast<std::size_t>(index)]); });
+    // The pedigree tree: sire and dam, their parents, their grandparents;
+    // the dam's side is the sire's, 800 lower.
+    struct TreeCell {
+        const char* name;  // after the side's "?LOC:PATERNAL" / "?LOC:MATERNAL"
+        int cell;          // the paternal side's cell
+        std::int32_t x, y;
     };
-    card.string("Sire", {4000, 50, 1000, 180});
-    card.field("?C10S:ANIMALCODE", {4000, 250, 1200, 180}, "@s14",
-               [] { return text(dict::C10S().ANIMALCODE.clipped()); });
-    cellAt("?LOC:PATERNALSIRE", PaternalSire, 5400, 150);
-    cellAt("?LOC:PATERNALSIRESIRE", PaternalSireSire, 6800, 50);
-    cellAt("?LOC:PATERNALSIREDAM", PaternalSireDam, 6800, 250);
-    cellAt("?LOC:PATERNALDAM", PaternalDam, 5400, 550);
-    cellAt("?LOC:PATERNALDAMSIRE", PaternalDamSire, 6800, 450);
-    cellAt("?LOC:PATERNALDAMDAM", PaternalDamDam, 6800, 650);
-    card.string("Dam", {4000, 850, 1000, 180});
-    card.field("?C10:DAMCODE", {4000, 1050, 1200, 180}, "@s14", [] { return text(dict::C10().DAMCODE.clipped()); });
-    cellAt("?LOC:MATERNALSIRE", MaternalSire, 5400, 950);
-    cellAt("?LOC:MATERNALSIRESIRE", MaternalSireSire, 6800, 850);
-    cellAt("?LOC:MATERNALSIREDAM", MaternalSireDam, 6800, 1050);
-    cellAt("?LOC:MATERNALDAM", MaternalDam, 5400, 1350);
-    cellAt("?LOC:MATERNALDAMSIRE", MaternalDamSire, 6800, 1250);
-    cellAt("?LOC:MATERNALDAMDAM", MaternalDamDam, 6800, 1450);
+    constexpr TreeCell tree[] = {{"SIRE", PaternalSire, 5400, 150},     {"SIRESIRE", PaternalSireSire, 6800, 50},
+                                 {"SIREDAM", PaternalSireDam, 6800, 250}, {"DAM", PaternalDam, 5400, 550},
+                                 {"DAMSIRE", PaternalDamSire, 6800, 450}, {"DAMDAM", PaternalDamDam, 6800, 650}};
+    for (const bool maternal : {false, true}) {
+        if (maternal) {
+            card.string("Dam", {4000, 850, 1000, 180});
+            card.field("?C10:DAMCODE", {4000, 1050, 1200, 180}, "@s14",
+                       [] { return text(dict::C10().DAMCODE.clipped()); });
+        } else {
+            card.string("Sire", {4000, 50, 1000, 180});
+            card.field("?C10S:ANIMALCODE", {4000, 250, 1200, 180}, "@s14",
+                       [] { return text(dict::C10S().ANIMALCODE.clipped()); });
+        }
+        for (const TreeCell& c : tree) {
+            const auto index = static_cast<std::size_t>(c.cell + (maternal ? MaternalSire - PaternalSire : 0));
+            card.field(std::string(maternal ? "?LOC:MATERNAL" : "?LOC:PATERNAL") + c.name,
+                       {c.x, c.y + (maternal ? 800 : 0), 1200, 180}, "@s14",
+                       [this, index] { return text(this->card->pedigree[index]); });
+        }
+    }
     for (const report::Rect& l : {report::Rect{5200, 240, 200, 0}, report::Rect{5200, 640, 200, 0},
                                   report::Rect{5200, 1040, 200, 0}, report::Rect{5200, 1440, 200, 0},
                                   report::Rect{5200, 240, 0, 400}, report::Rect{5200, 1040, 0, 400}})

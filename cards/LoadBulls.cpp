@@ -27,15 +27,8 @@ class LoadBullsWindow : public classlib::WindowManager {
         percent_ = window.add(classlib::ControlType::Progress, "?LOC:PERCENT");
     }
 
-    void OpenFiles() override {
-        dict::Relate::ZTC10().Open();
-        dict::Relate::ZTW50().Open();
-        dict::Access::ZTC10S().UseFile();
-    }
-    void CloseFiles() override {
-        dict::Relate::ZTW50().Close();
-        dict::Relate::ZTC10().Close();
-    }
+    void OpenFiles() override { openAnimalsAndWorkFile(); }
+    void CloseFiles() override { closeAnimalsAndWorkFile(); }
 
     classlib::Level Init() override {
         const classlib::Level level = WindowManager::Init();

@@ -63,15 +63,8 @@ class PrnGenerationsWindow : public classlib::WindowManager {
         percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
     }
 
-    void OpenFiles() override {
-        dict::Relate::ZTC10().Open();
-        dict::Relate::ZTW50().Open();
-        dict::Access::ZTC10S().UseFile();
-    }
-    void CloseFiles() override {
-        dict::Relate::ZTW50().Close();
-        dict::Relate::ZTC10().Close();
-    }
+    void OpenFiles() override { openAnimalsAndWorkFile(); }
+    void CloseFiles() override { closeAnimalsAndWorkFile(); }
 
     Level Init() override {
         const Level level = WindowManager::Init();

@@ -22,4 +22,15 @@ bool inWorkFileTransaction(const std::function<bool()>& walk) {
     return storage::commit() == 0;
 }
 
+void openAnimalsAndWorkFile() {
+    dict::Relate::ZTC10().Open();
+    dict::Relate::ZTW50().Open();
+    dict::Access::ZTC10S().UseFile();
+}
+
+void closeAnimalsAndWorkFile() {
+    dict::Relate::ZTW50().Close();
+    dict::Relate::ZTC10().Close();
+}
+
 }  // namespace vlk3a

@@ -12,4 +12,10 @@ namespace vlk3a {
 // start or was undone.
 bool inWorkFileTransaction(const std::function<bool()>& walk);
 
+// The files of a window that fills the work file from the animals: the
+// animal file (and its sire alias) and ZTW50, opened with the window and
+// closed with it.
+void openAnimalsAndWorkFile();
+void closeAnimalsAndWorkFile();
+
 }  // namespace vlk3a

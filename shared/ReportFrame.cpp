@@ -5,6 +5,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
+#include "platform/report/output/PreparedPictures.h"
 #include "platform/report/progress/ReportProgressWindow.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/ErrorClass.h"
@@ -21,7 +22,12 @@ std::string reportUser() {
 }
 
 ReportFrame::ReportFrame(std::string library, std::string procedure, report::Report& layout)
-    : PreviewReportManager(layout, procedure), library_(std::move(library)), procedure_(std::move(procedure)) {}
+    : PreviewReportManager(layout, procedure), library_(std::move(library)), procedure_(std::move(procedure)) {
+    // Photos on cards are camera-size: each is decoded once and its page
+    // keeps it at the size it prints.
+    static const bool prepared = (report::usePreparedPictures(), true);
+    (void)prepared;
+}
 
 int ReportFrame::Run(report::ViewProcess& process) {
     Init(process, layout(), this);

@@ -30,21 +30,32 @@ std::string readImage(const std::string& name) {
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
+ImagePreparer& preparer() {
+    static ImagePreparer kept;
+    return kept;
+}
+
 }  // namespace
 
-const std::string& ReportPrinter::image(const std::string& name) const {
+void setImagePreparer(ImagePreparer prepare) {
+    preparer() = std::move(prepare);
+}
+
+const std::string& ReportPrinter::image(const std::string& name, std::int32_t width, std::int32_t height) const {
     // A picture on every page (a logo in the page header) is read once; a
     // photo per record must not pile up, so the kept pictures stay small.
     constexpr std::size_t MaxKeptBytes = 16u << 20;
-    auto found = images_.find(name);
+    const std::string key = std::to_string(width) + "x" + std::to_string(height) + ":" + name;
+    auto found = images_.find(key);
     if (found == images_.end()) {
         std::string bytes = readImage(name);
+        if (!bytes.empty() && preparer()) bytes = preparer()(bytes, width, height);
         if (imageBytes_ + bytes.size() > MaxKeptBytes) {
             images_.clear();
             imageBytes_ = 0;
         }
         imageBytes_ += bytes.size();
-        found = images_.emplace(name, std::move(bytes)).first;
+        found = images_.emplace(key, std::move(bytes)).first;
     }
     return found->second;
 }
@@ -84,7 +95,7 @@ std::vector<PageItem> ReportPrinter::render(const Band& band, std::int32_t x, st
                 break;
             case ControlKind::Image:
                 item.kind = ItemKind::Image;
-                item.text = image(c.source ? toText(c.source()) : c.text);
+                item.text = image(c.source ? toText(c.source()) : c.text, c.rect.width, c.rect.height);
                 if (item.text.empty()) continue;
                 break;
         }

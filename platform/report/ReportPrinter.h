@@ -27,6 +27,15 @@
 
 namespace report {
 
+// Makes a picture file's bytes into what a page keeps for an image control of
+// `width` x `height` thousandths of an inch: the picture decoded once and
+// scaled down to that size at 300 dpi (a camera photo on a card becomes a few
+// tens of kilobytes); empty when it cannot be decoded within the decoder's
+// limits. Set by the layer that can decode pictures; without one a page keeps
+// the file's bytes as read.
+using ImagePreparer = std::function<std::string(const std::string& bytes, std::int32_t width, std::int32_t height)>;
+void setImagePreparer(ImagePreparer preparer);
+
 class ReportPrinter {
 public:
     // Takes a finished page; false when the page could not be kept.
@@ -50,8 +59,9 @@ private:
         std::vector<PageItem> items;  // at the band's top-left = (0, 0)
     };
 
-    // The bytes of a picture file (empty: none to draw), read once per run.
-    const std::string& image(const std::string& name) const;
+    // The bytes of a picture file for a control of the size given (empty:
+    // none to draw), read and prepared once per run.
+    const std::string& image(const std::string& name, std::int32_t width, std::int32_t height) const;
     void ensurePage();
     void closePage();
     void breakPage();

@@ -7,6 +7,7 @@
 #include "cards/Vlk3a.h"
 #include "platform/classlib/WindowRequests.h"
 #include "tests/cards/CardsTest.h"
+#include "tests/support/OversizedPng.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ TEST_F(PrintAnimalCardsTest, APhotoIsShownOnlyWhenItIsAReadableLocalPicture) {
     std::filesystem::create_directories(folder_ / "Photos");
     std::ofstream(folder_ / "Photos" / "Cow.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
     std::ofstream(folder_ / "Photos" / "cut.jpg", std::ios::binary) << "\xFF\xD8\xFF";
+    std::ofstream(folder_ / "Photos" / "huge.png", std::ios::binary) << testsupport::oversizedPng();
     struct Case {
         std::string name;
         long shown;
@@ -133,6 +135,7 @@ TEST_F(PrintAnimalCardsTest, APhotoIsShownOnlyWhenItIsAReadableLocalPicture) {
         {"Photos/Cow.png", 1},  {"Photos\\Cow.png", 1},         {"PHOTOS\\COW.PNG", 1},
         {(folder_ / "Photos" / "Cow.png").string(), 1},       {"Photos/none.png", 0},
         {"Photos", 0},          {"Photos/cut.jpg", 0},          {"//server/share/Cow.png", 0},
+        {"Photos/huge.png", 0},  // 60,000 pixels square: never decoded, no photo
     };
     for (const Case& c : cases) {
         dict::FileAccessClass& photos = dict::Access::ZTF055();
