@@ -59,6 +59,7 @@ struct Cards {
     int leastCalvings = 0;  // of the cows chosen
     herd::HerdCopies copies{"cards", herd::sharedHerd(kAnimals, kYears), scripted, [this] {
         names::W50 = (rt::currentFolder() / "ZtW50").string();
+        herd::nameProgramFiles();
         shared::GLO().PROGRAMDIR = rt::currentFolder().string();
         std::map<std::uint32_t, int> calvings;
         Access::ZTC15().Open();

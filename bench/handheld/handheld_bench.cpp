@@ -34,6 +34,7 @@
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/Records.h"
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Message.h"
@@ -68,7 +69,7 @@ struct TableRows {
 // source beside it; the clock stands on the last day of the herd's data, so
 // the last year's heats and events are the ones sent.
 struct Handheld {
-    herd::HerdCopies copies{"handheld", herd::sharedHerd(kAnimals, kYears), scripted, {}};
+    herd::HerdCopies copies{"handheld", herd::sharedHerd(kAnimals, kYears), scripted, herd::nameProgramFiles};
     std::unique_ptr<testsupport::TarvelloSource> source;
     std::vector<TableRows> written;  // what the writers wrote, once they have run
 

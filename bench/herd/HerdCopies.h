@@ -12,13 +12,29 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
 
 namespace herd {
+
+// The program folder's shared code files (sexes, phases, status codes ...)
+// named in the current folder, where mavro would name them in its own.
+inline void nameProgramFiles() {
+    const std::pair<rt::FixedString<128>*, const char*> files[] = {
+        {&dict::GLO::CS02, "ZkS02"}, {&dict::GLO::CS03, "ZkS03"}, {&dict::GLO::CS05, "ZkS05"},
+        {&dict::GLO::CS06, "ZkS06"}, {&dict::GLO::CS07, "ZkS07"}, {&dict::GLO::CS08, "ZkS08"},
+        {&dict::GLO::CS09, "ZkS09"}, {&dict::GLO::CS10, "ZkS10"}, {&dict::GLO::CS13, "ZkS13"},
+        {&dict::GLO::CS14, "ZkS14"}, {&dict::GLO::CS15, "ZkS15"}, {&dict::GLO::CS16, "ZkS16"},
+        {&dict::GLO::CS17, "ZkS17"}, {&dict::GLO::CS21, "ZkS21"}, {&dict::GLO::CS40, "ZkS40"},
+        {&dict::GLO::CS41, "ZkS41"}, {&dict::GLO::CS50, "ZkS50"}, {&dict::GLO::CS60, "ZkS60"},
+        {&dict::GLO::CS70, "ZkS70"}, {&dict::GLO::CS80, "ZkS80"}};
+    for (const auto& [name, file] : files) *name = (rt::currentFolder() / file).string();
+}
 
 struct HerdCopies {
     std::filesystem::path root, managed, floor;
