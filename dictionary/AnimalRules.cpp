@@ -44,14 +44,19 @@ AnimalCodeParts splitAnimalCode(std::string_view code) {
     return parts;
 }
 
-std::uint32_t codeNumberByDigits(std::string_view code) {
+std::uint32_t codeDigitsNumber(std::string_view code) {
     std::uint64_t value = 0;
     for (char c : code) {
         if (c < '0' || c > '9') continue;
         value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'),
                                         std::numeric_limits<std::uint32_t>::max());
     }
-    return value == 0 ? 1 : static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(value);
+}
+
+std::uint32_t codeNumberByDigits(std::string_view code) {
+    const std::uint32_t value = codeDigitsNumber(code);
+    return value == 0 ? 1 : value;
 }
 
 void applyCodeSplit(ZTC10Record& animal) {

@@ -25,9 +25,12 @@ struct AnimalCodeParts {
 // and 12, "XYZ" gives "XYZ" and 0.
 AnimalCodeParts splitAnimalCode(std::string_view code);
 
-// The code number a departure record keeps: every digit of the code in its
-// order, the other characters dropped ("AB 12/7" gives 127), 1 when that
-// gives 0 or the code has no digit; too many digits give the largest number.
+// Every digit of the code in its order, the other characters dropped
+// ("RX12-3" gives 123); 0 without digits; too many digits give the largest
+// number rather than wrapping.
+std::uint32_t codeDigitsNumber(std::string_view code);
+// The code number a departure record keeps: codeDigitsNumber, but 1 when
+// that gives 0.
 std::uint32_t codeNumberByDigits(std::string_view code);
 
 // A herd animal being saved: ANIMALCODETEXT and ANIMALCODENUMBER from the

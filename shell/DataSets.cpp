@@ -8,7 +8,8 @@
 //   the frame then offers no herd commands and no folder is the data folder.
 // - A set is stamped with the program's data version when its folder holds
 //   no data yet (a set this program creates starts current), when it already
-//   carried it, or when the upgrade program ran and succeeded.
+//   carried it, or when the upgrade program ran and succeeded and the
+//   rebuild of the historical animal numbers after it completed.
 // - The set this copy works in, or one another copy works in (its folder's
 //   in-use mark tells), is never removed.
 // - A new set's number is reserved when the form opens, by adding the set at
@@ -158,6 +159,18 @@ bool upgradeDataSet() {
     return false;
 }
 
+// Brings the upgraded set's animals to the single-number model; true only
+// when the rebuild ran to its end, so a set it could not finish (or a
+// program without it) stays marked for another try.
+bool rebuildHistoricalNumbers() {
+    const Procedure* rebuild = findProcedure("BuildHistoricalNumber");
+    if (!rebuild) return false;
+    classlib::GlobalRequest() = 0;
+    classlib::GlobalResponse() = 0;
+    (*rebuild)();
+    return classlib::GlobalResponse() == classlib::RequestCompleted;
+}
+
 // Activates the set in the record buffer, whose folder is current. False
 // when its data are newer than this program can read.
 bool ActivateDataSet() {
@@ -196,10 +209,7 @@ bool ActivateDataSet() {
     SETCONTROLFILES();
 
     bool current = age && *age == 0;
-    if (!current && upgradeDataSet()) {
-        if (const Procedure* rebuild = findProcedure("BuildHistoricalNumber")) (*rebuild)();
-        current = true;
-    }
+    if (!current && upgradeDataSet()) current = rebuildHistoricalNumbers();
     if (current) writeAll(dataIni, "SPECS", {{"Version", FCVERSION()}});
     SetSortingMethod();
     dataSetChanged();

@@ -129,8 +129,7 @@ class CalvingSeasonResultsWindow : public shared::FileListWindow {
                            .link = {{Sire, fieldIndex("C10S:ANIMALNUMBER")}},
                            .fields = {fieldIndex("C10S:ANIMALCODE")}});
         records_->setFilter([this](const classlib::ViewRow& row) {
-            return rt::takenAsNumber<long>(row.fields[Phase]) == phase_ &&
-                   rt::equalNoCase(rt::clip(row.fields[Group]), groupCode_);
+            return rt::takenAsNumber<long>(row.fields[Phase]) == phase_;
         });
         recordBrowse_ = std::make_unique<classlib::BrowseList>(*this, recordList_, *records_);
         classlib::BrowseList& r = *recordBrowse_;
@@ -164,15 +163,8 @@ class CalvingSeasonResultsWindow : public shared::FileListWindow {
     }
 
   private:
-    // The list reads the whole index order and keeps the group's records (a
-    // range over the key's leading group code does not read its descending
-    // index component from the top); it starts at the highest index.
-    std::vector<std::string> recordRange() {
-        dict::Access::ZTP10().ClearBuffer();
-        dict::P10().GROUPCODE = groupCode_;
-        dict::P10().PHASEINDEX = 0xFFFF;
-        return {};
-    }
+    // The highlighted birth group's records, highest index first.
+    std::vector<std::string> recordRange() const { return {groupCode_}; }
 
     // The corrected mass without the dam-age factor; no days (of the weighing
     // or of the phase) give the birth mass.

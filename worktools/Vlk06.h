@@ -36,6 +36,10 @@ void WriteDelete();
 // Removes the records that belong to no animal or no calving.
 void CheckIntegrity();
 
+// Brings the data set's animal data to the single-number model after its
+// data version changed (GlobalResponse completed only when all of it was done).
+void BuildHistoricalNumber();
+
 // The central growth-test groups of phases C and D with their Completed and
 // Print actions; the form of one group (request in GlobalRequest, the group in
 // the ZTP50 buffer).

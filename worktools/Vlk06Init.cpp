@@ -36,6 +36,7 @@ void registerExports() {
         // Departures.
         {"DeleteAnimals", DeleteAnimals},
         {"CheckIntegrity", CheckIntegrity},
+        {"BuildHistoricalNumber", BuildHistoricalNumber},
         // Growth tests.
         {"BrowsePhaseCD", BrowsePhaseCD},
         {"EditPhaseTestGroups", EditPhaseTestGroups},

@@ -36,16 +36,6 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-// The number of a departure record: every digit of the code in order
-// ("AB 12/7" gives 127), at most 4294967295; 1 when that gives 0.
-std::uint32_t departureCodeNumber(std::string_view code) {
-    constexpr std::uint64_t most = 4294967295u;
-    std::uint64_t number = 0;
-    for (char c : code)
-        if (c >= '0' && c <= '9') number = std::min<std::uint64_t>(number * 10 + static_cast<std::uint64_t>(c - '0'), most);
-    return number == 0 ? 1 : static_cast<std::uint32_t>(number);
-}
-
 struct PaddockExit {
     std::uint32_t animals = 0, mass = 0;
 };
@@ -164,7 +154,7 @@ class WriteDeleteWindow : public classlib::WindowManager {
             departures.ClearBuffer();
             departure.ANIMALNUMBER = animal.ANIMALNUMBER;
             departure.ANIMALCODE = animal.ANIMALCODE;
-            departure.ANIMALCODENUMBER = departureCodeNumber(animal.ANIMALCODE.clippedView());
+            departure.ANIMALCODENUMBER = dict::codeNumberByDigits(animal.ANIMALCODE.clippedView());
             departure.DATEOFBIRTH = animal.DATEOFBIRTH;
             departure.SEX = animal.SEX;
             departure.LEFTHERDCODE = row.LEFTHERDCODE;

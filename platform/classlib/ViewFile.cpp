@@ -522,14 +522,16 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     FilterNames names(file_, textFilter_ != nullptr);
     bool started = false;
     if (!from) {
-        if (!range_.empty() && forward && !reversed_ && key_ >= 0) {
-            // Straight to the start of the range.
+        if (!range_.empty() && key_ >= 0) {
+            // Straight to the range, from its first record (its last, read
+            // backwards) whatever the direction of the key's later components.
             file_.clearRecord();
             const auto& declared = file_.declaration().fields;
-            for (std::size_t i = 0; i < range_.size() && i < order_.size(); ++i)
+            const std::size_t ranged = std::min(range_.size(), order_.size());
+            for (std::size_t i = 0; i < ranged; ++i)
                 setFieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])],
                              file_.record(), range_[i]);
-            file_.setFromRecord(key_);
+            file_.setRange(key_, static_cast<int>(ranged));
         } else {
             file_.set(key_);
         }
@@ -605,7 +607,9 @@ std::vector<ViewRow> ViewFile::locate(std::string_view value, int count) {
     std::vector<ViewRow> out;
     ConditionScope condition(file_, condition_);
     FilterNames names(file_, textFilter_ != nullptr);
-    if (file_.setFromRecord(key_) != 0) return out;
+    // From the values given, not from blanks and zeros after them: a
+    // descending component after them starts at its highest value.
+    if (file_.setFromRecord(key_, static_cast<int>(leadIndex + 1)) != 0) return out;
     while (static_cast<int>(out.size()) < count && file_.next() == 0) {
         if (!bufferInRange()) break;
         if (!bufferPasses()) continue;

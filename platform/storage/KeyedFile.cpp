@@ -645,7 +645,9 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
         for (std::size_t j = 0; j < level && j < terms.size(); ++j)
             where.push_back(terms[j] + " = ?" + std::to_string(j + 1));
         const bool inclusive = anchor_ != Anchor::Record;
-        if (level < terms.size()) {
+        if (anchor_ == Anchor::Values && level == anchorDepth_) {
+            // The values' own level: every record holding them, in key order.
+        } else if (level < terms.size()) {
             const bool greater = forward != layout_.keys()[order_].descending[level];
             where.push_back(terms[level] + (greater ? " > ?" : " < ?") + std::to_string(level + 1));
         } else if (anchor_ != Anchor::Values) {
@@ -805,7 +807,7 @@ int KeyedFile::fetchRows(bool forward) {
     cacheNext_ = 0;
     const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
     // Deepest level first: its records come first in the order (see seekSql).
-    const std::size_t deepest = anchor_ == Anchor::Start ? 0 : terms;
+    const std::size_t deepest = anchor_ == Anchor::Start ? 0 : anchor_ == Anchor::Values ? anchorDepth_ : terms;
     for (std::size_t level = deepest + 1; level-- > 0 && static_cast<int>(cache_.size()) < batch_;) {
         sqlite3_stmt* s = connection_->statement(seekSql(forward, level));
         if (!s) {
@@ -888,8 +890,16 @@ int KeyedFile::set(int key) {
 
 int KeyedFile::setFromRecord(int key) {
     if (key < 0) return set(key);
+    return setFromRecord(key, static_cast<int>(layout_.keys().size() > static_cast<std::size_t>(key)
+                                                   ? layout_.keys()[key].terms.size()
+                                                   : 0));
+}
+
+int KeyedFile::setFromRecord(int key, int components) {
+    if (key < 0) return set(key);
     if (int rc = set(key)) return rc;
     anchor_ = Anchor::Values;
+    anchorDepth_ = std::min(static_cast<std::size_t>(std::max(components, 0)), layout_.keys()[key].terms.size());
     anchorImage_.assign(buffer_.begin(), buffer_.end());
     return ok();
 }

@@ -80,6 +80,10 @@ public:
     // -1 = file order; 0.. = key index in declaration order.
     int set(int key = -1);
     int setFromRecord(int key);  // first record >= the key values in the buffer
+    // The first record at or after the buffer's values of the key's first
+    // `components` components, whatever follows them: a descending component
+    // after them starts at its highest value, an ascending one at its lowest.
+    int setFromRecord(int key, int components);
     // Reading in key order limited to the records whose first `components`
     // key components equal the buffer's values now (a view's range): next
     // starts at the first of them, previous at the last.
@@ -193,6 +197,7 @@ private:
     int order_ = -1;
     Anchor anchor_ = Anchor::Start;
     std::vector<unsigned char> anchorImage_;
+    std::size_t anchorDepth_ = 0;  // an anchor of values: how many leading components it holds
     std::int64_t anchorRid_ = 0;
     bool lastForward_ = true;
     std::vector<Row> cache_;

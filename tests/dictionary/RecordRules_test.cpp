@@ -27,11 +27,20 @@ TEST(AnimalRules, SplitsTheAnimalCodeIntoLettersAndNumber) {
 TEST(AnimalRules, ADepartureKeepsEveryDigitOfTheCode) {
     struct Case {
         const char* code;
-        std::uint32_t number;
+        std::uint32_t number;  // a departure's: never 0
+        std::uint32_t digits;  // the digits alone
     };
-    const Case cases[] = {{"AB 12/7", 127}, {"ABC", 1}, {"X000", 1}, {"2004-0042K", 20040042}, {"", 1},
-                          {"9999999999999", 4294967295u}};
-    for (const Case& c : cases) EXPECT_EQ(dict::codeNumberByDigits(c.code), c.number) << c.code;
+    const Case cases[] = {{"AB 12/7", 127, 127},
+                          {"RX12-3", 123, 123},
+                          {"ABC", 1, 0},
+                          {"X000", 1, 0},
+                          {"2004-0042K", 20040042, 20040042},
+                          {"", 1, 0},
+                          {"9999999999999", 4294967295u, 4294967295u}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(dict::codeNumberByDigits(c.code), c.number) << c.code;
+        EXPECT_EQ(dict::codeDigitsNumber(c.code), c.digits) << c.code;
+    }
 }
 
 dict::ZTC10Record herdAnimal(const char* code, std::uint16_t animalClass) {

@@ -13,6 +13,7 @@
 
 #include "ShellFixture.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowRequests.h"
 #include "platform/login/LoginWindows.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Program.h"
@@ -172,23 +173,32 @@ TEST_F(Mavro, ExitClosesTheOtherThreadsWindowsFirstAndStaysOpenWhenOneRefuses) {
     EXPECT_FALSE(rt::isAlive(probeThread));
 }
 
-TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeSucceeds) {
+TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeAndTheRebuildAfterItSucceed) {
     struct Case {
         std::string stored;  // empty: none recorded
         int upgradeResult;   // -1: no upgrade program
+        int rebuildResponse;  // what the historical-number rebuild leaves
         bool ran;
+        bool rebuilt;
         std::string stampedAfter;
     };
+    using classlib::RequestCancelled;
+    using classlib::RequestCompleted;
     const Case cases[] = {
-        {"4.0E", 0, false, "4.0e"},  // the same version in other case: no upgrade
-        {"4.0d", 0, true, "4.0e"},
-        {"", 0, true, "4.0e"},
-        {"4.0d", 3, true, "4.0d"},   // the upgrade failed
-        {"4.1a", 0, false, "4.1a"},  // newer than the program: refused
+        {"4.0E", 0, RequestCompleted, false, false, "4.0e"},  // the same version in other case: no upgrade
+        {"4.0d", 0, RequestCompleted, true, true, "4.0e"},
+        {"", 0, RequestCompleted, true, true, "4.0e"},
+        {"4.0d", 3, RequestCompleted, true, false, "4.0d"},   // the upgrade failed: no rebuild
+        {"4.0d", 0, RequestCancelled, true, true, "4.0d"},    // the rebuild did not finish
+        {"4.1a", 0, RequestCompleted, false, false, "4.1a"},  // newer than the program: refused
     };
+    // The rebuild is the work tools' own (tested there); here it only answers.
+    const Procedure* real = findProcedure("BuildHistoricalNumber");
+    const Procedure kept = real ? *real : Procedure{};
+    int rebuilds = 0, response = 0;
     int number = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored + " " + std::to_string(c.upgradeResult));
+        SCOPED_TRACE(c.stored + " " + std::to_string(c.upgradeResult) + " " + std::to_string(c.rebuildResponse));
         ++number;
         std::filesystem::remove(folder / "VlkConv");
         if (c.upgradeResult >= 0) upgradeProgram(c.upgradeResult);
@@ -199,6 +209,12 @@ TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeSucceeds) {
 
         rt::setCurrentFolder(folder);  // the program starts in its program folder
         startAs("boss");
+        response = c.rebuildResponse;
+        const int rebuildsBefore = rebuilds;
+        registerProcedure("BuildHistoricalNumber", [&] {
+            ++rebuilds;
+            classlib::GlobalResponse() = response;
+        });
         host.press(dataSets(), "?Insert");
         Window& form = host.window("Edit Data Sets");
         host.type(form, "?S90:DATASETNAME", "Set " + std::to_string(number));
@@ -207,6 +223,7 @@ TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeSucceeds) {
         host.key(dataSets(), classlib::Key::End);
         host.press(dataSets(), "?Select");
         EXPECT_EQ(std::filesystem::exists(setFolder / "upgraded.txt"), c.ran);
+        EXPECT_EQ(rebuilds - rebuildsBefore, c.rebuilt ? 1 : 0);
         EXPECT_EQ(rt::getIni("SPECS", "Version", "", (setFolder / "Tworx.Ini").string()), c.stampedAfter);
         if (c.stored == "4.1a") {
             EXPECT_TRUE(host.isOpen("Data Sets"));  // refused: the list stays for another choice
@@ -215,6 +232,8 @@ TEST_F(Mavro, TheVersionIsStampedOnlyWhenTheUpgradeSucceeds) {
         while (host.openCount() > 0) host.close(host.top());
         host.settle();
     }
+    if (kept) classlib::registerProcedure("BuildHistoricalNumber", kept, "VLK06");
+    else unregisterProcedure("BuildHistoricalNumber");
 }
 
 TEST_F(Mavro, WithNoSetChosenTheTitleSaysSoAndHerdCommandsWait) {

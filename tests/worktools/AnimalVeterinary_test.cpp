@@ -240,3 +240,26 @@ TEST_F(GroupTreatmentTest, AFailedRunWritesNothingAndTheWindowStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tagged animals chosen in the tag list: the eligible ones treated, and
+// every tag read cleared, in the one transaction the tag list left free.
+TEST_F(GroupTreatmentTest, TheAnimalsTaggedInTheListAreTreatedAndTheirTagsCleared) {
+    changeAnimal(3, [](ZTC10Record& c) { c.MARKRECORD = "1"; });  // departed: not listed, not treated
+    Window& w = form();
+    host_.press(w, "?LOC:WHICHTYPE:2");
+    host_.press(w, "?SELECTANIMALSBUTTON");
+    Window& tags = host_.window("Mark Animals");
+    host_.press(tags, "?SelectAll");  // A1, B2 (born on the date), D4, E5
+    host_.pick(tags, "?Browse:1", 4);
+    host_.press(tags, "?ToggleOne");  // E5 off again
+    host_.press(tags, "?OK");
+    host_.press(w, "?OK");
+    EXPECT_TRUE(texts().empty()) << texts().front();
+    EXPECT_FALSE(host_.isOpen("Edit Animal Veterinary for a Group"));
+    EXPECT_EQ(treated(), (std::vector<std::string>{"1", "4"}));
+    EXPECT_EQ(column(file::ZTC10, "C10:MARKRECORD"), (std::vector<std::string>{"", "", "", "", ""}));
+}
+
+}  // namespace

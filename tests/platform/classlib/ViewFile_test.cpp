@@ -352,6 +352,52 @@ TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {
 }
 
 namespace {
+// Phase records by group code, index high to low.
+inline constexpr storage::FieldDeclaration phaseFields[] = {
+    {.label = "P10:GROUPCODE", .type = storage::FieldType::String, .offset = 0, .size = 3},
+    {.label = "P10:PHASEINDEX", .type = storage::FieldType::Short, .offset = 3, .size = 2},
+    {.label = "P10:ANIMALCODE", .type = storage::FieldType::String, .offset = 5, .size = 6},
+};
+inline constexpr storage::KeyComponent byGroupIndex[] = {{0, false}, {1, true}};
+inline constexpr storage::KeyDeclaration phaseKeys[] = {
+    {.label = "P10:KEYGROUPCODEINDEX", .flags = kf::noCase, .components = byGroupIndex}};
+inline constexpr storage::FileDeclaration phaseFile = {
+    .label = "ZTP10", .prefix = "P10", .physicalName = "ZtP10", .flags = storage::file_flags::create,
+    .recordLength = 11, .fields = phaseFields, .keys = phaseKeys};
+}  // namespace
+
+// A range or a locator on the leading part of a key whose next component is
+// descending starts at that component's highest value, not at 0.
+TEST_F(RealFile, ARangeOrLocatorBeforeADescendingComponentFindsAllOfItsRecords) {
+    storage::KeyedFile phases(phaseFile);
+    ASSERT_EQ(phases.create(), 0);
+    ASSERT_EQ(phases.open(), 0);
+    for (auto [group, index, code] : {std::tuple{"A", "120", "A120"}, {"B", "95", "B95"}, {"B", "0", "B0"},
+                                      {"B", "110", "B110"}, {"B", "-3", "Bm3"}, {"C", "100", "C100"}}) {
+        phases.clearRecord();
+        ViewFile::setFieldText(phaseFields[0], phases.record(), group);
+        ViewFile::setFieldText(phaseFields[1], phases.record(), index);
+        ViewFile::setFieldText(phaseFields[2], phases.record(), code);
+        ASSERT_EQ(phases.add(), 0);
+    }
+    ViewFile byGroup(phases, {0, 1, 2});
+    byGroup.setOrder({{0, false}, {1, true}});
+    ASSERT_FALSE(byGroup.temporaryOrder());
+    const auto codes = [](const std::vector<ViewRow>& rows) {
+        std::vector<std::string> out;
+        for (const ViewRow& r : rows) out.push_back(r.fields[2]);
+        return out;
+    };
+    byGroup.setRange({"b"});
+    EXPECT_EQ(codes(byGroup.read(nullptr, 10, true)), (std::vector<std::string>{"B110", "B95", "B0", "Bm3"}));
+    EXPECT_EQ(codes(byGroup.read(nullptr, 10, false)), (std::vector<std::string>{"Bm3", "B0", "B95", "B110"}));
+    const std::vector<ViewRow> first = byGroup.read(nullptr, 2, true);
+    EXPECT_EQ(codes(byGroup.read(&first.back(), 10, true)), (std::vector<std::string>{"B0", "Bm3"}));
+    byGroup.setRange({});
+    EXPECT_EQ(codes(byGroup.locate("B", 3)), (std::vector<std::string>{"B110", "B95", "B0"}));
+}
+
+namespace {
 inline constexpr storage::FieldDeclaration animalFields[] = {
     {.label = "C10:ANIMALCODE", .type = storage::FieldType::String, .offset = 0, .size = 6},
     {.label = "C10:COLOUR", .type = storage::FieldType::String, .offset = 6, .size = 3},
