@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/Records.h"
@@ -21,6 +22,7 @@
 #include "records/RecordsCommon.h"
 #include "records/Vlk05.h"
 #include "shared/Globals.h"
+#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 
@@ -96,36 +98,42 @@ class AutoUpdateGroupsWindow : public classlib::WindowManager {
     int update(long& read, long& changed, long& unchanged) {
         const std::vector<BirthGroup> groups = groupsByEndingDate();
         dict::FileAccessClass& animals = dict::Access::ZTC10();
-        const long total = animals.Records();
         animals.UseFile();
         storage::KeyedFile* const files[] = {animals.File()};
         if (int rc = storage::logout(std::chrono::seconds(1), files)) return rc;
-        dict::ZTC10Record& animal = dict::C10();
-        animals.ClearBuffer();
-        animals.SetOrder(shared::keyIndex("C10:ANIMALCODEKEY"));
-        while (animals.TryNext() == 0) {
-            ++read;
-            showPercent(window, progress_, percent_, read, total);
-            const auto group =
-                std::lower_bound(groups.begin(), groups.end(), animal.DATEOFBIRTH,
-                                 [](const BirthGroup& g, std::int32_t birth) { return g.end < birth; });
-            if (group == groups.end()) continue;
-            if (group->start > animal.DATEOFBIRTH) {
-                ++unchanged;
-                continue;
-            }
-            ++changed;
-            if (animal.GROUPCODE.clipped() == group->code) continue;
-            animal.GROUPCODE = group->code;
-            if (animals.TryUpdate() != 0) return rolledBack(animals);
-        }
-        if (const int rc = commitWrites()) {
+        // One lean pass over the coded animals finds those to move; only
+        // they are read whole and written.
+        std::vector<std::pair<std::uint32_t, const BirthGroup*>> moves;
+        const int rc = shared::leanPass<dict::ZTC10Record>(
+            animals, "C10:ANIMALCODEKEY", {"C10:ANIMALNUMBER", "C10:DATEOFBIRTH", "C10:GROUPCODE"},
+            [&](const dict::ZTC10Record& animal) {
+                ++read;
+                const auto group =
+                    std::lower_bound(groups.begin(), groups.end(), animal.DATEOFBIRTH,
+                                     [](const BirthGroup& g, std::int32_t birth) { return g.end < birth; });
+                if (group == groups.end()) return;
+                if (group->start > animal.DATEOFBIRTH) {
+                    ++unchanged;
+                    return;
+                }
+                ++changed;
+                if (animal.GROUPCODE.clipped() != group->code) moves.emplace_back(animal.ANIMALNUMBER, &*group);
+            });
+        if (rc != 0) {
             storage::rollback();
             return rc;
         }
-        return 0;
+        long written = 0;
+        for (const auto& [number, group] : moves) {
+            showPercent(window, progress_, percent_, ++written, static_cast<long>(moves.size()));
+            animals.ClearBuffer();
+            dict::C10().ANIMALNUMBER = number;
+            if (!fetchBy(animals, "C10:ANIMALNUMBERKEY")) continue;
+            dict::C10().GROUPCODE = group->code;
+            if (animals.TryUpdate() != 0) return rolledBack(animals);
+        }
+        return commitWrites();  // a commit that fails is undone as a whole
     }
-
 
     int progress_ = 0, go_ = 0;
     int percent_ = 0;

@@ -137,21 +137,8 @@ class CalvingsWindow : public shared::FileListWindow {
         classlib::RelationManagerView& cows = openView(kCowFields, true);
         for (int file : {dict::file::ZTC15, dict::file::ZTC16, dict::file::ZTC10S, dict::file::ZTC10A})
             dict::access(file).UseFile();
-        cowBrowse_ = std::make_unique<ChosenOrderBrowse>(*this, list_, cows, [this, &cows] {
-            const int order = cowOrder(window, sheet_, {ByHistory, ByName, ByNumber, ByGroup});
-            cows.setFilterText(kCowFilters[order]);
-            return order;
-        });
-        classlib::BrowseList& c = *cowBrowse_;
-        c.AddColumn({Code, false});
-        c.AddColumn({Name, false});
-        c.AddSortOrder({{History, false}});
-        c.AddSortOrder({{Name, false}});
-        c.AddSortOrder({{CodeText, false}, {CodeNumber, false}});
-        c.AddSortOrder({{Group, false}, {History, false}}, classlib::LocatorKind::Step);
-        c.SetSheet(sheet_);
-        c.SetLocatorEntry(code_);
-        c.HeaderSort = true;
+        cowBrowse_ = cowBrowse(*this, {sheet_, code_, list_}, cows, {ByHistory, ByName, ByNumber, ByGroup},
+                               kCowFilters);
 
         calvingRows_ = fileView(dict::file::ZTC15, kCalvingFields);
         calvings_ = std::make_unique<classlib::ViewJoin>(*calvingRows_);
@@ -180,7 +167,7 @@ class CalvingsWindow : public shared::FileListWindow {
                     ? shared::FCAGE(dict::C10().DATEOFBIRTH, static_cast<std::int32_t>(number(CalvingDate)))
                     : std::to_string(number(Interval)));
         };
-        c.AddChild(v, [] { return std::vector<std::string>{std::to_string(dict::C10().ANIMALNUMBER)}; });
+        cowBrowse_->AddChild(v, [] { return std::vector<std::string>{std::to_string(dict::C10().ANIMALNUMBER)}; });
 
         calfRows_ = fileView(dict::file::ZTC16, kCalfFields);
         calfBrowse_ = std::make_unique<classlib::BrowseList>(*this, calfList_, *calfRows_);

@@ -122,7 +122,6 @@ class CertifyCalfWindow : public shared::FileListWindow {
         const Level level = FileListWindow::Init();
         if (!Opened) return level;
         window.disable(months_);
-        enableButtons();
         window.display();
         return level;
     }
@@ -130,9 +129,7 @@ class CertifyCalfWindow : public shared::FileListWindow {
     Level TakeEvent() override {
         const classlib::Window& w = window;
         if (w.event() == Event::Selected && w.field() == lactationEntry_) window.touch(lactationEntry_);
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableButtons();
-        return level;
+        return FileListWindow::TakeEvent();
     }
 
     Level TakeAccepted() override {
@@ -179,7 +176,7 @@ class CertifyCalfWindow : public shared::FileListWindow {
         gestationDays_ = dict::S01().GESTATIONDAYS;
     }
 
-    void enableButtons() { window.disable(delete_, browse_->Page().empty()); }
+    void EnableControls() override { window.disable(delete_, browse_->Page().empty()); }
 
     bool findCow() {
         dict::Access::ZTC10().ClearBuffer();

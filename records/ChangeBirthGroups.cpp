@@ -181,8 +181,7 @@ class ChangeBirthGroupsWindow : public classlib::WindowManager {
             animal.GROUPCODE = to;
             if (animals.TryUpdate() != 0) return rolledBack(animals);
         }
-        storage::commit();
-        return 0;
+        return storage::commit();  // a commit that fails is undone as a whole
     }
 
 

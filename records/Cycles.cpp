@@ -126,21 +126,8 @@ class CyclesWindow : public shared::FileListWindow {
         dict::Access::ZTC15().UseFile();
 
         classlib::RelationManagerView& cows = openView(kCowFields);
-        cowBrowse_ = std::make_unique<ChosenOrderBrowse>(*this, list_, cows, [this, &cows] {
-            const int order = cowOrder(window, sheet_, {ByHistory, ByName, ByNumber, ByGroup});
-            cows.setFilterText(kCowFilters[order]);
-            return order;
-        });
-        classlib::BrowseList& c = *cowBrowse_;
-        c.AddColumn({Code, false});
-        c.AddColumn({Name, false});
-        c.AddSortOrder({{Name, false}});
-        c.AddSortOrder({{CodeText, false}, {CodeNumber, false}});
-        c.AddSortOrder({{Group, false}, {History, false}}, classlib::LocatorKind::Step);
-        c.AddSortOrder({{History, false}});
-        c.SetSheet(sheet_);
-        c.SetLocatorEntry(code_);
-        c.HeaderSort = true;
+        cowBrowse_ = cowBrowse(*this, {sheet_, code_, list_}, cows, {ByHistory, ByName, ByNumber, ByGroup},
+                               kCowFilters);
 
         // The filters read the window's lactation and day count by these names.
         expr::bind("Loc:LactationNumber", lactation_);
@@ -158,7 +145,7 @@ class CyclesWindow : public shared::FileListWindow {
             cycleBrowse_->AddColumn({field, false});
         cycleBrowse_->AddSortOrder({{0, false}, {1, false}, {2, false}});
         cycleBrowse_->HeaderSort = true;
-        c.AddChild(*cycleBrowse_, [this] {
+        cowBrowse_->AddChild(*cycleBrowse_, [this] {
             followCow();
             return std::vector<std::string>{std::to_string(dict::C10().ANIMALNUMBER)};
         });
@@ -178,7 +165,7 @@ class CyclesWindow : public shared::FileListWindow {
         choiceBrowse_->ConfirmDelete = [] { return shared::FCDELETE() == 1; };
         choiceBrowse_->PrimeRecord = [] { dict::A11().ANIMALNUMBER = dict::C10().ANIMALNUMBER; };
         choiceBrowse_->HeaderSort = true;
-        c.AddChild(*choiceBrowse_,
+        cowBrowse_->AddChild(*choiceBrowse_,
                    [] { return std::vector<std::string>{std::to_string(dict::C10().ANIMALNUMBER)}; });
     }
 

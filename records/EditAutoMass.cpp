@@ -175,15 +175,9 @@ class EditAutoMassWindow : public shared::FileListWindow {
         FileListWindow::CloseFiles();
     }
 
-    Level Init() override {
-        const Level level = FileListWindow::Init();
-        if (Opened) enableLookUps();
-        return level;
-    }
     // The new averages follow the list whenever it was loaded or a row saved.
     Level TakeEvent() override {
         const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableLookUps();
         if (Opened && averagesDue_) newAverages();
         return level;
     }
@@ -237,7 +231,7 @@ class EditAutoMassWindow : public shared::FileListWindow {
         window[h].picture = "@n10.3";
     }
 
-    void enableLookUps() {
+    void EnableControls() override {
         window.disable(groupLookup_, !classlib::isRegistered(kGroupPicker));
         window.disable(indexGroupLookup_, !classlib::isRegistered(kIndexGroupCell.picker));
     }

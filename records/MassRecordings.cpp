@@ -148,16 +148,6 @@ class MassRecordingsWindow : public shared::FileListWindow {
         FileListWindow::CloseFiles();
     }
 
-    Level Init() override {
-        const Level level = FileListWindow::Init();
-        if (Opened) enableButtons();
-        return level;
-    }
-    Level TakeEvent() override {
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableButtons();
-        return level;
-    }
     Level TakeAccepted() override {
         const int field = window.field();
         if (field == codeEntry_) return findCode();
@@ -191,7 +181,7 @@ class MassRecordingsWindow : public shared::FileListWindow {
         return false;
     }
 
-    void enableButtons() {
+    void EnableControls() override {
         const bool weighed = weighings_ && !weighings_->Page().empty();
         window.disable(edit_, !weighed);
         window.disable(delete_, !weighed);

@@ -45,14 +45,10 @@ class PerformanceIndexesWindow : public shared::FileListWindow {
     PerformanceIndexesWindow()
         : FileListWindow("PerformanceIndexes", "Take On Official Performance Indexes", dict::file::ZTW50) {
         StyleKind = 1;
-        window.add(ControlType::Prompt, "?LOC:GROUPCODE:Prompt", "Birth &Group .:");
-        group_ = window.add(ControlType::Entry, "?LOC:GROUPCODE");
-        window.setUse(group_, classlib::UseBinding::of(groupCode_));
-        window[group_].picture = "@s3";
-        window[group_].upper = true;
-        groupLookup_ = window.add(ControlType::Button, "?LOOKUPBIRTHGROUP", "...");
-        const int groupName = window.add(ControlType::String, "?G10:GROUPDESCRIPTION");
-        window.setUse(groupName, classlib::UseBinding::of(dict::G10().GROUPDESCRIPTION));
+        const BirthGroupControls group = addBirthGroupEntry(window, groupCode_);
+        group_ = group.entry;
+        groupLookup_ = group.lookup;
+        window.setUse(group.description, classlib::UseBinding::of(dict::G10().GROUPDESCRIPTION));
         window.add(ControlType::Prompt, "?LOC:INDEXGROUP:Prompt", "Index &Group .:");
         indexGroup_ = window.add(ControlType::Entry, "?LOC:INDEXGROUP");
         window.setUse(indexGroup_, classlib::UseBinding::of(indexGroupCode_));
@@ -97,16 +93,6 @@ class PerformanceIndexesWindow : public shared::FileListWindow {
         FileListWindow::CloseFiles();
     }
 
-    Level Init() override {
-        const Level level = FileListWindow::Init();
-        if (Opened) enableLookUps();
-        return level;
-    }
-    Level TakeEvent() override {
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableLookUps();
-        return level;
-    }
 
     Level TakeAccepted() override {
         const int field = window.field();
@@ -134,7 +120,7 @@ class PerformanceIndexesWindow : public shared::FileListWindow {
     }
 
   private:
-    void enableLookUps() {
+    void EnableControls() override {
         window.disable(groupLookup_, !classlib::isRegistered(kGroupPicker));
         window.disable(indexGroupLookup_, !classlib::isRegistered(kIndexGroupPicker));
         window.disable(phaseLookup_, !classlib::isRegistered(kPhasePicker));

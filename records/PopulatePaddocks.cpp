@@ -264,8 +264,7 @@ class PopulatePaddocksWindow : public shared::FileListWindow {
         count_ = 0;
         if (int rc = closePeriods(table)) return rc;
         if (int rc = openPeriods(table)) return rc;
-        storage::commit();
-        return 0;
+        return storage::commit();  // a commit that fails is undone as a whole
     }
 
     int singleShifts(ShiftTable& table) {

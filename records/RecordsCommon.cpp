@@ -120,6 +120,32 @@ int cowOrder(const classlib::Window& window, int sheet, const CowOrders& orders)
     }
 }
 
+std::unique_ptr<ChosenOrderBrowse> cowBrowse(classlib::WindowManager& hub, const CowListControls& controls,
+                                             classlib::RelationManagerView& cows, const CowOrders& orders,
+                                             const char* const* filters) {
+    enum Field { Code, Name, CodeText, CodeNumber, Group, History };
+    const int sheet = controls.sheet;
+    auto browse = std::make_unique<ChosenOrderBrowse>(hub, controls.list, cows, [&hub, &cows, sheet, orders, filters] {
+        const int order = cowOrder(hub.window, sheet, orders);
+        cows.setFilterText(filters[order]);
+        return order;
+    });
+    browse->AddColumn({Code, false});
+    browse->AddColumn({Name, false});
+    // Sort orders are numbered in the order they are added.
+    for (int order = 1; order <= 4; ++order) {
+        if (order == orders.history) browse->AddSortOrder({{History, false}});
+        if (order == orders.name) browse->AddSortOrder({{Name, false}});
+        if (order == orders.number) browse->AddSortOrder({{CodeText, false}, {CodeNumber, false}});
+        if (order == orders.group)
+            browse->AddSortOrder({{Group, false}, {History, false}}, classlib::LocatorKind::Step);
+    }
+    browse->SetSheet(sheet);
+    browse->SetLocatorEntry(controls.code);
+    browse->HeaderSort = true;
+    return browse;
+}
+
 void jumpToCow(classlib::WindowManager& hub, classlib::BrowseList& cows, int entry, int list,
                const std::string& codeText) {
     hub.window.update(entry);
@@ -129,6 +155,19 @@ void jumpToCow(classlib::WindowManager& hub, classlib::BrowseList& cows, int ent
     cows.ResetFromBuffer();
     hub.Reset(true);
     hub.window.select(list);
+}
+
+BirthGroupControls addBirthGroupEntry(classlib::Window& window, std::string& code) {
+    using classlib::ControlType;
+    BirthGroupControls controls;
+    window.add(ControlType::Prompt, "?LOC:GROUPCODE:Prompt", "Birth &Group .:");
+    controls.entry = window.add(ControlType::Entry, "?LOC:GROUPCODE");
+    window.setUse(controls.entry, classlib::UseBinding::of(code));
+    window[controls.entry].picture = "@s3";
+    window[controls.entry].upper = true;
+    controls.lookup = window.add(ControlType::Button, "?LOOKUPBIRTHGROUP", "...");
+    controls.description = window.add(ControlType::String, "?G10:GROUPDESCRIPTION");
+    return controls;
 }
 
 bool readBirthGroup(std::string_view code) {

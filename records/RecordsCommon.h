@@ -13,6 +13,7 @@
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
+#include "shared/ChosenOrderBrowse.h"
 #include "shared/RecordFetch.h"
 
 namespace classlib {
@@ -47,18 +48,7 @@ void disableWithContents(classlib::Window& window, int group, bool disabled = tr
 // Commits the thread's transaction: 0, or the commit's error.
 int commitWrites();
 
-// A list whose order its window chooses (from the selected tab and the
-// sort-by-number setting, with the order's filter).
-class ChosenOrderBrowse : public classlib::BrowseList {
-  public:
-    ChosenOrderBrowse(classlib::WindowManager& owner, int list, classlib::ViewSource& view,
-                      std::function<int()> sort)
-        : BrowseList(owner, list, view), sort_(std::move(sort)) {}
-    int SetSort() override { return sort_(); }
-
-  private:
-    std::function<int()> sort_;
-};
+using shared::ChosenOrderBrowse;
 
 // The cow list of the breeding and calving hubs: the sheet with its tabs
 // ("&Code" holding the code entry, "&Name", a hidden number tab and "BG")
@@ -76,6 +66,14 @@ struct CowOrders {
     int history = 0, name = 0, number = 0, group = 0;
 };
 int cowOrder(const classlib::Window& window, int sheet, const CowOrders& orders);
+// The hub's cow list over `cows`, a view whose first fields are the cow's
+// code, name, code text, code number, group and history code: the code and
+// name columns, the four sort orders numbered as `orders` says (from 1), the
+// order and its filter (`filters`, by order number) chosen from the selected
+// tab each time the list is read, the tabs and the code entry as its locator.
+std::unique_ptr<ChosenOrderBrowse> cowBrowse(classlib::WindowManager& hub, const CowListControls& controls,
+                                             classlib::RelationManagerView& cows, const CowOrders& orders,
+                                             const char* const* filters);
 // The cow with the code typed into `entry` (its variable `codeText`)
 // highlighted in `cows`, the list's start when no cow has it; the cursor
 // back in the list.
@@ -85,6 +83,13 @@ void jumpToCow(classlib::WindowManager& hub, classlib::BrowseList& cows, int ent
 // Reads the birth group `code` into the ZTG10 buffer; false (buffer cleared)
 // when there is none.
 bool readBirthGroup(std::string_view code);
+// The performance-testing windows' "Birth &Group .:" entry over `code`
+// (three characters, upper case), its look-up button and the string beside
+// it that shows the group's description.
+struct BirthGroupControls {
+    int entry = 0, lookup = 0, description = 0;
+};
+BirthGroupControls addBirthGroupEntry(classlib::Window& window, std::string& code);
 
 // A picker of another library as a window's update procedure: called
 // through the registry, cancelled while it is not registered.

@@ -29,6 +29,7 @@
 #include "records/Vlk05.h"
 #include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
+#include "shared/LeanPass.h"
 #include "shared/Reposting.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
@@ -81,15 +82,18 @@ struct HerdHistory {
     std::unordered_map<std::uint32_t, std::vector<std::int32_t>> calvings;
     std::unordered_map<std::uint32_t, std::int32_t> departures;
 
-    HerdHistory() {
-        dict::FileAccessClass& calvingFile = dict::Access::ZTC15();
-        calvingFile.ClearBuffer();
-        calvingFile.SetOrder(shared::keyIndex("C15:ANIMALNUMBERKEY"));
-        while (calvingFile.TryNext() == 0) calvings[dict::C15().ANIMALNUMBER].push_back(dict::C15().CALVINGDATE);
+    // 0, or the error of the calvings' pass.
+    int read() {
+        // The order of an animal's calvings does not matter to what they say of it.
+        const int rc = shared::leanPass<dict::ZTC15Record>(
+            dict::Access::ZTC15(), "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER", "C15:CALVINGDATE"},
+            [this](const dict::ZTC15Record& calving) { calvings[calving.ANIMALNUMBER].push_back(calving.CALVINGDATE); });
+        // Which departure comes first does: read in key order.
         dict::FileAccessClass& departureFile = dict::Access::ZTC90();
         departureFile.ClearBuffer();
         departureFile.SetOrder(shared::keyIndex("C90:ANIMALNUMBERKEY"));
         while (departureFile.TryNext() == 0) departures.emplace(dict::C90().ANIMALNUMBER, dict::C90().LEFTHERDDATE);
+        return rc;
     }
 };
 
@@ -147,10 +151,9 @@ bool inHerdOn(const dict::ZTC10Record& animal, const HerdHistory& history, std::
     return left != history.departures.end() && left->second > asAt;
 }
 
-// Adds the animal in the ZTC10 buffer to every class it belongs to.
-void countAnimal(std::vector<StockClass>& table, const HerdHistory& history, std::int32_t asAt, std::int32_t today,
-                 std::int32_t gestation) {
-    const dict::ZTC10Record& animal = dict::C10();
+// Adds the animal to every class it belongs to.
+void countAnimal(const dict::ZTC10Record& animal, std::vector<StockClass>& table, const HerdHistory& history,
+                 std::int32_t asAt, std::int32_t today, std::int32_t gestation) {
     // Recipients and non-herd animals belong to no class.
     if (animal.ANIMALCLASS == 100 || animal.ANIMALCLASS == 101) return;
     if (!inHerdOn(animal, history, asAt)) return;
@@ -218,18 +221,10 @@ class StockRegisterWindow : public shared::FileListWindow {
 
     Level Init() override {
         const Level level = FileListWindow::Init();
-        if (Opened) {
-            enablePrint();
-            window.display();
-        }
+        if (Opened) window.display();
         return level;
     }
 
-    Level TakeEvent() override {
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enablePrint();
-        return level;
-    }
 
     Level TakeAccepted() override {
         const int field = window.field();
@@ -251,7 +246,7 @@ class StockRegisterWindow : public shared::FileListWindow {
         window[id].picture = picture;
     }
 
-    void enablePrint() { window.disable(print_, !classlib::findProcedure<PrintSignature>(kPrint)); }
+    void EnableControls() override { window.disable(print_, !classlib::findProcedure<PrintSignature>(kPrint)); }
 
     // One row per class, in description order, its counts and values 0.
     static void fillRows() {
@@ -308,11 +303,19 @@ class StockRegisterWindow : public shared::FileListWindow {
         if (int rc = storage::logout(std::chrono::seconds(1), files)) return rc;
 
         std::vector<StockClass> table = classTable();
-        const HerdHistory history;
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        animals.ClearBuffer();
-        animals.SetOrder(shared::keyIndex("C10:ANIMALNUMBERKEY"));
-        while (animals.TryNext() == 0) countAnimal(table, history, asAt, today, gestation);
+        HerdHistory history;
+        int rc = history.read();
+        // Only the fields a class or the herd state looks at are read.
+        if (rc == 0)
+            rc = shared::leanPass<dict::ZTC10Record>(
+                dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY",
+                {"C10:ANIMALNUMBER", "C10:ANIMALCLASS", "C10:DATEOFBIRTH", "C10:BREEDINGSTATUS", "C10:SEX",
+                 "C10:EXPECTEDCALVINGDATE", "C10:BREEDCODE", "C10:GENERATION", "C10:REGCLASS"},
+                [&](const dict::ZTC10Record& animal) { countAnimal(animal, table, history, asAt, today, gestation); });
+        if (rc != 0) {
+            storage::rollback();
+            return rc;
+        }
 
         dict::ZTW50Record& row = dict::W50();
         rows.ClearBuffer();
@@ -334,8 +337,7 @@ class StockRegisterWindow : public shared::FileListWindow {
             }
             if (rows.TryUpdate() != 0) return rolledBack(rows);
         }
-        storage::commit();
-        return 0;
+        return storage::commit();  // a commit that fails is undone as a whole
     }
 
     int date_ = 0, update_ = 0, print_ = 0, close_ = 0;

@@ -84,15 +84,11 @@ class WeighGroupsWindow : public shared::FileListWindow {
     WeighGroupsWindow()
         : FileListWindow("WeighGroups", "Calculate Performance Testing Weigh Dates", dict::file::ZTW50) {
         StyleKind = 1;
-        window.add(ControlType::Prompt, "?LOC:GROUPCODE:Prompt", "Birth &Group .:");
-        group_ = window.add(ControlType::Entry, "?LOC:GROUPCODE");
-        window.setUse(group_, classlib::UseBinding::of(groupCode_));
-        window[group_].picture = "@s3";
-        window[group_].upper = true;
-        groupLookup_ = window.add(ControlType::Button, "?LOOKUPBIRTHGROUP", "...");
-        const int groupName = window.add(ControlType::String, "?G10:GROUPDESCRIPTION");
-        window.setUse(groupName, classlib::UseBinding::of(groupDescription_));
-        window[groupName].picture = "@s40";
+        const BirthGroupControls group = addBirthGroupEntry(window, groupCode_);
+        group_ = group.entry;
+        groupLookup_ = group.lookup;
+        window.setUse(group.description, classlib::UseBinding::of(groupDescription_));
+        window[group.description].picture = "@s40";
         phaseLookup_ = window.add(ControlType::Button, "?LOOKUPPTPHASE", "&Performance Testing Phase .:");
         const int phaseName = window.add(ControlType::String, "?CS40:DESCRIPTION");
         window.setUse(phaseName, classlib::UseBinding::of(phaseDescription_));
@@ -319,8 +315,7 @@ class WeighGroupsWindow : public shared::FileListWindow {
             dict::C10().WEIGHGROUP = row.WEIGHGROUP;
             if (animals.TryUpdate() != 0) return rolledBack(animals);
         }
-        storage::commit();
-        return 0;
+        return storage::commit();  // a commit that fails is undone as a whole
     }
 
     int group_ = 0, groupLookup_ = 0, phaseLookup_ = 0, groups_ = 0, change_ = 0, update_ = 0, print_ = 0;

@@ -102,7 +102,7 @@ class EditBreedingGroupsWindow : private OpenRelations,
         const int field = window.field();
         if (field == bull_) return bullAccepted();
         if (field == bullButton_) return bullLookup();
-        if (field == cycleButton_) return cycleLookup();
+        if (field == cycleButton_) return cycleTaken(false);
         const Level level = FormManager::TakeAccepted();
         window.update();
         if (field == cycle_) return cycleAccepted();
@@ -190,20 +190,13 @@ class EditBreedingGroupsWindow : private OpenRelations,
         }
         dict::Access::ZKS10().ClearBuffer();
         dict::CS10().TYPEOFCYCLE = dict::G11().TYPEOFCYCLE;
-        if (!fetchBy(dict::file::ZKS10, "TYPEOFCYCLEKEY")) return cycleLookup();
-        describe();
-        moveTo(ok_);
-        return Level::Benign;
+        return cycleTaken(fetchBy(dict::file::ZKS10, "TYPEOFCYCLEKEY"));
     }
-
-    Level cycleLookup() {
-        if (lookUpWith(Request, shared::SelectTypeOfCycle)) {
-            dict::G11().TYPEOFCYCLE = dict::CS10().TYPEOFCYCLE;
-            describe();
-            moveTo(ok_);
-            return Level::Benign;
-        }
+    Level cycleTaken(bool onFile) {
+        const bool taken = foundOrPicked(onFile, Request, shared::SelectTypeOfCycle);
+        if (taken) dict::G11().TYPEOFCYCLE = dict::CS10().TYPEOFCYCLE;
         describe();
+        if (taken) moveTo(ok_);
         return Level::Benign;
     }
 

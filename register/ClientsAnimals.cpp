@@ -19,6 +19,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Transaction.h"
+#include "register/DeparturesList.h"
 #include "register/RecordAccess.h"
 #include "register/Vlk04.h"
 #include "shared/FileListWindow.h"
@@ -93,37 +94,24 @@ void refreshAnimalCodes(const std::string& client) {
     if (int failed = storage::commit()) shared::transactionError(failed);
 }
 
-class ClientsAnimalsWindow : public shared::FileListWindow {
+class ClientsAnimalsWindow : public DeparturesList {
   public:
-    ClientsAnimalsWindow() : FileListWindow("ClientsAnimals", "Animals for Client", dict::file::ZTC90) {
-        StyleKind = 1;
-        sheet_ = window.add(ControlType::Sheet, "?CurrentTab");
-        SheetControl = sheet_;
-        const int all = window.add(ControlType::Tab, "?Tab:1", "&Animal Code", sheet_);
-        const int reason = window.add(ControlType::Tab, "?Tab:2", "&Left Herd Code", sheet_);
-        print_ = window.add(ControlType::Button, "?Print", "Prin&t", all);
-        selectReason_ = window.add(ControlType::Button, "?SelectReason", "Select a Left Herd Reason", reason);
+    ClientsAnimalsWindow() : DeparturesList("ClientsAnimals", "Animals for Client", kRelated) {
+        print_ = window.add(ControlType::Button, "?Print", "Prin&t", addTabs());
         list_ = window.add(ControlType::List, "?Browse:1");
         window.setFormat(list_,
                          "56L(2)|M~Code~@s14@40R(2)|M~Birth Date~C(0)@d17@12C|M~Sx~@n1@56L(2)|M~Dam~@s14@"
                          "56L(2)|M~Sire~@s14@[40R(2)|M~Date~C(0)@d17@20L(2)|M~Cd~@s4@"
                          "100L(2)|M~Description~@s25@20L(2)|M~Off~@s4@]|M~Left Herd~"
                          "52R(2)|M~Sold Price~C(0)@n13.2b@");
-        change_ = window.add(ControlType::Button, "?Change", "&Edit");
-        window[change_].tip = "Edit the highlighted Animal";
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = "Close.ico";
-        SetCloseControl(close);
-        AddUpdateProcedure(EditHistoricalAnimal);
+        addEditButton("Edit the highlighted Animal");
+        addCloseButton();
     }
 
     void OpenFiles() override {
         client_ = dict::C30().CLIENTCODE.clipped();
         clientName_ = dict::C30().NAME.clipped();
-        classlib::RelationManagerView& view = openView(kFields);
-        for (int file : kRelated) dict::relate(file).Open();
-        join_ = std::make_unique<classlib::ViewJoin>(view);
-        join_->setPrimaryDeclaration(dict::access(dict::file::ZTC90).Declaration());
+        joinDepartures(kFields);
         addJoin(*join_, dict::file::ZTC10, "ANIMALNUMBERKEY", Number, {"C10:ANIMALCODE", "C10:SIRENUMBER"});
         addJoin(*join_, dict::file::ZTC10S, "ANIMALNUMBERKEY", SireNumber, {"C10S:ANIMALCODE"});
         addJoin(*join_, dict::file::ZTL10, "LEFTHERDCODEKEY", LeftCode, {"L10:LEFTHERDDESCRIPTION"});
@@ -149,12 +137,6 @@ class ClientsAnimalsWindow : public shared::FileListWindow {
         b.SetButtons(0, change_, 0);
         b.UpdateProcedure = 1;
     }
-    void CloseFiles() override {
-        browse_.reset();
-        join_.reset();
-        for (int file : kRelated) dict::relate(file).Close();
-        FileListWindow::CloseFiles();
-    }
 
     Level Init() override {
         const Level level = FileListWindow::Init();
@@ -163,12 +145,7 @@ class ClientsAnimalsWindow : public shared::FileListWindow {
         refreshAnimalCodes(client_);
         browse_->ResetFromStart();
         Reset(true);
-        enableButtons();
-        return level;
-    }
-    Level TakeEvent() override {
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableButtons();
+        EnableControls();
         return level;
     }
     Level TakeAccepted() override {
@@ -179,19 +156,9 @@ class ClientsAnimalsWindow : public shared::FileListWindow {
     }
 
   private:
-    void enableButtons() {
+    void EnableControls() override {
         const bool rows = browse_ && !browse_->Page().empty();
         window.disable(print_, !rows);
-    }
-
-    Level selectReason() {
-        if (runPicker(LeftHerdReasons)) {
-            leftHerdCode_ = dict::L10().LEFTHERDCODE.clipped();
-            browse_->ResetFromStart();
-            Reset(true);
-        }
-        window.select(list_);
-        return Level::Benign;
     }
 
     Level print() {
@@ -201,10 +168,9 @@ class ClientsAnimalsWindow : public shared::FileListWindow {
         return Level::Benign;
     }
 
-    std::unique_ptr<classlib::ViewJoin> join_;
-    std::string client_, clientName_, leftHerdCode_;
+    std::string client_, clientName_;
     int shownTab_ = AllAnimals;
-    int sheet_ = 0, print_ = 0, selectReason_ = 0, change_ = 0;
+    int print_ = 0;
 };
 
 }  // namespace

@@ -421,7 +421,11 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             storage::rollback();
             return false;
         }
-        storage::commit();
+        // A commit that fails is undone as a whole: the form stays open with what was typed.
+        if (int rc = storage::commit()) {
+            rt::message("Transaction Error - " + std::string(storage::errorText(rc)));
+            return false;
+        }
         return true;
     }
 

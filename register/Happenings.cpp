@@ -143,8 +143,8 @@ class EditHerdsHappeningsWindow : private OpenRelations,
 
     Level TakeAccepted() override {
         const int field = window.field();
-        if (field == typeButton_) return typeLookup();
-        if (field == ailmentButton_) return ailmentLookup();
+        if (field == typeButton_) return typeTaken(false);
+        if (field == ailmentButton_) return ailmentTaken(false);
         window.update();
         if (field == ok_ && !monthValid()) return Level::Benign;
         const Level level = FormManager::TakeAccepted();
@@ -233,13 +233,10 @@ class EditHerdsHappeningsWindow : private OpenRelations,
         if (dict::V13().HAPPENINGSTYPE == 0) return Level::Benign;
         dict::Access::ZKS06().ClearBuffer();
         dict::CS06().HAPPENINGSTYPE = dict::V13().HAPPENINGSTYPE;
-        if (!fetchBy(dict::file::ZKS06, "HAPPENINGSTYPEKEY")) return typeLookup();
-        layOut(true);
-        describe();
-        return Level::Benign;
+        return typeTaken(fetchBy(dict::file::ZKS06, "HAPPENINGSTYPEKEY"));
     }
-    Level typeLookup() {
-        if (lookUpWith(Request, SelectHappeningsType)) {
+    Level typeTaken(bool onFile) {
+        if (foundOrPicked(onFile, Request, SelectHappeningsType)) {
             dict::V13().HAPPENINGSTYPE = dict::CS06().HAPPENINGSTYPE;
             layOut(true);
         }
@@ -276,20 +273,13 @@ class EditHerdsHappeningsWindow : private OpenRelations,
         if (code.empty()) return Level::Benign;
         dict::Access::ZTV10().ClearBuffer();
         dict::V10().AILMENTCODE = code;
-        if (!fetchBy(dict::file::ZTV10, "AILMENTCODEKEY")) return ailmentLookup();
-        dict::V13().AILMENTCODE = dict::V10().AILMENTCODE.clipped();
-        describe();
-        window.select(sex_);
-        return Level::Benign;
+        return ailmentTaken(fetchBy(dict::file::ZTV10, "AILMENTCODEKEY"));
     }
-    Level ailmentLookup() {
-        if (lookUpWith(Request, vlk02::Ailments)) {
-            dict::V13().AILMENTCODE = dict::V10().AILMENTCODE.clipped();
-            describe();
-            window.select(sex_);
-            return Level::Benign;
-        }
+    Level ailmentTaken(bool onFile) {
+        const bool taken = foundOrPicked(onFile, Request, vlk02::Ailments);
+        if (taken) dict::V13().AILMENTCODE = dict::V10().AILMENTCODE.clipped();
         describe();
+        if (taken) window.select(sex_);
         return Level::Benign;
     }
 

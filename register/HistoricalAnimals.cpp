@@ -23,6 +23,7 @@
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Transaction.h"
+#include "register/DeparturesList.h"
 #include "register/RecordAccess.h"
 #include "register/Vlk04.h"
 #include "shared/Confirmations.h"
@@ -61,19 +62,13 @@ const std::vector<std::string> kFields = {"C90:ANIMALCODE",   "C90:LEFTHERDDATE"
                                           "C90:OFFICIALCODE", "C90:SOLDPRICE",    "C90:REMARKS",
                                           "C90:CLIENTCODE",   "C90:ANIMALNUMBER", "C90:ANIMALCODENUMBER"};
 enum Order { ByCode = 1, ByReason, ByNumber };
+constexpr int kRelated[] = {dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC30, dict::file::ZTL10};
 
-class HistoricalAnimalsWindow : public shared::FileListWindow {
+class HistoricalAnimalsWindow : public DeparturesList {
   public:
-    HistoricalAnimalsWindow() : FileListWindow("HistoricalAnimals", "Historical Animals", dict::file::ZTC90) {
-        StyleKind = 1;
-        sheet_ = window.add(ControlType::Sheet, "?CurrentTab");
-        SheetControl = sheet_;
-        window.add(ControlType::Tab, "?Tab:1", "&Animal Code", sheet_);
-        const int reasonTab = window.add(ControlType::Tab, "?Tab:2", "&Left Herd Code", sheet_);
-        const int hidden = window.add(ControlType::Tab, "?Tab:3", "", sheet_);
-        window.hide(hidden);
-        selectReason_ =
-            window.add(ControlType::Button, "?SelectReason", "Select a Left Herd Reason", reasonTab);
+    HistoricalAnimalsWindow() : DeparturesList("HistoricalAnimals", "Historical Animals", kRelated) {
+        addTabs();
+        window.hide(window.add(ControlType::Tab, "?Tab:3", "", sheet_));
         list_ = window.add(ControlType::List, "?Browse:1");
         window.setFormat(
             list_,
@@ -81,21 +76,15 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
             "56L(2)|M~Sire~@s14@[40R(2)|M~Date~C(0)@d17@20L(2)|M~Cd~@s4@20L(2)|M~Off~@s4@]|M~Left Herd~"
             "52R(2)|M~Sold Price~C(0)@n13.2b@120L(2)|M~Remarks~@s30@"
             "[20L(2)|M~Cde~@s4@160L(2)|M~Name~@s40@]|M~Client~");
-        change_ = window.add(ControlType::Button, "?Change", "&Edit");
+        addEditButton();
         recall_ = window.add(ControlType::Button, "?Recall", "&Recall");
         window[recall_].tip = "Make the poor thing alive again!";
         delete_ = window.add(ControlType::Button, "?Delete", "&Delete");
-        const int close = window.add(ControlType::Button, "?Close", "Close");
-        window[close].icon = "Close.ico";
-        SetCloseControl(close);
-        AddUpdateProcedure(EditHistoricalAnimal);
+        addCloseButton();
     }
 
     void OpenFiles() override {
-        classlib::RelationManagerView& view = openView(kFields);
-        for (int file : kRelated) dict::relate(file).Open();
-        join_ = std::make_unique<classlib::ViewJoin>(view);
-        join_->setPrimaryDeclaration(dict::access(dict::file::ZTC90).Declaration());
+        joinDepartures(kFields);
         addJoin(*join_, dict::file::ZTC10, "ANIMALNUMBERKEY", Number,
                 {"C10:DATEOFBIRTH", "C10:SEX", "C10:DAMCODE", "C10:SIRENUMBER"});
         addJoin(*join_, dict::file::ZTC10S, "ANIMALNUMBERKEY", SireNumber, {"C10S:ANIMALCODE"});
@@ -122,23 +111,7 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
         b.SetButtons(0, change_, 0);
         b.UpdateProcedure = 1;
     }
-    void CloseFiles() override {
-        browse_.reset();
-        join_.reset();
-        for (int file : kRelated) dict::relate(file).Close();
-        FileListWindow::CloseFiles();
-    }
 
-    Level Init() override {
-        const Level level = FileListWindow::Init();
-        if (Opened) enableButtons();
-        return level;
-    }
-    Level TakeEvent() override {
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableButtons();
-        return level;
-    }
     Level TakeAccepted() override {
         const int field = window.field();
         if (field == selectReason_) return selectReason();
@@ -154,10 +127,8 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
         if (tab == ByNumber || shared::SORTBYNUMBER()) return ByNumber;
         return ByCode;
     }
-    static constexpr int kRelated[] = {dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC30,
-                                       dict::file::ZTL10};
 
-    void enableButtons() {
+    void EnableControls() override {
         const bool rows = browse_ && !browse_->Page().empty();
         for (int id : {change_, recall_, delete_}) window.disable(id, !rows);
     }
@@ -174,16 +145,6 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
         browse_->ResetFromBuffer();
         Reset(true);
         window.select(list_);
-    }
-
-    Level selectReason() {
-        if (runPicker(LeftHerdReasons)) {
-            leftHerdCode_ = dict::L10().LEFTHERDCODE.clipped();
-            browse_->ResetFromStart();
-            Reset(true);
-        }
-        window.select(list_);
-        return Level::Benign;
     }
 
     // Rewrites the animal of the loaded departure as `change` says, then
@@ -236,9 +197,7 @@ class HistoricalAnimalsWindow : public shared::FileListWindow {
         return Level::Benign;
     }
 
-    std::unique_ptr<classlib::ViewJoin> join_;
-    std::string leftHerdCode_;
-    int sheet_ = 0, selectReason_ = 0, change_ = 0, recall_ = 0, delete_ = 0;
+    int recall_ = 0, delete_ = 0;
 };
 
 // The departure's form: reason and client looked up by code.

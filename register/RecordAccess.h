@@ -14,6 +14,7 @@ namespace storage {
 struct FileDeclaration;
 }
 #include "platform/classlib/BrowseList.h"
+#include "shared/ChosenOrderBrowse.h"
 
 namespace classlib {
 class ViewJoin;
@@ -42,6 +43,12 @@ bool runPicker(const std::function<void()>& picker);
 // A form's look-up through a picker, as runPicker; a form opened for
 // viewing (`formRequest`) looks nothing up.
 bool lookUpWith(int formRequest, const std::function<void()>& picker);
+// A code typed into a form: its record `onFile` (found by the caller), else
+// the one the picker gives as lookUpWith does. True when the code's record
+// is then in its buffer; false leaves the code as typed.
+inline bool foundOrPicked(bool onFile, int formRequest, const std::function<void()>& picker) {
+    return onFile || lookUpWith(formRequest, picker);
+}
 
 // The relation managers of `files` open for as long as it lives (a form's
 // look-up files, opened before its own file).
@@ -56,18 +63,7 @@ class OpenRelations {
     std::span<const int> files_;
 };
 
-// A list whose order (and the range and filter that go with it) its window
-// chooses as the list is read.
-class ChosenOrderBrowse : public classlib::BrowseList {
-  public:
-    ChosenOrderBrowse(classlib::WindowManager& owner, int list, classlib::ViewSource& view,
-                      std::function<int()> sort)
-        : BrowseList(owner, list, view), sort_(std::move(sort)) {}
-    int SetSort() override { return sort_(); }
-
-  private:
-    std::function<int()> sort_;
-};
+using shared::ChosenOrderBrowse;
 
 // A view over `file` (its relation manager, open) with the labelled fields.
 std::unique_ptr<classlib::RelationManagerView> viewOver(int file, const std::vector<std::string>& fields);

@@ -25,6 +25,7 @@
 #include "platform/runtime/Text.h"
 #include "register/RecordAccess.h"
 #include "register/Vlk04.h"
+#include "shared/LeanPass.h"
 #include "shared/Reposting.h"
 
 namespace vlk04 {
@@ -95,21 +96,21 @@ class SeasonResultsWindow : public classlib::WindowManager {
                     std::max(0L, dict::Access::ZTC10().Records()) / groups;
         Totals totals;
 
-        dict::FileAccessClass& cycles = dict::Access::ZTA10();
-        cycles.ClearBuffer();
-        cycles.SetOrder(keyIndex(cycles.Declaration(), "ANIMALNUMBERKEY"));
-        while (cycles.TryNext() == 0) {
-            step();
-            const dict::ZTA10Record& cycle = dict::A10();
-            if (cycle.TYPEOFCYCLE >= 1 && cycle.TYPEOFCYCLE <= 5) {
-                const std::int32_t ended =
-                    cycle.BREEDINGOUTDATE != 0 ? cycle.BREEDINGOUTDATE : cycle.INSEMINATIONDATE;
-                if (cycle.INSEMINATIONDATE >= start - gestation && ended <= end - gestation) ++totals.bred;
-            } else if (cycle.TYPEOFCYCLE == 99 && cycle.CYCLEDATE >= start && cycle.CYCLEDATE <= end) {
-                const std::string result = rt::upper(cycle.CICRESULT.clipped());
-                if (result == "J" || result == "Y") ++totals.pregnant;
-            }
-        }
+        // Every cycle record is looked at: only the five fields the figures need are read.
+        shared::leanPass<dict::ZTA10Record>(
+            dict::Access::ZTA10(), "A10:ANIMALNUMBERKEY",
+            {"A10:TYPEOFCYCLE", "A10:INSEMINATIONDATE", "A10:BREEDINGOUTDATE", "A10:CYCLEDATE", "A10:CICRESULT"},
+            [&](const dict::ZTA10Record& cycle) {
+                step();
+                if (cycle.TYPEOFCYCLE >= 1 && cycle.TYPEOFCYCLE <= 5) {
+                    const std::int32_t ended =
+                        cycle.BREEDINGOUTDATE != 0 ? cycle.BREEDINGOUTDATE : cycle.INSEMINATIONDATE;
+                    if (cycle.INSEMINATIONDATE >= start - gestation && ended <= end - gestation) ++totals.bred;
+                } else if (cycle.TYPEOFCYCLE == 99 && cycle.CYCLEDATE >= start && cycle.CYCLEDATE <= end) {
+                    const std::string result = rt::upper(cycle.CICRESULT.clipped());
+                    if (result == "J" || result == "Y") ++totals.pregnant;
+                }
+            });
 
         dict::FileAccessClass& calvings = dict::Access::ZTC15();
         calvings.ClearBuffer();

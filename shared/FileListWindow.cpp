@@ -36,6 +36,18 @@ void FileListWindow::addPickerButtons(const std::string& closeIcon) {
     SetCloseControl(close);
 }
 
+classlib::Level FileListWindow::Init() {
+    const classlib::Level level = WindowManager::Init();
+    if (Opened) EnableControls();
+    return level;
+}
+
+classlib::Level FileListWindow::TakeEvent() {
+    const classlib::Level level = WindowManager::TakeEvent();
+    if (Opened) EnableControls();
+    return level;
+}
+
 void FileListWindow::CloseFiles() {
     browse_.reset();
     view_.reset();

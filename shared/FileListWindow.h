@@ -25,6 +25,12 @@ class FileListWindow : public classlib::WindowManager {
     // The picker's two buttons: Select (shown in select mode only) and Close.
     void addPickerButtons(const std::string& closeIcon);
     void CloseFiles() override;
+    // Where controls follow what the lists hold (buttons enabled only while
+    // a list has rows, look-ups only while their picker is registered):
+    // called once the window is open and again after every event it takes.
+    virtual void EnableControls() {}
+    classlib::Level Init() override;
+    classlib::Level TakeEvent() override;
 
     int file_;
     int list_ = 0, select_ = 0;

@@ -1,6 +1,7 @@
-// Work-file clearing. The deletes run only inside the transaction: when it
-// cannot be started (another holder of the lock past the one-second wait) no
-// record is touched, so a failed clearing never leaves half a work list.
+// Work-file clearing. The list goes in one statement inside a transaction:
+// when the transaction cannot be started (another holder of the lock past the
+// one-second wait) no record is touched, and a delete or commit that fails
+// leaves the whole list, so a failed clearing never leaves half a work list.
 #include "shared/WorkFileClearing.h"
 
 #include <chrono>
@@ -21,17 +22,13 @@ void clearWorkFile(dict::FileAccessClass& file) {
         transactionError(rc);
         return;
     }
-    file.ClearBuffer();
-    if (file.SetOrder(-1) == 0) {
-        while (file.TryNext() == 0) {
-            if (driver->erase() != 0) {
-                const int code = driver->error();
-                storage::rollback();
-                transactionError(code);
-                return;
-            }
-        }
+    if (driver->eraseAll() != 0) {
+        const int code = driver->error();
+        storage::rollback();
+        transactionError(code);
+        return;
     }
+    file.ClearBuffer();
     // A commit that cannot be made is undone as a whole; the user hears of it.
     if (int rc = storage::commit()) transactionError(rc);
 }

@@ -52,8 +52,37 @@ class SqliteFloor {
         }
         sqlite3_reset(s);
     }
+    // Binds the values to ?1, ?2 ... (whole numbers and texts), then runs it.
+    template <class... Values>
+    static void run(sqlite3_stmt* s, const Values&... values) {
+        bindAll(s, values...);
+        run(s);
+    }
+    // Binds the values as run does and hands each row to `each`, then resets.
+    template <class Each, class... Values>
+    static void rows(sqlite3_stmt* s, Each&& each, const Values&... values) {
+        bindAll(s, values...);
+        while (sqlite3_step(s) == SQLITE_ROW) each(s);
+        sqlite3_reset(s);
+    }
 
   private:
+    template <class... Values>
+    static void bindAll([[maybe_unused]] sqlite3_stmt* s, const Values&... values) {
+        [[maybe_unused]] int index = 0;
+        (bindOne(s, ++index, values), ...);
+    }
+    static void bindOne(sqlite3_stmt* s, int index, const std::string& text) {
+        sqlite3_bind_text(s, index, text.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    static void bindOne(sqlite3_stmt* s, int index, const char* text) {
+        sqlite3_bind_text(s, index, text, -1, SQLITE_TRANSIENT);
+    }
+    template <class Number>
+    static void bindOne(sqlite3_stmt* s, int index, Number number) {
+        sqlite3_bind_int64(s, index, static_cast<sqlite3_int64>(number));
+    }
+
     std::filesystem::path folder_;
     std::map<int, std::unique_ptr<storage::Connection>> open_;
     std::map<std::string, std::unique_ptr<storage::Connection>> named_;

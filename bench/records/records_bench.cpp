@@ -137,6 +137,13 @@ Herd& herd() {
 
 using Floor = herd::SqliteFloor;
 
+std::int64_t number(sqlite3_stmt* s, int column) {
+    return sqlite3_column_int64(s, column);
+}
+std::string text(sqlite3_stmt* s, int column) {
+    return reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+}
+
 // Plain SQLite on the floor's copy.
 Floor& floorDb() {
     static Floor f(herd().floor);
@@ -174,43 +181,32 @@ void BM_StockRegisterUpdate_Floor(benchmark::State& state) {
             std::int64_t number, type, sex, status, count = 0;
         };
         std::vector<Class> table;
-        while (sqlite3_step(classes) == SQLITE_ROW)
-            table.push_back({sqlite3_column_int64(classes, 0), sqlite3_column_int64(classes, 1),
-                             sqlite3_column_int64(classes, 2), sqlite3_column_int64(classes, 3)});
-        sqlite3_reset(classes);
+        Floor::rows(classes, [&](sqlite3_stmt* s) {
+            table.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3)});
+        });
         std::unordered_map<std::int64_t, std::vector<std::int64_t>> calved;
-        while (sqlite3_step(calvings) == SQLITE_ROW)
-            calved[sqlite3_column_int64(calvings, 0)].push_back(sqlite3_column_int64(calvings, 1));
-        sqlite3_reset(calvings);
+        Floor::rows(calvings, [&](sqlite3_stmt* s) { calved[number(s, 0)].push_back(number(s, 1)); });
         std::unordered_map<std::int64_t, std::int64_t> left;
-        while (sqlite3_step(departures) == SQLITE_ROW)
-            left.emplace(sqlite3_column_int64(departures, 0), sqlite3_column_int64(departures, 1));
-        sqlite3_reset(departures);
-        while (sqlite3_step(animals) == SQLITE_ROW) {
-            const std::int64_t number = sqlite3_column_int64(animals, 0), sex = sqlite3_column_int64(animals, 1);
-            if (sqlite3_column_int64(animals, 2) > asAt || sqlite3_column_int64(animals, 4) >= 100) continue;
-            if (sqlite3_column_int64(animals, 3) == 9) {
-                const auto gone = left.find(number);
-                if (gone == left.end() || gone->second <= asAt) continue;
+        Floor::rows(departures, [&](sqlite3_stmt* s) { left.emplace(number(s, 0), number(s, 1)); });
+        Floor::rows(animals, [&](sqlite3_stmt* s) {
+            const std::int64_t animal = number(s, 0), sex = number(s, 1);
+            if (number(s, 2) > asAt || number(s, 4) >= 100) return;
+            if (number(s, 3) == 9) {
+                const auto gone = left.find(animal);
+                if (gone == left.end() || gone->second <= asAt) return;
             }
             bool cow = false;
-            const bool pregnant = sqlite3_column_int64(animals, 5) != 0;
-            if (const auto dates = calved.find(number); sex == 1 && dates != calved.end())
+            const bool pregnant = number(s, 5) != 0;
+            if (const auto dates = calved.find(animal); sex == 1 && dates != calved.end())
                 for (const std::int64_t date : dates->second) cow |= date <= asAt;
             for (Class& c : table) {
                 if (c.sex != sex) continue;
                 const bool in = c.type == 1 ? cow : c.type == 3 ? !cow : true;
                 if (in && (c.status == 0 || (c.status == 1) == pregnant)) ++c.count;
             }
-        }
-        sqlite3_reset(animals);
+        });
         f.exec(file::ZTR10, "BEGIN");
-        for (const Class& c : table) {
-            sqlite3_bind_int64(write, 1, c.number);
-            sqlite3_bind_int64(write, 2, c.count);
-            sqlite3_step(write);
-            sqlite3_reset(write);
-        }
+        for (const Class& c : table) Floor::run(write, c.number, c.count);
         f.exec(file::ZTR10, "COMMIT");
     }
 }
@@ -244,26 +240,16 @@ void BM_AutoUpdateGroups_Floor(benchmark::State& state) {
             std::string code;
         };
         std::vector<Group> table;
-        while (sqlite3_step(groups) == SQLITE_ROW)
-            table.push_back({sqlite3_column_int64(groups, 0), sqlite3_column_int64(groups, 1),
-                             reinterpret_cast<const char*>(sqlite3_column_text(groups, 2))});
-        sqlite3_reset(groups);
+        Floor::rows(groups, [&](sqlite3_stmt* s) { table.push_back({number(s, 0), number(s, 1), text(s, 2)}); });
         f.exec(file::ZTC10, "BEGIN");
-        while (sqlite3_step(animals) == SQLITE_ROW) {
-            const std::int64_t birth = sqlite3_column_int64(animals, 1);
-            const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(animals, 2));
+        Floor::rows(animals, [&](sqlite3_stmt* s) {
+            const std::int64_t birth = number(s, 1);
             for (const Group& g : table) {
                 if (g.end < birth) continue;
-                if (g.start <= birth && g.code != code) {
-                    sqlite3_bind_int64(write, 1, sqlite3_column_int64(animals, 0));
-                    sqlite3_bind_text(write, 2, g.code.c_str(), -1, SQLITE_TRANSIENT);
-                    sqlite3_step(write);
-                    sqlite3_reset(write);
-                }
+                if (g.start <= birth && g.code != text(s, 2)) Floor::run(write, number(s, 0), g.code);
                 break;
             }
-        }
-        sqlite3_reset(animals);
+        });
         f.exec(file::ZTC10, "COMMIT");
     }
 }
@@ -296,15 +282,8 @@ void BM_ChangeBirthGroups_Floor(benchmark::State& state) {
         const std::string from = there ? "ZZZ" : group, to = there ? group : "ZZZ";
         f.exec(file::ZTC10, "BEGIN");
         std::vector<std::int64_t> rids;
-        sqlite3_bind_text(members, 1, from.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(members) == SQLITE_ROW) rids.push_back(sqlite3_column_int64(members, 0));
-        sqlite3_reset(members);
-        for (std::int64_t rid : rids) {
-            sqlite3_bind_int64(write, 1, rid);
-            sqlite3_bind_text(write, 2, to.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(write);
-            sqlite3_reset(write);
-        }
+        Floor::rows(members, [&](sqlite3_stmt* s) { rids.push_back(number(s, 0)); }, from);
+        for (std::int64_t rid : rids) Floor::run(write, rid, to);
         f.exec(file::ZTC10, "COMMIT");
         there = !there;
         state.counters["animals"] = static_cast<double>(rids.size());
@@ -359,14 +338,12 @@ void BM_WeighGroupsFill_Floor(benchmark::State& state) {
             std::int64_t birth, group = 0;
         };
         std::vector<Animal> animals;
-        sqlite3_bind_text(members, 1, group.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(members) == SQLITE_ROW) {
-            if (sqlite3_column_int64(members, 3) == 9 || sqlite3_column_int64(members, 4) >= 100) continue;
-            animals.push_back({sqlite3_column_int64(members, 0),
-                               reinterpret_cast<const char*>(sqlite3_column_text(members, 1)),
-                               sqlite3_column_int64(members, 2)});
-        }
-        sqlite3_reset(members);
+        Floor::rows(
+            members,
+            [&](sqlite3_stmt* s) {
+                if (number(s, 3) != 9 && number(s, 4) < 100) animals.push_back({number(s, 0), text(s, 1), number(s, 2)});
+            },
+            group);
         std::int64_t earliest = INT64_MAX, latest = INT64_MIN;
         for (const Animal& a : animals) {
             earliest = std::min(earliest, a.birth + youngest);
@@ -394,18 +371,11 @@ void BM_WeighGroupsFill_Floor(benchmark::State& state) {
             spans[k][3] = young - shift > youngest ? spans[k][2] - shift : spans[k][2];
         }
         sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
-        herd::SqliteFloor::run(clear);
+        Floor::run(clear);
         for (const Animal& a : animals) {
             const std::int64_t date = a.group ? spans[a.group - 1][3] : 0;
-            sqlite3_bind_int64(add, 1, a.number);
-            sqlite3_bind_text(add, 2, a.code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(add, 3, a.birth);
-            sqlite3_bind_int64(add, 4, a.group);
-            sqlite3_bind_int64(add, 5, date);
-            sqlite3_bind_int64(add, 6, a.group ? date - a.birth : 0);
-            sqlite3_bind_int64(add, 7, a.group ? spans[a.group - 1][0] : 0);
-            sqlite3_bind_int64(add, 8, a.group ? spans[a.group - 1][1] : 0);
-            herd::SqliteFloor::run(add);
+            Floor::run(add, a.number, a.code, a.birth, a.group, date, a.group ? date - a.birth : 0,
+                       a.group ? spans[a.group - 1][0] : 0, a.group ? spans[a.group - 1][1] : 0);
         }
         sqlite3_exec(f.db("ZtW50_T1").db(), "COMMIT", nullptr, nullptr, nullptr);
         rows = animals.size();
@@ -461,16 +431,13 @@ void BM_PaddockGroupShift_Floor(benchmark::State& state) {
         f.exec(file::ZTC10, "BEGIN");
         f.exec(file::ZTP61, "BEGIN");
         std::vector<std::array<std::int64_t, 4>> animals;  // rid, last mass, birth mass, status
-        sqlite3_bind_text(members, 1, from, -1, SQLITE_STATIC);
-        while (sqlite3_step(members) == SQLITE_ROW)
-            animals.push_back({sqlite3_column_int64(members, 0), sqlite3_column_int64(members, 1),
-                               sqlite3_column_int64(members, 2), sqlite3_column_int64(members, 3)});
-        sqlite3_reset(members);
+        Floor::rows(
+            members,
+            [&](sqlite3_stmt* s) { animals.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3)}); },
+            from);
         std::int64_t out = 0, massOut = 0, in = 0, massIn = 0;
         for (const auto& a : animals) {
-            sqlite3_bind_int64(move, 1, a[0]);
-            sqlite3_bind_text(move, 2, to, -1, SQLITE_STATIC);
-            herd::SqliteFloor::run(move);
+            Floor::run(move, a[0], to);
             ++out;
             massOut += a[1];
             if (a[3] != 9) {
@@ -478,24 +445,10 @@ void BM_PaddockGroupShift_Floor(benchmark::State& state) {
                 massIn += a[1] != 0 ? a[1] : a[2];
             }
         }
-        sqlite3_bind_text(latest, 1, from, -1, SQLITE_STATIC);
-        sqlite3_bind_int64(latest, 2, day);
-        if (sqlite3_step(latest) == SQLITE_ROW) {
-            const std::int64_t rid = sqlite3_column_int64(latest, 0);
-            sqlite3_reset(latest);
-            sqlite3_bind_int64(close, 1, rid);
-            sqlite3_bind_int64(close, 2, day);
-            sqlite3_bind_int64(close, 3, out);
-            sqlite3_bind_int64(close, 4, massOut);
-            herd::SqliteFloor::run(close);
-        } else {
-            sqlite3_reset(latest);
-        }
-        sqlite3_bind_text(open, 1, to, -1, SQLITE_STATIC);
-        sqlite3_bind_int64(open, 2, day);
-        sqlite3_bind_int64(open, 3, in);
-        sqlite3_bind_int64(open, 4, massIn);
-        herd::SqliteFloor::run(open);
+        std::int64_t stay = 0;
+        Floor::rows(latest, [&](sqlite3_stmt* s) { stay = number(s, 0); }, from, day);
+        if (stay != 0) Floor::run(close, stay, day, out, massOut);
+        Floor::run(open, to, day, in, massIn);
         f.exec(file::ZTP61, "COMMIT");
         f.exec(file::ZTC10, "COMMIT");
         there = !there;

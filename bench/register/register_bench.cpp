@@ -70,9 +70,11 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
+#include "platform/runtime/Picture.h"
 #include "platform/runtime/Program.h"
 #include "platform/storage/Connection.h"
 #include "register/Vlk04.h"
+#include "shared/StraightWrite.h"
 
 namespace {
 
@@ -110,7 +112,8 @@ const std::filesystem::path& herdOf(std::uint32_t animals, const std::string& co
         // Every file the list joins exists (a small herd may have no breeding
         // groups yet), as the program makes them at their first use.
         rt::setCurrentFolder(path);
-        for (int f : {file::ZTG11, file::ZTG10, file::ZTB10, file::ZTH10, file::ZTC15, file::ZTC16})
+        for (int f : {file::ZTG11, file::ZTG10, file::ZTB10, file::ZTH10, file::ZTC15, file::ZTC16, file::ZTA10,
+                      file::ZTC90})
             access(f).UseFile();
         KillFileManagers();
     }
@@ -139,7 +142,8 @@ struct Floor {
         db = storage::Connection::openPrivate(fileOf(animals, file::ZTC10), error);
         const std::pair<int, const char*> attached[] = {{file::ZTG11, "g11"}, {file::ZTG10, "g10"},
                                                         {file::ZTB10, "b10"}, {file::ZTH10, "h10"},
-                                                        {file::ZTC15, "c15"}, {file::ZTC16, "c16"}};
+                                                        {file::ZTC15, "c15"}, {file::ZTC16, "c16"},
+                                                        {file::ZTA10, "a10"}, {file::ZTC90, "c90"}};
         for (const auto& [f, name] : attached)
             exec("ATTACH DATABASE '" + fileOf(animals, f) + "' AS " + name);
     }
@@ -394,7 +398,9 @@ void formOk(benchmark::State& state, const std::function<std::function<void()>()
         state.ResumeTiming();
         host.press(form, "?OK");
         if (host.isOpen("Update Animal File")) {
-            state.SkipWithError("the animal was not saved");
+            // Named, so that a picker or message left over the form shows what stopped the save.
+            const std::string over = host.top().title();
+            state.SkipWithError(("the animal was not saved (" + over + ")").c_str());
             break;
         }
     }
@@ -602,6 +608,231 @@ void BM_NonHerdAnimalsDelete_Floor(benchmark::State& state) {
 
 BENCHMARK(BM_NonHerdAnimalsDelete)->Iterations(kDeletes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NonHerdAnimalsDelete_Floor)->Iterations(kDeletes)->Unit(benchmark::kMillisecond);
+
+// ---- UpdateCalvingSeasonResults -------------------------------------------------------------
+
+constexpr std::uint32_t kSeasonHerd = 50000;
+
+// The birth group with the most animals, as the group list holds it.
+std::string largestGroup(Floor& f) {
+    return f.text("SELECT GROUPCODE FROM records WHERE GROUPCODE <> '' GROUP BY GROUPCODE COLLATE KVNOCASE "
+                  "ORDER BY count(*) DESC LIMIT 1");
+}
+
+// The season's four figures of the largest group counted over every cycle,
+// the group's calvings and animals, and written into the group. Floor: the
+// same reads and the same write as plain statements.
+void BM_UpdateCalvingSeasonResults(benchmark::State& state) {
+    Floor& f = floorOf(kSeasonHerd);
+    const std::string group = largestGroup(f);
+    rt::setCurrentFolder(herdOf(kSeasonHerd));
+    HeadlessHost host;
+    for (auto _ : state) {
+        host.start([group] {
+            Access::ZTG10().Open();
+            Access::ZTG10().ClearBuffer();
+            G10().GROUPCODE = group;
+            Access::ZTG10().Fetch(shared::keyIndex("G10:GROUPCODEKEY"));
+            Access::ZTG10().Close();
+            vlk04::UpdateCalvingSeasonResults();  // counts, stores and closes by itself
+        });
+    }
+    KillFileManagers();
+    state.counters["births"] = std::atof(f.text("SELECT TOTALBIRTHS FROM g10.records WHERE GROUPCODE = '" + group +
+                                                 "' COLLATE KVNOCASE").c_str());
+}
+
+void BM_UpdateCalvingSeasonResults_Floor(benchmark::State& state) {
+    Floor& f = floorOf(kSeasonHerd);
+    const std::string group = largestGroup(f);
+    sqlite3_stmt* season = f.sql("SELECT STARTINGDATE, ENDINGDATE FROM g10.records WHERE GROUPCODE = ?1 COLLATE KVNOCASE");
+    sqlite3_stmt* cycles =
+        f.sql("SELECT TYPEOFCYCLE, INSEMINATIONDATE, BREEDINGOUTDATE, CYCLEDATE, CICRESULT FROM a10.records");
+    sqlite3_stmt* births = f.sql("SELECT NUMBEROFCALVES FROM c15.records WHERE CALVINGDATE BETWEEN ?1 AND ?2");
+    sqlite3_stmt* animals = f.sql(
+        "SELECT a.BREEDINGSTATUS, a.DATEOFBIRTH, (SELECT LEFTHERDDATE FROM c90.records d WHERE d.ANIMALNUMBER = "
+        "a.ANIMALNUMBER ORDER BY rid LIMIT 1) FROM records a WHERE a.GROUPCODE = ?1 COLLATE KVNOCASE");
+    sqlite3_stmt* store = f.sql(
+        "UPDATE g10.records SET TOTALSERVES = ?2, TOTALPREGNANT = ?3, TOTALBIRTHS = ?4, TOTALWEAN = ?5 "
+        "WHERE GROUPCODE = ?1 COLLATE KVNOCASE");
+    const std::int64_t gestation = 279;
+    for (auto _ : state) {
+        sqlite3_bind_text(season, 1, group.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(season);
+        const std::int64_t start = sqlite3_column_int64(season, 0), end = sqlite3_column_int64(season, 1);
+        sqlite3_reset(season);
+        std::int64_t bred = 0, pregnant = 0, born = 0, wean = 0;
+        while (sqlite3_step(cycles) == SQLITE_ROW) {
+            const std::int64_t type = sqlite3_column_int64(cycles, 0), in = sqlite3_column_int64(cycles, 1);
+            const std::int64_t out = sqlite3_column_int64(cycles, 2), date = sqlite3_column_int64(cycles, 3);
+            if (type >= 1 && type <= 5) {
+                if (in >= start - gestation && (out != 0 ? out : in) <= end - gestation) ++bred;
+            } else if (type == 99 && date >= start && date <= end) {
+                const std::string result = reinterpret_cast<const char*>(sqlite3_column_text(cycles, 4));
+                if (result == "J" || result == "Y" || result == "j" || result == "y") ++pregnant;
+            }
+        }
+        sqlite3_reset(cycles);
+        sqlite3_bind_int64(births, 1, start);
+        sqlite3_bind_int64(births, 2, end);
+        while (sqlite3_step(births) == SQLITE_ROW) born += sqlite3_column_int64(births, 0);
+        sqlite3_reset(births);
+        sqlite3_bind_text(animals, 1, group.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(animals) == SQLITE_ROW)
+            if (sqlite3_column_int64(animals, 0) != 9 ||
+                (sqlite3_column_type(animals, 2) != SQLITE_NULL &&
+                 sqlite3_column_int64(animals, 2) - sqlite3_column_int64(animals, 1) > 160))
+                ++wean;
+        sqlite3_reset(animals);
+        sqlite3_bind_text(store, 1, group.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(store, 2, bred);
+        sqlite3_bind_int64(store, 3, pregnant);
+        sqlite3_bind_int64(store, 4, born);
+        sqlite3_bind_int64(store, 5, wean);
+        sqlite3_step(store);
+        sqlite3_reset(store);
+        state.counters["births"] = static_cast<double>(born);
+    }
+}
+
+BENCHMARK(BM_UpdateCalvingSeasonResults)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateCalvingSeasonResults_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- QuickIntake ------------------------------------------------------------------------
+
+constexpr int kIntake = 100;
+
+// Cows of the herd to be the dams, with the calf number each one's next calf has.
+std::vector<std::pair<std::string, int>> intakeDams(Floor& f) {
+    std::vector<std::pair<std::string, int>> out;
+    sqlite3_stmt* s = f.sql(
+        "SELECT ANIMALCODE, LACTATIONNUMBER + 1 FROM records WHERE SEX = 1 AND ANIMALCLASS = 1 AND BREEDINGSTATUS < 9 "
+        "AND ANIMALCODE <> '' ORDER BY ANIMALNUMBER LIMIT ?1");
+    sqlite3_bind_int(s, 1, kIntake);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_int(s, 1));
+    sqlite3_reset(s);
+    return out;
+}
+
+// A season's 100 calves typed in one after another on the quick intake form,
+// each with its dam and calf number (the animal, its dam's calving and the
+// calf row written together), then the form closed (the dams' lactations
+// brought up to date). Floor: the same inserts, one transaction per calf, and
+// the dams' update.
+void BM_QuickIntake(benchmark::State& state) {
+    Floor& f = floorOf(kFormHerd);
+    const auto dams = intakeDams(f);
+    rt::setCurrentFolder(herdOf(kFormHerd));
+    const std::string born = rt::format(rt::today() - 30, "@d17");
+    static int season = 0;
+    HeadlessHost host;
+    for (auto _ : state) {
+        ++season;
+        host.start([] {
+            classlib::GlobalRequest() = classlib::InsertRecord;
+            vlk04::QuickIntake();
+        });
+        Window& w = host.window("Quick Take On of Animals");
+        host.type(w, "?C10:SEX", "1");
+        for (std::size_t i = 0; i < dams.size(); ++i) {
+            host.type(w, "?C10:DAMCODE", dams[i].first);
+            host.type(w, "?C10:ANIMALCODE", "Q" + std::to_string(season) + "-" + std::to_string(i));
+            host.type(w, "?C10:DATEOFBIRTH", born);
+            host.type(w, "?LOC:CALFNUMBER", std::to_string(dams[i].second));
+            host.press(w, "?OK");
+        }
+        host.press(w, "?Cancel");
+        if (host.isOpen("Quick Take On of Animals")) {
+            state.SkipWithError("the form did not close");
+            break;
+        }
+    }
+    KillFileManagers();
+    state.counters["calves"] = static_cast<double>(dams.size());
+}
+
+void BM_QuickIntake_Floor(benchmark::State& state) {
+    Floor& f = floorOf(kFormHerd);
+    const auto dams = intakeDams(f);
+    // The form's record: a blank record with its code, parts, sex, class, dam, birth date and group.
+    std::string columns, values;
+    {
+        sqlite3_stmt* info = f.sql("SELECT name FROM pragma_table_info('records') WHERE name <> 'rid'");
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+            const std::string quoted = "\"" + name + "\"";
+            std::string value = "CASE typeof(" + quoted + ") WHEN 'text' THEN '' WHEN 'integer' THEN 0 WHEN "
+                                "'real' THEN 0.0 ELSE " + quoted + " END";
+            if (name == "ANIMALNUMBER") value = "(SELECT max(ANIMALNUMBER) + 1 FROM records)";
+            if (name == "ANIMALCODE" || name == "HISTORYANIMALCODE") value = "?1";
+            if (name == "DAMCODE") value = "?2";
+            if (name == "DATEOFBIRTH") value = "?3";
+            if (name == "SEX") value = "1";
+            if (name == "ANIMALCLASS") value = "4";
+            columns += (columns.empty() ? "" : ", ") + quoted;
+            values += (values.empty() ? "" : ", ") + value;
+        }
+        sqlite3_reset(info);
+    }
+    sqlite3_stmt* begin = f.sql("BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = f.sql("COMMIT");
+    sqlite3_stmt* dam = f.sql("SELECT ANIMALNUMBER FROM records WHERE ANIMALCODE = ?1 COLLATE KVNOCASE");
+    sqlite3_stmt* animal = f.sql("INSERT INTO records (" + columns + ") SELECT " + values +
+                                 " FROM records WHERE rid = (SELECT min(rid) FROM records)");
+    sqlite3_stmt* calving = f.sql(
+        "INSERT INTO c15.records (CALVINGNUMBER, ANIMALNUMBER, LACTNUMBER, CALVINGDATE, NUMBEROFCALVES) "
+        "VALUES ((SELECT ifnull(max(CALVINGNUMBER), 0) + 1 FROM c15.records), ?1, ?2, ?3, 1)");
+    sqlite3_stmt* calf = f.sql("INSERT INTO c16.records (CALVINGNUMBER, CALFCODE, SEX) "
+                               "VALUES ((SELECT max(CALVINGNUMBER) FROM c15.records), ?1, 1)");
+    sqlite3_stmt* lactation = f.sql("UPDATE records SET LACTATIONNUMBER = ?2, LASTCALVINGDATE = ?3 "
+                                    "WHERE ANIMALNUMBER = ?1 AND LACTATIONNUMBER < ?2");
+    const std::int64_t birth = rt::today() - 30;
+    static int season = 0;
+    for (auto _ : state) {
+        ++season;
+        std::vector<std::pair<std::int64_t, int>> booked;
+        for (std::size_t i = 0; i < dams.size(); ++i) {
+            const std::string code = "F" + std::to_string(season) + "-" + std::to_string(i);
+            sqlite3_bind_text(dam, 1, dams[i].first.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(dam);
+            const std::int64_t damNumber = sqlite3_column_int64(dam, 0);
+            sqlite3_reset(dam);
+            sqlite3_step(begin);
+            sqlite3_reset(begin);
+            sqlite3_bind_text(animal, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(animal, 2, dams[i].first.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(animal, 3, birth);
+            sqlite3_step(animal);
+            sqlite3_reset(animal);
+            sqlite3_bind_int64(calving, 1, damNumber);
+            sqlite3_bind_int(calving, 2, dams[i].second);
+            sqlite3_bind_int64(calving, 3, birth);
+            sqlite3_step(calving);
+            sqlite3_reset(calving);
+            sqlite3_bind_text(calf, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(calf);
+            sqlite3_reset(calf);
+            if (sqlite3_step(commit) != SQLITE_DONE) state.SkipWithError("commit failed");
+            sqlite3_reset(commit);
+            booked.emplace_back(damNumber, dams[i].second);
+        }
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        for (const auto& [number, calfNumber] : booked) {
+            sqlite3_bind_int64(lactation, 1, number);
+            sqlite3_bind_int(lactation, 2, calfNumber);
+            sqlite3_bind_int64(lactation, 3, birth);
+            sqlite3_step(lactation);
+            sqlite3_reset(lactation);
+        }
+        sqlite3_step(commit);
+        sqlite3_reset(commit);
+    }
+}
+
+BENCHMARK(BM_QuickIntake)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickIntake_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // ---- AnimalGraphs -----------------------------------------------------------------------
 

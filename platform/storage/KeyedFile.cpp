@@ -1202,6 +1202,13 @@ int KeyedFile::erase() {
     return gone ? ok() : fail(NoRecord);
 }
 
+int KeyedFile::eraseAll() {
+    if (int rc = writeAllowed()) return rc;
+    if (int rc = stepWrite(connection_->statement("DELETE FROM " + layout_.table()))) return rc;
+    currentRid_ = notDuplicateOf_ = 0;
+    return ok();
+}
+
 bool KeyedFile::duplicate(int key) {
     if (!isOpen()) return fail(FileNotOpen), false;
     ReadHold hold(connection_.get());

@@ -124,6 +124,9 @@ public:
     // record when this process wrote, committed or rolled back on the file since.
     int put();
     int erase();                 // delete the record last read
+    // Deletes every record in one statement; inside a transaction it commits
+    // or rolls back with it. Unlike empty() it needs no exclusive open.
+    int eraseAll();
     bool duplicate(int key = -1);  // whether the buffer duplicates a unique key (-1: any)
     void watch() { watchNext_ = true; }
     int stream();

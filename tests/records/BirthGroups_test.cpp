@@ -2,7 +2,7 @@
 // its birth date (boundaries, gaps, overlapping groups, no birth date, the
 // counts), and the animals of one group moved to another (the proposed
 // groups, the question before a blank group clears them, look-ups, a
-// transaction that cannot start).
+// transaction that cannot start, a commit that cannot end).
 #include <gtest/gtest.h>
 
 #include "records/Vlk05.h"
@@ -83,6 +83,35 @@ TEST_F(BirthGroupsTest, AnUpdateThatCannotStartChangesNothingAndCanBeTriedAgain)
     host_.press(w, "?Go");
     EXPECT_EQ(texts().back(), "Read 1 records ...|Do update on 1|No update on 0");
     EXPECT_EQ(groupOf(1), "A");
+}
+
+// Another program reading the animals keeps a commit from ending: the
+// changes are undone and shown, the window stays, and a second try works.
+TEST_F(BirthGroupsTest, ACommitThatCannotEndChangesNoAnimalAndIsShown) {
+    member(1, "K1", 150, "X");
+    Window& update = start(vlk05::AutoUpdateGroups, kAuto);
+    {
+        const auto reader = readerOf("ZtC10");
+        host_.press(update, "?Go");
+    }
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0].rfind("Transaction Error - ", 0), 0u);
+    EXPECT_TRUE(host_.isOpen(kAuto));
+    EXPECT_EQ(groupOf(1), "X");
+    host_.press(update, "?Go");
+    EXPECT_EQ(groupOf(1), "A");
+
+    Window& change = start(vlk05::ChangeBirthGroups, kChange);  // from A to C
+    {
+        const auto reader = readerOf("ZtC10");
+        host_.press(change, "?OK");
+    }
+    EXPECT_EQ(texts().back().rfind("Transaction Error - ", 0), 0u);
+    EXPECT_TRUE(host_.isOpen(kChange));
+    EXPECT_EQ(groupOf(1), "A");
+    host_.press(change, "?OK");
+    EXPECT_FALSE(host_.isOpen(kChange));
+    EXPECT_EQ(groupOf(1), "C");
 }
 
 TEST_F(BirthGroupsTest, CancelChangesNothing) {

@@ -9,6 +9,7 @@
 #include "platform/classlib/Procedures.h"
 #include "records/Vlk05.h"
 #include "register/Vlk04.h"
+#include "tests/support/RegistrySnapshot.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     const auto observe = [](std::string_view library, std::string_view step) {
         steps.push_back(std::string(library) + " " + std::string(step));
     };
-    std::vector<std::string> before;
-    for (const classlib::ProcedureEntry& entry : classlib::registeredProcedures()) before.push_back(entry.name);
+    // The window tests of this program run after this one: they find only
+    // the pickers they register themselves, as they would alone.
+    const testsupport::RegistrySnapshot registry;
     vlk05::setStepObserver(observe);
     vlk04::setStepObserver(observe);
     vlk05::INIT(nullptr, nullptr);
@@ -46,11 +48,6 @@ TEST(RecordsStartTest, InitRegistersTheExportsAndChainsOnce) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "VLK05 KILL"), 1);
     vlk05::setStepObserver(nullptr);
     vlk04::setStepObserver(nullptr);
-    // The window tests of this program run after this one: they find only
-    // the pickers they register themselves, as they would alone.
-    for (const classlib::ProcedureEntry& entry : classlib::registeredProcedures())
-        if (std::find(before.begin(), before.end(), entry.name) == before.end())
-            classlib::unregisterProcedure(entry.name);
 }
 
 }  // namespace

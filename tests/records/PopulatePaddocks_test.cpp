@@ -131,6 +131,19 @@ TEST_F(PopulatePaddocksTest, AGroupShiftWithoutADateOrATransactionWritesNothing)
     EXPECT_EQ(placeOf(1), "P1 400");
     EXPECT_EQ(placeOf(3), "P2 300");
     EXPECT_EQ(periods().size(), 3u);
+
+    // Nor does a commit that cannot end while another program reads the
+    // stocking periods: the animals written meanwhile are taken back too.
+    {
+        const auto reader = readerOf("ZTP61");
+        host_.press(w, "?Update");
+    }
+    ASSERT_EQ(texts().size(), 3u);
+    EXPECT_EQ(texts()[2].rfind("Transaction Error - ", 0), 0u);
+    EXPECT_EQ(shown(w, 0), Values{"K1"});
+    EXPECT_EQ(placeOf(1), "P1 400");
+    EXPECT_EQ(placeOf(3), "P2 300");
+    EXPECT_EQ(periods().size(), 3u);
 }
 
 TEST_F(PopulatePaddocksTest, AnUnknownTargetPaddockKeepsTheCursorInItsCell) {

@@ -4,7 +4,11 @@
 // records windows look up (removed again when the test ends).
 #pragma once
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,30 @@ class RecordsTest : public codetabletest::CodeTableTest {
         });
     }
     void releaseHold() { host_.close(host_.window("Holder")); }
+
+    // Another program reading the data file `name` ("ZtC10", or a thread's
+    // own work list "ZtW50_T2") in a read transaction of its own for as long
+    // as the reader lives: a commit that wrote the file cannot end meanwhile.
+    class OtherReader {
+      public:
+        explicit OtherReader(const std::filesystem::path& database) {
+            EXPECT_EQ(sqlite3_open(database.c_str(), &db_), SQLITE_OK) << database;
+            EXPECT_EQ(sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        ~OtherReader() {
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db_);
+        }
+        OtherReader(const OtherReader&) = delete;
+        OtherReader& operator=(const OtherReader&) = delete;
+
+      private:
+        sqlite3* db_ = nullptr;
+    };
+    std::unique_ptr<OtherReader> readerOf(const std::string& name) const {
+        return std::make_unique<OtherReader>(folder_ / (name + ".tps"));
+    }
 
     std::vector<std::string> texts() const {
         std::vector<std::string> out;

@@ -1,8 +1,11 @@
 // The stock register as at a date: which animals each class counts (calved,
 // in calf, maiden, age limits, departures, born after the date, recipients),
 // one animal in several classes, the values and totals; a class deleted
-// meanwhile gets all four values 0; Print only while the report is there.
+// meanwhile gets all four values 0; an update whose commit cannot end keeps
+// the rows; Print only while the report is there.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/Picture.h"
@@ -100,6 +103,7 @@ TEST_F(StockRegisterTest, EachClassCountsItsAnimalsAsAtTheDate) {
     EXPECT_EQ(shown(w, 1), (Values{"0", "0", "0", "0", "0", "0", "0"}));  // zero counts until Update
     host_.type(w, "?LOC:DATE", rt::format(kAsAt, "@d17"));
     host_.press(w, "?Update");
+    EXPECT_EQ(texts(), Values{});
     // Description order; no settings record: a gestation of 279 days.
     EXPECT_EQ(rows(w), (Values{"Bulls|3|4.50|30.00|15.00", "Bulls too young|0|||", "Cows|2|2.00|200.00|100.00",
                                "Cows in calf|1|||", "Heifers|2|||", "Heifers in calf|1|||",
@@ -133,6 +137,30 @@ TEST_F(StockRegisterTest, AClassDeletedMeanwhileKeepsItsRowWithNothingInIt) {
     EXPECT_EQ(after.size(), 7u);  // the new class waits for the window to open again
     EXPECT_EQ(after[2], "Cows|0|||");
     EXPECT_EQ(after[6], "Other females|1|||");
+    host_.press(w, "?Close");
+}
+
+// Another program reading the window's work list keeps the update's commit
+// from ending: the rows stay as they were, the user is told, and a second
+// update works.
+TEST_F(StockRegisterTest, ACommitThatCannotEndKeepsTheRowsAndIsShown) {
+    animal(2, "K2", kAsAt - 2000);
+    calving(2, kAsAt - 100);
+    Window& w = startWindow();
+    std::string list;  // the work list of the window's thread
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        if (entry.path().stem().string().rfind("ZtW50_T", 0) == 0 && entry.path().extension() == ".tps")
+            list = entry.path().stem().string();
+    ASSERT_FALSE(list.empty());
+    {
+        const auto reader = readerOf(list);
+        host_.press(w, "?Update");
+    }
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0].rfind("Transaction Error - ", 0), 0u);
+    EXPECT_EQ(rows(w)[2], "Cows|0|||");
+    host_.press(w, "?Update");
+    EXPECT_EQ(rows(w)[2], "Cows|1|1.00|100.00|50.00");
     host_.press(w, "?Close");
 }
 

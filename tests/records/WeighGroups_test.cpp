@@ -156,8 +156,17 @@ TEST_F(WeighGroupsTest, EditedWeighGroupsAreRecordedOnTheAnimalsAndPrinted) {
     ASSERT_EQ(texts().size(), 1u);
     EXPECT_EQ(texts()[0].rfind("Transaction Error - ", 0), 0u);
     releaseHold();
-    host_.press(w, "?Close");
+    // Nor does a commit that cannot end while another program reads the animals.
+    {
+        const auto reader = readerOf("ZtC10");
+        host_.press(w, "?UPDATEWEIGHGROUPS");
+    }
+    ASSERT_EQ(texts().size(), 2u);
+    EXPECT_EQ(texts()[1].rfind("Transaction Error - ", 0), 0u);
     EXPECT_EQ(animalOnDisk(3).WEIGHGROUP, 1);
+    host_.press(w, "?UPDATEWEIGHGROUPS");
+    EXPECT_EQ(animalOnDisk(3).WEIGHGROUP, 3);
+    host_.press(w, "?Close");
 }
 
 }  // namespace

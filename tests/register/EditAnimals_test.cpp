@@ -1,10 +1,11 @@
 // The animal form: the code parts by class, the registration number, the
 // birth's calving and calf carried along with a change (and left alone when
-// the change is refused), the parents from their records, the fatal mark,
+// the change is refused or its commit cannot end), the parents from their records, the fatal mark,
 // the sex tabs and the inspection and multi-sire reactions; the code checks
 // with their pickers, the herd's defaults, the eye and horn descriptions, the
 // photo preview and the notes tab.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,13 +14,12 @@
 #include "register/EditAnimalsRules.h"
 #include "register/RecordAccess.h"
 #include "register/Vlk04.h"
-#include "tests/codetables/CodeTableTest.h"
+#include "tests/register/AnimalFormTest.h"
 
 namespace {
 
 using namespace dict;
 using classlib::Window;
-using codetabletest::CodeTableTest;
 using Codes = std::vector<std::string>;
 
 TEST(EditAnimalsRulesTest, CodePartsByClassAndStatus) {
@@ -76,31 +76,13 @@ TEST(EditAnimalsRulesTest, TheFormsPhotoPreviewSizes) {
             << c.w;
 }
 
-class EditAnimalsTest : public CodeTableTest {
+class EditAnimalsTest : public registertest::AnimalFormTest {
   protected:
     void SetUp() override {
-        CodeTableTest::SetUp();
-        dict::GLO::CS02 = (folder_ / "ZkS02").string();
-        dict::GLO::CS05 = (folder_ / "ZkS05").string();
+        AnimalFormTest::SetUp();
         dict::GLO::CS13 = (folder_ / "ZkS13").string();
-        add(file::ZKS03, {{"CS03:SEX", "1"}, {"CS03:DESCRIPTION", "Female"}});
-        add(file::ZKS03, {{"CS03:SEX", "2"}, {"CS03:DESCRIPTION", "Male"}});
         add(file::ZKS70, {{"CS70:ANIMALCLASS", "1"}, {"CS70:DESCRIPTION", "Cow"}});
         add(file::ZKS70, {{"CS70:ANIMALCLASS", "4"}, {"CS70:DESCRIPTION", "Heifer"}});
-        add(file::ZTC10, {{"C10:ANIMALNUMBER", "1"},
-                          {"C10:ANIMALCODE", "DAM1"},
-                          {"C10:NAME", "Bella"},
-                          {"C10:PREFIX", "Vlakte"},
-                          {"C10:DAMCODE", "GRAN"},
-                          {"C10:DAMNAME", "Granny"},
-                          {"C10:SEX", "1"},
-                          {"C10:ANIMALCLASS", "1"},
-                          {"C10:SIRENUMBER", "2"}});
-        add(file::ZTC10, {{"C10:ANIMALNUMBER", "2"},
-                          {"C10:ANIMALCODE", "BUL2"},
-                          {"C10:NAME", "Bull"},
-                          {"C10:SEX", "2"},
-                          {"C10:ANIMALCLASS", "2"}});
         add(file::ZTC10, {{"C10:ANIMALNUMBER", "3"},
                           {"C10:ANIMALCODE", "TR3"},
                           {"C10:DAMCODE", "DAM1"},
@@ -158,7 +140,29 @@ TEST_F(EditAnimalsTest, ARenamedCalfIsCarriedIntoItsBirthRecordsOnlyWhenItsSaveS
 
     Window& again = change(3);
     host_.type(again, "?C10:ANIMALCODE", "TR30");
-    host_.press(again, "?OK");
+    // Another program reading the calf records keeps the save's commit from
+    // ending: everything is undone and said, the form stays as typed.
+    {
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open((folder_ / "ZTC16.tps").c_str(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        host_.press(again, "?OK");
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+    }
+    ASSERT_FALSE(host.shown().empty());
+    EXPECT_EQ(host.shown().back().box.text.rfind("Transaction Error - ", 0), 0u);
+    EXPECT_TRUE(host_.isOpen("Update Animal File"));
+    EXPECT_EQ(host_.screen(again, "?C10:ANIMALCODE"), "TR30");
+    EXPECT_EQ(column(file::ZTC16, "C16:CALFCODE"), Codes{"TR3"});
+    EXPECT_EQ(column(file::ZTC15, "C15:CALVINGDATE"), Codes{"79000"});
+    EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE"), (Codes{"DAM1", "BUL2", "TR3"}));
+    host_.press(again, "?Cancel");
+
+    Window& saved = change(3);
+    host_.type(saved, "?C10:ANIMALCODE", "TR30");
+    host_.press(saved, "?OK");
     EXPECT_EQ(response, classlib::RequestCompleted);
     EXPECT_EQ(column(file::ZTC16, "C16:CALFCODE"), Codes{"TR30"});
     EXPECT_EQ(column(file::ZTC15, "C15:CALVINGDATE"), Codes{"80000"});

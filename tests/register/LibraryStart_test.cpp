@@ -16,6 +16,7 @@
 #include "records/Vlk05.h"
 #include "register/Vlk04.h"
 #include "register/Vlk04Files.h"
+#include "tests/support/RegistrySnapshot.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ TEST(RegisterStartTest, InitChainsOnceAndKeepsTheLibrarysOwnObjects) {
     const auto observe = [](std::string_view library, std::string_view step) {
         steps.push_back(std::string(library) + " " + std::string(step));
     };
+    // The window tests of this program run after this one and meet the
+    // registry as they would alone, without the libraries' pickers.
+    const testsupport::RegistrySnapshot registry;
     vlk04::setStepObserver(observe);
     vlk05::setStepObserver(observe);
     vlk04::INIT(nullptr, nullptr);

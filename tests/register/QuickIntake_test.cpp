@@ -6,39 +6,20 @@
 #include "platform/runtime/Picture.h"
 #include "register/Vlk04.h"
 #include "shared/Globals.h"
-#include "tests/codetables/CodeTableTest.h"
+#include "tests/register/AnimalFormTest.h"
 
 namespace {
 
 using namespace dict;
 using classlib::Window;
-using codetabletest::CodeTableTest;
 using Values = std::vector<std::string>;
 
 constexpr const char* kTitle = "Quick Take On of Animals";
 
-class QuickIntakeTest : public CodeTableTest {
+class QuickIntakeTest : public registertest::AnimalFormTest {
   protected:
     void SetUp() override {
-        CodeTableTest::SetUp();
-        dict::GLO::CS02 = (folder_ / "ZkS02").string();
-        dict::GLO::CS05 = (folder_ / "ZkS05").string();
-        add(file::ZKS03, {{"CS03:SEX", "1"}, {"CS03:DESCRIPTION", "Female"}});
-        add(file::ZKS03, {{"CS03:SEX", "2"}, {"CS03:DESCRIPTION", "Male"}});
-        add(file::ZTC10, {{"C10:ANIMALNUMBER", "1"},
-                          {"C10:ANIMALCODE", "DAM1"},
-                          {"C10:PREFIX", "Vlakte"},
-                          {"C10:NAME", "Bella"},
-                          {"C10:DAMCODE", "GRAN"},
-                          {"C10:SEX", "1"},
-                          {"C10:ANIMALCLASS", "1"},
-                          {"C10:LACTATIONNUMBER", "2"},
-                          {"C10:SIRENUMBER", "2"}});
-        add(file::ZTC10, {{"C10:ANIMALNUMBER", "2"},
-                          {"C10:ANIMALCODE", "BUL2"},
-                          {"C10:NAME", "Bull"},
-                          {"C10:SEX", "2"},
-                          {"C10:ANIMALCLASS", "2"}});
+        AnimalFormTest::SetUp();
         add(file::ZTC10, {{"C10:ANIMALNUMBER", "3"},
                           {"C10:ANIMALCODE", "HF3"},
                           {"C10:SEX", "1"},
@@ -69,7 +50,7 @@ class QuickIntakeTest : public CodeTableTest {
     }
     void TearDown() override {
         shared::GLO().LANGUAGENO = 1;
-        CodeTableTest::TearDown();
+        AnimalFormTest::TearDown();
     }
     // A day number as the date entries take it.
     static std::string date(const char* day) { return rt::format(std::stol(day), "@d17"); }

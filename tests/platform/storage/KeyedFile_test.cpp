@@ -644,6 +644,29 @@ TEST_F(KeyedFileNamesTest, MemoryTablesLiveInTheProcessWithoutTransactions) {
     EXPECT_TRUE(std::filesystem::is_empty(folder()));
 }
 
+// Clearing a whole file in one statement, shared with other opens: inside a
+// transaction the records come back with its rollback; read-only refuses.
+TEST_F(KeyedFileTest, EraseAllGoesWithItsTransaction) {
+    fill();
+    KeyedFile reader(animals);
+    ASSERT_EQ(reader.open(), 0);
+    KeyedFile* list[] = {&file};
+    ASSERT_EQ(storage::logout(std::chrono::seconds(1), list), 0);
+    EXPECT_EQ(file.eraseAll(), 0);
+    EXPECT_EQ(file.records(), 0);
+    ASSERT_EQ(storage::rollback(), 0);
+    file.set(NumberKey);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+
+    EXPECT_EQ(file.eraseAll(), 0);  // outside a transaction it is made at once
+    EXPECT_EQ(reader.records(), 0);
+    ASSERT_EQ(addAnimal(reader, 7, "NEW", "After"), 0);
+    reader.close();
+    ASSERT_EQ(reader.open(storage::open_mode::readOnly | storage::open_mode::denyNone), 0);
+    EXPECT_EQ(reader.eraseAll(), storage::AccessDenied);
+    EXPECT_EQ(file.records(), 1);
+}
+
 }  // namespace
 
 // Decimals too long for an integer column are stored as their plain text, and
