@@ -1,7 +1,8 @@
 // The library VLK3B (official and history reports): its start-up and shut-down, which the
-// main program and the libraries that use it call.
+// main program and the libraries that use it call, and the procedures it exports.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -21,6 +22,17 @@ void KILL();
 // INI file in the program folder) until INIT adopts the caller's.
 rt::ErrorClass* errorObject();
 rt::IniClass* settingsObject();
+
+// The growth-test reports of the test group in the caller's ZTP50 buffer:
+// its weighings per animal (from the work rows the caller left in ZTW50),
+// per test day, and the results summary with its sire analysis.
+void PrintPhaseCDAnimal();
+void PrintPhaseCDDate();
+void PrintPhaseDSummary();
+
+// The next calf-book number of the breed in the thread's ZTB10 buffer (its
+// prefix, a blank and the number); blank when none could be issued.
+std::string FCGETCALFBOOKNUMBER();
 
 // Told of each INIT and KILL as it does its own work ("VLK3B", "INIT").
 using StepObserver = void (*)(std::string_view library, std::string_view step);

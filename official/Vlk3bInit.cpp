@@ -6,6 +6,7 @@
 #include "codetables/Vlk02.h"
 #include "dictionary/Vlk01.h"
 #include "inspections/Vlk07.h"
+#include "official/Vlk3bFiles.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
 
@@ -14,8 +15,16 @@ namespace {
 rt::LibraryModule module("VLK3B");
 
 // Registers the procedures VLK3B exports under their names, for the frame's
-// menus and the other libraries; none is built yet.
-void registerExports() {}
+// menus and the other libraries (the growth-test reports are called by the
+// phase C/D browse of the work tools).
+void registerExports() {
+    static constexpr classlib::ProcedureExport exports[] = {
+        {"PrintPhaseCDAnimal", PrintPhaseCDAnimal},
+        {"PrintPhaseCDDate", PrintPhaseCDDate},
+        {"PrintPhaseDSummary", PrintPhaseDSummary},
+    };
+    classlib::registerProcedures(exports, module.name());
+}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
@@ -24,6 +33,9 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     vlk01::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk07::INIT(errors, settings);
+    // The library's files report through the error object in use (the
+    // thread's managers exist once VLK01 has started).
+    setErrorsOfLibraryFiles(module.errors());
 }
 
 void KILL() {
