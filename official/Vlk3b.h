@@ -2,6 +2,7 @@
 // main program and the libraries that use it call, and the procedures it exports.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,20 @@ rt::IniClass* settingsObject();
 void PrintPhaseCDAnimal();
 void PrintPhaseCDDate();
 void PrintPhaseDSummary();
+
+// The history lists of tagged or chosen animals: the set-up windows the
+// menu starts and the reports they call (dates are day numbers, both
+// included).
+void PrnCowsToCalf();
+void PrintCowsToCalf(std::int32_t fromDate, std::int32_t toDate);
+void PrintCowsToCalfDate(std::int32_t fromDate, std::int32_t toDate);
+void PrnAnimalNotes();
+void PrnAnimalWeights();
+void PrintAnimalNotes(std::int32_t fromDate, std::int32_t toDate);
+void PrintAnimalWeights(std::int32_t fromDate, std::int32_t toDate);
+void PrnLeftHerdAnimals();
+void PrintLeftHerdAnimalsPerClient();
+void PrintLeftHerdAnimalsPerReason();
 
 // The next calf-book number of the breed in the thread's ZTB10 buffer (its
 // prefix, a blank and the number); blank when none could be issued.

@@ -22,6 +22,10 @@ void registerExports() {
         {"PrintPhaseCDAnimal", PrintPhaseCDAnimal},
         {"PrintPhaseCDDate", PrintPhaseCDDate},
         {"PrintPhaseDSummary", PrintPhaseDSummary},
+        {"PrnCowsToCalf", PrnCowsToCalf},
+        {"PrnAnimalNotes", PrnAnimalNotes},
+        {"PrnAnimalWeights", PrnAnimalWeights},
+        {"PrnLeftHerdAnimals", PrnLeftHerdAnimals},
     };
     classlib::registerProcedures(exports, module.name());
 }

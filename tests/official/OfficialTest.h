@@ -15,7 +15,9 @@
 #include "platform/classlib/Procedures.h"
 #include "platform/report/PageFile.h"
 #include "platform/report/preview/Premiere.h"
+#include "platform/runtime/Date.h"
 #include "platform/runtime/IniFile.h"
+#include "platform/runtime/Picture.h"
 #include "shared/StraightWrite.h"
 #include "tests/codetables/CodeTableTest.h"
 
@@ -46,7 +48,7 @@ class OfficialTest : public codetabletest::CodeTableTest {
     }
 
     // Runs a report on a thread of its own to its end; `before` runs first on that thread.
-    void print(void (*report)(), const std::function<void()>& before = {}) {
+    void print(std::function<void()> report, const std::function<void()>& before = {}) {
         host_.start([=] {
             if (before) before();
             report();

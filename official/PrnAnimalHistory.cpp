@@ -1,0 +1,88 @@
+// PrnAnimalNotes and PrnAnimalWeights: the windows "Print Animal Notes" and
+// "Print Animal Weights", alike but for their names and the list they print.
+// Select Animals opens the shared tag list, which stores its tags on the
+// animals at once (they stay for later lists); Print runs the list over the
+// tagged animals for the date range and closes the window.
+#include <cstdint>
+
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "official/Vlk3b.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowRequests.h"
+#include "shared/TagLists.h"
+
+namespace vlk3b {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+struct AnimalHistoryDesign {
+    const char* procedure;
+    const char* title;
+    void (*report)(std::int32_t fromDate, std::int32_t toDate);
+};
+
+class AnimalHistoryWindow : public classlib::WindowManager {
+  public:
+    explicit AnimalHistoryWindow(const AnimalHistoryDesign& design)
+        : WindowManager(design.procedure, design.title), design_(design) {
+        StyleKind = 2;
+        window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "&From Date .:");
+        dateEntry("?LOC:FROMDATE", fromDate_);
+        window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To Date .:");
+        dateEntry("?LOC:TODATE", toDate_);
+        select_ = window.add(ControlType::Button, "?SelectAnimals", "Select Animals");
+        print_ = window.add(ControlType::Button, "?Print", "&Print");
+        window[print_].icon = "Print.ico";
+        close_ = window.add(ControlType::Button, "?Close", "Close");
+        window[close_].icon = "Close.ico";
+        window.setCancelButton(close_);
+    }
+
+    void OpenFiles() override { dict::Relate::ZTC10().Open(); }
+    void CloseFiles() override { dict::Relate::ZTC10().Close(); }
+
+    Level TakeAccepted() override {
+        const int field = window.field();
+        if (field == select_) {
+            shared::MarkAnimals();
+        } else if (field == print_) {
+            window.update();
+            design_.report(fromDate_, toDate_);
+            CloseWith(classlib::RequestCompleted);
+        } else if (field == close_) {
+            CloseWith(classlib::RequestCancelled);
+        }
+        return WindowManager::TakeAccepted();
+    }
+
+  private:
+    void dateEntry(const char* equate, std::int32_t& value) {
+        const int id = window.add(ControlType::Entry, equate);
+        window.setUse(id, classlib::UseBinding::of(value));
+        window[id].picture = "@d17";
+    }
+
+    const AnimalHistoryDesign& design_;
+    std::int32_t fromDate_ = 0, toDate_ = 0;
+    int select_ = 0, print_ = 0, close_ = 0;
+};
+
+}  // namespace
+
+void PrnAnimalNotes() {
+    static constexpr AnimalHistoryDesign design{"PrnAnimalNotes", "Print Animal Notes", PrintAnimalNotes};
+    AnimalHistoryWindow window(design);
+    window.Run();
+}
+
+void PrnAnimalWeights() {
+    static constexpr AnimalHistoryDesign design{"PrnAnimalWeights", "Print Animal Weights", PrintAnimalWeights};
+    AnimalHistoryWindow window(design);
+    window.Run();
+}
+
+}  // namespace vlk3b

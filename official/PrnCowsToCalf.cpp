@@ -1,0 +1,105 @@
+// PrnCowsToCalf: the window "Print Cows to Calf" — a range of expected
+// calving dates and the order of the list (by animal code, the animal
+// number's order, or by expected calving date; the two boxes exclude each
+// other). Print runs the chosen list and closes the window, also when no
+// box is ticked. The work file is emptied when the window opens and closes.
+#include <cstdint>
+
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "official/Vlk3b.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowRequests.h"
+#include "shared/Confirmations.h"
+
+namespace vlk3b {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+class PrnCowsToCalfWindow : public classlib::WindowManager {
+  public:
+    PrnCowsToCalfWindow() : WindowManager("PrnCowsToCalf", "Print Cows to Calf") {
+        StyleKind = 2;
+        window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "&From Date .:");
+        dateEntry("?LOC:FROMDATE", fromDate_);
+        window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To Date .:");
+        dateEntry("?LOC:TODATE", toDate_);
+        window.add(ControlType::Group, "?SortGroup", "Sort");
+        byCode_ = box("?LOC:SORT1", "Animal Code", sort1_);
+        byDate_ = box("?LOC:SORT2", "Expected Calving Date", sort2_);
+        print_ = window.add(ControlType::Button, "?Print", "&Print");
+        window[print_].icon = "Print.ico";
+        close_ = window.add(ControlType::Button, "?Close", "Close");
+        window[close_].icon = "Close.ico";
+        window.setCancelButton(close_);
+    }
+
+    void OpenFiles() override { dict::Relate::ZTC10().Open(); }
+    void CloseFiles() override { dict::Relate::ZTC10().Close(); }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (Opened) {
+            shared::FCCLEARW50();
+            excludeBoxes();
+        }
+        return level;
+    }
+    Level Kill() override {
+        if (Opened) shared::FCCLEARW50();
+        return WindowManager::Kill();
+    }
+
+    Level TakeAccepted() override {
+        const int field = window.field();
+        if (field == byCode_ || field == byDate_) {
+            window.update(field);
+            excludeBoxes();
+        } else if (field == print_) {
+            window.update();
+            if (sort1_ == 1)
+                PrintCowsToCalf(fromDate_, toDate_);
+            else if (sort2_ == 1)
+                PrintCowsToCalfDate(fromDate_, toDate_);
+            CloseWith(classlib::RequestCompleted);
+        } else if (field == close_) {
+            CloseWith(classlib::RequestCancelled);
+        }
+        return WindowManager::TakeAccepted();
+    }
+
+  private:
+    void dateEntry(const char* equate, std::int32_t& value) {
+        const int id = window.add(ControlType::Entry, equate);
+        window.setUse(id, classlib::UseBinding::of(value));
+        window[id].picture = "@d17";
+    }
+    int box(const char* equate, const char* text, int& value) {
+        const int id = window.add(ControlType::Check, equate, text);
+        window.setUse(id, classlib::UseBinding::of(value));
+        window[id].trueValue.assign(1, '1');
+        window[id].falseValue.assign(1, '0');
+        return id;
+    }
+    // A ticked box disables the other.
+    void excludeBoxes() {
+        window.disable(byDate_, sort1_ == 1);
+        window.disable(byCode_, sort2_ == 1);
+    }
+
+    std::int32_t fromDate_ = 0, toDate_ = 0;
+    int sort1_ = 0, sort2_ = 0;
+    int byCode_ = 0, byDate_ = 0, print_ = 0, close_ = 0;
+};
+
+}  // namespace
+
+void PrnCowsToCalf() {
+    PrnCowsToCalfWindow window;
+    window.Run();
+}
+
+}  // namespace vlk3b
