@@ -45,6 +45,13 @@ void PrnLeftHerdAnimals();
 void PrintLeftHerdAnimalsPerClient();
 void PrintLeftHerdAnimalsPerReason();
 
+// Inspection form B (its set-up window and the form with its title) and the
+// mating lists (the list window and the society's form over its rows).
+void PrnInspectionFormB();
+void PrintInspectionFormB(std::string title);
+void MatingLists();
+void PrintMatingList();
+
 // The next calf-book number of the breed in the thread's ZTB10 buffer (its
 // prefix, a blank and the number); blank when none could be issued.
 std::string FCGETCALFBOOKNUMBER();

@@ -26,6 +26,8 @@ void registerExports() {
         {"PrnAnimalNotes", PrnAnimalNotes},
         {"PrnAnimalWeights", PrnAnimalWeights},
         {"PrnLeftHerdAnimals", PrnLeftHerdAnimals},
+        {"PrnInspectionFormB", PrnInspectionFormB},
+        {"MatingLists", MatingLists},
     };
     classlib::registerProcedures(exports, module.name());
 }
