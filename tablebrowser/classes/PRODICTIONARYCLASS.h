@@ -1,0 +1,72 @@
+// PRODICTIONARYCLASS: the table browser's run-time dictionary, one entry per
+// data file with its own list of field entries. The caller owns the file list
+// and hands it over with SETFILEDEFQ; ADDFILE appends a file and makes it the
+// current one, ADDFIELD appends to the current file, SETTOFIELDQ finds a file
+// by its exact label (case counts).
+//
+// Texts are kept cut to their widths, without trailing blanks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tablebrowser {
+
+struct FIELDDEFQTYPE {
+    std::string FIELDNAME;         // 64, without prefix
+    std::string FIELDDESCRIPTION;  // 80
+    std::string FIELDTYPE;         // 15, "STRING", "ULONG" …
+    std::string FIELDPICTURE;      // 30
+    std::string EXTERNALNAME;      // 64
+    std::int32_t DIM1 = 0, DIM2 = 0, DIM3 = 0, DIM4 = 0;
+
+    // 1, or the product of the dimensions up to the first 0.
+    std::int32_t columns() const;
+};
+using FieldDefQueue = std::vector<FIELDDEFQTYPE>;
+
+struct FILEDEFQTYPE {
+    std::string FILENAME;         // 64, the label as registered ("ZtC10")
+    std::string FILEDESCRIPTION;  // 80
+    std::string FILEPREFIX;       // 15
+    std::string FILEDRIVER;       // 30
+    std::shared_ptr<FieldDefQueue> FIELDQ;
+};
+using FileDefQueue = std::vector<FILEDEFQTYPE>;
+
+class PRODICTIONARYCLASS {
+  public:
+    virtual ~PRODICTIONARYCLASS() = default;
+
+    // Empties the list referred to before (its field lists with it), then refers to `queue`.
+    void SETFILEDEFQ(FileDefQueue& queue);
+    // 1 appended (the new current file); 0 without a file list (with a message).
+    int ADDFILE(std::string_view label, std::string_view description, std::string_view prefix,
+                std::string_view driver);
+    // 1 appended to the current file's fields; 0 without a file list or current file.
+    int ADDFIELD(std::string_view name, std::string_view description, std::string_view type,
+                 std::string_view picture, std::string_view externalName = {}, std::int32_t dim1 = 0,
+                 std::int32_t dim2 = 0, std::int32_t dim3 = 0, std::int32_t dim4 = 0);
+    // 1 when a file has exactly that label (it becomes the current one), else 0.
+    int SETTOFIELDQ(std::string_view label);
+    static void FREEFILEDEFQ(FileDefQueue& queue);
+
+    // Sorts the file list by label, by character code ("ZtB16L" before "ZtB16a").
+    void sortByLabel();
+    // The current file entry (after ADDFILE or a successful SETTOFIELDQ), or null.
+    const FILEDEFQTYPE* current() const;
+    FileDefQueue* fileDefQ() const { return fileDefQ_; }
+
+    std::string BEGINDELIMITER = "<";
+    std::string ENDDELIMITER = ">";
+    std::int32_t MAXBUFSIZE = 1048575;
+
+  private:
+    FileDefQueue* fileDefQ_ = nullptr;
+    std::ptrdiff_t current_ = -1;
+};
+
+}  // namespace tablebrowser
