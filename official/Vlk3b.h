@@ -52,6 +52,10 @@ void PrintInspectionFormB(std::string title);
 void MatingLists();
 void PrintMatingList();
 
+// The birth notifications' set-up window (the society forms and the
+// schemes' birth files of the tagged calves of a breed).
+void PrnBirthNotifications();
+
 // The next calf-book number of the breed in the thread's ZTB10 buffer (its
 // prefix, a blank and the number); blank when none could be issued.
 std::string FCGETCALFBOOKNUMBER();

@@ -28,6 +28,7 @@ void registerExports() {
         {"PrnLeftHerdAnimals", PrnLeftHerdAnimals},
         {"PrnInspectionFormB", PrnInspectionFormB},
         {"MatingLists", MatingLists},
+        {"PrnBirthNotifications", PrnBirthNotifications},
     };
     classlib::registerProcedures(exports, module.name());
 }

@@ -1,0 +1,548 @@
+// PrnBirthNotifications: the window "Set up Birth Notifications". A breed, a
+// form type and a birth-date range: Fill lists the breed's calves born in
+// the range (both days included) whose calf record asks for a notification,
+// into the thread's work file; the user tags calves; Print prints the chosen
+// society form of the tagged calves or, with "Write Intergis" / "Write
+// BreedPlan" ticked (never both), writes the scheme's birth file; the window
+// then closes.
+//
+// Guarantees:
+// - Calf-book numbers are issued only in the Print pass, to tagged calves
+//   that still have none, each number in its own transaction with the
+//   calf's record (see CalfBook.h); a used-up book is said once per pass and
+//   its calves print with a blank number. Numbers issued stay with the
+//   calves whatever happens to the rest of the pass.
+// - The Print pass (the tagged rows taken and every row deleted, the form's
+//   rows or the file's lines written) is one transaction on the work file:
+//   when it cannot start or a row cannot be written, "Transaction Error - "
+//   is shown, the transaction is undone, no file is put in place, no counter
+//   moves and nothing prints.
+// - Fill lists without writing any herd data; its rows go in in one
+//   transaction (a failed row undoes the Fill).
+// - A form whose procedure is not there leaves Print disabled unless a
+//   scheme file is ticked.
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "official/BirthNotification.h"
+#include "official/CalfBook.h"
+#include "official/Vlk3b.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/classlib/WindowUse.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Number.h"
+#include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
+#include "shared/Confirmations.h"
+#include "shared/FileListWindow.h"
+#include "shared/Pickers.h"
+#include "shared/RecordFetch.h"
+#include "shared/StraightWrite.h"
+#include "shared/TransactionError.h"
+
+namespace vlk3b {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+enum Field { Tag, Code, BirthDate, Sex, SireCode, DamCode };
+
+// The society form of a form number; the standard page form for any other.
+const char* formProcedure(std::uint16_t form) {
+    switch (form) {
+        case 2: return "PrintNewSimmentalerBN";
+        case 4: return "PrintBonsmaraBN";
+        case 5: return "PrintNguniBN";
+        case 6: return "PrintBrahmanBN";
+        case 7: return "PrintStandardMulti";
+        case 8: return "PrintZimHerdBook";
+        default: return "PrintStandardBN";
+    }
+}
+
+// Clears `file`'s buffer, primes it and fetches by `key`; a miss leaves it cleared.
+template <class Prime>
+bool readInto(dict::FileAccessClass& file, const char* key, Prime prime) {
+    file.ClearBuffer();
+    prime();
+    return shared::fetchBy(file, key);
+}
+
+// Runs `walk` in a transaction on the work file; a walk answering false, or
+// a commit that fails, is undone and said.
+bool inWorkFileTransaction(const std::function<bool()>& walk) {
+    dict::FileAccessClass& rows = dict::Access::ZTW50();
+    storage::KeyedFile* const files[] = {rows.File()};
+    if (const int rc = storage::logout(std::chrono::seconds(1), files)) {
+        shared::transactionError(rc);
+        return false;
+    }
+    if (!walk()) {
+        shared::transactionError(shared::rolledBack(rows));
+        return false;
+    }
+    if (const int rc = storage::commit()) {
+        storage::rollback();
+        shared::transactionError(rc);
+        return false;
+    }
+    return true;
+}
+
+class PrnBirthNotificationsWindow : public shared::FileListWindow {
+  public:
+    PrnBirthNotificationsWindow()
+        : FileListWindow("PrnBirthNotifications", "Set up Birth Notifications", dict::file::ZTW50) {
+        StyleKind = 1;
+        window.add(ControlType::Prompt, "?LOC:BREEDCODE:PROMPT", "&Breed Code .:");
+        breed_ = window.add(ControlType::Entry, "?LOC:BREEDCODE");
+        window.setUse(breed_, classlib::UseBinding::of(breedCode_));
+        window[breed_].picture = "@s3";
+        window[breed_].upper = true;
+        window[breed_].tip = "The breed code";
+        lookUpBreed_ = window.add(ControlType::Button, "?LOOKUPBREEDS");
+        window[lookUpBreed_].icon = "Find.ico";
+        const int description = window.add(ControlType::String, "?B10:BREEDDESCRIPTION");
+        window.setUse(description, classlib::UseBinding::of(breedDescription_));
+        window[description].picture = "@s40";
+        window[description].tip = "The breed description";
+        lookUpForm_ = window.add(ControlType::Button, "?LOOKUPBIRTHNOTIFICATION", "Birth Notification .:");
+        const int form = window.add(ControlType::String, "?LOC:BIRTHNOTIFICATION");
+        window.setUse(form, classlib::UseBinding::of(formDescription_));
+        window[form].picture = "@s40";
+        window.add(ControlType::Prompt, "?LOC:STARTDATE:PROMPT", "&From date .:");
+        from_ = dateEntry("?LOC:STARTDATE", fromDate_, "The starting date");
+        intergis_ = box("?LOC:INTERGIS", "Write Intergis", intergisValue_);
+        window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To date .:");
+        dateEntry("?LOC:TODATE", toDate_, "The to date");
+        breedPlan_ = box("?LOC:BREEDPLAN", "Write BreedPlan", breedPlanValue_);
+        fill_ = window.add(ControlType::Button, "?FILLLIST", "&Fill");
+        list_ = window.add(ControlType::List, "?LIST");
+        window.setFormat(list_,
+                         "12CI|M~~@s1@56L(2)|M~Code~@s14@44R(2)|M~Birth Date~C(0)@d17@16C|M~Sex~@n1@"
+                         "56L(2)|M~Sire Code~@s14@56L(2)|M~Dam~@s14@");
+        window[list_].iconTable = {"~SmallTik.Ico"};
+        toggle_ = window.add(ControlType::Button, "?TOGGLEONE", "Toggle One");
+        selectAll_ = window.add(ControlType::Button, "?SELECTALL", "Select All");
+        clearAll_ = window.add(ControlType::Button, "?CLEARALL", "Clear All");
+        print_ = window.add(ControlType::Button, "?PRINT", "&Print");
+        cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
+        window.setCancelButton(cancel_);
+    }
+
+    void OpenFiles() override {
+        shared::FCCLEARW50();
+        exportDate_ = rt::today();
+        for (int file : kRelated) dict::relate(file).Open();
+        for (int file : kRead) dict::access(file).UseFile();
+        classlib::RelationManagerView& rows = openView(
+            {"W50:BREDNUMBER", "W50:ANIMALCODE", "W50:BIRTHDATE", "W50:SEX", "W50:SIRECODE", "W50:DAMCODE"});
+        browse_ = std::make_unique<classlib::BrowseList>(*this, list_, rows);
+        browse_->AddColumn({classlib::BrowseColumn::kComputed, false});
+        for (int field : {Code, BirthDate, Sex, SireCode, DamCode}) browse_->AddColumn({field, false});
+        browse_->AddSortOrder({{Code, false}});
+        browse_->SetButtons(0, 0, 0, 0);
+        browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
+            browse_->SetIcon(shown, 1, rt::takenAsNumber<long>(row.fields[Tag]) != 0 ? 1 : 0);
+        };
+    }
+    void CloseFiles() override {
+        FileListWindow::CloseFiles();
+        for (auto file = std::rbegin(kRelated); file != std::rend(kRelated); ++file) dict::relate(*file).Close();
+    }
+
+    Level Init() override {
+        const Level level = FileListWindow::Init();
+        if (Opened) EnableControls();
+        return level;
+    }
+
+    Level TakeEvent() override {
+        const int field = window.field();
+        if (field == list_ && window.event() == classlib::Event::AlertKey &&
+            window.keyCode() == classlib::Key::MouseLeft2) {
+            toggleOne();
+            return Level::Benign;
+        }
+        // Reaching the form button with no form chosen opens the picker.
+        if (field == lookUpForm_ && window.event() == classlib::Event::Selected && formNumber_ == 0) pickForm();
+        return FileListWindow::TakeEvent();
+    }
+
+    Level TakeAccepted() override {
+        const int field = window.field();
+        if (field == breed_) {
+            window.update(field);
+            takeBreed();
+        } else if (field == lookUpBreed_) {
+            pickBreed();
+        } else if (field == lookUpForm_) {
+            pickForm();
+        } else if (field == intergis_ || field == breedPlan_) {
+            window.update(field);
+            window.display();
+        } else if (field == fill_) {
+            window.update();
+            fill();
+            browse_->ResetFromStart();
+            window.select(list_);
+        } else if (field == toggle_) {
+            toggleOne();
+        } else if (field == selectAll_ || field == clearAll_) {
+            tagAll(field == selectAll_);
+        } else if (field == print_) {
+            window.update();
+            print();
+            CloseWith(classlib::RequestCompleted);
+            return Level::Notify;
+        } else if (field == cancel_) {
+            CloseWith(classlib::RequestCancelled);
+            return Level::Notify;
+        } else {
+            return FileListWindow::TakeAccepted();
+        }
+        return Level::Benign;
+    }
+
+  protected:
+    // The two scheme boxes exclude each other; Print needs a file ticked or
+    // the chosen form's procedure.
+    void EnableControls() override {
+        window.disable(breedPlan_, intergisValue_ != 0);
+        window.disable(intergis_, breedPlanValue_ != 0);
+        const bool exporting = intergisValue_ != 0 || breedPlanValue_ != 0;
+        window.disable(print_, !exporting && !classlib::findProcedure<void()>(formProcedure(formNumber_)));
+    }
+
+  private:
+    static constexpr int kRelated[] = {dict::file::ZTB10, dict::file::ZTC10A, dict::file::ZTS01, dict::file::ZKN01};
+    static constexpr int kRead[] = {dict::file::ZTC10, dict::file::ZTC15, dict::file::ZTC16,
+                                    dict::file::ZTH10, dict::file::ZTC10S, dict::file::ZTG10};
+
+    int dateEntry(const char* equate, std::int32_t& value, const char* tip) {
+        const int id = window.add(ControlType::Entry, equate);
+        window.setUse(id, classlib::UseBinding::of(value));
+        window[id].picture = "@d17";
+        window[id].tip = tip;
+        return id;
+    }
+    int box(const char* equate, const char* text, int& value) {
+        const int id = window.add(ControlType::Check, equate, text);
+        window.setUse(id, classlib::UseBinding::of(value));
+        window[id].trueValue.assign(1, '1');
+        window[id].falseValue.assign(1, '0');
+        return id;
+    }
+
+    // A typed breed on file moves on to the form type; one not on file opens the breed picker.
+    void takeBreed() {
+        breedCode_ = rt::clip(breedCode_);
+        if (breedCode_.empty()) return;
+        if (readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = breedCode_; })) {
+            breedDescription_ = dict::B10().BREEDDESCRIPTION.clipped();
+            window.display();
+            window.select(lookUpForm_);
+            return;
+        }
+        pickBreed();
+    }
+    void pickBreed() {
+        const int request = classlib::GlobalRequest();
+        classlib::GlobalRequest() = classlib::SelectRecord;
+        shared::SelectBreed();
+        classlib::GlobalRequest() = request;
+        if (classlib::GlobalResponse() == classlib::RequestCompleted) {
+            breedCode_ = dict::B10().BREEDCODE.clipped();
+            breedDescription_ = dict::B10().BREEDDESCRIPTION.clipped();
+            window.display();
+            window.select(lookUpForm_);
+            return;
+        }
+        // Cancelled: the description follows the code in hand again.
+        readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = breedCode_; });
+        breedDescription_ = dict::B10().BREEDDESCRIPTION.clipped();
+        window.display();
+    }
+    void pickForm() {
+        const int request = classlib::GlobalRequest();
+        classlib::GlobalRequest() = classlib::SelectRecord;
+        shared::SelectBirthNotification();
+        classlib::GlobalRequest() = request;
+        if (classlib::GlobalResponse() == classlib::RequestCompleted) {
+            formNumber_ = dict::CN01().BNNUMBER;
+            formDescription_ = dict::CN01().DESCRIPTION.clipped();
+            EnableControls();
+            window.display();
+            window.select(from_);
+            return;
+        }
+        readInto(dict::Access::ZKN01(), "CN01:KEYBNNUMBER", [&] { dict::CN01().BNNUMBER = formNumber_; });
+    }
+
+    // The breed's calves of the range with a notification asked for, untagged.
+    void fill() {
+        window.setBusy(true);
+        shared::FCCLEARW50();
+        const std::string breed = rt::clip(breedCode_);
+        inWorkFileTransaction([&] {
+            if (breed.empty()) return true;
+            dict::FileAccessClass& animals = dict::Access::ZTC10();
+            const dict::ZTC10Record& calf = dict::C10();
+            animals.ClearBuffer();
+            dict::C10().BREEDCODE = breed;
+            animals.SetOrderFromBuffer(shared::keyIndex("C10:BREEDCODEKEY"));
+            while (animals.TryNext() == 0) {
+                if (calf.BREEDINGSTATUS == 9 || calf.ANIMALCLASS > 100) continue;
+                if (!rt::equalNoCase(calf.BREEDCODE.clipped(), breed)) break;
+                if (calf.DATEOFBIRTH < fromDate_ || calf.DATEOFBIRTH > toDate_) continue;
+                if (!notificationAsked()) continue;
+                readRelations();
+                dict::Access::ZTW50().ClearBuffer();
+                dict::ZTW50Record& row = dict::W50();
+                row.ANIMALNUMBER = calf.ANIMALNUMBER;
+                row.BREEDCODE = dict::B10().OFFICIALBREEDCODE.view();
+                row.HERDCODE = calf.HERDCODE.view();
+                row.BIRTHDATE = calf.DATEOFBIRTH;
+                row.SEX = calf.SEX;
+                row.ANIMALCODE = calf.ANIMALCODE.view();
+                row.SIRECODE = dict::C10S().ANIMALCODE.view();
+                row.DAMCODE = dict::C10A().ANIMALCODE.view();
+                row.BREDNUMBER = 0;
+                if (dict::Access::ZTW50().TryInsert() != 0) return false;
+            }
+            return true;
+        });
+        window.setBusy(false);
+    }
+
+    // The calf record of the calf in the ZTC10 buffer, when it asks for a notification.
+    static bool notificationAsked() {
+        return readInto(dict::Access::ZTC16(), "C16:CALFCODEKEY",
+                        [] { dict::C16().CALFCODE = dict::C10().ANIMALCODE.view(); }) &&
+               dict::C16().PRINTBIRTHNOTIFICATION != 0;
+    }
+    // The calving, herd, breed, dam and sire of the calf in the buffers.
+    static void readRelations() {
+        const dict::ZTC10Record& calf = dict::C10();
+        readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
+                 [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
+        readInto(dict::Access::ZTH10(), "H10:HERDCODEKEY", [&] { dict::H10().HERDCODE = calf.HERDCODE.view(); });
+        readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); });
+        readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
+        readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
+                 [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
+    }
+
+    void toggleOne() {
+        const int highlight = browse_->Highlight();
+        if (highlight >= 1) {
+            view_->load(browse_->Page()[static_cast<std::size_t>(highlight - 1)]);
+            dict::W50().BREDNUMBER = dict::W50().BREDNUMBER == 0 ? 1 : 0;
+            shared::putStraight(dict::Access::ZTW50());
+            browse_->ResetFromBuffer();
+        }
+        window.select(list_);
+    }
+    void tagAll(bool tag) {
+        window.setBusy(true);
+        dict::FileAccessClass& rows = dict::Access::ZTW50();
+        rows.ClearBuffer();
+        rows.SetOrder(shared::keyIndex("W50:ANIMALCODEKEY"));
+        while (rows.TryNext() == 0) {
+            if ((dict::W50().BREDNUMBER != 0) == tag) continue;
+            dict::W50().BREDNUMBER = tag ? 1 : 0;
+            shared::putStraight(rows);
+        }
+        window.setBusy(false);
+        browse_->ResetFromBuffer();
+        window.select(list_);
+    }
+
+    // The animal numbers of the tagged rows, in code order.
+    static std::vector<std::uint32_t> taggedAnimals() {
+        std::vector<std::uint32_t> tagged;
+        dict::FileAccessClass& rows = dict::Access::ZTW50();
+        rows.ClearBuffer();
+        rows.SetOrder(shared::keyIndex("W50:ANIMALCODEKEY"));
+        while (rows.TryNext() == 0)
+            if (dict::W50().BREDNUMBER != 0) tagged.push_back(dict::W50().ANIMALNUMBER);
+        return tagged;
+    }
+
+    // Gives the calf in the ZTC10 buffer the next number of its breed's book
+    // when it has none; false when its record could not be written.
+    bool numberCalf(std::vector<std::string>& usedUp) {
+        dict::ZTC10Record& calf = dict::C10();
+        if (!calf.CALFBOOKNUMBER.clipped().empty()) return true;
+        if (!readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); }))
+            return true;  // no breed, no book
+        dict::FileAccessClass& animals = dict::Access::ZTC10();
+        storage::KeyedFile* const files[] = {animals.File(), dict::Access::ZTB10().File()};
+        if (const int rc = storage::logout(std::chrono::seconds(1), files)) {
+            shared::transactionError(rc);
+            return false;
+        }
+        const CalfBookNumber issued = issueCalfBookNumber();  // joins this transaction
+        if (issued.outcome != CalfBookNumber::Outcome::Issued) {
+            storage::rollback();
+            if (issued.outcome == CalfBookNumber::Outcome::UsedUp) {
+                const std::string code = dict::B10().BREEDCODE.clipped();
+                if (std::find(usedUp.begin(), usedUp.end(), code) == usedUp.end()) {
+                    usedUp.push_back(code);
+                    showCalfBookUsedUp(code);
+                }
+                return true;
+            }
+            return issued.outcome != CalfBookNumber::Outcome::Failed;
+        }
+        calf.CALFBOOKNUMBER = issued.number;
+        if (const int rc = shared::putAnimalStraight({"C10:CALFBOOKNUMBER"})) {
+            storage::rollback();
+            shared::transactionError(rc);
+            return false;
+        }
+        if (const int rc = storage::commit()) {
+            storage::rollback();
+            shared::transactionError(rc);
+            return false;
+        }
+        return true;
+    }
+
+    // The Print-pass row of the calf in the buffers (its relations read).
+    void buildRow(const std::string& twinSex) {
+        const dict::ZTC10Record& calf = dict::C10();
+        const dict::ZTC10Record& dam = dict::C10A();
+        const dict::ZTC10Record& sire = dict::C10S();
+        const dict::ZTH10Record& herd = dict::H10();
+        const dict::ZTC15Record& calving = dict::C15();
+        dict::Access::ZTW50().ClearBuffer();
+        dict::ZTW50Record& row = dict::W50();
+        row.ANIMALNUMBER = calf.ANIMALNUMBER;
+        row.NAME = nameWithoutPrefix(calf.NAME.view(), herd.HERDPREFIX.view());
+        row.FORREGISTRATION = dict::C16().FORREGISTRATION != 0 ? "1" : "0";
+        row.BREEDCODE = dict::B10().OFFICIALBREEDCODE.view();
+        row.HERDCODE = calf.HERDCODE.view();
+        row.BIRTHDATE = calf.DATEOFBIRTH;
+        row.SEX = calf.SEX;
+        row.CONCEIVEDBY = calf.CONCEIVEDBY;
+        row.DAMCODE = dam.ANIMALCODE.view();
+        row.GEN1NAME = dam.HERDDESIGNATIONMARK.clipped() + " " + dam.YEARLETTER.clipped() + " " +
+                       std::to_string(dam.SEQUENCENUMBER) + "  (" + dam.NAME.clipped() + ")";
+        row.DAMREGISTRATIONNO = dam.REGISTRATIONNUMBER.view().substr(0, 12);
+        row.GEN2NAME = sire.PREFIX.clipped().empty() ? sire.NAME.clipped()
+                                                      : sire.PREFIX.clipped() + " " + sire.NAME.clipped();
+        row.SIREREGISTRATIONNO = sire.REGISTRATIONNUMBER.view();
+        row.ANIMALCODE = sire.HERDDESIGNATIONMARK.clipped() + " " + sire.YEARLETTER.clipped() + " " +
+                         std::to_string(sire.SEQUENCENUMBER);
+        row.SIRECODE = sire.ANIMALCODE.view();
+        row.GEN3NAME = calf.YEARLETTER.view();
+        row.GEN4NAME = calf.TATOOCODE.view();
+        row.BLOODTYPINGNUMBER = calf.BLOODTYPINGNUMBER.view();
+        row.BIRTHMASS = calf.BIRTHMASS;
+        row.HERDDESIGNATIONMARK = calf.HERDDESIGNATIONMARK.view();
+        row.SEQUENCENUMBER = calf.SEQUENCENUMBER;
+        row.COLOURCODE = calf.COLOURCODE.view();
+        row.PATTERNCODE = calf.PATTERNCODE.view();
+        row.LEFTHERDCODE = calf.CODESUFFIX.view();
+        row.REGISTRATIONNUMBER = calf.CALFBOOKNUMBER.view();
+        row.BREEDERNAME = herd.BREEDERNAME.view();
+        row.BREEDERNUMBER = herd.BREEDERNUMBER.view();
+        row.ADD1 = herd.ADD1.view();
+        row.ADD2 = herd.ADD2.view();
+        row.POSTCODE = herd.POSTCODE.view();
+        row.PREFIX = herd.HERDPREFIX.view();
+        row.TWINWITHSEX = rt::takenAsNumber<std::uint16_t>(twinSex);
+        row.ACCOUNTCODE = calving.BIRTHREMARKS.view();
+        row.CLIENTCODE = calving.BIRTHSTATUS.view();
+        row.STAFFCODE = calving.EASEOFCALVING.view();
+        row.LACTATIONNUMBER = calving.LACTNUMBER;
+        row.CALFIDENTIFICATIONMETHOD = rt::takenAsNumber<std::uint16_t>(calving.IDMETHOD.view());
+        row.CALVINGNUMBER = calving.CALVINGNUMBER;
+        row.LASTMASS = calving.COWMASS;
+        row.CICDATE = calving.INSEMINATIONDATE;
+        row.SORTFIELD = birthSortField(formNumber_, row, calf);
+    }
+
+    void print() {
+        window.setBusy(true);
+        const std::vector<std::uint32_t> tagged = taggedAnimals();
+        std::unique_ptr<BirthFile> file;
+        if (breedPlanValue_ != 0)
+            file = std::make_unique<BreedPlanBirthFile>();
+        else if (intergisValue_ != 0)
+            file = std::make_unique<IntergisBirthFile>();
+        dict::FileAccessClass& animals = dict::Access::ZTC10();
+        dict::FileAccessClass& rows = dict::Access::ZTW50();
+        std::vector<std::string> usedUp;
+        bool numbered = true;
+        for (std::uint32_t number : tagged) {
+            if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
+                !notificationAsked())
+                continue;
+            if (!(numbered = numberCalf(usedUp))) break;
+        }
+        const bool written = numbered && inWorkFileTransaction([&] {
+            rows.ClearBuffer();
+            rows.SetOrder(-1);
+            while (rows.TryNext() == 0)
+                if (rows.TryDeleteRecord() != 0) return false;
+            for (std::uint32_t number : tagged) {
+                if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
+                    !notificationAsked())
+                    continue;
+                readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
+                         [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
+                const std::string twinSex = twinPartnerSex(dict::C16().CALVINGNUMBER, dict::C10().ANIMALCODE.view());
+                notificationAsked();  // the calf's own record again
+                readRelations();
+                readInto(dict::Access::ZTG10(), "G10:GROUPCODEKEY",
+                         [] { dict::G10().GROUPCODE = dict::C16().GROUPCODE.view(); });
+                buildRow(twinSex);
+                if (file)
+                    file->Write(twinSex, exportDate_);
+                else if (rows.TryInsert() != 0)
+                    return false;
+            }
+            return true;
+        });
+        window.setBusy(false);
+        if (!written) return;
+        if (file) {
+            file->Finish();
+        } else if (rows.Records() > 0) {
+            if (const std::function<void()>* form = classlib::findProcedure<void()>(formProcedure(formNumber_));
+                form && *form)
+                (*form)();
+            shared::FCCLEARW50();
+        }
+    }
+
+    std::string breedCode_, breedDescription_, formDescription_;
+    std::uint16_t formNumber_ = 0;
+    std::int32_t fromDate_ = 0, toDate_ = 0, exportDate_ = 0;
+    int intergisValue_ = 0, breedPlanValue_ = 0;
+    int breed_ = 0, lookUpBreed_ = 0, lookUpForm_ = 0, from_ = 0, intergis_ = 0, breedPlan_ = 0, fill_ = 0;
+    int toggle_ = 0, selectAll_ = 0, clearAll_ = 0, print_ = 0, cancel_ = 0;
+};
+
+}  // namespace
+
+void PrnBirthNotifications() {
+    PrnBirthNotificationsWindow window;
+    window.Run();
+}
+
+}  // namespace vlk3b
