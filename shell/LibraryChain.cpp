@@ -11,6 +11,7 @@
 #include "records/Vlk05.h"
 #include "register/Vlk04.h"
 #include "shared/Vlk01Exports.h"
+#include "tablebrowser/TableBrowserExports.h"
 #include "worktools/Vlk06.h"
 
 namespace shell {
@@ -25,6 +26,7 @@ void initVlk01(rt::ErrorClass* errors, rt::IniClass* settings) {
     vlk01::INIT(errors, settings);
     if (!first) return;
     shared::registerExports();
+    tablebrowser::registerExports();
     if (observer) observer("VLK01", "INIT");
 }
 void killVlk01() {

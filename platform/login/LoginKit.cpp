@@ -1,5 +1,7 @@
 #include "platform/login/LoginKit.h"
 
+#include <thread>
+
 #include "platform/login/UserRules.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Text.h"
@@ -317,6 +319,73 @@ Refusal LoginKit::setPassword(Session supervisor, std::string_view loginName, co
 LoginKit& kit() {
     static LoginKit instance;
     return instance;
+}
+
+namespace {
+constexpr std::string_view kAccessCodePrefix = "AccessCodes:";
+}  // namespace
+
+Refusal LoginKit::setAccessCodes(Session supervisor, std::string_view setting, std::span<const Secret> codes) {
+    if (!isSupervisor(supervisor)) return MessageId::SupervisorOnly;
+    std::string hashes;
+    for (const Secret& code : codes) {
+        if (code.empty()) continue;
+        if (!hashes.empty()) hashes += '\n';
+        hashes += hasher_.hash(code.view());
+    }
+    auto& s = store();
+    LoginStore::Transaction transaction(s);
+    s.setProtectedSetting(std::string(kAccessCodePrefix) + std::string(setting), hashes);
+    transaction.commit();
+    return std::nullopt;
+}
+
+bool LoginKit::hasAccessCodes(std::string_view setting) {
+    const auto hashes = store().protectedSetting(std::string(kAccessCodePrefix) + std::string(setting));
+    return hashes && !hashes->empty();
+}
+
+bool LoginKit::accessCodesLocked(Session session, std::string_view setting) {
+    const auto user = sessionUser(session);
+    return store().codeFailuresSince(user ? user->id : 0, setting, now() - kWrongCodeWindowSeconds) >=
+           kMaxWrongCodes;
+}
+
+bool LoginKit::mayRunUnlessUnset(Session session, std::string_view procedure) {
+    const auto user = sessionUser(session);
+    if (!user) return true;
+    if (!user->supervisor && !store().access(setup_.appName, procedure, user->id)) return !user->disabled;
+    return mayRun(session, procedure);
+}
+
+CodeCheck LoginKit::checkAccessCode(Session session, std::string_view setting, const Secret& code) {
+    const auto user = sessionUser(session);
+    const UserId who = user ? user->id : 0;
+    auto& s = store();
+    if (accessCodesLocked(session, setting)) return CodeCheck::TooMany;
+    const std::string hashes =
+        s.protectedSetting(std::string(kAccessCodePrefix) + std::string(setting)).value_or(std::string());
+    bool right = false;
+    for (std::size_t start = 0; start < hashes.size() && !code.empty();) {
+        std::size_t end = hashes.find('\n', start);
+        if (end == std::string::npos) end = hashes.size();
+        if (hasher_.verify(std::string_view(hashes).substr(start, end - start), code.view())) {
+            right = true;
+            break;
+        }
+        start = end + 1;
+    }
+    if (right) return CodeCheck::Right;
+    {
+        LoginStore::Transaction transaction(s);
+        s.recordCodeFailure(who, setting, now());
+        transaction.commit();
+    }
+    if (setup_.pause)
+        setup_.pause(kWrongCodePause);
+    else
+        std::this_thread::sleep_for(kWrongCodePause);
+    return CodeCheck::Wrong;
 }
 
 }  // namespace login

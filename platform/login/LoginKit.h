@@ -31,6 +31,7 @@
 #include "platform/login/PasswordHasher.h"
 #include "platform/login/SessionStack.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -55,7 +56,16 @@ struct Setup {
     FontSpec defaultFont;
     PasswordCost passwordCost = PasswordCost::interactive();
     std::function<std::int64_t()> clock;  // seconds since 1970; empty: the system clock
+    std::function<void(std::chrono::milliseconds)> pause;  // waits after a wrong code; empty: sleeps
 };
+
+// Access codes that open a guarded tool: kept as salted hashes in the store,
+// checked per user, with a pause after each wrong code and a lock-out after
+// kMaxWrongCodes wrong codes within kWrongCodeWindowSeconds.
+inline constexpr int kMaxWrongCodes = 5;
+inline constexpr std::int64_t kWrongCodeWindowSeconds = 15 * 60;
+inline constexpr std::chrono::milliseconds kWrongCodePause{1000};
+enum class CodeCheck { Right, Wrong, TooMany };
 
 struct LoginOptions {
     int maxAttempts = 5;  // tries the login window allows before giving up
@@ -111,6 +121,20 @@ class LoginKit {
     // Also clears the user's failed attempts, which unlocks a locked user.
     Refusal setPassword(Session supervisor, std::string_view loginName, const Secret& password,
                         const Secret& confirmation);
+
+    // Replaces the access codes of `setting` (each kept only as its hash);
+    // refused unless the session's user is a supervisor.
+    Refusal setAccessCodes(Session supervisor, std::string_view setting, std::span<const Secret> codes);
+    bool hasAccessCodes(std::string_view setting);
+    // Whether `code` is one of the setting's codes. With none set every code
+    // is wrong. A wrong code is counted for the session's user and answered
+    // after a pause; too many recent wrong codes refuse without looking.
+    CodeCheck checkAccessCode(Session session, std::string_view setting, const Secret& code);
+    // Whether the session's user has typed too many wrong codes of the setting lately.
+    bool accessCodesLocked(Session session, std::string_view setting);
+    // mayRun, except that a user for whom no access string of the procedure
+    // is set may run it.
+    bool mayRunUnlessUnset(Session session, std::string_view procedure);
 
   private:
     LoginStore& store();

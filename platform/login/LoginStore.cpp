@@ -40,6 +40,13 @@ CREATE TABLE IF NOT EXISTS rights(
     user_id     INTEGER NOT NULL REFERENCES users(id),
     access      TEXT NOT NULL CHECK(length(access) <= 251 AND access NOT GLOB '*[^01]*'),
     PRIMARY KEY(application, procedure, user_id));
+CREATE TABLE IF NOT EXISTS protected_settings(
+    name  TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS code_failures(
+    user_id INTEGER NOT NULL,
+    setting TEXT NOT NULL COLLATE NOCASE,
+    at      INTEGER NOT NULL);
 )sql";
 
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
@@ -272,6 +279,30 @@ void LoginStore::setRightNames(std::string_view application, std::string_view pr
                 "INSERT INTO procedures(application, procedure, right_names) VALUES(?1, ?2, ?3) "
                 "ON CONFLICT(application, procedure) DO UPDATE SET right_names = excluded.right_names");
     s.bind(application, procedure, names).step();
+}
+
+std::optional<std::string> LoginStore::protectedSetting(std::string_view name) {
+    Statement s(db_, "SELECT value FROM protected_settings WHERE name = ?");
+    s.bind(name);
+    if (!s.step()) return std::nullopt;
+    return s.text(0);
+}
+
+void LoginStore::setProtectedSetting(std::string_view name, std::string_view value) {
+    Statement s(db_, "INSERT INTO protected_settings(name, value) VALUES(?, ?) "
+                     "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+    s.bind(name, value).step();
+}
+
+void LoginStore::recordCodeFailure(UserId user, std::string_view setting, std::int64_t when) {
+    Statement s(db_, "INSERT INTO code_failures(user_id, setting, at) VALUES(?, ?, ?)");
+    s.bind(static_cast<std::int64_t>(user), setting, when).step();
+}
+
+int LoginStore::codeFailuresSince(UserId user, std::string_view setting, std::int64_t since) {
+    Statement s(db_, "SELECT count(*) FROM code_failures WHERE user_id = ? AND setting = ? AND at >= ?");
+    s.bind(static_cast<std::int64_t>(user), setting, since);
+    return s.step() ? static_cast<int>(s.integer(0)) : 0;
 }
 
 }  // namespace login

@@ -81,6 +81,14 @@ class LoginStore {
     std::optional<std::string> rightNames(std::string_view application, std::string_view procedure);
     void setRightNames(std::string_view application, std::string_view procedure, std::string_view names);
 
+    // The installation's own secrets besides the users' passwords (access
+    // codes as hashes, keys), by name; nothing when not set.
+    std::optional<std::string> protectedSetting(std::string_view name);
+    void setProtectedSetting(std::string_view name, std::string_view value);
+    // Wrong access codes, per user and setting, with when they were typed.
+    void recordCodeFailure(UserId user, std::string_view setting, std::int64_t when);
+    int codeFailuresSince(UserId user, std::string_view setting, std::int64_t since);
+
   private:
     void execute(const char* sql);
     void createTables();

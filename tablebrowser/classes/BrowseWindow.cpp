@@ -1,0 +1,259 @@
+// ZEDUZIRIDAZIVA::BROWSE: the "Browse:" window of one data file. One list
+// column per field of the record (up to 117; groups, overlays and anything
+// beside the record left out), headed by the registered field name and shown
+// through the registered picture, sorted by the browse key or the key a
+// related link gives, read a page at a time. A start filter is an expression
+// over the record's fields, evaluated on each record in the buffer and never
+// made part of SQL; one that cannot be evaluated is reported once and the
+// list opens unfiltered. "Browse related tables" opens a related table on the
+// rows that belong to the highlighted row.
+//
+// The window only reads: inserting and deleting are refused by the tool's
+// options, and the commands that change or export rows are not offered here.
+#include <memory>
+
+#include "dictionary/Vlk01.h"
+#include "platform/classlib/BrowseList.h"
+#include "platform/classlib/RelationManagerView.h"
+#include "platform/classlib/WindowHost.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowPopup.h"
+#include "platform/expr/Bind.h"
+#include "platform/expr/Expression.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
+
+namespace tablebrowser {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+constexpr std::size_t kMaxColumns = 117;
+
+// One list column: the field it shows and how.
+struct Column {
+    int field = 0;  // index in the file's declaration
+    std::string header;
+    std::string picture;
+};
+
+std::string pictureOfType(const storage::FieldDeclaration& field) {
+    switch (field.type) {
+        case storage::FieldType::String: return "@s" + std::to_string(field.size);
+        case storage::FieldType::CString:
+        case storage::FieldType::PString: return "@s" + std::to_string(field.size - 1);
+        case storage::FieldType::Date: return "@d17";
+        case storage::FieldType::Time: return "@t4";
+        default: return "@n-15";
+    }
+}
+
+// "@n" right with an indent of 2, "@d" and "@t" centred, the rest left with 2.
+std::string columnFormat(const Column& column, int width, bool fixed, bool grid) {
+    const std::string kind = rt::lower(column.picture.substr(0, 2));
+    std::string format = std::to_string(width);
+    if (kind == "@n")
+        format += "R(2)";
+    else if (kind == "@d" || kind == "@t")
+        format += "C";
+    else
+        format += "L(2)";
+    format += "|";
+    if (grid) format += "_";
+    if (fixed) format += "F";
+    format += "M";
+    if (!column.header.empty()) format += "~" + column.header + "~";
+    if (!column.picture.empty()) format += column.picture + "@";  // the picture brings its own "@"
+    return format;
+}
+
+// The related-tables popup: "<-->>" to children, "<<-->" to a parent, a
+// separator where the kind changes.
+std::string relatedMenu(const std::vector<RelatedBrowser>& links) {
+    std::string menu;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        if (i > 0) {
+            menu += "|";
+            if (links[i].FILERELATIONTYPE.substr(0, 1) != links[i - 1].FILERELATIONTYPE.substr(0, 1)) menu += "-|";
+        }
+        menu += rt::pad(links[i].FILERELATIONTYPE.starts_with("1") ? "<-->>" : "<<-->", 7) + links[i].RELATEDFILENAME;
+    }
+    return menu;
+}
+
+class BrowseWindow : public classlib::WindowManager {
+  public:
+    BrowseWindow(ZEDUZIRIDAZIVA& browser, std::string filter, int key)
+        : WindowManager("ZEDUZIRIDAZIVA", "Browse:"), browser_(browser), filter_(std::move(filter)), key_(key) {
+        KeepPosition = false;
+        UseFontAdapter = false;
+        open_ = window.add(ControlType::Button, "?OPENBUTTON", "Open other tables");
+        related_ = window.add(ControlType::Button, "?RELATEDBUTTON", "Browse related tables");
+        list_ = window.add(ControlType::List, "?LIST");
+        close_ = window.add(ControlType::Button, "?CLOSE", "Close Window");
+        window[close_].icon = "Exit.ico";
+        SetCloseControl(close_);
+        buildColumns();
+    }
+
+    void OpenFiles() override {
+        dict::FileRelateClass& relation = dict::relate(browser_.file());
+        relation.SetOpenRelated();
+        relation.Open();
+        opened_ = true;
+        std::vector<int> fields;
+        for (const Column& column : columns_) fields.push_back(column.field);
+        view_ = std::make_unique<classlib::RelationManagerView>(relation, fields);
+        applyStartFilter();
+        browse_ = std::make_unique<classlib::BrowseList>(*this, list_, *view_);
+        for (std::size_t i = 0; i < columns_.size(); ++i) browse_->AddColumn({static_cast<int>(i), false});
+        browse_->AddSortOrder(sortOrder());
+        browse_->SetButtons(0, 0, 0, 0);
+        browse_->HeaderSort = browser_.COLUMNSORTING != 0;
+    }
+
+    void CloseFiles() override {
+        browse_.reset();
+        view_.reset();
+        if (opened_) dict::relate(browser_.file()).Close();
+    }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (level != Level::Benign) return level;
+        window.setTitle(rt::clip(browser_.FILELABEL));
+        window.disable(related_, browser_.relatedBrowsers().empty());
+        window.disable(open_, !browser_.BROWSERLISTQ || browser_.BROWSERLISTQ->size() < 2);
+        return level;
+    }
+
+    Level TakeAccepted() override {
+        const int field = window.field();
+        if (field == related_) {
+            browseRelated();
+            return Level::Benign;
+        }
+        if (field == open_) {
+            openOther();
+            return Level::Benign;
+        }
+        return WindowManager::TakeAccepted();
+    }
+
+  private:
+    const storage::FileDeclaration& declaration() const { return *dict::fileAt(browser_.file()).declaration; }
+
+    void buildColumns() {
+        const auto& fields = declaration().fields;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const auto& field = fields[i];
+            if (field.type == storage::FieldType::Group || field.over >= 0 || !storage::inRecord(field)) continue;
+            if (columns_.size() == kMaxColumns) {
+                if (browser_.COLUMNWARNING)
+                    rt::message("No of columns in table: " + std::to_string(fields.size()) +
+                                    "|Maximum no of columns to view: 117||Increase number of columns in global "
+                                    "extension",
+                                "Cannot display all columns", rt::Icon::Exclamation);
+                break;
+            }
+            Column column{static_cast<int>(i), std::string(storage::columnName(field)), pictureOfType(field)};
+            if (browser_.FIELDDEFQ)
+                for (const auto& registered : *browser_.FIELDDEFQ)
+                    if (rt::equalNoCase(registered.FIELDNAME, storage::columnName(field))) {
+                        column.header = registered.FIELDNAME;
+                        if (!registered.FIELDPICTURE.empty()) column.picture = registered.FIELDPICTURE;
+                        break;
+                    }
+            columns_.push_back(std::move(column));
+        }
+        std::string format;
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            format += columnFormat(columns_[i], browser_.COLUMNWIDTH,
+                                   browser_.FIXEDCOLNO == static_cast<int>(i + 1), browser_.GRIDON != 0);
+        window.setFormat(list_, format);
+    }
+
+    int viewColumnOf(int declaredField) const {
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            if (columns_[i].field == declaredField) return static_cast<int>(i);
+        return -1;
+    }
+
+    classlib::SortOrder sortOrder() const {
+        classlib::SortOrder order;
+        const int key = key_ >= 0 ? key_ : browser_.browseKey();
+        if (key < 0) return order;
+        for (const auto& component : declaration().keys[static_cast<std::size_t>(key)].components) {
+            const int at = viewColumnOf(component.field);
+            if (at < 0) break;
+            order.push_back({at, component.descending});
+        }
+        return order;
+    }
+
+    void applyStartFilter() {
+        const std::string filter = rt::clip(filter_);
+        if (filter.empty()) return;
+        expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
+        const expr::Error error = expr::Expression(filter).check();
+        if (error) {
+            rt::message(error.text + "|" + filter, "Illegal filter", rt::Icon::Exclamation);
+            return;
+        }
+        view_->setFilterText(filter);
+    }
+
+    void browseRelated() {
+        const auto& links = browser_.relatedBrowsers();
+        if (links.empty() || browse_->Highlight() < 1) return;
+        std::size_t chosen = 0;
+        if (links.size() > 1) {
+            const int item = classlib::popupMenu(window, relatedMenu(links));
+            if (item < 1) return;
+            chosen = static_cast<std::size_t>(item - 1);
+        }
+        const RelatedBrowser& link = links[chosen];
+        if (!link.BROWSER) return;
+        // The related rows are those whose link fields equal this row's, so
+        // this table's record stays in its buffer while the related window is open.
+        browse_->Update(*this);
+        expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
+        link.BROWSER->BROWSE(link.FILTER, link.RELATIONKEY, link.LOCATORFIELD);
+    }
+
+    void openOther() {
+        if (!browser_.BROWSERLISTQ || browser_.BROWSERLISTQ->size() < 2) return;
+        std::string menu;
+        for (const auto& entry : *browser_.BROWSERLISTQ) menu += (menu.empty() ? "" : "|") + entry.BROWSERFILENAME;
+        const int item = classlib::popupMenu(window, menu);
+        if (item < 1) return;
+        (*browser_.BROWSERLISTQ)[static_cast<std::size_t>(item - 1)].BROWSER->BROWSE();
+    }
+
+    ZEDUZIRIDAZIVA& browser_;
+    std::string filter_;
+    int key_ = -1;
+    std::vector<Column> columns_;
+    std::unique_ptr<classlib::RelationManagerView> view_;
+    std::unique_ptr<classlib::BrowseList> browse_;
+    bool opened_ = false;
+    int open_ = 0, related_ = 0, list_ = 0, close_ = 0;
+};
+
+}  // namespace
+
+void ZEDUZIRIDAZIVA::BROWSE(std::string_view filter, int key, int locatorField, std::string_view /*value*/) {
+    if (!initialized()) {
+        rt::message("ZedUziridAziva not initialized", "Cannot Browse", rt::Icon::Exclamation);
+        return;
+    }
+    // A key replaces the browse key only together with its locator field.
+    BrowseWindow window(*this, std::string(filter.substr(0, std::min<std::size_t>(filter.size(), 4096))),
+                        locatorField >= 0 ? key : -1);
+    window.Run();
+}
+
+}  // namespace tablebrowser

@@ -1,0 +1,68 @@
+// A data-set folder with the login kit's store in it (a supervisor logged in,
+// the cheapest hashes, no pause after a wrong code, a clock the test moves)
+// and the headless host that runs the table browser's windows.
+#pragma once
+
+#include <memory>
+
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/login/LoginKit.h"
+#include "platform/runtime/IniClass.h"
+#include "shared/Globals.h"
+#include "tests/platform/login/ScriptedUi.h"
+#include "tests/support/DataSetFolderTest.h"
+
+namespace tablebrowser {
+
+class TableBrowserTest : public testsupport::DataSetFolderTest {
+  protected:
+    void SetUp() override {
+        DataSetFolderTest::SetUp();
+        shared::GLO().LANGUAGENO = 1;
+        // The main program's settings file, in the data-set folder of each test.
+        static rt::IniClass settings(".\\mavro.INI");
+        if (!vlk01::sharedSettings()) vlk01::INIT(nullptr, &settings);
+        ASSERT_NE(nullptr, vlk01::sharedSettings());
+        login::LoginKit& kit = login::kit();
+        while (kit.storeOpen()) kit.closeStore();
+        previous_ = kit.appName();
+        login::Setup setup;
+        setup.appName = "Kovantra v3";
+        setup.storeDir = folder_;
+        setup.defaultFont = {"Ms Sans Serif", 8, 400, 0, 0, 0};
+        setup.passwordCost = login::PasswordCost::minimum();
+        setup.clock = [this] { return clock; };
+        setup.pause = [this](std::chrono::milliseconds) { ++pauses; };
+        kit.configure(setup);
+        kit.setUi(&ui);
+        kit.openStore();
+        ui.firstUsers.push_back(login::testing::TypedNewUser{"boss", "Boss", "boss-pass-1", "boss-pass-1"});
+        session = kit.login("test");
+        ASSERT_NE(0, session);
+    }
+    void TearDown() override {
+        login::LoginKit& kit = login::kit();
+        kit.logout(session);
+        while (kit.storeOpen()) kit.closeStore();
+        kit.setUi(nullptr);
+        dict::KillFileManagers();
+        shared::GLO().LANGUAGENO = 1;
+        DataSetFolderTest::TearDown();
+    }
+
+    void setCodes(std::initializer_list<const char*> codes) {
+        std::vector<login::Secret> secrets;
+        for (const char* code : codes) secrets.emplace_back(code);
+        ASSERT_EQ(std::nullopt, login::kit().setAccessCodes(session, "TableBrowserAccessCodes", secrets));
+    }
+
+    login::testing::ScriptedUi ui;
+    login::Session session = 0;
+    std::int64_t clock = 1'700'000'000;
+    int pauses = 0;
+    std::string previous_;
+};
+
+}  // namespace tablebrowser
