@@ -23,6 +23,8 @@
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
 #include "shared/AnyFont.h"
+#include "shared/FontChoice.h"
+#include "shared/ThisMakeover.h"
 #include "shell/CheckDataSetList.h"
 #include "shell/Globals.h"
 #include "shell/MenuCommands.h"
@@ -336,24 +338,8 @@ private:
     // by its full name: the process's current folder is never moved, so other
     // windows keep saving and opening their files where they belong.
     void chooseFont() {
-        AnyFontSettings& font = AnyFont();
-        if (font.Disable) return;
-        const classlib::FontSpec& own = window[lastControl_].font;
-        classlib::FontSpec initial;
-        initial.name = font.Fontname.blank() ? own.name : font.Fontname.clipped();
-        initial.size = font.FontSize == -1 ? own.size : static_cast<int>(font.FontSize);
-        initial.colour = font.FontColor == -1 ? own.colour : font.FontColor;
-        initial.style = font.FontStyle == -1 ? own.style : static_cast<int>(font.FontStyle);
-        initial.charset = font.FontCharset == -1 ? own.charset : static_cast<int>(font.FontCharset);
-        const auto chosen = classlib::fontDialog(window, "Select Font", initial);
-        if (!chosen) return;
-        font.Fontname = chosen->name;
-        font.FontSize = chosen->size;
-        font.FontColor = chosen->colour;
-        font.FontStyle = chosen->style;
-        font.FontCharset = chosen->charset;
+        if (!shared::chooseUserFont(window, window[lastControl_].font)) return;
         font_.SETWINDOW(window, shared::userFont());
-        shared::publishFontSettings();
         rt::IniClass programSettings(rt::joinPath(GLO().PROGRAMDIR.clipped(), "mavro.INI"));
         if (!shared::saveFontSettings(programSettings))
             rt::message("The font could not be saved in the program folder.", "Select Font", rt::Icon::Exclamation);
@@ -481,10 +467,15 @@ private:
 }  // namespace
 
 std::string programFile(std::string_view stem) {
-    const std::string folder = GLO().PROGRAMDIR.clipped();
-    for (const std::string& name : {std::string(stem), std::string(stem) + ".Exe"}) {
-        const std::string file = rt::joinPath(folder, name);
-        if (rt::fileExists(file)) return rt::resolvePath(file).string();
+    // Beside mavro's own executable first (the programs are built and
+    // installed together), then in the program folder.
+    for (const std::string& folder : {rt::fromUtf8(shared::executableFolder().string()), GLO().PROGRAMDIR.clipped()}) {
+        if (folder.empty()) continue;
+        for (const std::string& name : {std::string(stem), std::string(stem) + ".Exe"}) {
+            const std::string file = rt::joinPath(folder, name);
+            if (rt::fileExists(file) && !std::filesystem::is_directory(rt::resolvePath(file)))
+                return rt::resolvePath(file).string();
+        }
     }
     return {};
 }

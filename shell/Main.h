@@ -12,9 +12,9 @@ namespace shell {
 // Runs the frame until it closes (at once when login or the access check refuses).
 void Main();
 
-// Where the frame's separate programs are run from: the program folder's
-// file of that name ("VlkBack", "Legconv", "VlkConv"), also with the old
-// ".Exe" ending. Empty when there is none.
+// Where the frame's separate programs are run from: the file of that name
+// ("VlkBack", "Legconv", "VlkConv") beside mavro's executable, else in the
+// program folder, also with the old ".Exe" ending. Empty when there is none.
 std::string programFile(std::string_view stem);
 
 }  // namespace shell

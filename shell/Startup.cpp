@@ -18,11 +18,13 @@
 #include "shell/LibraryChain.h"
 #include "shell/Main.h"
 #include "shell/SharedServices.h"
-#include "shell/ThisMakeover.h"
+#include "shared/ThisMakeover.h"
 #include "shared/AnyFont.h"
 #include "shared/ProTaalClass.h"
 
 namespace shell {
+using shared::executableFolder;
+using shared::ThisMakeover;
 namespace {
 
 rt::ErrorClass errorObject;

@@ -19,9 +19,11 @@
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
 #include "shell/LibraryChain.h"
-#include "shell/ThisMakeover.h"
+#include "shared/ThisMakeover.h"
 
 namespace shell::testing {
+using shared::executableFolder;
+using shared::ThisMakeover;
 namespace {
 
 using classlib::Window;

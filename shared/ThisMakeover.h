@@ -9,7 +9,7 @@
 
 #include "platform/classlib/WindowServices.h"
 
-namespace shell {
+namespace shared {
 
 class StylingObject : public classlib::Makeover {
 public:
@@ -45,4 +45,4 @@ StylingObject& ThisMakeover();
 // The folder of the running program, with a trailing separator (the kit's GETPATH).
 std::filesystem::path executableFolder();
 
-}  // namespace shell
+}  // namespace shared

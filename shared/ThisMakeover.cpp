@@ -1,10 +1,10 @@
 // The window-styling object.
-#include "shell/ThisMakeover.h"
+#include "shared/ThisMakeover.h"
 
 #include <system_error>
 
 
-namespace shell {
+namespace shared {
 
 void StylingObject::Init(std::filesystem::path settingsFile, int controlOffset, std::filesystem::path graphicsFolder) {
     settingsFile_ = std::move(settingsFile);
@@ -41,4 +41,4 @@ std::filesystem::path executableFolder() {
     return program.parent_path() / "";
 }
 
-}  // namespace shell
+}  // namespace shared

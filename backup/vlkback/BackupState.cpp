@@ -1,0 +1,90 @@
+// What the backup program's windows share: the folders and stem, the one
+// archive operation at a time, the user's language, the history lines.
+#include <unistd.h>
+
+#include <climits>
+
+#include "backup/archive/Generations.h"
+#include "backup/vlkback/VlkBack.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/IniClass.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Path.h"
+#include "platform/runtime/Picture.h"
+#include "platform/runtime/Program.h"
+#include "platform/runtime/Text.h"
+#include "shared/Globals.h"
+
+namespace vlkback {
+
+namespace {
+
+std::filesystem::path zipProgram;
+bool running = false;
+
+std::filesystem::path ownFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return {};
+    return std::filesystem::path(std::string(path, static_cast<std::size_t>(length))).parent_path();
+}
+
+}  // namespace
+
+BackupGlobals& BG() {
+    static BackupGlobals globals;
+    return globals;
+}
+
+void readFolders() {
+    namespace fs = std::filesystem;
+    const fs::path current = rt::currentFolder();
+    const std::string here = rt::fromUtf8(current.string());
+    // One default for the program folder: the current folder.
+    const std::string path = rt::getIni("Specs", "Path", here, rt::joinPath(here, "Tworx.Ini"));
+    BG().programFolder = rt::resolvePath(rt::clip(path).empty() ? here : rt::clip(path));
+    const std::string programIni = rt::joinPath(rt::fromUtf8(BG().programFolder.string()), "Tworx.Ini");
+    BG().stem = backup::archiveStem(rt::getIni("USER", "Prog", backup::kDefaultStem, programIni));
+    const std::string data = rt::getIni("USER", "Datadrive", here, programIni);
+    BG().DATADIR = rt::resolvePath(rt::clip(data).empty() ? here : rt::clip(data));
+    shared::GLO().DATADIR = rt::fromUtf8(BG().DATADIR.string());
+}
+
+std::filesystem::path kvzipProgram() {
+    return zipProgram.empty() ? ownFolder() / "kvzip" : zipProgram;
+}
+
+void setKvzipProgram(std::filesystem::path program) {
+    zipProgram = std::move(program);
+}
+
+bool beginOperation() {
+    if (running) {
+        rt::message(say("A backup or restore is already running", "'n Rugsteun of herstel loop reeds"),
+                    say("Backup / Restore", "Rugsteun / Herstel"), rt::Icon::Exclamation);
+        return false;
+    }
+    running = true;
+    return true;
+}
+
+void endOperation() {
+    running = false;
+}
+
+bool operationRunning() {
+    return running;
+}
+
+std::string say(std::string_view english, std::string_view afrikaans) {
+    return std::string(shared::GLO().LANGUAGENO == 2 ? afrikaans : english);
+}
+
+void recordHistory(const std::string& what) {
+    const std::string when = rt::format(rt::today(), "@d10-") + " " + rt::format(rt::clock(), "@T4");
+    settings().update("History", when, rt::userName().value_or("?") + ": " + what);
+}
+
+}  // namespace vlkback

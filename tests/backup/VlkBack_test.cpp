@@ -1,0 +1,301 @@
+// The backup program's windows through the headless host: with a recording
+// stand-in for kvzip for every branch of a backup, and with the real kvzip
+// for backups and restores end to end.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include "backup/archive/Generations.h"
+#include "backup/vlkback/VlkBack.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/storage/Declaration.h"
+#include "platform/storage/ShareLock.h"
+#include "shared/Globals.h"
+#include "tests/backup/BackupFolders.h"
+
+namespace {
+
+using namespace backuptest;
+
+// A small database of ours (it carries the table of layouts).
+void writeDatabase(const fs::path& file, const std::string& content) {
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    const std::string sql = "CREATE TABLE kovantra_tables(name TEXT); CREATE TABLE data(v TEXT); INSERT INTO data VALUES('" +
+                            content + "');";
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The data set's own files (not the list file, the settings of the program,
+// lock files or archives), with their contents; "Tworx.Ini" is looked at apart.
+std::map<std::string, std::string> dataFiles(const fs::path& folder) {
+    std::map<std::string, std::string> result;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || entry.path().extension() != ".tps" || name.rfind("JWSY01", 0) == 0) continue;
+        result[name] = read(entry.path());
+    }
+    return result;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+class VlkBackTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        program = freshFolder("vlkback");
+        data = program / "Herd A";
+        target = program / "USB stick";
+        fs::create_directories(data);
+        fs::create_directories(target);
+        write(program / "Tworx.Ini", "[USER]\r\nProg=VLK\r\nDatadrive=" + data.string() + "\r\n");
+        write(data / "Tworx.Ini", "[Specs]\r\nPath=" + program.string() + "\r\nVersion=4.0e\r\n");
+        writeDatabase(program / "ZkS03.tps", "codes");
+        writeDatabase(data / "ZtC10.tps", "animals");
+        writeDatabase(data / "CbC61.tps", "calf book");
+        previousFolder = rt::currentFolder();
+        rt::setCurrentFolder(data);
+        rt::setMessageHost(&messages);
+        shared::GLO().LANGUAGENO = 1;
+        vlkback::readFolders();
+        vlkback::setKvzipProgram(KVZIP_PROGRAM);
+    }
+    void TearDown() override {
+        rt::setMessageHost(nullptr);
+        rt::setCurrentFolder(previousFolder);
+        vlkback::setKvzipProgram({});
+        unsetenv("FAKE_KVZIP_LOG");
+        unsetenv("FAKE_KVZIP_CODES");
+        fs::remove_all(program);
+    }
+
+    std::vector<std::string> shownTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& shown : messages.shown()) texts.push_back(shown.box.text);
+        return texts;
+    }
+
+    // Presses Drive (answering with `folder`) and Backup in a new backup window.
+    void backupTo(const std::optional<std::string>& folder) {
+        host.start(vlkback::MakeBackups);
+        classlib::Window& window = host.window("Make a Backup");
+        if (folder) {
+            host.answerFolder(*folder);
+            host.press(window, "?Drive");
+        }
+        host.press(window, "?Backup");
+    }
+
+    std::map<std::string, std::string> archives() const {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().extension() == ".Zip" || entry.path().extension() == ".new")
+                found[entry.path().filename().string()] = read(entry.path());
+        return found;
+    }
+
+    classlib::HeadlessHost host;
+    rt::ScriptedMessageHost messages;
+    fs::path program, data, target, previousFolder;
+};
+
+TEST_F(VlkBackTest, EveryBranchOfABackupWithARecordingZipProgram) {
+    const fs::path log = program / "zip.log";
+    setenv("FAKE_KVZIP_LOG", log.c_str(), 1);
+    vlkback::setKvzipProgram(FAKE_KVZIP_PROGRAM);
+    write(data / "VLK01.Zip", "generation 1");
+    write(data / "VLK02.Zip", "generation 2");
+    const auto before = archives();
+    const std::string add = data.string() + "|-add|" + (data / "VLK01.new").string() + "|*.tps|*.ini|..\\zk*.tps";
+    const std::string test = data.string() + "|-test|" + (data / "VLK01.new").string();
+    const std::string testTarget = data.string() + "|-test|" + (target / "VLK.Zip.new").string();
+
+    struct Case {
+        std::string label;
+        std::string codes;
+        std::vector<std::string> runs;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"add fails", "5", {add}, "Error in ZIP file on harddisk"},
+        {"test fails", "0,3", {add, test}, "Error in ZIP file on harddisk"},
+        {"target test fails", "0,0,3", {add, test, testTarget}, "Error with ZIP file on disk "},
+    };
+    for (const Case& c : cases) {
+        fs::remove(log);
+        setenv("FAKE_KVZIP_CODES", c.codes.c_str(), 1);
+        messages.clear();
+        backupTo(target.string());
+        EXPECT_EQ(lines(read(log)), c.runs) << c.label;
+        ASSERT_EQ(messages.shown().size(), 2u) << c.label;
+        EXPECT_EQ(messages.shown()[0].box.text, "If not internal drive, insert disk/CD in drive " + target.string() + " ...");
+        EXPECT_EQ(messages.shown()[1].box.lines.at(0), c.message) << c.label;
+        EXPECT_EQ(archives(), before) << c.label;  // the generations as they were, nothing new left
+        EXPECT_FALSE(fs::exists(target / "VLK.Zip.new")) << c.label;
+        EXPECT_EQ(rt::getIni("USER", "LastBackup", "none", (data / "Tworx.Ini").string()), "none");
+        EXPECT_FALSE(host.isOpen("Make a Backup")) << c.label;
+    }
+
+    // No target: the Drive button is selected and nothing runs; the window stays.
+    fs::remove(log);
+    backupTo(std::nullopt);
+    EXPECT_FALSE(fs::exists(log));
+    EXPECT_TRUE(host.isOpen("Make a Backup"));
+    host.close(host.window("Make a Backup"));
+
+    // kvzip cannot be started: as a failed add.
+    vlkback::setKvzipProgram(program / "no such program");
+    messages.clear();
+    backupTo(target.string());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].box.lines.at(0), "Error in ZIP file on harddisk");
+    EXPECT_EQ(archives(), before);
+
+    // In Afrikaans.
+    vlkback::setKvzipProgram(FAKE_KVZIP_PROGRAM);
+    shared::GLO().LANGUAGENO = 2;
+    setenv("FAKE_KVZIP_CODES", "5", 1);
+    messages.clear();
+    backupTo(target.string());
+    ASSERT_EQ(messages.shown().size(), 2u);
+    EXPECT_EQ(messages.shown()[1].box.lines.at(0), "Fout in ZIP-lêer op hardeskyf");
+}
+
+TEST_F(VlkBackTest, BackupsKeepThreeGenerationsAndTheTargetArchive) {
+    for (int backupNumber = 1; backupNumber <= 4; ++backupNumber) {
+        writeDatabase(data / "ZtC10.tps", "animals " + std::to_string(backupNumber));
+        messages.clear();
+        // With and without a trailing separator; the blank in the folder's name is no problem.
+        backupTo(backupNumber % 2 ? target.string() : target.string() + "/");
+        ASSERT_EQ(shownTexts().back(), "Data backup was successful") << backupNumber;
+    }
+    const auto found = archives();
+    EXPECT_EQ(found.size(), 3u);
+    EXPECT_TRUE(found.count("VLK01.Zip") && found.count("VLK02.Zip") && found.count("VLK03.Zip"));
+    EXPECT_EQ(read(target / "VLK.Zip"), found.at("VLK01.Zip"));  // the byte copy of generation 01
+    EXPECT_FALSE(fs::exists(program / "USB stickVLK.Zip"));
+    EXPECT_EQ(rt::getIni("USER", "LastBackup", "", (data / "Tworx.Ini").string()), std::to_string(rt::today()));
+}
+
+TEST_F(VlkBackTest, ARestoreAsksThenBringsBackTheSetAsBackedUp) {
+    backupTo(target.string());
+    ASSERT_EQ(shownTexts().back(), "Data backup was successful");
+    const auto backedUp = dataFiles(data);
+    writeDatabase(data / "ZtC10.tps", "changed after the backup");
+    fs::remove(data / "CbC61.tps");
+    writeDatabase(data / "ZtNew.tps", "made after the backup");
+    writeDatabase(program / "ZkS03.tps", "codes changed");
+
+    // The list: the archives of the data folder, then "Ext drive"; Drive only on that row.
+    host.start(vlkback::RestoreBackups);
+    classlib::Window& window = host.window("Restore a Backup");
+    const auto rows = host.rows(window, "?List");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_THAT(rows[0][1], ::testing::StartsWith("VLK01.Zip"));
+    EXPECT_THAT(rows[1][1], ::testing::StartsWith("Ext drive"));
+    EXPECT_FALSE(host.enabled(window, "?Drive"));
+    host.pick(window, "?List", 2);
+    EXPECT_TRUE(host.enabled(window, "?Drive"));
+    host.pick(window, "?List", 1);
+
+    // Answered No: nothing changes.
+    messages.clear();
+    host.press(window, "?Restore");
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_THAT(messages.shown()[0].box.text, ::testing::HasSubstr("VLK01.Zip"));
+    EXPECT_THAT(messages.shown()[0].box.text, ::testing::HasSubstr("data version 4.0e"));
+    EXPECT_NE(read(data / "ZtC10.tps").find("changed after"), std::string::npos);
+
+    // Yes, then No to the program folder's code tables.
+    host.start(vlkback::RestoreBackups);
+    classlib::Window& again = host.window("Restore a Backup");
+    messages.clear();
+    messages.answer("Yes");
+    messages.answer("No");
+    host.press(again, "?Restore");
+    EXPECT_EQ(messages.shown().back().box.lines.at(0), "Restore was successful");
+    EXPECT_EQ(dataFiles(data), backedUp);
+    EXPECT_FALSE(fs::exists(data / "ZtNew.tps"));  // not in the backup: kept aside
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().rfind("Before-restore-", 0) == 0)
+            keptAside = fs::exists(entry.path() / "ZtNew.tps");
+    EXPECT_TRUE(keptAside);
+    EXPECT_EQ(rt::getIni("Specs", "Path", "", (data / "Tworx.Ini").string()), program.string());
+
+    // From the target, Yes to the code tables too.
+    host.start(vlkback::RestoreBackups);
+    classlib::Window& third = host.window("Restore a Backup");
+    host.pick(third, "?List", 2);
+    host.answerFolder(target.string());
+    host.press(third, "?Drive");
+    host.pick(third, "?List", 1);  // the target wins over a highlighted archive
+    messages.clear();
+    messages.answer("OK");
+    messages.answer("Yes");
+    messages.answer("Yes");
+    host.press(third, "?Restore");
+    EXPECT_EQ(messages.shown().back().box.lines.at(0), "Restore was successful");
+    EXPECT_THAT(messages.shown().at(1).box.text, ::testing::HasSubstr("VLK.Zip"));
+    sqlite3* db = nullptr;
+    sqlite3_open((program / "ZkS03.tps").c_str(), &db);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT v FROM data", -1, &statement, nullptr);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "codes");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST_F(VlkBackTest, ARestoreIsRefusedForAFileInUseOrAnotherProgramsFormat) {
+    backupTo(target.string());
+    writeDatabase(data / "ZtC10.tps", "changed after the backup");
+    const auto now = dataFiles(data);
+
+    storage::ShareLock other;
+    ASSERT_EQ(other.acquire((data / "ZtC10.tps-lock").string(), storage::open_mode::readOnly | storage::open_mode::denyNone), 0);
+    host.start(vlkback::RestoreBackups);
+    messages.clear();
+    messages.answer("Yes");
+    host.press(host.window("Restore a Backup"), "?Restore");
+    EXPECT_EQ(messages.shown().back().box.lines.at(0), "Error - Restore was unsuccessful");
+    other.release();
+    EXPECT_EQ(dataFiles(data), now);
+
+    // An archive whose data files are not our databases.
+    fs::remove(data / "VLK01.Zip");
+    const fs::path foreign = freshFolder("foreign");
+    write(foreign / "ZtC10.tps", "tOpS\x00\x01 binary of the old platform");
+    ASSERT_EQ(kvzip(foreign, {"-add", (data / "VLK01").string(), "*.tps"}).code, 0);
+    host.start(vlkback::RestoreBackups);
+    messages.clear();
+    messages.answer("Yes");
+    host.press(host.window("Restore a Backup"), "?Restore");
+    ASSERT_GE(messages.shown().back().box.lines.size(), 2u);
+    EXPECT_EQ(messages.shown().back().box.lines.at(0), "Error - Restore was unsuccessful");
+    EXPECT_THAT(messages.shown().back().box.lines.at(1), ::testing::HasSubstr("another program's format"));
+    fs::remove_all(foreign);
+}
+
+TEST_F(VlkBackTest, OnlyOneArchiveOperationRunsAtATime) {
+    ASSERT_TRUE(vlkback::beginOperation());
+    EXPECT_FALSE(vlkback::beginOperation());
+    EXPECT_EQ(shownTexts().back(), "A backup or restore is already running");
+    vlkback::endOperation();
+    EXPECT_TRUE(vlkback::beginOperation());
+    vlkback::endOperation();
+}
+
+}  // namespace
