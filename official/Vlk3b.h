@@ -55,6 +55,10 @@ void PrintMatingList();
 // The birth notifications' set-up window (the society forms and the
 // schemes' birth files of the tagged calves of a breed).
 void PrnBirthNotifications();
+// The society forms of the rows it leaves in ZTW50: the standard page form
+// (one calf a page) and the multi-animal form (five calves a page).
+void PrintStandardBN();
+void PrintStandardMulti();
 
 // The next calf-book number of the breed in the thread's ZTB10 buffer (its
 // prefix, a blank and the number); blank when none could be issued.

@@ -29,6 +29,8 @@ void registerExports() {
         {"PrnInspectionFormB", PrnInspectionFormB},
         {"MatingLists", MatingLists},
         {"PrnBirthNotifications", PrnBirthNotifications},
+        {"PrintStandardBN", PrintStandardBN},
+        {"PrintStandardMulti", PrintStandardMulti},
     };
     classlib::registerProcedures(exports, module.name());
 }

@@ -66,7 +66,10 @@ class OfficialTest : public codetabletest::CodeTableTest {
         for (auto& [y, items] : rows) {
             std::sort(items.begin(), items.end(), [](auto* a, auto* b) { return a->rect.x < b->rect.x; });
             std::string line;
-            for (const report::PageItem* item : items) line += (line.empty() ? "" : " ") + rt::trim(item->text);
+            for (const report::PageItem* item : items) {
+                if (!line.empty()) line += ' ';
+                line += rt::trim(item->text);
+            }
             out.push_back(line);
         }
         return out;
