@@ -26,4 +26,26 @@ rt::IniClass* settingsObject();
 using StepObserver = void (*)(std::string_view library, std::string_view step);
 void setStepObserver(StepObserver observer);
 
+// The exported procedures. Each takes its request from GlobalRequest and
+// leaves its answer in GlobalResponse; the code tables serve as pickers with
+// the choice in their file's record buffer on the caller's thread.
+void MaintBirthRemarks();
+void MaintBirthStatus();
+void MaintConceivedBy();
+void MaintEaseOfCalving();
+void MaintSexes();
+void MaintTypeOfCycles();
+void MaintRearStatus();
+void MaintFeedStatus();
+void MaintUnreliableCodes();
+// The Simdex cow index: its calculation and its list.
+void Simdex();
+void AnimalSimdex();
+// The imports of the national scheme's and BreedPlan's files.
+void ReadIntergis();
+void ReadIntergisIndex();
+void ReadBreedPlan();
+// The weighings of the scale's transfer file.
+void ReadLMIWeights();
+
 }  // namespace vlk07

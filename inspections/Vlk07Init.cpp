@@ -3,6 +3,8 @@
 // then the same step of the libraries VLK07 uses, in their order.
 #include "inspections/Vlk07.h"
 
+#include "inspections/Vlk07Files.h"
+
 #include "codetables/Vlk02.h"
 #include "dictionary/Vlk01.h"
 #include "lookups/Vlks1.h"
@@ -15,8 +17,25 @@ namespace {
 rt::LibraryModule module("VLK07");
 
 // Registers the procedures VLK07 exports under their names, for the frame's
-// menus and the other libraries; none is built yet.
-void registerExports() {}
+// menus and the other libraries.
+void registerExports() {
+    static constexpr classlib::ProcedureExport exports[] = {
+        // System code tables (the last three also pickers of the mass forms).
+        {"MaintBirthRemarks", MaintBirthRemarks},
+        {"MaintBirthStatus", MaintBirthStatus},
+        {"MaintConceivedBy", MaintConceivedBy},
+        {"MaintEaseOfCalving", MaintEaseOfCalving},
+        {"MaintSexes", MaintSexes},
+        {"MaintTypeOfCycles", MaintTypeOfCycles},
+        {"MaintRearStatus", MaintRearStatus},
+        {"MaintFeedStatus", MaintFeedStatus},
+        {"MaintUnreliableCodes", MaintUnreliableCodes},
+        // The Simdex cow index.
+        {"Simdex", Simdex},
+        {"AnimalSimdex", AnimalSimdex},
+    };
+    classlib::registerProcedures(exports, module.name());
+}
 }  // namespace
 
 void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
@@ -26,6 +45,9 @@ void INIT(rt::ErrorClass* errors, rt::IniClass* settings) {
     vlks1::INIT(errors, settings);
     vlk02::INIT(errors, settings);
     vlk04::INIT(errors, settings);
+    // The library's files report through the error object in use (the
+    // thread's managers exist once VLK01 has started).
+    setErrorsOfLibraryFiles(module.errors());
 }
 
 void KILL() {

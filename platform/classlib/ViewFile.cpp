@@ -513,10 +513,27 @@ bool ViewFile::seek(const ViewRow& from) {
     return file_.setFromRecord(key_) == 0;
 }
 
+namespace {
+// The order a data file's position was taken in: its first byte holds the
+// order + 1 (storage::KeyedFile::position and reset); -2 for no position.
+int positionOrder(const std::string& position) {
+    return position.empty() ? -2 : static_cast<unsigned char>(position[0]) - 1;
+}
+}  // namespace
+
 std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward, bool inclusive) {
     std::vector<ViewRow> out;
     if (count <= 0 || !file_.isOpen()) return out;
     if (temporary_) return readTemporary(from, count, forward, inclusive);
+    // A row read before the view changed its order (a list switching tabs
+    // keeps its highlighted row) is found again by its values in the new
+    // order: its place in the old one would go on in the old order.
+    ViewRow moved;
+    if (from && !from->anchor.empty() && positionOrder(from->anchor) != key_) {
+        moved = *from;
+        moved.anchor.clear();
+        from = &moved;
+    }
     KeepBuffer keep(file_);
     ConditionScope condition(file_, condition_);
     FilterNames names(file_, textFilter_ != nullptr);

@@ -84,7 +84,8 @@ TEST_F(HistoricalAnimalsTest, RecallAndDeleteKeepTheAnimal) {
 TEST_F(HistoricalAnimalsTest, TheReasonTabListsTheChosenReason) {
     Window& w = start(vlk04::HistoricalAnimals, "Historical Animals");
     host_.tab(w, "?CurrentTab", 2);
-    EXPECT_EQ(shown(w, 0), (Values{"HF4", "X5"}));  // no reason chosen: the blank ones
+    // No reason chosen: the blank ones, by date left (X5's is 0) in the tab's own order.
+    EXPECT_EQ(shown(w, 0), (Values{"X5", "HF4"}));
     host_.press(w, "?SelectReason");
     Window& reasons = host_.window("Left Herd Reasons");
     host_.press(reasons, "?Select");
