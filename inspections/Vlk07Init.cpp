@@ -33,8 +33,15 @@ void registerExports() {
         // The Simdex cow index.
         {"Simdex", Simdex},
         {"AnimalSimdex", AnimalSimdex},
+        // The imports of what outside parties deliver.
+        {"ReadIntergis", ReadIntergis},
+        {"ReadIntergisIndex", ReadIntergisIndex},
+        {"ReadBreedPlan", ReadBreedPlan},
+        {"ReadLMIWeights", ReadLMIWeights},
     };
     classlib::registerProcedures(exports, module.name());
+    classlib::registerProcedure<void(std::string, std::string, std::int32_t, std::int32_t, std::uint8_t)>(
+        "PrintDataSets", PrintDataSets, module.name());
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,8 +59,19 @@ class RegistryWalkOnScreen : public testsupport::OnScreenMavroTest {
         return nullptr;
     }
 
-    // Escape, else Cancel, else Close, as a user does on screen.
+    static QFileDialog* openFileDialog() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) return dialog;
+        return nullptr;
+    }
+
+    // Escape, else Cancel, else Close, as a user does on screen. A file dialog
+    // the window opened as it opened is answered first, by Escape in it.
     bool closeOnScreen(Window& window) {
+        if (QFileDialog* dialog = openFileDialog()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            finishWith([&] { return openFileDialog() == nullptr; }, 5s);
+        }
         qthost::QtWindow* shown = host.find(window);
         QWidget* target = QApplication::focusWidget();
         if (!target || !shown->topWidget()->isAncestorOf(target)) target = shown->content();
