@@ -2,6 +2,8 @@
 // main program and the libraries that use it call.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -47,5 +49,11 @@ void ReadIntergisIndex();
 void ReadBreedPlan();
 // The weighings of the scale's transfer file.
 void ReadLMIWeights();
+// The cancellation codes, their selection and the society's form.
+void AnimalCancellations();
+void PrintCancelAnimals();
+void PrintCancellationForm(std::string heading);
+// The list of data sets; the arguments are taken and not read.
+void PrintDataSets(std::string, std::string, std::int32_t, std::int32_t, std::uint8_t);
 
 }  // namespace vlk07

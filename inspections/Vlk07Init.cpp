@@ -33,6 +33,8 @@ void registerExports() {
         // The Simdex cow index.
         {"Simdex", Simdex},
         {"AnimalSimdex", AnimalSimdex},
+        // The cancellation codes (their Print selects and prints the form).
+        {"AnimalCancellations", AnimalCancellations},
         // The imports of what outside parties deliver.
         {"ReadIntergis", ReadIntergis},
         {"ReadIntergisIndex", ReadIntergisIndex},

@@ -51,7 +51,8 @@ TEST(InspectionsStart, InitWithoutObjectsKeepsTheOwnOnesRegistersAndChainsOnce) 
     }
     for (const char* name : {"MaintBirthRemarks", "MaintBirthStatus", "MaintConceivedBy", "MaintEaseOfCalving",
                              "MaintSexes", "MaintTypeOfCycles", "MaintRearStatus", "MaintFeedStatus",
-                             "MaintUnreliableCodes"})
+                             "MaintUnreliableCodes", "Simdex", "AnimalSimdex", "ReadIntergis", "ReadIntergisIndex",
+                             "ReadBreedPlan", "ReadLMIWeights", "PrintDataSets", "AnimalCancellations"})
         EXPECT_EQ(classlib::libraryOf(name), "VLK07") << name;
 
     rt::ErrorClass other;
