@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dictionary/Dictionary.h"
+#include "dictionary/QueryCatalogueSeeds.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/KeyedFile.h"
 
@@ -211,7 +212,10 @@ bool createCodeFile(const storage::FileDeclaration& declaration, const std::stri
 }
 
 std::vector<std::string> seedProgramFolder(const std::filesystem::path& programFolder) {
-    return seedProgramFolder(programFolder, createCodeFile);
+    std::vector<std::string> written = seedProgramFolder(programFolder, createCodeFile);
+    // The query dictionary beside the code files.
+    for (std::string& name : seedQueryCatalogue(programFolder)) written.push_back(std::move(name));
+    return written;
 }
 
 }  // namespace dict

@@ -45,7 +45,8 @@ using CodeFileWriter = std::function<bool(const storage::FileDeclaration& declar
 // Writes every seeded code file that is missing from `programFolder`, each
 // language copy in its language. Returns the names written.
 std::vector<std::string> seedProgramFolder(const std::filesystem::path& programFolder, const CodeFileWriter& write);
-// The same through the keyed-file driver.
+// The same through the keyed-file driver, and then the query dictionary
+// (seedQueryCatalogue: its copies also when empty).
 std::vector<std::string> seedProgramFolder(const std::filesystem::path& programFolder);
 
 // The driver's writer: creates the file, adds the records, and removes the

@@ -99,7 +99,7 @@ TEST_F(SharedCodeSeeds, NeverOverwritesAFileThatExists) {
 
 TEST_F(SharedCodeSeeds, ThroughTheDriverTheLanguageCopiesReadBack) {
     const auto names = dict::seedProgramFolder(folder);
-    EXPECT_EQ(names.size(), 27u);  // 14 files, 13 of them with an Afrikaans copy
+    EXPECT_EQ(names.size(), 37u);  // 14 code files, 13 with an Afrikaans copy, and the 10 query dictionary copies
     EXPECT_TRUE(dict::seedProgramFolder(folder).empty());
 
     dict::GLO::CS03 = (folder / "ZkS03a").string();
