@@ -1,26 +1,13 @@
 // The set-up windows' transactions on the work file (see WorkFile.h).
 #include "cards/WorkFile.h"
 
-#include <chrono>
-
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
-bool inWorkFileTransaction(const std::function<bool()>& walk) {
-    dict::FileAccessClass& rows = dict::Access::ZTW50();
-    rows.UseFile();
-    storage::KeyedFile* const enlisted[] = {rows.File()};
-    if (storage::logout(std::chrono::seconds(1), enlisted) != 0) return false;
-    if (!walk()) {
-        storage::rollback();
-        return false;
-    }
-    return storage::commit() == 0;
-}
+bool inWorkFileTransaction(const std::function<bool()>& walk) { return shared::inWorkFileTransaction(walk); }
 
 void openAnimalsAndWorkFile() {
     dict::Relate::ZTC10().Open();

@@ -2,7 +2,7 @@
 // added, changed and deleted through EditPaddockPopulated.
 #include "codetables/CodeForm.h"
 #include "codetables/CodeTableWindows.h"
-#include "codetables/PaddockYields.h"
+#include "shared/PaddockYields.h"
 #include "codetables/Vlk02.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
@@ -39,7 +39,7 @@ void PaddockPopulated() {
         .computed =
             [](const CodeTableWindow& w, const classlib::ViewRow& row) {
                 const auto number = [&](const char* label) { return rt::takenAsNumber<std::int64_t>(w.field(row, label)); };
-                const PaddockYield y = paddockYield(
+                const shared::PaddockYield y = shared::paddockYield(
                     rt::Decimal(dict::P60().PADDOCKUNITS), static_cast<std::int32_t>(number("P61:DATEIN")),
                     static_cast<std::int32_t>(number("P61:DATEOUT")), static_cast<std::uint32_t>(number("P61:MASSIN")),
                     static_cast<std::uint32_t>(number("P61:ANIMALSOUT")),

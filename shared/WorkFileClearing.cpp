@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "dictionary/Vlk01Access.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "shared/TransactionError.h"
@@ -31,6 +32,22 @@ void clearWorkFile(dict::FileAccessClass& file) {
     file.ClearBuffer();
     // A commit that cannot be made is undone as a whole; the user hears of it.
     if (int rc = storage::commit()) transactionError(rc);
+}
+
+}  // namespace shared
+
+namespace shared {
+
+bool inWorkFileTransaction(const std::function<bool()>& walk) {
+    dict::FileAccessClass& rows = dict::Access::ZTW50();
+    rows.UseFile();
+    storage::KeyedFile* const enlisted[] = {rows.File()};
+    if (storage::logout(std::chrono::seconds(1), enlisted) != 0) return false;
+    if (!walk()) {
+        storage::rollback();
+        return false;
+    }
+    return storage::commit() == 0;
 }
 
 }  // namespace shared

@@ -3,7 +3,7 @@
 // their ailment, the paddock yields and the stocking form's date check.
 #include <gtest/gtest.h>
 
-#include "codetables/PaddockYields.h"
+#include "shared/PaddockYields.h"
 #include "codetables/Vlk02.h"
 #include "tests/codetables/CodeTableTest.h"
 
@@ -136,7 +136,7 @@ TEST(PaddockYieldTest, YieldsNeedAMassOutAndAnimalsOutAndGuardTheirDivisors) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const vlk02::PaddockYield y = vlk02::paddockYield(rt::Decimal::fromText(c.units), 1000, 1000 + c.days,
+        const shared::PaddockYield y = shared::paddockYield(rt::Decimal::fromText(c.units), 1000, 1000 + c.days,
                                                           c.massIn, c.animalsOut, c.massOut);
         EXPECT_EQ(y.kilograms, c.kilograms);
         EXPECT_EQ(y.perUnit, rt::Decimal::fromText(c.perUnit));

@@ -1,8 +1,8 @@
 // The yields of a stocking period, in decimal arithmetic, rounded half away
-// from zero to three places.
-#include "codetables/PaddockYields.h"
+// from zero (see PaddockYields.h).
+#include "shared/PaddockYields.h"
 
-namespace vlk02 {
+namespace shared {
 
 PaddockYield paddockYield(const rt::Decimal& units, std::int32_t dateIn, std::int32_t dateOut,
                           std::uint32_t massIn, std::uint32_t animalsOut, std::uint32_t massOut) {
@@ -17,4 +17,15 @@ PaddockYield paddockYield(const rt::Decimal& units, std::int32_t dateIn, std::in
     return yield;
 }
 
-}  // namespace vlk02
+PeriodYield periodYield(const rt::Decimal& units, std::int32_t dateIn, std::int32_t dateOut, std::uint32_t massIn,
+                        std::uint32_t massOut) {
+    PeriodYield yield;
+    if (massOut == 0) return yield;
+    const rt::Decimal gained(static_cast<std::int64_t>(massOut) - static_cast<std::int64_t>(massIn));
+    yield.total = gained;
+    yield.perUnit = (gained / units).rounded(3);
+    yield.perDay = (gained / rt::Decimal(static_cast<std::int64_t>(dateOut) - dateIn)).rounded(2);
+    return yield;
+}
+
+}  // namespace shared
