@@ -1,5 +1,7 @@
 #include "platform/login/AccessRightsWindow.h"
 
+#include "platform/classlib/WindowHost.h"
+
 #include "platform/login/FirstUserWindow.h"
 #include "platform/login/WindowParts.h"
 #include "platform/runtime/Message.h"
@@ -35,6 +37,9 @@ AccessRightsWindow::AccessRightsWindow(const AccessEditRequest& request)
         setPassword_ = window.add(ControlType::Button, "?SetPassword",
                                   std::string(inLanguage(language, "Set &Password...", "Stel &Wagwoord...")));
     }
+    if (actions_.setAccessCodes && !actions_.accessCodeSets.empty())
+        accessCodes_ = window.add(ControlType::Button, "?AccessCodes",
+                                  std::string(inLanguage(language, "Access &Codes...", "Toegang&skodes...")));
 
     // One check box per named place; unnamed places keep their value untouched.
     for (std::size_t place = 0; place < request.rightNames.size(); ++place) {
@@ -96,6 +101,8 @@ Level AccessRightsWindow::TakeAccepted() {
         switchDisabled();
     else if (field && field == setPassword_)
         setPassword();
+    else if (field && field == accessCodes_)
+        setAccessCodes();
     else
         return WindowManager::TakeAccepted();
     return Level::Benign;
@@ -217,6 +224,73 @@ void AccessRightsWindow::setPassword() {
         }
         if (!typed) return;
         const auto refused = actions_.setPassword(loginName, typed->first, typed->second);
+        if (!refused) return;
+        message = messageText(*refused, language_);
+    }
+}
+
+namespace {
+
+// New access codes of one set, typed hidden; they leave the window only as
+// Secrets, and the window's copies are wiped.
+class AccessCodesWindow : public classlib::WindowManager {
+  public:
+    AccessCodesWindow(Language language, const FontSpec& font, const std::string& setting, int count,
+                      const std::string& message)
+        : WindowManager("AccessCodesWindow",
+                        std::string(inLanguage(language, "Access Codes - ", "Toegangskodes - ")) + setting),
+          typed_(static_cast<std::size_t>(count)) {
+        windowparts::addMessage(window, message);
+        for (int i = 0; i < count; ++i)
+            entries_.push_back(windowparts::addEntry(
+                window, "?Code:" + std::to_string(i + 1),
+                std::string(inLanguage(language, "Code ", "Kode ")) + std::to_string(i + 1) + ":",
+                typed_[static_cast<std::size_t>(i)], true));
+        windowparts::addButtons(*this, language);
+        windowparts::applyFont(window, font);
+    }
+    ~AccessCodesWindow() override { wipe(); }
+
+    std::optional<std::vector<Secret>> take() {
+        std::optional<std::vector<Secret>> result;
+        if (Response == classlib::RequestCompleted) {
+            result.emplace();
+            for (const std::string& code : typed_) result->emplace_back(code);
+        }
+        wipe();
+        return result;
+    }
+
+  private:
+    void wipe() {
+        for (std::size_t i = 0; i < entries_.size(); ++i) windowparts::wipe(window, entries_[i], typed_[i]);
+    }
+    std::vector<std::string> typed_;
+    std::vector<int> entries_;
+};
+
+}  // namespace
+
+void AccessRightsWindow::setAccessCodes() {
+    std::size_t chosen = 0;
+    if (actions_.accessCodeSets.size() > 1) {
+        std::string menu;
+        for (const auto& [setting, count] : actions_.accessCodeSets) menu += (menu.empty() ? "" : "|") + setting;
+        const int item = classlib::popupMenu(window, menu);
+        if (item < 1) return;
+        chosen = static_cast<std::size_t>(item - 1);
+    }
+    const auto& [setting, count] = actions_.accessCodeSets[chosen];
+    std::string message;
+    for (;;) {
+        std::optional<std::vector<Secret>> typed;
+        {
+            AccessCodesWindow form(language_, font_, setting, count, message);
+            form.Run();
+            typed = form.take();
+        }
+        if (!typed) return;
+        const auto refused = actions_.setAccessCodes(setting, *typed);
         if (!refused) return;
         message = messageText(*refused, language_);
     }

@@ -34,12 +34,13 @@ class AccessRightsWindow : public classlib::WindowManager {
     void addUser();
     void switchDisabled();
     void setPassword();
+    void setAccessCodes();
     void refuse(MessageId reason);
 
     Language language_;
     FontSpec font_;
     UserActions actions_;
-    int addUser_ = 0, disable_ = 0, setPassword_ = 0;
+    int addUser_ = 0, disable_ = 0, setPassword_ = 0, accessCodes_ = 0;
     std::vector<AccessEntry> original_;
     std::vector<AccessEntry> entries_;
     int users_ = 0;

@@ -233,6 +233,10 @@ UserActions LoginKit::userActions(Session supervisor, std::string_view procedure
                                              const Secret& confirmation) {
         return setPassword(supervisor, loginName, password, confirmation);
     };
+    for (const CodeSet& set : codeSets_) actions.accessCodeSets.emplace_back(set.setting, set.count);
+    actions.setAccessCodes = [this, supervisor](std::string_view setting, std::span<const Secret> codes) {
+        return setAccessCodes(supervisor, setting, codes);
+    };
     actions.entryOf =
         [this, procedure = std::string(procedure)](std::string_view loginName) -> std::optional<AccessEntry> {
         auto& s = store();
@@ -325,13 +329,34 @@ namespace {
 constexpr std::string_view kAccessCodePrefix = "AccessCodes:";
 }  // namespace
 
+void LoginKit::addAccessCodeSet(std::string setting, int count, CodeForm canonical) {
+    for (CodeSet& set : codeSets_)
+        if (rt::equalNoCase(set.setting, setting)) {
+            set = {std::move(setting), count, std::move(canonical)};
+            return;
+        }
+    codeSets_.push_back({std::move(setting), count, std::move(canonical)});
+}
+
+const LoginKit::CodeSet* LoginKit::codeSet(std::string_view setting) const {
+    for (const CodeSet& set : codeSets_)
+        if (rt::equalNoCase(set.setting, setting)) return &set;
+    return nullptr;
+}
+
 Refusal LoginKit::setAccessCodes(Session supervisor, std::string_view setting, std::span<const Secret> codes) {
     if (!isSupervisor(supervisor)) return MessageId::SupervisorOnly;
+    const CodeSet* set = codeSet(setting);
     std::string hashes;
     for (const Secret& code : codes) {
         if (code.empty()) continue;
+        std::optional<std::string> form = set && set->canonical ? set->canonical(code.view())
+                                                                : std::optional<std::string>(code.view());
+        if (!form) return MessageId::AccessCodeInvalid;
+        const Secret canonical(*form);
+        std::fill(form->begin(), form->end(), '\0');
         if (!hashes.empty()) hashes += '\n';
-        hashes += hasher_.hash(code.view());
+        hashes += hasher_.hash(canonical.view());
     }
     auto& s = store();
     LoginStore::Transaction transaction(s);
@@ -365,11 +390,16 @@ CodeCheck LoginKit::checkAccessCode(Session session, std::string_view setting, c
     if (accessCodesLocked(session, setting)) return CodeCheck::TooMany;
     const std::string hashes =
         s.protectedSetting(std::string(kAccessCodePrefix) + std::string(setting)).value_or(std::string());
+    const CodeSet* set = codeSet(setting);
+    std::optional<std::string> form =
+        set && set->canonical ? set->canonical(code.view()) : std::optional<std::string>(code.view());
+    const Secret canonical(form.value_or(std::string()));
+    if (form) std::fill(form->begin(), form->end(), '\0');
     bool right = false;
-    for (std::size_t start = 0; start < hashes.size() && !code.empty();) {
+    for (std::size_t start = 0; start < hashes.size() && !canonical.empty();) {
         std::size_t end = hashes.find('\n', start);
         if (end == std::string::npos) end = hashes.size();
-        if (hasher_.verify(std::string_view(hashes).substr(start, end - start), code.view())) {
+        if (hasher_.verify(std::string_view(hashes).substr(start, end - start), canonical.view())) {
             right = true;
             break;
         }

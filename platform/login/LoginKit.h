@@ -122,6 +122,11 @@ class LoginKit {
     Refusal setPassword(Session supervisor, std::string_view loginName, const Secret& password,
                         const Secret& confirmation);
 
+    // Declares a set of access codes supervisors may set from the
+    // access-rights window: `count` codes, each taken as `canonical` gives
+    // it (nothing: the code is refused); checks compare that form too.
+    using CodeForm = std::function<std::optional<std::string>(std::string_view)>;
+    void addAccessCodeSet(std::string setting, int count, CodeForm canonical);
     // Replaces the access codes of `setting` (each kept only as its hash);
     // refused unless the session's user is a supervisor.
     Refusal setAccessCodes(Session supervisor, std::string_view setting, std::span<const Secret> codes);
@@ -163,6 +168,13 @@ class LoginKit {
     std::map<Session, UserId> sessions_;
     Session lastSession_ = 0;
     SessionStack appNumQueue_;
+    struct CodeSet {
+        std::string setting;
+        int count = 0;
+        CodeForm canonical;
+    };
+    std::vector<CodeSet> codeSets_;
+    const CodeSet* codeSet(std::string_view setting) const;
 };
 
 // The process-wide kit that the program and its libraries share.

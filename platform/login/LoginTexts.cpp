@@ -42,6 +42,8 @@ constexpr Texts texts[] = {
      "Die laaste toesighouer wat kan aanmeld, mag nie gedeaktiveer word nie."},
     {MessageId::AccessStringInvalid, "Access rights hold at most 251 places of 0 or 1.",
      "Toegangsregte bevat hoogstens 251 plekke van 0 of 1."},
+    {MessageId::AccessCodeInvalid, "An access code is a whole number of up to six digits.",
+     "'n Toegangskode is 'n heelgetal van hoogstens ses syfers."},
 };
 
 }  // namespace

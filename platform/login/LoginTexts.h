@@ -24,6 +24,7 @@ enum class MessageId {
     NoSuchUser,
     LastSupervisor,  // the last supervisor who can still log in may not be disabled
     AccessStringInvalid,
+    AccessCodeInvalid,  // a code that its setting does not take
 };
 
 std::string_view messageText(MessageId id, Language language);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,10 @@ struct UserActions {
         setPassword;
     // The user as the store holds him now, with his access string for the procedure.
     std::function<std::optional<AccessEntry>(std::string_view loginName)> entryOf;
+    // The installation's access codes a supervisor may replace: each set's
+    // name and how many codes it holds.
+    std::vector<std::pair<std::string, int>> accessCodeSets;
+    std::function<std::optional<MessageId>(std::string_view setting, std::span<const Secret> codes)> setAccessCodes;
 };
 
 struct AccessEditRequest {

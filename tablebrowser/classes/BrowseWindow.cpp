@@ -8,8 +8,9 @@
 // list opens unfiltered. "Browse related tables" opens a related table on the
 // rows that belong to the highlighted row.
 //
-// The window only reads: inserting and deleting are refused by the tool's
-// options, and the commands that change or export rows are not offered here.
+// "Export to CSV" writes the view's rows, in its order and under its filter,
+// as CSV, XML or JSON. The window does not change rows: inserting and
+// deleting are refused by the tool's options, and editing is not offered here.
 #include <memory>
 
 #include "dictionary/Vlk01.h"
@@ -17,11 +18,13 @@
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
-#include "platform/classlib/WindowPopup.h"
 #include "platform/expr/Bind.h"
 #include "platform/expr/Expression.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "platform/runtime/LogicalThread.h"
+#include "tablebrowser/classes/ExportTable.h"
+#include "tablebrowser/classes/SelectOtherTable.h"
 #include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
 
 namespace tablebrowser {
@@ -84,6 +87,18 @@ std::string relatedMenu(const std::vector<RelatedBrowser>& links) {
     return menu;
 }
 
+// The list in the order of the key chosen last: order 1 is the key the
+// window opened on, order 1 + n the table's key n.
+class KeyedList : public classlib::BrowseList {
+  public:
+    KeyedList(classlib::WindowManager& manager, int list, classlib::ViewSource& view, const int& order)
+        : BrowseList(manager, list, view), order_(order) {}
+    int SetSort() override { return order_; }
+
+  private:
+    const int& order_;
+};
+
 class BrowseWindow : public classlib::WindowManager {
   public:
     BrowseWindow(ZEDUZIRIDAZIVA& browser, std::string filter, int key)
@@ -91,7 +106,11 @@ class BrowseWindow : public classlib::WindowManager {
         KeepPosition = false;
         UseFontAdapter = false;
         open_ = window.add(ControlType::Button, "?OPENBUTTON", "Open other tables");
+        sort_ = window.add(ControlType::Button, "?SORTBUTTON", "Sort according to keys");
+        setFilter_ = window.add(ControlType::Button, "?FILTER", "Set Filter");
+        reset_ = window.add(ControlType::Button, "?RESET", "Reset Filter");
         related_ = window.add(ControlType::Button, "?RELATEDBUTTON", "Browse related tables");
+        export_ = window.add(ControlType::Button, "?EXPORTBUTTON", "Export to CSV");
         list_ = window.add(ControlType::List, "?LIST");
         close_ = window.add(ControlType::Button, "?CLOSE", "Close Window");
         window[close_].icon = "Exit.ico";
@@ -108,9 +127,11 @@ class BrowseWindow : public classlib::WindowManager {
         for (const Column& column : columns_) fields.push_back(column.field);
         view_ = std::make_unique<classlib::RelationManagerView>(relation, fields);
         applyStartFilter();
-        browse_ = std::make_unique<classlib::BrowseList>(*this, list_, *view_);
+        browse_ = std::make_unique<KeyedList>(*this, list_, *view_, sortKey_);
         for (std::size_t i = 0; i < columns_.size(); ++i) browse_->AddColumn({static_cast<int>(i), false});
-        browse_->AddSortOrder(sortOrder());
+        browse_->AddSortOrder(sortOrder(key_ >= 0 ? key_ : browser_.browseKey()));
+        for (std::size_t key = 0; key < declaration().keys.size(); ++key)
+            browse_->AddSortOrder(sortOrder(static_cast<int>(key)));
         browse_->SetButtons(0, 0, 0, 0);
         browse_->HeaderSort = browser_.COLUMNSORTING != 0;
     }
@@ -127,6 +148,11 @@ class BrowseWindow : public classlib::WindowManager {
         window.setTitle(rt::clip(browser_.FILELABEL));
         window.disable(related_, browser_.relatedBrowsers().empty());
         window.disable(open_, !browser_.BROWSERLISTQ || browser_.BROWSERLISTQ->size() < 2);
+        window.disable(export_, browse_->Page().empty());
+        window.disable(reset_, !filtered_);
+        editor_.ENABLETEXTHISTORY = true;
+        for (const Column& column : columns_)
+            editor_.ADDTOKEN(column.header, rt::clip(browser_.FILEPREFIX) + ":" + column.header);
         return level;
     }
 
@@ -138,6 +164,25 @@ class BrowseWindow : public classlib::WindowManager {
         }
         if (field == open_) {
             openOther();
+            return Level::Benign;
+        }
+        if (field == setFilter_) {
+            setFilter();
+            return Level::Benign;
+        }
+        if (field == reset_) {
+            view_->setFilterText({});
+            filtered_ = false;
+            window.disable(reset_);
+            browse_->Reset(*this, true);
+            return Level::Benign;
+        }
+        if (field == sort_) {
+            chooseSortKey();
+            return Level::Benign;
+        }
+        if (field == export_) {
+            exportRows();
             return Level::Benign;
         }
         return WindowManager::TakeAccepted();
@@ -182,9 +227,8 @@ class BrowseWindow : public classlib::WindowManager {
         return -1;
     }
 
-    classlib::SortOrder sortOrder() const {
+    classlib::SortOrder sortOrder(int key) const {
         classlib::SortOrder order;
-        const int key = key_ >= 0 ? key_ : browser_.browseKey();
         if (key < 0) return order;
         for (const auto& component : declaration().keys[static_cast<std::size_t>(key)].components) {
             const int at = viewColumnOf(component.field);
@@ -204,6 +248,31 @@ class BrowseWindow : public classlib::WindowManager {
             return;
         }
         view_->setFilterText(filter);
+        filterText_ = filter;
+        filtered_ = true;
+    }
+
+    // A typed filter: an expression over the record's fields, asked again
+    // until it can be evaluated or the editor is cancelled; a blank one keeps
+    // the filter in use.
+    void setFilter() {
+        std::string text = filterText_;
+        for (;;) {
+            if (!editor_.EDITTEXT("Filter: " + rt::clip(browser_.FILELABEL), text, true)) return;
+            const std::string filter = rt::clip(text);
+            if (filter.empty()) return;
+            expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
+            if (const expr::Error error = expr::Expression(filter).check()) {
+                rt::message(error.text, "Illegal filter", rt::Icon::Exclamation);
+                continue;
+            }
+            view_->setFilterText(filter);
+            filterText_ = filter;
+            filtered_ = true;
+            window.enable(reset_);
+            browse_->Reset(*this, true);
+            return;
+        }
     }
 
     void browseRelated() {
@@ -224,13 +293,56 @@ class BrowseWindow : public classlib::WindowManager {
         link.BROWSER->BROWSE(link.FILTER, link.RELATIONKEY, link.LOCATORFIELD);
     }
 
+    // The export takes the settings' separator, else the object's; it is
+    // offered only while the list shows a row.
+    void exportRows() {
+        if (browse_->Page().empty()) return;
+        std::string separator = browser_.BROWSEATTRIBUTE ? browser_.BROWSEATTRIBUTE->VALUE("CSVSeparator") : "";
+        separator = rt::clip(separator.substr(0, std::min<std::size_t>(separator.size(), 3)));
+        if (separator.empty()) separator = browser_.CSVSEPARATOR;
+        std::vector<ExportColumn> columns;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const std::string type = browser_.FIELDTYPE(browser_.FILEPREFIX + ":" + columns_[i].header);
+            const auto& field = declaration().fields[static_cast<std::size_t>(columns_[i].field)];
+            const bool text = type.empty() ? field.type == storage::FieldType::String ||
+                                                 field.type == storage::FieldType::CString ||
+                                                 field.type == storage::FieldType::PString
+                                           : type == "STRING" || type == "CSTRING" || type == "PSTRING";
+            columns.push_back({static_cast<int>(i), columns_[i].header, text, columns_[i].picture, false});
+        }
+        const std::string label = rt::clip(browser_.FILELABEL);
+        ExportTable(*view_, label, columns, separator, (rt::currentFolder() / (label + ".csv")).string());
+        browse_->Reset(*this, true);
+    }
+
     void openOther() {
         if (!browser_.BROWSERLISTQ || browser_.BROWSERLISTQ->size() < 2) return;
-        std::string menu;
-        for (const auto& entry : *browser_.BROWSERLISTQ) menu += (menu.empty() ? "" : "|") + entry.BROWSERFILENAME;
-        const int item = classlib::popupMenu(window, menu);
-        if (item < 1) return;
-        (*browser_.BROWSERLISTQ)[static_cast<std::size_t>(item - 1)].BROWSER->BROWSE();
+        int current = 1;
+        for (std::size_t i = 0; i < browser_.BROWSERLISTQ->size(); ++i)
+            if ((*browser_.BROWSERLISTQ)[i].BROWSER == &browser_) current = static_cast<int>(i + 1);
+        if (!SelectOtherTable(*browser_.BROWSERLISTQ, current)) return;
+        (*browser_.BROWSERLISTQ)[static_cast<std::size_t>(current - 1)].BROWSER->BROWSE();
+    }
+
+    // The table's keys, each with its components as an order text.
+    void chooseSortKey() {
+        const auto& keys = declaration().keys;
+        std::vector<SortKeyRow> rows;
+        for (const auto& key : keys) {
+            std::string components;
+            for (const auto& component : key.components) {
+                components += components.empty() ? "" : ",";
+                components += component.descending ? "-" : "+";
+                components += declaration().fields[component.field].label;
+            }
+            rows.push_back({std::string(key.label), components});
+        }
+        int current = sortKey_ > 1 ? sortKey_ - 1 : (key_ >= 0 ? key_ : browser_.browseKey()) + 1;
+        if (!SelectSortKey(rows, current)) return;
+        sortKey_ = current + 1;
+        browse_->ClearHeaderSort();
+        browse_->Reset(*this, true);
+        browse_->ResetFromStart();  // the new order from its first row
     }
 
     ZEDUZIRIDAZIVA& browser_;
@@ -238,9 +350,13 @@ class BrowseWindow : public classlib::WindowManager {
     int key_ = -1;
     std::vector<Column> columns_;
     std::unique_ptr<classlib::RelationManagerView> view_;
-    std::unique_ptr<classlib::BrowseList> browse_;
+    std::unique_ptr<KeyedList> browse_;
     bool opened_ = false;
-    int open_ = 0, related_ = 0, list_ = 0, close_ = 0;
+    int open_ = 0, sort_ = 0, setFilter_ = 0, reset_ = 0, related_ = 0, export_ = 0, list_ = 0, close_ = 0;
+    std::string filterText_;
+    bool filtered_ = false;
+    PRODICTIONARYCLASS editor_;  // the filter editor's tokens: each column's field
+    int sortKey_ = 1;  // the order in use: 1 the opening key, 1 + n the table's key n
 };
 
 }  // namespace

@@ -81,6 +81,16 @@ void PRODICTIONARYCLASS::FREEFILEDEFQ(FileDefQueue& queue) {
     queue.clear();
 }
 
+void PRODICTIONARYCLASS::ADDTOKEN(std::string_view token, std::string_view replaceValue) {
+    tokens_.push_back({rt::clip(token), rt::clip(replaceValue)});
+}
+
+std::string PRODICTIONARYCLASS::INSERTTOKENINTOTEXT(const std::string& text, const TokenRow& token) const {
+    std::string out = rt::clip(text);
+    if (!out.empty() && out.back() != ' ' && out.back() != '(') out += ' ';
+    return out + BEGINDELIMITER + token.REPLACEVALUE + ENDDELIMITER;
+}
+
 void PRODICTIONARYCLASS::sortByLabel() {
     if (!fileDefQ_) return;
     std::stable_sort(fileDefQ_->begin(), fileDefQ_->end(),

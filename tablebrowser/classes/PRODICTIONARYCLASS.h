@@ -37,6 +37,13 @@ struct FILEDEFQTYPE {
 };
 using FileDefQueue = std::vector<FILEDEFQTYPE>;
 
+// A name the expression editor offers and the expression it stands for
+// ("AnimalNumber" for "C10:ANIMALNUMBER").
+struct TokenRow {
+    std::string TOKEN;
+    std::string REPLACEVALUE;
+};
+
 class PRODICTIONARYCLASS {
   public:
     virtual ~PRODICTIONARYCLASS() = default;
@@ -60,6 +67,16 @@ class PRODICTIONARYCLASS {
     const FILEDEFQTYPE* current() const;
     FileDefQueue* fileDefQ() const { return fileDefQ_; }
 
+    void ADDTOKEN(std::string_view token, std::string_view replaceValue);
+    void CLEARTOKENS() { tokens_.clear(); }
+    const std::vector<TokenRow>& tokens() const { return tokens_; }
+    // The text with the token's expression (between the delimiters) added at its end.
+    std::string INSERTTOKENINTOTEXT(const std::string& text, const TokenRow& token) const;
+    // The expression editor: 1 when confirmed (`text` then holds the edited
+    // text, on one line when `oneLine`), 0 when cancelled (`text` unchanged).
+    int EDITTEXT(std::string_view title, std::string& text, bool oneLine);
+
+    bool ENABLETEXTHISTORY = false;
     std::string BEGINDELIMITER = "<";
     std::string ENDDELIMITER = ">";
     std::int32_t MAXBUFSIZE = 1048575;
@@ -67,6 +84,7 @@ class PRODICTIONARYCLASS {
   private:
     FileDefQueue* fileDefQ_ = nullptr;
     std::ptrdiff_t current_ = -1;
+    std::vector<TokenRow> tokens_;
 };
 
 }  // namespace tablebrowser

@@ -65,6 +65,13 @@ bool groupOfText(const RecordQueue& queue, std::size_t group) {
 
 }  // namespace
 
+std::string PROQCLASS::LEGALIZEFILENAME(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+    return out;
+}
+
 std::string PROQCLASS::escapeXml(std::string_view value) {
     std::string out;
     out.reserve(value.size());

@@ -39,6 +39,8 @@ class PROQCLASS {
     int IMPORTFROMXML(std::string_view fileName, RecordQueue& queue, std::string_view rootName,
                       std::string_view rowName, bool append);
 
+    // A file name without folder: \\ / : * ? " < > | become "_".
+    static std::string LEGALIZEFILENAME(std::string_view name);
     static std::string escapeXml(std::string_view value);
     static std::string unescapeXml(std::string_view value);
 

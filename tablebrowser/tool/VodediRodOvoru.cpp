@@ -26,6 +26,7 @@
 #include "tablebrowser/classes/PROATTRIBUTECLASS.h"
 #include "tablebrowser/classes/PRODICTIONARYCLASS.h"
 #include "tablebrowser/classes/PROONETIMEPASSWORDCLASS.h"
+#include "tablebrowser/classes/TypeAhead.h"
 #include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
 #include "tablebrowser/tool/TableBrowserLinks.h"
@@ -40,7 +41,6 @@ using classlib::Level;
 
 constexpr std::string_view kLastTableSection = "PreviousBrowseTable";
 constexpr std::string_view kLastTableEntry = "vlk01_VodediRodOvoru";
-constexpr std::size_t kSearchWidth = 80;
 
 // The browser's global settings and the values a missing one gets.
 constexpr std::pair<std::string_view, std::string_view> kBrowseSettings[] = {
@@ -76,12 +76,13 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
                          "36C(2)|M~Columns~@n8@320L(2)|M~Description~@s80@");
         search_ = window.add(ControlType::String, "?SEARCHSTR");
         window[search_].picture = "@s80";
-        window.setUse(search_, classlib::UseBinding::of(searchText_));
         browse_ = window.add(ControlType::Button, "?BROWSEBUTTON", "Browse");
         searchPrompt_ = window.add(ControlType::Prompt, "?PROMPT:SEARCH", "Search:");
         close_ = window.add(ControlType::Button, "?CLOSE", "Close");
         SetCloseControl(close_);
         window.setDefaultButton(browse_);
+        typeAhead_ = std::make_unique<TypeAhead>(window, list_, search_, searchPrompt_);
+        window.setUse(search_, classlib::UseBinding::of(typeAhead_->text()));
         // The tool builds the lock, with no keys: nothing in this system asks it.
         lock_.RANDOMMIN = 10000;
         lock_.RANDOMMAX = 99999;
@@ -115,11 +116,9 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
 
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
-        for (int key = '0'; key <= '9'; ++key) window[list_].alertKeys.push_back(key);
-        for (int key = 'A'; key <= 'Z'; ++key) window[list_].alertKeys.push_back(key);
-        for (int key = 'A'; key <= 'Z'; ++key) window[list_].alertKeys.push_back(Key::shift(key));
-        for (const int key : {Key::Backspace, Key::F(3), Key::Enter, Key::MouseLeft2})
-            window[list_].alertKeys.push_back(key);
+        for (const int key : TypeAhead::alertKeys()) window[list_].alertKeys.push_back(key);
+        window[list_].alertKeys.push_back(Key::Enter);
+        window[list_].alertKeys.push_back(Key::MouseLeft2);
         window.disable(searchPrompt_);
 
         if (rt::IniClass* settings = vlk01::sharedSettings()) {
@@ -156,11 +155,7 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
 
     Level TakeNewSelection() override {
         const Level level = WindowManager::TakeNewSelection();
-        if (window.field() == list_ && window.keyCode() == Key::CtrlHome) {
-            searchText_.clear();
-            window.disable(searchPrompt_);
-            window.display(search_);
-        }
+        if (window.field() == list_ && window.keyCode() == Key::CtrlHome) typeAhead_->clear();
         return level;
     }
 
@@ -198,42 +193,10 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
     }
 
     void typedKey(int key) {
-        if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
-            (key >= Key::shift('A') && key <= Key::shift('Z'))) {
-            if (searchText_.size() >= kSearchWidth) return;  // the text is full: the key is ignored
-            searchText_ += rt::lowerChar(static_cast<char>(Key::base(key)));
-            window.enable(searchPrompt_);
-            window.display(search_);
-            LocateTypedFile();
-        } else if (key == Key::Backspace) {
-            if (!searchText_.empty()) {
-                searchText_.pop_back();
-                window.display(search_);
-                LocateTypedFile();
-            }
-            if (searchText_.empty()) window.disable(searchPrompt_);
-        } else if (key == Key::F(3)) {
-            const int count = static_cast<int>(rows_.size());
-            const int selected = window[list_].selection;
-            window.setSelection(list_, selected >= count ? 1 : selected + 1);
-            LocateTypedFile();
-        } else if (key == Key::Enter || key == Key::MouseLeft2) {
+        std::vector<std::string> labels;
+        for (const FileRow& row : rows_) labels.push_back(row.label);
+        if (!typeAhead_->key(key, labels) && (key == Key::Enter || key == Key::MouseLeft2))
             window.post(classlib::Event::Accepted, browse_);
-        }
-    }
-
-    // The typed text anywhere in a label, from the selected row on, then from the top.
-    void LocateTypedFile() {
-        if (searchText_.empty() || rows_.empty()) return;
-        const int count = static_cast<int>(rows_.size());
-        const int selected = std::max(1, window[list_].selection);
-        auto matches = [&](int row) {
-            return rt::lower(rows_[static_cast<std::size_t>(row - 1)].label).find(searchText_) != std::string::npos;
-        };
-        for (int row = selected; row <= count; ++row)
-            if (matches(row)) return window.setSelection(list_, row);
-        for (int row = 1; row <= selected; ++row)
-            if (matches(row)) return window.setSelection(list_, row);
     }
 
     void openSelected() {
@@ -259,7 +222,7 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
     BrowserListQueue browserList_;
     BrowseObjects browsers_;
     std::vector<FileRow> rows_;
-    std::string searchText_;
+    std::unique_ptr<TypeAhead> typeAhead_;
     std::string lastTable_;
     int restoreRow_ = 0;
     int list_ = 0, search_ = 0, browse_ = 0, searchPrompt_ = 0, close_ = 0;

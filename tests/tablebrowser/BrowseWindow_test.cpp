@@ -1,4 +1,7 @@
 // A table's browse window over a few animals and their notes.
+#include <fstream>
+#include <sstream>
+
 #include "dictionary/Records.h"
 #include "platform/classlib/WindowEvents.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
@@ -15,7 +18,7 @@ class BrowseWindowTest : public TableBrowserTest {
         dictionary.SETFILEDEFQ(files);
         RegisterDictionary(dictionary);
         browsers = prepareBrowseObjects(dictionary, list, nullptr);
-        for (const auto& [number, code] : {std::pair{3u, "C3"}, {1u, "A1"}, {2u, "B2"}}) {
+        for (const auto& [number, code] : {std::pair{3u, "B3"}, {1u, "C1"}, {2u, "A2"}}) {
             dict::Access::ZTC10().ClearBuffer();
             dict::C10().ANIMALNUMBER = number;
             dict::C10().ANIMALCODE = code;
@@ -85,6 +88,124 @@ TEST_F(BrowseWindowTest, AStartFilterThatCannotBeEvaluatedIsReportedOnceAndIgnor
     EXPECT_EQ((std::vector<std::string>{"2", "3"}), column(windows.rows(filtered, "?LIST"), 0));
     EXPECT_TRUE(host.shown().empty());
     windows.close(filtered);
+}
+
+
+TEST_F(BrowseWindowTest, ExportWritesTheViewsRowsInItsOrderUnderItsFilter) {
+    windows.start([this] { browser("ZTC10").BROWSE("C10:ANIMALNUMBER >= 2"); });
+    classlib::Window& animals = windows.window("ZtC10");
+    ASSERT_TRUE(windows.enabled(animals, "?EXPORTBUTTON"));
+    const auto file = folder_ / "animals.JSON";
+    windows.answerFile(file.string());
+    windows.press(animals, "?EXPORTBUTTON");
+    classlib::Window& exporting = windows.window("Export");
+    EXPECT_FALSE(windows.visible(exporting, "?EXPORTHEADER"));  // JSON has no header line
+    windows.press(exporting, "?EXPORTNOWBUTTON");
+    EXPECT_FALSE(windows.isOpen("Export"));
+    ASSERT_EQ(1u, host.shown().size());
+    EXPECT_EQ("Export completed", host.shown()[0].box.caption);
+    EXPECT_NE(std::string::npos, host.shown()[0].box.text.find("Number of records exported: 2"));
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string json = text.str();
+    EXPECT_EQ(0u, json.find("{\r\n\"ZtC10\": {\r\n\"Record\": [\r\n{\r\n\"ANIMALNUMBER\": \"2\",\r\n"));
+    EXPECT_LT(json.find("\"ANIMALCODE\": \"A2\""), json.find("\"ANIMALCODE\": \"B3\""));
+    EXPECT_EQ(std::string::npos, json.find("\"C1\""));
+
+    // Cancelling the file dialog exports nothing.
+    host.clear();
+    windows.answerFile(std::nullopt);
+    windows.press(animals, "?EXPORTBUTTON");
+    windows.press(windows.window("Export"), "?CANCELEXPORTBUTTON");
+    EXPECT_TRUE(host.shown().empty());
+    windows.close(animals);
+}
+
+TEST_F(BrowseWindowTest, TheSortKeyPickerAndTheTablePickerChangeTheOrderAndOpenAnotherTable) {
+    windows.start([this] { browser("ZTC10").BROWSE(); });
+    classlib::Window& animals = windows.window("ZtC10");
+    windows.press(animals, "?SORTBUTTON");
+    classlib::Window& keys = windows.window("Select key for sorting");
+    const auto keyRows = windows.rows(keys, "?KEYLIST");
+    EXPECT_EQ(dict::findFile("ZTC10")->declaration->keys.size(), keyRows.size());
+    int byCode = 0;
+    for (std::size_t i = 0; i < keyRows.size(); ++i)
+        if (keyRows[i][1] == "+C10:ANIMALCODE") byCode = static_cast<int>(i + 1);
+    ASSERT_NE(0, byCode);
+    windows.pick(keys, "?KEYLIST", byCode);
+    windows.press(keys, "?SELECTBUTTON");
+    EXPECT_EQ((std::vector<std::string>{"2", "3", "1"}), column(windows.rows(animals, "?LIST"), 0));
+
+    // "Open other tables": typed letters find a table, Enter opens it.
+    windows.press(animals, "?OPENBUTTON");
+    classlib::Window& tables = windows.window("Select table");
+    windows.focus(tables, "?BROWSERLISTQ");
+    for (const int key : {'C', '1', '3'}) windows.key(tables, key);
+    EXPECT_EQ("c13", windows.screen(tables, "?SEARCHSTR"));
+    EXPECT_EQ("ZtC13", windows.row(tables, "?BROWSERLISTQ", windows.selection(tables, "?BROWSERLISTQ"))[0]);
+    windows.key(tables, classlib::Key::Enter);
+    ASSERT_TRUE(windows.isOpen("ZtC13"));
+    EXPECT_EQ(3u, windows.rows(windows.window("ZtC13"), "?LIST").size());
+    windows.close(windows.window("ZtC13"));
+    windows.close(animals);
+}
+
+TEST_F(BrowseWindowTest, ATypedFilterIsAskedAgainUntilItCanBeEvaluatedAndResetShowsEveryRowAgain) {
+    windows.start([this] { browser("ZTC10").BROWSE(); });
+    classlib::Window& animals = windows.window("ZtC10");
+    EXPECT_FALSE(windows.enabled(animals, "?RESET"));
+    windows.press(animals, "?FILTER");
+    classlib::Window& editor = windows.window("Filter: ZtC10");
+    EXPECT_EQ("ANIMALNUMBER", windows.row(editor, "?TOKENQ", 1)[0]);
+    windows.type(editor, "?WORKTEXT", "C10:NOSUCH = 1");
+    host.answer("No");  // not kept under a name
+    windows.press(editor, "?OKBUTTON");
+    ASSERT_EQ(2u, host.shown().size());
+    EXPECT_EQ("Save", host.shown()[0].box.caption);
+    EXPECT_EQ("Illegal filter", host.shown()[1].box.caption);
+    classlib::Window& again = windows.window("Filter: ZtC10");
+    windows.type(again, "?WORKTEXT", "C10:ANIMALNUMBER <> 2\r\n");
+    host.answer("No");
+    windows.press(again, "?OKBUTTON");
+    EXPECT_FALSE(windows.isOpen("Filter: ZtC10"));
+    EXPECT_EQ((std::vector<std::string>{"1", "3"}), column(windows.rows(animals, "?LIST"), 0));
+    EXPECT_TRUE(windows.enabled(animals, "?RESET"));
+    windows.press(animals, "?RESET");
+    EXPECT_EQ(3u, windows.rows(animals, "?LIST").size());
+    EXPECT_FALSE(windows.enabled(animals, "?RESET"));
+    windows.close(animals);
+}
+
+TEST_F(BrowseWindowTest, TheFilterEditorKeepsNamedTextsInAFileOfItsTitle) {
+    PRODICTIONARYCLASS dictionary;
+    dictionary.ENABLETEXTHISTORY = true;
+    std::string text = "C10:SEX = 1";
+    int result = -1;
+    windows.start([&] { result = dictionary.EDITTEXT("Filter: ZtG11/x", text, true); });
+    classlib::Window& editor = windows.window("Filter: ZtG11/x");
+    EXPECT_FALSE(windows.enabled(editor, "?OPENBUTTON"));
+    windows.press(editor, "?SAVEBUTTON");
+    classlib::Window& naming = windows.window("Save Filter: ZtG11/x");
+    windows.type(naming, "?SAVENAME", "Bulls");
+    windows.press(naming, "?SAVENAMEBUTTON");
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "Filter_Filter_ ZtG11_x.xml"));
+    EXPECT_TRUE(windows.enabled(editor, "?OPENBUTTON"));
+    windows.type(editor, "?WORKTEXT", "changed");
+    windows.press(editor, "?OPENBUTTON");
+    classlib::Window& select = windows.window("Select Filter: ZtG11/x");
+    EXPECT_EQ((std::vector<std::string>{"Bulls"}), windows.row(select, "?TEXTQ", 1));
+    windows.press(select, "?SELECTBUTTON");
+    windows.press(editor, "?OKBUTTON");  // unchanged since loaded: no question
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("C10:SEX = 1", text);
+    EXPECT_TRUE(host.shown().empty());
+
+    windows.start([&] { result = dictionary.EDITTEXT("Filter: ZtG11/x", text, true); });
+    windows.type(windows.window("Filter: ZtG11/x"), "?WORKTEXT", "other");
+    windows.press(windows.window("Filter: ZtG11/x"), "?CANCELBUTTON");
+    EXPECT_EQ(0, result);
+    EXPECT_EQ("C10:SEX = 1", text);
 }
 
 }  // namespace

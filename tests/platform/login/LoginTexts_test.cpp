@@ -6,7 +6,7 @@ namespace login {
 namespace {
 
 TEST(LoginTexts, EveryMessageInBothLanguages) {
-    for (int id = 0; id <= static_cast<int>(MessageId::AccessStringInvalid); ++id) {
+    for (int id = 0; id <= static_cast<int>(MessageId::AccessCodeInvalid); ++id) {
         const auto english = messageText(static_cast<MessageId>(id), Language::English);
         const auto afrikaans = messageText(static_cast<MessageId>(id), Language::Afrikaans);
         EXPECT_FALSE(english.empty()) << id;

@@ -236,5 +236,36 @@ TEST_F(LoginWindowsTest, TheEditorIsRefusedWithTheKitsMessage) {
     EXPECT_EQ(messages.shown()[0].box.text, "Slegs 'n toesighouer mag dit doen.");
 }
 
+TEST_F(LoginWindowsTest, ASupervisorSetsTheAccessCodesOfADeclaredSetAndOnlyTheirHashesAreKept) {
+    const Session boss = withUsers();
+    kit.setUi(&windows);
+    kit.addAccessCodeSet("ToolCodes", 2, [](std::string_view typed) -> std::optional<std::string> {
+        if (typed.empty() || typed.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+        return std::string(typed);
+    });
+    host.start([&] { kit.editAccess(boss, "Main", std::vector<std::string>{"Access"}); });
+    classlib::Window& editor = host.window("Access Rights - Main");
+    host.press(editor, "?AccessCodes");
+    classlib::Window& codes = host.window("Access Codes - ToolCodes");
+    EXPECT_TRUE(codes.control("?Code:1").password);
+    host.type(codes, "?Code:1", "12x");
+    host.press(codes, "?OK");
+    classlib::Window& again = host.window("Access Codes - ToolCodes");
+    EXPECT_EQ(again.control("?Message").text, messageText(MessageId::AccessCodeInvalid, Language::English));
+    host.type(again, "?Code:1", "4711");
+    host.type(again, "?Code:2", "815");
+    host.press(again, "?OK");
+    EXPECT_FALSE(host.isOpen("Access Codes - ToolCodes"));
+    host.close(editor);
+
+    EXPECT_EQ(kit.checkAccessCode(boss, "ToolCodes", Secret("815")), CodeCheck::Right);
+    EXPECT_EQ(kit.checkAccessCode(boss, "ToolCodes", Secret("4711")), CodeCheck::Right);
+    EXPECT_FALSE(kit.hasAccessCodes("OtherCodes"));
+    kit.setUi(&ui);
+    const Session anna = logIn("anna", "anna-pass-1");
+    const Secret code("1");
+    EXPECT_EQ(kit.setAccessCodes(anna, "ToolCodes", std::span<const Secret>(&code, 1)), MessageId::SupervisorOnly);
+}
+
 }  // namespace
 }  // namespace login::testing

@@ -1,0 +1,146 @@
+// ExportTable: the window "EXPORTWINDOW". It opens its file dialog at once;
+// the chosen name's extension picks CSV, XML or JSON (anything else is CSV),
+// and Export writes every row of the browse window's view and says how many
+// in how long, or why it failed (nothing is then put in place).
+#include "tablebrowser/classes/ExportTable.h"
+
+#include <chrono>
+
+#include "platform/classlib/WindowHost.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowUse.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Text.h"
+
+namespace tablebrowser {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+std::string elapsed(std::chrono::steady_clock::duration taken) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(taken).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+class ExportWindow : public classlib::WindowManager {
+  public:
+    ExportWindow(classlib::ViewSource& view, const std::string& label, const std::vector<ExportColumn>& columns,
+                 const std::string& separator, const std::string& defaultName)
+        : WindowManager("EXPORTWINDOW", "Export"),
+          view_(view),
+          label_(label),
+          columns_(columns),
+          separator_(separator),
+          fileName_(rt::clip(defaultName)) {
+        KeepPosition = false;
+        header_ = window.add(ControlType::Check, "?EXPORTHEADER", "Export header");
+        window.setUse(header_, classlib::UseBinding::of(exportHeader_));
+        const int fileFormat = window.add(ControlType::Option, "?FILEFORMAT", "Export File");
+        window.setUse(fileFormat, classlib::UseBinding::of(fileFormat_));
+        for (const auto& [text, value] : {std::pair{"CSV", "1"}, {"XML", "2"}, {"JSON", "3"}}) {
+            const int radio = window.add(ControlType::Radio, std::string("?FILEFORMAT:") + value, text, fileFormat);
+            window[radio].value = value;
+            window.disable(radio);  // the file name's extension decides
+        }
+        name_ = window.add(ControlType::Entry, "?EXPORTFILENAME");
+        window[name_].picture = "@s255";
+        window.setUse(name_, classlib::UseBinding::of(fileName_));
+        window.setReadOnly(name_);
+        select_ = window.add(ControlType::Button, "?SELECTFILEBUTTON", "...");
+        const int exportFormat = window.add(ControlType::Option, "?EXPORTFORMAT", "Format");
+        window.setUse(exportFormat, classlib::UseBinding::of(exportFormat_));
+        const int raw = window.add(ControlType::Radio, "?EXPORTFORMAT:1", "Raw", exportFormat);
+        window[raw].value = "1";
+        // Formatted values need columns chosen for it, which this window does not offer yet.
+        const int formatted = window.add(ControlType::Radio, "?EXPORTFORMAT:2", "Formatted", exportFormat);
+        window[formatted].value = "2";
+        window.disable(formatted);
+        exportNow_ = window.add(ControlType::Button, "?EXPORTNOWBUTTON", "Export");
+        cancel_ = window.add(ControlType::Button, "?CANCELEXPORTBUTTON", "Cancel");
+        window.setCancelButton(cancel_);
+        SetCancelControl(cancel_);
+    }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (level != Level::Benign) return level;
+        window.disable(exportNow_);
+        window.post(classlib::Event::Accepted, select_);
+        return level;
+    }
+
+    Level TakeAccepted() override {
+        const int field = window.field();
+        if (field == select_) {
+            chooseFile();
+            return Level::Benign;
+        }
+        if (field == exportNow_) {
+            if (!rt::clip(fileName_).empty()) run();
+            return Level::Benign;
+        }
+        return WindowManager::TakeAccepted();
+    }
+
+  private:
+    void chooseFile() {
+        classlib::FileDialogRequest request;
+        request.kind = classlib::FileDialogRequest::Kind::Save;
+        request.title = "Export File";
+        request.filters = {{"Comma separated values", "*.csv"},
+                           {"Extensible Markup Language", "*.xml"},
+                           {"JavaScript Object Notation", "*.json"}};
+        std::string start = rt::clip(fileName_);
+        if (const auto dot = start.rfind('.'); dot != std::string::npos && dot > 0) start.erase(dot);
+        request.fileName = start;
+        const std::optional<std::string> chosen = classlib::fileDialog(window, request);
+        if (!chosen) return;
+        fileName_ = *chosen;
+        fileFormat_ = static_cast<std::uint8_t>(exportFormatOf(fileName_));
+        window.hide(header_, fileFormat_ != static_cast<std::uint8_t>(ExportFormat::Csv));
+        window.enable(exportNow_);
+        window.display();
+    }
+
+    void run() {
+        const auto started = std::chrono::steady_clock::now();
+        window.setBusy(true);
+        TableExport exporter(static_cast<ExportFormat>(fileFormat_), label_, columns_, separator_, exportHeader_ != 0);
+        const bool done = exporter.run(view_, rt::clip(fileName_));
+        window.setBusy(false);
+        if (done)
+            rt::message("File: " + rt::clip(fileName_) + "||Number of records exported: " +
+                            std::to_string(exporter.records()) +
+                            "||Time taken: " + elapsed(std::chrono::steady_clock::now() - started),
+                        "Export completed");
+        else
+            rt::message("File: " + rt::clip(fileName_) + "||" + exporter.error() + "||Nothing was exported.",
+                        "Error WriteFile", rt::Icon::Exclamation);
+        CloseWith(done ? classlib::RequestCompleted : classlib::RequestCancelled);
+    }
+
+    classlib::ViewSource& view_;
+    std::string label_;
+    std::vector<ExportColumn> columns_;
+    std::string separator_;
+    std::string fileName_;
+    std::uint8_t exportHeader_ = 1;
+    std::uint8_t fileFormat_ = 0;
+    std::uint8_t exportFormat_ = 1;
+    int header_ = 0, name_ = 0, select_ = 0, exportNow_ = 0, cancel_ = 0;
+};
+
+}  // namespace
+
+void ExportTable(classlib::ViewSource& view, const std::string& label, const std::vector<ExportColumn>& columns,
+                 const std::string& separator, const std::string& defaultName) {
+    ExportWindow window(view, label, columns, separator, defaultName);
+    window.Run();
+}
+
+}  // namespace tablebrowser

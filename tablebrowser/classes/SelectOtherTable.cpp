@@ -1,0 +1,97 @@
+// SelectOtherTable: the window "Select table" ("Open other tables"): the
+// tables the browser can open, one found by typing part of its name.
+#include "tablebrowser/classes/SelectOtherTable.h"
+
+#include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowUse.h"
+#include "tablebrowser/classes/TypeAhead.h"
+
+namespace tablebrowser {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+namespace Key = classlib::Key;
+
+class BrowseOtherWindow : public classlib::WindowManager {
+  public:
+    BrowseOtherWindow(const BrowserListQueue& tables, int& current)
+        : WindowManager("BROWSEOTHERWINDOW", "Select table"), current_(current) {
+        KeepPosition = false;
+        list_ = window.add(ControlType::List, "?BROWSERLISTQ");
+        window.setFormat(list_, "80L(2)|M~Table~@s80@");
+        std::vector<classlib::ListRow> rows;
+        for (const auto& entry : tables) {
+            labels_.push_back(entry.BROWSERFILENAME);
+            rows.push_back(classlib::ListRow{{entry.BROWSERFILENAME}});
+        }
+        window.setRows(list_, std::move(rows));
+        prompt_ = window.add(ControlType::Prompt, "?PROMPT:SEARCH", "Search:");
+        search_ = window.add(ControlType::String, "?SEARCHSTR");
+        window[search_].picture = "@s80";
+        select_ = window.add(ControlType::Button, "?SELECTOTHERBUTTON", "Select");
+        window.setDefaultButton(select_);
+        typeAhead_ = std::make_unique<TypeAhead>(window, list_, search_, prompt_);
+        window.setUse(search_, classlib::UseBinding::of(typeAhead_->text()));
+    }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (level != Level::Benign) return level;
+        for (const int key : TypeAhead::alertKeys()) window[list_].alertKeys.push_back(key);
+        window[list_].alertKeys.push_back(Key::Enter);
+        window[list_].alertKeys.push_back(Key::MouseLeft2);
+        window.disable(prompt_);
+        const int count = static_cast<int>(labels_.size());
+        window.setSelection(list_, current_ >= 1 && current_ <= count ? current_ : 1);
+        window.select(list_);
+        return level;
+    }
+
+    Level TakeFieldEvent() override {
+        if (window.field() == list_ && window.event() == classlib::Event::AlertKey &&
+            !typeAhead_->key(window.keyCode(), labels_) &&
+            (window.keyCode() == Key::Enter || window.keyCode() == Key::MouseLeft2))
+            window.post(classlib::Event::Accepted, select_);
+        return WindowManager::TakeFieldEvent();
+    }
+
+    Level TakeNewSelection() override {
+        const Level level = WindowManager::TakeNewSelection();
+        if (window.field() == list_ && window.keyCode() == Key::CtrlHome) typeAhead_->clear();
+        return level;
+    }
+
+    Level TakeAccepted() override {
+        if (window.field() == select_) {
+            const int selected = window[list_].selection;
+            if (selected >= 1 && selected <= static_cast<int>(labels_.size())) {
+                current_ = selected;
+                chosen_ = true;
+                CloseWith(classlib::RequestCompleted);
+            }
+            return Level::Benign;
+        }
+        return WindowManager::TakeAccepted();
+    }
+
+    bool chosen_ = false;
+
+  private:
+    int& current_;
+    std::vector<std::string> labels_;
+    std::unique_ptr<TypeAhead> typeAhead_;
+    int list_ = 0, prompt_ = 0, search_ = 0, select_ = 0;
+};
+
+}  // namespace
+
+bool SelectOtherTable(const BrowserListQueue& tables, int& current) {
+    BrowseOtherWindow window(tables, current);
+    window.Run();
+    return window.chosen_;
+}
+
+}  // namespace tablebrowser

@@ -1,0 +1,21 @@
+// The browse window's two pickers: another table to open, and a key to sort by.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
+
+namespace tablebrowser {
+
+// `current` is the row of the table to start on, and the chosen one after.
+bool SelectOtherTable(const BrowserListQueue& tables, int& current);
+
+struct SortKeyRow {
+    std::string KEYLABEL;       // 64
+    std::string KEYCOMPONENTS;  // 512, "+C10:ANIMALNUMBER,+C10:SEX"
+};
+// `current` is the row of the key in use (1-based), and the chosen one after.
+bool SelectSortKey(const std::vector<SortKeyRow>& keys, int& current);
+
+}  // namespace tablebrowser
