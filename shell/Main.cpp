@@ -327,7 +327,11 @@ private:
         rt::start(*procedure, 25000);
     }
 
+    // A separate program works on the set's files while this one waits: the
+    // other windows close first (their saves and questions included), and a
+    // window that refuses to close stops the command.
     void runProgram(std::string_view stem) {
+        if (!classlib::closeOtherWindows()) return;
         const std::string file = programFile(stem);
         if (file.empty() || rt::run({file}) == rt::kCannotRun)
             rt::trace("Main: " + std::string(stem) + " could not be started from the program folder");

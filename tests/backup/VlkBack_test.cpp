@@ -16,6 +16,7 @@
 #include "platform/storage/Declaration.h"
 #include "platform/storage/ShareLock.h"
 #include "shared/Globals.h"
+#include "shared/LanguageSeeds.h"
 #include "tests/backup/BackupFolders.h"
 
 namespace {
@@ -287,6 +288,35 @@ TEST_F(VlkBackTest, ARestoreIsRefusedForAFileInUseOrAnotherProgramsFormat) {
     EXPECT_EQ(messages.shown().back().box.lines.at(0), "Error - Restore was unsuccessful");
     EXPECT_THAT(messages.shown().back().box.lines.at(1), ::testing::HasSubstr("another program's format"));
     fs::remove_all(foreign);
+}
+
+TEST_F(VlkBackTest, EveryTextOfTheWindowsHasItsAfrikaans) {
+    struct Case {
+        std::function<void()> procedure;
+        std::string procedureName, title, structure;
+    };
+    const std::vector<Case> cases = {{vlkback::Main, "Main", "Fennick Works Backup / Restore", "AppFrame"},
+                                     {vlkback::MakeBackups, "MakeBackups", "Make a Backup", "QuickWindow"},
+                                     {vlkback::RestoreBackups, "RestoreBackups", "Restore a Backup", "QuickWindow"}};
+    for (const Case& c : cases) {
+        host.start(c.procedure);
+        classlib::Window& window = host.window(c.title);
+        const shared::StructureSeeds* seeds = shared::seedsFor("vlkback", c.procedureName, c.structure);
+        ASSERT_NE(seeds, nullptr) << c.procedureName;
+        EXPECT_TRUE(seeds->afrikaans(window.title())) << window.title();
+        for (const auto& control : window.controls()) {
+            const bool caption = control.type == classlib::ControlType::Prompt ||
+                                 control.type == classlib::ControlType::Button ||
+                                 control.type == classlib::ControlType::Item || control.type == classlib::ControlType::Menu;
+            if (caption && !control.text.empty()) {
+                EXPECT_TRUE(seeds->afrikaans(control.text)) << c.procedureName << ": " << control.text;
+            }
+        }
+        host.close(window);
+    }
+    const shared::StructureSeeds* busy = shared::seedsFor("vlkback", "fcBackupRestore", "QuickWindow");
+    ASSERT_NE(busy, nullptr);
+    EXPECT_EQ(busy->afrikaans("System busy ...... please wait"), "Stelsel besig ...... wag asseblief");
 }
 
 TEST_F(VlkBackTest, OnlyOneArchiveOperationRunsAtATime) {

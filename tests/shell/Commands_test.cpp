@@ -145,6 +145,37 @@ TEST_F(Commands, TheBackupProgramRunsFromTheProgramFolderAndAMissingOneFailsQuie
     EXPECT_EQ(where, (folder / "DATA001").string());  // run with the chosen set's folder current
 }
 
+TEST_F(Commands, OtherWindowsCloseBeforeASeparateProgramRunsAndOneThatRefusesStopsIt) {
+    const auto program = folder / "VlkBack";
+    std::ofstream(program) << "#!/bin/sh\ntouch \"$(dirname \"$0\")/backup-ran\"\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+    host.press(frame(), "?Herds");
+    ASSERT_TRUE(host.isOpen("Procedure Herds"));
+    host.press(frame(), "?BackupRestore");
+    EXPECT_FALSE(host.isOpen("Procedure Herds"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "backup-ran"));
+
+    // A window that refuses its first close: nothing is started.
+    std::filesystem::remove(folder / "backup-ran");
+    unregisterProcedure("Herds");
+    registerProcedure("Herds", [] {
+        Window w("Procedure Herds");
+        w.open();
+        bool refused = false;
+        while (w.accept())
+            if (w.event() == classlib::Event::CloseWindow) {
+                if (refused) w.close();
+                refused = true;
+            }
+    });
+    host.press(frame(), "?Herds");
+    host.press(frame(), "?BackupRestore");
+    EXPECT_TRUE(host.isOpen("Procedure Herds"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "backup-ran"));
+    host.close(host.window("Procedure Herds"));
+}
+
 TEST_F(Commands, FontsAreSavedInTheProgramFolderWhateverFolderIsCurrent) {
     struct Case {
         long save;
