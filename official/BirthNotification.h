@@ -14,7 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/Vlk01.h"
 #include "shared/ExportCarrier.h"
+#include "shared/RecordFetch.h"
 
 namespace dict {
 struct ZTC10Record;
@@ -22,6 +24,15 @@ struct ZTW50Record;
 }  // namespace dict
 
 namespace vlk3b {
+
+// Reads `file` by `key` into its cleared buffer primed by `prime`; a miss
+// leaves it cleared (its fields print blank or 0).
+template <class Prime>
+bool readInto(dict::FileAccessClass& file, const char* key, Prime prime) {
+    file.ClearBuffer();
+    prime();
+    return shared::fetchBy(file, key);
+}
 
 // The calf's name without the herd prefix: only a prefix at the start of the
 // name followed by a blank is taken off, and the whole rest stays.

@@ -6,6 +6,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "shared/RecordFetch.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3b {
@@ -63,7 +64,7 @@ void fetchTestCentre() {
     dict::FileAccessClass& centres = dict::Access::ZKS50();
     centres.ClearBuffer();
     dict::CS50().TCNUMB = dict::P50().TCNUMB;
-    if (centres.TryFetch(shared::keyIndex("CS50:TCNUMBKEY")) != 0) centres.ClearBuffer();
+    shared::fetchBy(centres, "CS50:TCNUMBKEY");
 }
 
 }  // namespace vlk3b

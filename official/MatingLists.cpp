@@ -27,6 +27,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "shared/RecordFetch.h"
 #include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
@@ -211,8 +212,7 @@ class MatingListsWindow : public shared::FileListWindow {
                 continue;
             dict::Access::ZTC10S().ClearBuffer();
             dict::C10S().ANIMALNUMBER = cycle.SIRENUMBER;
-            if (dict::Access::ZTC10S().TryFetch(shared::keyIndex("C10S:ANIMALNUMBERKEY")) != 0)
-                dict::Access::ZTC10S().ClearBuffer();
+            shared::fetchBy(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY");
             dict::FileAccessClass& rows = dict::Access::ZTW50();
             rows.ClearBuffer();
             dict::ZTW50Record& row = dict::W50();

@@ -14,6 +14,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/RelationManagerView.h"
+#include "shared/RecordFetch.h"
 #include "shared/FileListWindow.h"
 #include "shared/PreviewReport.h"
 #include "shared/ReportFrame.h"
@@ -145,7 +146,7 @@ void PrintInspectionFormB(std::string title) {
         shared::DetailProcess process(view, frame, *layout.report.band("DETAIL"), [] {
             dict::Access::ZTH10().ClearBuffer();
             dict::H10().HERDCODE = dict::W50().HERDCODE.view();
-            if (dict::Access::ZTH10().TryFetch(shared::keyIndex("H10:HERDCODEKEY")) != 0) dict::Access::ZTH10().ClearBuffer();
+            shared::fetchBy(dict::Access::ZTH10(), "H10:HERDCODEKEY");
         });
         frame.Run(process);
     }

@@ -13,6 +13,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/RelationManagerView.h"
+#include "shared/RecordFetch.h"
 #include "shared/FileListWindow.h"
 #include "shared/PreviewReport.h"
 #include "shared/ReportFrame.h"
@@ -110,11 +111,6 @@ class MatingFrame : public shared::ReportFrame {
     bool NoData() override { return dict::Access::ZTW50().Records() == 0; }
 };
 
-// Fetches by key after the caller primed the buffer; a miss leaves it cleared.
-void fetchOrClear(dict::FileAccessClass& file, const char* key) {
-    if (file.TryFetch(shared::keyIndex(key)) != 0) file.ClearBuffer();
-}
-
 }  // namespace
 
 void PrintMatingList() {
@@ -136,13 +132,13 @@ void PrintMatingList() {
             const dict::ZTW50Record& row = dict::W50();
             dict::Access::ZTC10S().ClearBuffer();
             dict::C10S().ANIMALNUMBER = row.SIRENUMBER;
-            fetchOrClear(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY");
+            shared::fetchBy(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY");
             dict::Access::ZTC10().ClearBuffer();
             dict::C10().ANIMALNUMBER = row.ANIMALNUMBER;
-            fetchOrClear(dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY");
+            shared::fetchBy(dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY");
             dict::Access::ZTH10().ClearBuffer();
             dict::H10().HERDCODE = row.HERDCODE.view();
-            fetchOrClear(dict::Access::ZTH10(), "H10:HERDCODEKEY");
+            shared::fetchBy(dict::Access::ZTH10(), "H10:HERDCODEKEY");
             const dict::ZTH10Record& herd = dict::H10();
             address = herd.ADD1.clipped() + ", " + herd.ADD2.clipped() + ", " + std::string(herd.POSTCODE.view());
             const std::string sire = std::get<std::string>(sireOfRow());

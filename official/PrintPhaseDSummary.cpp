@@ -24,6 +24,7 @@
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Path.h"
+#include "shared/RecordFetch.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/ReportFrame.h"
@@ -224,11 +225,6 @@ class SummaryFrame : public shared::ReportFrame {
     std::string (&address_)[4];
 };
 
-// Fetches by key after the caller primed the buffer; a miss leaves it cleared.
-void fetchOrClear(dict::FileAccessClass& file, const char* key) {
-    if (file.TryFetch(shared::keyIndex(key)) != 0) file.ClearBuffer();
-}
-
 // The group's animals with their weights, in animal-code order.
 std::vector<AnimalResult> collectAnimals(std::uint32_t group) {
     dict::FileAccessClass& weighings = dict::Access::ZTP52();
@@ -241,7 +237,7 @@ std::vector<AnimalResult> collectAnimals(std::uint32_t group) {
     while (weighings.TryNext() == 0 && weighing.TGNUMB == group) {
         dict::Access::ZTP51().ClearBuffer();
         dict::P51().TDNUMB = weighing.TDNUMB;
-        fetchOrClear(dict::Access::ZTP51(), "P51:TDNUMBKEY");
+        shared::fetchBy(dict::Access::ZTP51(), "P51:TDNUMBKEY");
         auto [entry, added] = byNumber.try_emplace(weighing.ANIMALNUMBER);
         AnimalResult& animal = entry->second;
         if (added) {
@@ -249,16 +245,16 @@ std::vector<AnimalResult> collectAnimals(std::uint32_t group) {
             dict::Access::ZTP53().ClearBuffer();
             dict::P53().TGNUMB = weighing.TGNUMB;
             dict::P53().ANIMALNUMBER = weighing.ANIMALNUMBER;
-            fetchOrClear(dict::Access::ZTP53(), "P53:TGANIMALNUMBKEY");
+            shared::fetchBy(dict::Access::ZTP53(), "P53:TGANIMALNUMBKEY");
             dict::Access::ZTC10().ClearBuffer();
             dict::C10().ANIMALNUMBER = weighing.ANIMALNUMBER;
-            fetchOrClear(dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY");
+            shared::fetchBy(dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY");
             dict::Access::ZTC10S().ClearBuffer();
             dict::C10S().ANIMALNUMBER = dict::C10().SIRENUMBER;
-            fetchOrClear(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY");
+            shared::fetchBy(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY");
             dict::Access::ZTH10().ClearBuffer();
             dict::H10().HERDCODE = dict::C10().HERDCODE.view();
-            fetchOrClear(dict::Access::ZTH10(), "H10:HERDCODEKEY");
+            shared::fetchBy(dict::Access::ZTH10(), "H10:HERDCODEKEY");
             const dict::ZTP53Record& r = dict::P53();
             animal.code = dict::C10().ANIMALCODE.clipped();
             animal.breederNumber = dict::H10().BREEDERNUMBER.clipped();

@@ -12,6 +12,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "official/BirthNotification.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/runtime/Picture.h"
@@ -113,14 +114,6 @@ class MultiFrame : public shared::ReportFrame {
     explicit MultiFrame(report::Report& layout) : ReportFrame("vlk3b", "PrintStandardMulti", layout) {}
     bool NoData() override { return dict::Access::ZTW50().Records() == 0; }
 };
-
-// Fetches into a cleared buffer; a miss leaves it cleared.
-template <class Prime>
-bool readInto(dict::FileAccessClass& file, const char* key, Prime prime) {
-    file.ClearBuffer();
-    prime();
-    return shared::fetchBy(file, key);
-}
 
 // Gathers the calves five to a page and prints the page when it is full, at
 // the last row and before a herd change.

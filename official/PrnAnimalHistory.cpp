@@ -7,6 +7,7 @@
 
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "official/SetupControls.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
@@ -31,9 +32,9 @@ class AnimalHistoryWindow : public classlib::WindowManager {
         : WindowManager(design.procedure, design.title), design_(design) {
         StyleKind = 2;
         window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "&From Date .:");
-        dateEntry("?LOC:FROMDATE", fromDate_);
+        dateEntry(window, "?LOC:FROMDATE", fromDate_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To Date .:");
-        dateEntry("?LOC:TODATE", toDate_);
+        dateEntry(window, "?LOC:TODATE", toDate_);
         select_ = window.add(ControlType::Button, "?SelectAnimals", "Select Animals");
         print_ = window.add(ControlType::Button, "?Print", "&Print");
         window[print_].icon = "Print.ico";
@@ -60,11 +61,6 @@ class AnimalHistoryWindow : public classlib::WindowManager {
     }
 
   private:
-    void dateEntry(const char* equate, std::int32_t& value) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@d17";
-    }
 
     const AnimalHistoryDesign& design_;
     std::int32_t fromDate_ = 0, toDate_ = 0;

@@ -34,6 +34,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/BirthNotification.h"
 #include "official/CalfBook.h"
+#include "official/SetupControls.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/classlib/WindowRequests.h"
@@ -70,14 +71,6 @@ const char* formProcedure(std::uint16_t form) {
         case 8: return "PrintZimHerdBook";
         default: return "PrintStandardBN";
     }
-}
-
-// Clears `file`'s buffer, primes it and fetches by `key`; a miss leaves it cleared.
-template <class Prime>
-bool readInto(dict::FileAccessClass& file, const char* key, Prime prime) {
-    file.ClearBuffer();
-    prime();
-    return shared::fetchBy(file, key);
 }
 
 // Runs `walk` in a transaction on the work file; a walk answering false, or
@@ -123,11 +116,11 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
         window.setUse(form, classlib::UseBinding::of(formDescription_));
         window[form].picture = "@s40";
         window.add(ControlType::Prompt, "?LOC:STARTDATE:PROMPT", "&From date .:");
-        from_ = dateEntry("?LOC:STARTDATE", fromDate_, "The starting date");
-        intergis_ = box("?LOC:INTERGIS", "Write Intergis", intergisValue_);
+        from_ = dateEntry(window, "?LOC:STARTDATE", fromDate_, "The starting date");
+        intergis_ = checkBox(window, "?LOC:INTERGIS", "Write Intergis", intergisValue_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To date .:");
-        dateEntry("?LOC:TODATE", toDate_, "The to date");
-        breedPlan_ = box("?LOC:BREEDPLAN", "Write BreedPlan", breedPlanValue_);
+        dateEntry(window, "?LOC:TODATE", toDate_, "The to date");
+        breedPlan_ = checkBox(window, "?LOC:BREEDPLAN", "Write BreedPlan", breedPlanValue_);
         fill_ = window.add(ControlType::Button, "?FILLLIST", "&Fill");
         list_ = window.add(ControlType::List, "?LIST");
         window.setFormat(list_,
@@ -230,21 +223,6 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
     static constexpr int kRelated[] = {dict::file::ZTB10, dict::file::ZTC10A, dict::file::ZTS01, dict::file::ZKN01};
     static constexpr int kRead[] = {dict::file::ZTC10, dict::file::ZTC15, dict::file::ZTC16,
                                     dict::file::ZTH10, dict::file::ZTC10S, dict::file::ZTG10};
-
-    int dateEntry(const char* equate, std::int32_t& value, const char* tip) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@d17";
-        window[id].tip = tip;
-        return id;
-    }
-    int box(const char* equate, const char* text, int& value) {
-        const int id = window.add(ControlType::Check, equate, text);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].trueValue.assign(1, '1');
-        window[id].falseValue.assign(1, '0');
-        return id;
-    }
 
     // A typed breed on file moves on to the form type; one not on file opens the breed picker.
     void takeBreed() {

@@ -7,6 +7,7 @@
 
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "official/SetupControls.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
@@ -24,12 +25,12 @@ class PrnCowsToCalfWindow : public classlib::WindowManager {
     PrnCowsToCalfWindow() : WindowManager("PrnCowsToCalf", "Print Cows to Calf") {
         StyleKind = 2;
         window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "&From Date .:");
-        dateEntry("?LOC:FROMDATE", fromDate_);
+        dateEntry(window, "?LOC:FROMDATE", fromDate_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To Date .:");
-        dateEntry("?LOC:TODATE", toDate_);
+        dateEntry(window, "?LOC:TODATE", toDate_);
         window.add(ControlType::Group, "?SortGroup", "Sort");
-        byCode_ = box("?LOC:SORT1", "Animal Code", sort1_);
-        byDate_ = box("?LOC:SORT2", "Expected Calving Date", sort2_);
+        byCode_ = checkBox(window, "?LOC:SORT1", "Animal Code", sort1_);
+        byDate_ = checkBox(window, "?LOC:SORT2", "Expected Calving Date", sort2_);
         print_ = window.add(ControlType::Button, "?Print", "&Print");
         window[print_].icon = "Print.ico";
         close_ = window.add(ControlType::Button, "?Close", "Close");
@@ -72,18 +73,6 @@ class PrnCowsToCalfWindow : public classlib::WindowManager {
     }
 
   private:
-    void dateEntry(const char* equate, std::int32_t& value) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@d17";
-    }
-    int box(const char* equate, const char* text, int& value) {
-        const int id = window.add(ControlType::Check, equate, text);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].trueValue.assign(1, '1');
-        window[id].falseValue.assign(1, '0');
-        return id;
-    }
     // A ticked box disables the other.
     void excludeBoxes() {
         window.disable(byDate_, sort1_ == 1);

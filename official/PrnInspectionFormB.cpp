@@ -16,6 +16,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "official/SetupControls.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/classlib/WindowManager.h"
@@ -23,6 +24,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "shared/RecordFetch.h"
 #include "shared/Confirmations.h"
 #include "shared/Globals.h"
 #include "shared/StraightWrite.h"
@@ -37,13 +39,6 @@ using classlib::Level;
 
 constexpr const char* kBirthGroups = "SelectBirthGroups";
 
-// Fetches by key after the caller primed the buffer; a miss leaves it cleared.
-bool fetch(dict::FileAccessClass& file, const char* key) {
-    if (file.TryFetch(shared::keyIndex(key)) == 0) return true;
-    file.ClearBuffer();
-    return false;
-}
-
 class PrnInspectionFormBWindow : public classlib::WindowManager {
   public:
     PrnInspectionFormBWindow() : WindowManager("PrnInspectionFormB", "Inspection Form B") {
@@ -56,8 +51,8 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
         window.setUse(description, classlib::UseBinding::of(description_));
         window[description].picture = "@s40";
         window[description].tip = "The group description";
-        heifers_ = box("?LOC:HEIFERS", "Heifers", heifersValue_);
-        bulls_ = box("?LOC:BULLS", "Bulls", bullsValue_);
+        heifers_ = checkBox(window, "?LOC:HEIFERS", "Heifers", heifersValue_);
+        bulls_ = checkBox(window, "?LOC:BULLS", "Bulls", bullsValue_);
         print_ = window.add(ControlType::Button, "?OKBUTTON", "&Print");
         cancel_ = window.add(ControlType::Button, "?CANCELBUTTON", "&Cancel");
         window.setCancelButton(cancel_);
@@ -100,21 +95,13 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
   private:
     static constexpr int kRead[] = {dict::file::ZTG10, dict::file::ZTC10S, dict::file::ZTP10, dict::file::ZKS40};
 
-    int box(const char* equate, const char* text, int& value) {
-        const int id = window.add(ControlType::Check, equate, text);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].trueValue.assign(1, '1');
-        window[id].falseValue.assign(1, '0');
-        return id;
-    }
-
     // A typed group on file is taken; another opens the birth-group picker
     // (while it is there), whose cancel puts the cursor back on the code.
     void takeGroup() {
         if (rt::clip(groupCode_).empty()) return;
         dict::Access::ZTG10().ClearBuffer();
         dict::G10().GROUPCODE = rt::clip(groupCode_);
-        if (!fetch(dict::Access::ZTG10(), "G10:GROUPCODEKEY")) {
+        if (!shared::fetchBy(dict::Access::ZTG10(), "G10:GROUPCODEKEY")) {
             const std::function<void()>* picker = classlib::findProcedure<void()>(kBirthGroups);
             bool chosen = false;
             if (picker && *picker) {
@@ -174,13 +161,13 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
         row.BIRTHMASS = animal.BIRTHMASS;
         dict::Access::ZTC10S().ClearBuffer();
         dict::C10S().ANIMALNUMBER = animal.SIRENUMBER;
-        if (fetch(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY")) {
+        if (shared::fetchBy(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY")) {
             row.SIRECODE = dict::C10S().ANIMALCODE.view();
             row.SIREREGISTRATIONNO = dict::C10S().CALFBOOKNUMBER.view();
         }
         dict::Access::ZTC10A().ClearBuffer();
         dict::C10A().ANIMALCODE = animal.DAMCODE.view();
-        if (!rt::clip(std::string(animal.DAMCODE.view())).empty() && fetch(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY")) {
+        if (!rt::clip(std::string(animal.DAMCODE.view())).empty() && shared::fetchBy(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY")) {
             row.DAMCODE = dict::C10A().ANIMALCODE.view();
             row.DAMREGISTRATIONNO = dict::C10A().CALFBOOKNUMBER.view();
         }

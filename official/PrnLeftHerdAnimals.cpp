@@ -18,6 +18,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "official/SetupControls.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
@@ -42,15 +43,15 @@ class PrnLeftHerdAnimalsWindow : public classlib::WindowManager {
     PrnLeftHerdAnimalsWindow() : WindowManager("PrnLeftHerdAnimals", "Print Left Herd Animals") {
         StyleKind = 2;
         window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "From Date .:");
-        dateEntry("?LOC:FROMDATE", fromDate_);
+        dateEntry(window, "?LOC:FROMDATE", fromDate_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "To Date .:");
-        dateEntry("?LOC:TODATE", toDate_);
-        allClients_ = box("?LOC:ALLCLIENTS", "All Clients", allClientsValue_);
+        dateEntry(window, "?LOC:TODATE", toDate_);
+        allClients_ = checkBox(window, "?LOC:ALLCLIENTS", "All Clients", allClientsValue_);
         selectClients_ = window.add(ControlType::Button, "?SelectClients", "Select Clients");
-        allReasons_ = box("?LOC:ALLREASONS", "All Reasons", allReasonsValue_);
+        allReasons_ = checkBox(window, "?LOC:ALLREASONS", "All Reasons", allReasonsValue_);
         selectReasons_ = window.add(ControlType::Button, "?SelectReasons", "Select Reasons");
-        perClient_ = box("?LOC:PERCLIENT", "Per Client Code", perClientValue_);
-        perReason_ = box("?LOC:PERREASON", "Per Reason", perReasonValue_);
+        perClient_ = checkBox(window, "?LOC:PERCLIENT", "Per Client Code", perClientValue_);
+        perReason_ = checkBox(window, "?LOC:PERREASON", "Per Reason", perReasonValue_);
         ok_ = window.add(ControlType::Button, "?OK", "&OK");
         cancel_ = window.add(ControlType::Button, "?Cancel", "&Cancel");
         window.setCancelButton(cancel_);
@@ -101,18 +102,6 @@ class PrnLeftHerdAnimalsWindow : public classlib::WindowManager {
   private:
     static constexpr int kUsed[] = {dict::file::ZTC90, dict::file::ZTC30, dict::file::ZTL10};
 
-    void dateEntry(const char* equate, std::int32_t& value) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@d17";
-    }
-    int box(const char* equate, const char* text, int& value) {
-        const int id = window.add(ControlType::Check, equate, text);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].trueValue.assign(1, '1');
-        window[id].falseValue.assign(1, '0');
-        return id;
-    }
     void enableBoxes() {
         window.disable(selectClients_, allClientsValue_ == 1);
         window.disable(selectReasons_, allReasonsValue_ == 1);

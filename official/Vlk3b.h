@@ -59,6 +59,10 @@ void PrnBirthNotifications();
 // (one calf a page) and the multi-animal form (five calves a page).
 void PrintStandardBN();
 void PrintStandardMulti();
+// The societies' grids, ten calves a page.
+void PrintBonsmaraBN();
+void PrintNguniBN();
+void PrintBrahmanBN();
 
 // The next calf-book number of the breed in the thread's ZTB10 buffer (its
 // prefix, a blank and the number); blank when none could be issued.

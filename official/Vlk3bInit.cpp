@@ -31,6 +31,9 @@ void registerExports() {
         {"PrnBirthNotifications", PrnBirthNotifications},
         {"PrintStandardBN", PrintStandardBN},
         {"PrintStandardMulti", PrintStandardMulti},
+        {"PrintBonsmaraBN", PrintBonsmaraBN},
+        {"PrintNguniBN", PrintNguniBN},
+        {"PrintBrahmanBN", PrintBrahmanBN},
     };
     classlib::registerProcedures(exports, module.name());
 }

@@ -2,6 +2,7 @@
 // work file: the standard page form prints one calf a page under the society
 // of the calf's breed, with its numbered items as the rows hold them.
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "official/Vlk3b.h"
@@ -44,6 +45,7 @@ class BirthFormsTest : public officialtest::OfficialTest {
         w.BREEDERNAME = "J Breeder";
         w.HERDCODE = herd;
         w.ANIMALCODE = std::string(1, 'K').append(std::to_string(number));
+        w.SORTFIELD = std::string(herd).append(rt::format(number, "@n04"));
         ASSERT_EQ(rows.TryInsert(), 0);
         rows.Close();
     }
@@ -115,6 +117,69 @@ TEST_F(BirthFormsTest, TheMultiFormPrintsFiveCalvesAPageAndEachHerdOnPagesOfItsO
         }
         EXPECT_EQ(got, c.pages) << c.name;
     }
+}
+
+// The society grids: ten calves a page, each herd on pages of its own under
+// its own member number, and the society's name in the user's language.
+TEST_F(BirthFormsTest, AGridPrintsTenCalvesAPageAndEachHerdOnPagesOfItsOwn) {
+    for (int n = 8; n <= 13; ++n)
+        add(dict::file::ZTC10, {{"C10:ANIMALNUMBER", std::to_string(n)},
+                                {"C10:ANIMALCODE", std::string(1, 'K').append(std::to_string(n))},
+                                {"C10:SEQUENCENUMBER", std::to_string(n)},
+                                {"C10:SEX", "2"},
+                                {"C10:BREEDCODE", "SM"}});
+    add(dict::file::ZTH10, {{"H10:HERDCODE", "HC"}, {"H10:BREEDERNUMBER", "M-3"}});
+    // Twelve calves of herd HA, then one of HC: 10, 2, then HC's own page.
+    print(vlk3b::PrintBonsmaraBN, [] {
+        for (std::uint32_t n = 1; n <= 12; ++n) row(n, "1", 0, "", 0, "HA");
+        row(13, "0", 0, "", 2, "HC");
+    });
+    ASSERT_EQ(previews, Lines{"PrintBonsmaraBN"});
+    ASSERT_EQ(pages.size(), 3u);
+    // The rows of a page: the sex column holds a digit on every row.
+    auto rowsOf = [this](std::size_t p) {
+        std::size_t n = 0;
+        for (const report::PageItem& item : pages.at(p).items)
+            if (item.kind == report::ItemKind::Text && item.rect.x == 500 + 1680 && item.rect.y >= 2340) ++n;
+        return n;
+    };
+    EXPECT_EQ(rowsOf(0), 10u);
+    EXPECT_EQ(rowsOf(1), 2u);
+    EXPECT_EQ(rowsOf(2), 1u);
+    EXPECT_EQ(lines(0).front(), "Bonsmara Cattle Breeders Society of South Africa");
+    EXPECT_TRUE(has(lines(0), "1. Document Code .: 2321 2. Member No. .: 3. Breed Code .:"));
+    EXPECT_TRUE(has(lines(2), "1. Document Code .: 2321 2. Member No. .: M-3 3. Breed Code .:"));
+    // The last calf: sequence 0013, a twin with a bull, not for registration.
+    std::map<std::int32_t, std::string> last = OfficialTest::row("0013");
+    EXPECT_EQ(last[1980], "2");
+    EXPECT_EQ(last[2330], "2");
+    EXPECT_EQ(last[2680], "1");
+    // A single calf for registration: single, no twin, no mark.
+    std::map<std::int32_t, std::string> single = OfficialTest::row("0008");
+    EXPECT_EQ(single[1980], "1");
+    EXPECT_EQ(single.count(2330) ? single[2330] : "", "");
+    EXPECT_EQ(single.count(2680) ? single[2680] : "", "");
+}
+
+TEST_F(BirthFormsTest, AfrikaansUsersGetTheSocietysAfrikaansNameAndTheBrahmanDateIsSplit) {
+    shared::GLO().LANGUAGENO = 2;
+    print(vlk3b::PrintBrahmanBN, [] {
+        row(1, "1", 0, "", 0, "HA");
+        dict::FileAccessClass& rows = dict::Access::ZTW50();
+        rows.Open();
+        rows.SetOrder(-1);
+        rows.ClearBuffer();
+        ASSERT_EQ(rows.TryNext(), 0);
+        dict::W50().BIRTHDATE = static_cast<std::int32_t>(rt::dayNumber(2023, 3, 5));
+        ASSERT_EQ(rows.TryUpdate(), 0);
+        rows.Close();
+    });
+    shared::GLO().LANGUAGENO = 1;
+    ASSERT_EQ(previews, Lines{"PrintBrahmanBN"});
+    EXPECT_EQ(lines(0).front(), "Brahman Beestelersgenootskap van Suid Afrika");
+    EXPECT_FALSE(linesStarting("2023 03 05").empty());
+    print(vlk3b::PrintNguniBN, [] { row(1, "1", 0, "", 0, "HA"); });
+    EXPECT_EQ(lines(0).front(), "NGUNI Cattle Breeders Society");
 }
 
 }  // namespace
