@@ -26,13 +26,13 @@
 #include "dictionary/Vlk01Access.h"
 #include "lists/Vlk03.h"
 #include "platform/classlib/Procedures.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
 #include "shared/Globals.h"
 #include "shared/Pickers.h"
+#include "shared/SetUpWindow.h"
 #include "shared/RecordFetch.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
@@ -71,18 +71,17 @@ std::uint32_t mridNumber(const std::string& text) {
     return value > std::numeric_limits<std::uint32_t>::max() ? 0 : static_cast<std::uint32_t>(value);
 }
 
-class ListC10Window : public classlib::WindowManager {
+class ListC10Window : public shared::SetUpWindow {
   public:
-    ListC10Window() : WindowManager("ListC10", "Print List of Animals") {
-        StyleKind = 2;
+    ListC10Window() : SetUpWindow("ListC10", "Print List of Animals") {
         window.add(ControlType::Prompt, "?LOC:FROMANIMAL:Prompt", "&From Animal .:");
         from_ = entry("?LOC:FROMANIMAL", fromAnimal_, "@s14");
         lookUpFrom_ = lookUpButton("?LOOKUPFROMANIMAL", "Look up the Agents tables");
-        shown("?LOC:FROMDESC", fromDesc_);
+        shown("?LOC:FROMDESC", fromDesc_, "@s25");
         window.add(ControlType::Prompt, "?LOC:TOANIMAL:Prompt", "&To Animal .:");
         to_ = entry("?LOC:TOANIMAL", toAnimal_, "@s14");
         lookUpTo_ = lookUpButton("?LOOKUPTOANIMAL", "Look up the Agents table");
-        shown("?LOC:TODESC", toDesc_);
+        shown("?LOC:TODESC", toDesc_, "@s25");
         whichClass_ = radios("?LOC:WHICHANIMALS", "Which Class?", whichAnimals_,
                              {"1> Active", "2> Historical ", "3> All"});
         radios("?LOC:SEX", "Which Sex?", sex_, {"1> Female", "2> Male", "3> Both"});
@@ -94,13 +93,7 @@ class ListC10Window : public classlib::WindowManager {
         window.setUse(description, classlib::UseBinding::of(dict::H10().DESCRIPTION));
         window[description].picture = "@s25";
         window[description].tip = "The herd description";
-        print_ = window.add(ControlType::Button, "?PRINT", "Print");
-        window[print_].tip = "Print the report";
-        cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
-        window[cancel_].tip = "Cancel the report";
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-        window.setUse(percent_, classlib::UseBinding::of(percentValue_));
+        printAndCancel();
     }
 
     void OpenFiles() override {
@@ -117,9 +110,8 @@ class ListC10Window : public classlib::WindowManager {
     // The range opens on the whole file, first and last animal in the data set's order.
     Level Init() override {
         dict::Access::ZTH10().ClearBuffer();
-        const Level level = WindowManager::Init();
+        const Level level = SetUpWindow::Init();
         if (!Opened) return level;
-        window.hide(percent_);
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         animals.ClearBuffer();
         animals.SetOrder(shared::keyIndex(shared::SORTBYNUMBER() ? "C10:KEYANIMALCODENUMBER" : "C10:ANIMALCODEKEY"));
@@ -158,35 +150,11 @@ class ListC10Window : public classlib::WindowManager {
             if (classlib::GlobalResponse() == classlib::RequestCompleted) took(field == lookUpFrom_);
         } else if (field == herd_) {
             if (herdAccepted() != Level::Benign) return Level::Notify;
-        } else if (field == print_) {
-            print();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
-    int entry(const std::string& equate, std::string& value, const char* picture) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = picture;
-        return id;
-    }
-    int lookUpButton(const std::string& equate, const std::string& tip) {
-        const int id = window.add(ControlType::Button, equate);
-        window[id].icon = "Find.ico";
-        window[id].tip = tip;
-        return id;
-    }
-    void shown(const std::string& equate, std::string& value) {
-        const int id = window.add(ControlType::String, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@s25";
-    }
     // A group of three radios with values "1" to "3" and none chosen at first.
     int radios(const std::string& equate, const std::string& text, std::string& value,
                std::initializer_list<const char*> texts) {
@@ -266,14 +234,6 @@ class ListC10Window : public classlib::WindowManager {
         return dict::Access::ZTW50().TryInsert() == 0;
     }
 
-    void progress(long read, long total) {
-        const int now = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
-        if (now != percentValue_) {
-            percentValue_ = now;
-            window.display(percent_);
-        }
-    }
-
     // By code: from From in the key the class asks for, ending at the first code beyond To.
     bool walkByCode() {
         dict::FileAccessClass& animals = dict::Access::ZTC10();
@@ -321,9 +281,9 @@ class ListC10Window : public classlib::WindowManager {
         return true;
     }
 
-    void print() {
+    void Print() override {
         window.setBusy(true);
-        window.unhide(percent_);
+        showProgress();
         shared::FCCLEARW50();
         const bool written = shared::inWorkFileTransaction(
             [this] { return shared::SORTBYNUMBER() ? walkByNumber() : walkByCode(); });
@@ -337,9 +297,7 @@ class ListC10Window : public classlib::WindowManager {
     }
 
     std::string fromAnimal_, toAnimal_, fromDesc_, toDesc_, whichAnimals_, sex_, herdCode_;
-    int percentValue_ = 0;
-    int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0, whichClass_ = 0, herd_ = 0, print_ = 0, cancel_ = 0,
-        percent_ = 0;
+    int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0, whichClass_ = 0, herd_ = 0;
 };
 
 }  // namespace

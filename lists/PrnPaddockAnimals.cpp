@@ -15,13 +15,13 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "lists/Vlk03.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 #include "shared/WorkFileClearing.h"
@@ -33,25 +33,18 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class PrnPaddockAnimalsWindow : public classlib::WindowManager {
+class PrnPaddockAnimalsWindow : public shared::SetUpWindow {
   public:
-    PrnPaddockAnimalsWindow() : WindowManager("PrnPaddockAnimals", "Print Paddock Animals") {
-        StyleKind = 2;
+    PrnPaddockAnimalsWindow() : SetUpWindow("PrnPaddockAnimals", "Print Paddock Animals") {
         window.add(ControlType::Prompt, "?LOC:FROMPADDOCK:Prompt", "&From Paddock .:");
-        from_ = entry("?LOC:FROMPADDOCK", fromPaddock_);
-        shown("?LOC:FROMDESC", fromDesc_);
+        from_ = paddockEntry("?LOC:FROMPADDOCK", fromPaddock_);
+        shown("?LOC:FROMDESC", fromDesc_, "@s30");
         window.add(ControlType::Prompt, "?LOC:TOPADDOCK:Prompt", "&To Paddock .:");
-        to_ = entry("?LOC:TOPADDOCK", toPaddock_);
-        shown("?LOC:TODESC", toDesc_);
+        to_ = paddockEntry("?LOC:TOPADDOCK", toPaddock_);
+        shown("?LOC:TODESC", toDesc_, "@s30");
         const int summary = window.add(ControlType::Check, "?LOC:SUMMARY", "Summarized");
         window.setUse(summary, classlib::UseBinding::of(summary_));
-        print_ = window.add(ControlType::Button, "?PRINT", "Print");
-        window[print_].tip = "Print the report";
-        cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
-        window[cancel_].tip = "Cancel the report";
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-        window.setUse(percent_, classlib::UseBinding::of(percentValue_));
+        printAndCancel();
     }
 
     void OpenFiles() override {
@@ -67,9 +60,8 @@ class PrnPaddockAnimalsWindow : public classlib::WindowManager {
 
     // The range opens on the whole paddock file.
     Level Init() override {
-        const Level level = WindowManager::Init();
+        const Level level = SetUpWindow::Init();
         if (!Opened) return level;
-        window.hide(percent_);
         dict::FileAccessClass& paddocks = dict::Access::ZTP60();
         paddocks.ClearBuffer();
         paddocks.SetOrder(shared::keyIndex("P60:KEYPADDOCKCODE"));
@@ -90,32 +82,16 @@ class PrnPaddockAnimalsWindow : public classlib::WindowManager {
     Level TakeAccepted() override {
         const int field = window.field();
         window.update(field);
-        if (field == from_ || field == to_) {
-            if (paddockAccepted(field == from_) != Level::Benign) return Level::Notify;
-        } else if (field == print_) {
-            print();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
-        }
-        return WindowManager::TakeAccepted();
+        if ((field == from_ || field == to_) && paddockAccepted(field == from_) != Level::Benign) return Level::Notify;
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
-    int entry(const std::string& equate, std::string& value) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@s5";
+    int paddockEntry(const std::string& equate, std::string& value) {
+        const int id = entry(equate, value, "@s5");
         window[id].upper = true;
         window[id].tip = "The paddock code";
         return id;
-    }
-    void shown(const std::string& equate, std::string& value) {
-        const int id = window.add(ControlType::String, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@s30";
     }
 
     // A paddock not on file opens the paddock picker; cancelled, the cursor
@@ -155,11 +131,7 @@ class PrnPaddockAnimalsWindow : public classlib::WindowManager {
         const int byPaddock = shared::keyIndex("C10:KEYPADDOCKANIMALCODE");
         long read = 0;
         while (paddocks.TryNext() == 0) {
-            const int now = total > 0 ? static_cast<int>(std::min(++read * 100 / total, 100L)) : 100;
-            if (now != percentValue_) {
-                percentValue_ = now;
-                window.display(percent_);
-            }
+            progress(++read, total);
             const std::string paddock = dict::P60().PADDOCKCODE.clipped();
             if (rt::upper(paddock) > last) break;
             animals.ClearBuffer();
@@ -181,12 +153,12 @@ class PrnPaddockAnimalsWindow : public classlib::WindowManager {
         return true;
     }
 
-    void print() {
+    void Print() override {
         window.setBusy(true);
         if (summary_ != 0) {
             PrintPaddockSummary(fromPaddock_, toPaddock_);
         } else {
-            window.unhide(percent_);
+            showProgress();
             shared::FCCLEARW50();
             const bool written = shared::inWorkFileTransaction([this] { return fill(); });
             if (!written)
@@ -200,8 +172,7 @@ class PrnPaddockAnimalsWindow : public classlib::WindowManager {
 
     std::string fromPaddock_, toPaddock_, fromDesc_, toDesc_;
     int summary_ = 0;
-    int percentValue_ = 0;
-    int from_ = 0, to_ = 0, print_ = 0, cancel_ = 0, percent_ = 0;
+    int from_ = 0, to_ = 0;
 };
 
 }  // namespace

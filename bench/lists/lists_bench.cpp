@@ -1,0 +1,121 @@
+// The list of animals over the generated herd (50,000 animals, 20 seasons):
+// ListC10 on the headless host with its defaults (the whole file by code),
+// Print: the walk by code with one sire fetch per animal, the rows written
+// into the thread's work file in one transaction, and PrintC10 reading them
+// back through its process onto page files (about 930 pages); the preview
+// only counts the pages. The floor, in the same run on an identical copy:
+// plain SQLite reading the animals in code order with their sires' codes,
+// inserting the rows into the work file's table in one transaction and
+// reading them back in insertion order. Pages are counted beside the time,
+// as pages a second.
+//
+//   build/bench/lists/bench_lists
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <string>
+
+#include "bench/herd/HerdCopies.h"
+#include "bench/herd/HerdGenerator.h"
+#include "bench/herd/SqliteFloor.h"
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "lists/Vlk03.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/report/preview/Premiere.h"
+#include "platform/runtime/Date.h"
+#include "shared/Globals.h"
+#include "shared/Pickers.h"
+
+namespace {
+
+using namespace dict;
+constexpr std::uint32_t kAnimals = 50000;
+constexpr int kYears = 20;
+
+rt::ScriptedMessageHost scripted;
+
+struct Herd {
+    herd::HerdCopies copies{"lists", herd::sharedHerd(kAnimals, kYears), scripted, [] {
+        names::W50 = (rt::currentFolder() / "ZtW50").string();
+        herd::nameProgramFiles();
+        shared::GLO().PROGRAMDIR = rt::currentFolder().string();
+        shared::SORTBYNUMBER() = 0;
+        Access::ZTW50().UseFile();  // the work file exists before anything is measured
+    }};
+    std::size_t pages = 0;
+};
+
+Herd& herd() {
+    static Herd h;
+    return h;
+}
+
+int countPages(const report::PageQueue& queue, report::Report*, report::PremierePreviewerOptions&) {
+    herd().pages = queue.size();
+    return 0;
+}
+
+void BM_ListC10(benchmark::State& state) {
+    Herd& h = herd();
+    classlib::registerProcedure<report::PremiereSignature>("Premiere", countPages);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        classlib::HeadlessHost host;
+        host.start([] { vlk03::ListC10(); });
+        classlib::Window& w = host.window("Print List of Animals");
+        host.press(w, "?PRINT");
+        while (host.isOpen("Progress...")) host.advance(std::chrono::milliseconds(100));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    classlib::unregisterProcedure("Premiere");
+    state.counters["pages"] = static_cast<double>(h.pages);
+    state.counters["pages/s"] = seconds > 0 ? static_cast<double>(h.pages * state.iterations()) / seconds : 0;
+}
+BENCHMARK(BM_ListC10)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_ListC10_Floor(benchmark::State& state) {
+    Herd& h = herd();
+    herd::SqliteFloor f(h.copies.floor);
+    auto* animals = f.sql(file::ZTC10,
+                          "SELECT \"ANIMALCODE\", \"NAME\", \"DATEOFBIRTH\", \"SIRENUMBER\", \"DAMCODE\", "
+                          "\"HERDCODE\", \"BREEDCODE\", \"SEX\", \"BREEDINGSTATUS\", \"HISTORYANIMALCODE\", "
+                          "\"ANIMALCLASS\" FROM records ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* sire = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
+    auto* clear = f.sql("ZtW50_T1", "DELETE FROM records");
+    auto* add = f.sql("ZtW50_T1",
+                      "INSERT INTO records (\"ANIMALCODE\", \"NAME\", \"BIRTHDATE\", \"SIRECODE\", \"DAMCODE\", "
+                      "\"HERDCODE\", \"BREEDCODE\", \"SEX\", \"GROUPCODE\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    auto* back = f.sql("ZtW50_T1", "SELECT \"ANIMALCODE\", \"NAME\", \"SIRECODE\" FROM records ORDER BY rid");
+    const auto text = [](sqlite3_stmt* s, int c) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, c))); };
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
+        herd::SqliteFloor::run(clear);
+        herd::SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
+            if (sqlite3_column_int64(s, 10) == 101) return;
+            std::string sireCode;
+            herd::SqliteFloor::rows(sire, [&](sqlite3_stmt* r) { sireCode = text(r, 0); },
+                                    static_cast<std::int64_t>(sqlite3_column_int64(s, 3)));
+            const bool departed = sqlite3_column_int64(s, 8) == 9 || text(s, 9).empty();
+            herd::SqliteFloor::run(add, text(s, 0), text(s, 1), static_cast<std::int64_t>(sqlite3_column_int64(s, 2)),
+                                   sireCode, text(s, 4), text(s, 5), text(s, 6),
+                                   static_cast<std::int64_t>(sqlite3_column_int64(s, 7)),
+                                   std::string(departed ? "**" : ""));
+        });
+        sqlite3_exec(f.db("ZtW50_T1").db(), "COMMIT", nullptr, nullptr, nullptr);
+        rows = 0;
+        herd::SqliteFloor::rows(back, [&](sqlite3_stmt* s) {
+            benchmark::DoNotOptimize(sqlite3_column_text(s, 0));
+            ++rows;
+        });
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ListC10_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
