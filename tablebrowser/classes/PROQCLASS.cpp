@@ -72,7 +72,7 @@ std::string PROQCLASS::LEGALIZEFILENAME(std::string_view name) {
     return out;
 }
 
-std::string PROQCLASS::escapeXml(std::string_view value) {
+std::string PROQCLASS::escapeXml(std::string_view value, bool keepLineBreaks) {
     std::string out;
     out.reserve(value.size());
     for (const char c : value) {
@@ -82,8 +82,8 @@ std::string PROQCLASS::escapeXml(std::string_view value) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
-            case '\r': out += "&#13;"; break;
-            case '\n': out += "&#10;"; break;
+            case '\r': out += keepLineBreaks ? "\r" : "&#13;"; break;
+            case '\n': out += keepLineBreaks ? "\n" : "&#10;"; break;
             default: out += c;
         }
     }

@@ -41,7 +41,8 @@ class PROQCLASS {
 
     // A file name without folder: \\ / : * ? " < > | become "_".
     static std::string LEGALIZEFILENAME(std::string_view name);
-    static std::string escapeXml(std::string_view value);
+    // & < > " ' as references; CR and LF too unless `keepLineBreaks`.
+    static std::string escapeXml(std::string_view value, bool keepLineBreaks = false);
     static std::string unescapeXml(std::string_view value);
 
   private:

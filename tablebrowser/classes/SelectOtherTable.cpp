@@ -13,7 +13,6 @@ namespace {
 
 using classlib::ControlType;
 using classlib::Level;
-namespace Key = classlib::Key;
 
 class BrowseOtherWindow : public classlib::WindowManager {
   public:
@@ -33,16 +32,14 @@ class BrowseOtherWindow : public classlib::WindowManager {
         window[search_].picture = "@s80";
         select_ = window.add(ControlType::Button, "?SELECTOTHERBUTTON", "Select");
         window.setDefaultButton(select_);
-        typeAhead_ = std::make_unique<TypeAhead>(window, list_, search_, prompt_);
+        typeAhead_ = std::make_unique<TypeAhead>(window, list_, search_, prompt_, select_);
         window.setUse(search_, classlib::UseBinding::of(typeAhead_->text()));
     }
 
     Level Init() override {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
-        for (const int key : TypeAhead::alertKeys()) window[list_].alertKeys.push_back(key);
-        window[list_].alertKeys.push_back(Key::Enter);
-        window[list_].alertKeys.push_back(Key::MouseLeft2);
+        typeAhead_->alertKeys();
         window.disable(prompt_);
         const int count = static_cast<int>(labels_.size());
         window.setSelection(list_, current_ >= 1 && current_ <= count ? current_ : 1);
@@ -51,16 +48,14 @@ class BrowseOtherWindow : public classlib::WindowManager {
     }
 
     Level TakeFieldEvent() override {
-        if (window.field() == list_ && window.event() == classlib::Event::AlertKey &&
-            !typeAhead_->key(window.keyCode(), labels_) &&
-            (window.keyCode() == Key::Enter || window.keyCode() == Key::MouseLeft2))
-            window.post(classlib::Event::Accepted, select_);
+        if (window.field() == list_ && window.event() == classlib::Event::AlertKey)
+            typeAhead_->key(window.keyCode(), labels_);
         return WindowManager::TakeFieldEvent();
     }
 
     Level TakeNewSelection() override {
         const Level level = WindowManager::TakeNewSelection();
-        if (window.field() == list_ && window.keyCode() == Key::CtrlHome) typeAhead_->clear();
+        if (window.field() == list_) typeAhead_->newSelection(window.keyCode());
         return level;
     }
 

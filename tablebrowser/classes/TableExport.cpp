@@ -11,6 +11,7 @@
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/PROQCLASS.h"
 
 namespace tablebrowser {
 
@@ -18,21 +19,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 10'000'000;
 constexpr int kRowsPerRead = 1000;
-
-std::string escapeXml(std::string_view value) {
-    std::string out;
-    for (const char c : value) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string escapeJson(std::string_view value) {
     std::string out;
@@ -108,7 +94,7 @@ void TableExport::AddXmlValue(std::string_view name, std::string_view value) {
 
 void TableExport::AddXmlEscapedValue(std::string_view name, std::string_view value) {
     if (rt::clipView(value).empty()) return;
-    AddXmlValue(name, escapeXml(rt::clipView(value)));
+    AddXmlValue(name, PROQCLASS::escapeXml(rt::clipView(value), true));
 }
 
 void TableExport::AddJsonValue(std::string_view name, std::string_view value) {

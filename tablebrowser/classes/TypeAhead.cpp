@@ -11,14 +11,19 @@ namespace Key = classlib::Key;
 constexpr std::size_t kSearchWidth = 80;
 }  // namespace
 
-std::vector<int> TypeAhead::alertKeys() {
-    std::vector<int> keys;
+void TypeAhead::alertKeys() {
+    std::vector<int>& keys = window_[list_].alertKeys;
     for (int key = '0'; key <= '9'; ++key) keys.push_back(key);
     for (int key = 'A'; key <= 'Z'; ++key) keys.push_back(key);
     for (int key = 'A'; key <= 'Z'; ++key) keys.push_back(Key::shift(key));
     keys.push_back(Key::Backspace);
     keys.push_back(Key::F(3));
-    return keys;
+    keys.push_back(Key::Enter);
+    keys.push_back(Key::MouseLeft2);
+}
+
+void TypeAhead::newSelection(int keyCode) {
+    if (keyCode == Key::CtrlHome) clear();
 }
 
 int TypeAhead::locate(const std::vector<std::string>& labels, int selected, std::string_view text) {
@@ -63,6 +68,10 @@ bool TypeAhead::key(int keyCode, const std::vector<std::string>& labels) {
         const int selected = window_[list_].selection;
         window_.setSelection(list_, selected >= count ? 1 : selected + 1);
         search(labels);
+        return true;
+    }
+    if (keyCode == Key::Enter || keyCode == Key::MouseLeft2) {
+        window_.post(classlib::Event::Accepted, accept_);
         return true;
     }
     return false;

@@ -15,13 +15,16 @@ namespace tablebrowser {
 
 class TypeAhead {
   public:
-    TypeAhead(classlib::Window& window, int list, int text, int prompt)
-        : window_(window), list_(list), text_(text), prompt_(prompt) {}
+    // Enter or a double-click on the list presses `accept`.
+    TypeAhead(classlib::Window& window, int list, int text, int prompt, int accept)
+        : window_(window), list_(list), text_(text), prompt_(prompt), accept_(accept) {}
 
-    // The keys the list must report for it.
-    static std::vector<int> alertKeys();
-    // Handles a reported key; true when it was one of the search's keys.
+    // Makes the list report the search's keys, Enter and the double-click.
+    void alertKeys();
+    // Handles a key the list reported; true when it was one of these.
     bool key(int keyCode, const std::vector<std::string>& labels);
+    // After the list's selection changed: Ctrl+Home clears the text.
+    void newSelection(int keyCode);
     void clear();
     std::string& text() { return search_; }
 
@@ -33,7 +36,7 @@ class TypeAhead {
     void search(const std::vector<std::string>& labels);
 
     classlib::Window& window_;
-    int list_, text_, prompt_;
+    int list_, text_, prompt_, accept_;
     std::string search_;
 };
 

@@ -81,7 +81,7 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
         close_ = window.add(ControlType::Button, "?CLOSE", "Close");
         SetCloseControl(close_);
         window.setDefaultButton(browse_);
-        typeAhead_ = std::make_unique<TypeAhead>(window, list_, search_, searchPrompt_);
+        typeAhead_ = std::make_unique<TypeAhead>(window, list_, search_, searchPrompt_, browse_);
         window.setUse(search_, classlib::UseBinding::of(typeAhead_->text()));
         // The tool builds the lock, with no keys: nothing in this system asks it.
         lock_.RANDOMMIN = 10000;
@@ -116,9 +116,7 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
 
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
-        for (const int key : TypeAhead::alertKeys()) window[list_].alertKeys.push_back(key);
-        window[list_].alertKeys.push_back(Key::Enter);
-        window[list_].alertKeys.push_back(Key::MouseLeft2);
+        typeAhead_->alertKeys();
         window.disable(searchPrompt_);
 
         if (rt::IniClass* settings = vlk01::sharedSettings()) {
@@ -155,7 +153,7 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
 
     Level TakeNewSelection() override {
         const Level level = WindowManager::TakeNewSelection();
-        if (window.field() == list_ && window.keyCode() == Key::CtrlHome) typeAhead_->clear();
+        if (window.field() == list_) typeAhead_->newSelection(window.keyCode());
         return level;
     }
 
@@ -195,8 +193,7 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
     void typedKey(int key) {
         std::vector<std::string> labels;
         for (const FileRow& row : rows_) labels.push_back(row.label);
-        if (!typeAhead_->key(key, labels) && (key == Key::Enter || key == Key::MouseLeft2))
-            window.post(classlib::Event::Accepted, browse_);
+        typeAhead_->key(key, labels);
     }
 
     void openSelected() {
