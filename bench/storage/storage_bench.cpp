@@ -285,6 +285,15 @@ std::filesystem::path benchFolder() {
         char pattern[] = "/tmp/kovantra-bench-XXXXXX";
         std::filesystem::path p = mkdtemp(pattern);
         rt::setCurrentFolder(p);
+        // The files are some 200 MB a run: gone when the program ends (the
+        // writers' child processes end with _exit and leave them alone).
+        static const pid_t owner = getpid();
+        static char made[sizeof pattern];  // no destructor runs before the handler
+        std::memcpy(made, pattern, sizeof pattern);
+        std::atexit([] {
+            std::error_code ignored;
+            if (getpid() == owner) std::filesystem::remove_all(made, ignored);
+        });
         return p;
     }();
     return folder;
@@ -367,6 +376,11 @@ void ReadAll(benchmark::State& state) {
     ensureDriverFilled();
     KeyedFile f(big().declaration);
     f.open();
+    // One untimed pass first, as the floor does: right after the two fills a
+    // file reads at a speed that depends on which was written last.
+    f.set(orderKey);
+    while (f.next() == 0) {
+    }
     for (auto _ : state) {
         const auto start = Clock::now();
         std::size_t n = 0;
@@ -386,6 +400,8 @@ void ReadAllFloor(benchmark::State& state) {
                       (k.emptyFilter.empty() ? "" : " WHERE " + k.emptyFilter) + " ORDER BY " + order + "rid";
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(floor.db, sql.c_str(), -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) floor.readRow(s);  // the untimed pass
+    sqlite3_reset(s);
     for (auto _ : state) {
         const auto start = Clock::now();
         std::size_t n = 0;

@@ -419,6 +419,7 @@ int KeyedFile::close() {
     connection_.reset();
     shareLock_.release();
     cache_.clear();
+    spare_.clear();
     moved_.clear();
     currentRid_ = 0;
     return ok();
@@ -791,10 +792,17 @@ void KeyedFile::takeRow(Row& row) {
     watchNext_ = false;
 }
 
+// The rows of a batch read go back to a pool, so the next batch reuses their
+// record images instead of allocating one per row.
+void KeyedFile::dropCache() {
+    for (Row& row : cache_) spare_.push_back(std::move(row));
+    cache_.clear();
+}
+
 int KeyedFile::fetchBatch(bool forward) {
     const int rc = consistentRead(connection_.get(), [&] { return fetchRows(forward); });
     if (rc) {
-        cache_.clear();
+        dropCache();
         return rc;
     }
     cacheDone_ = static_cast<int>(cache_.size()) < batch_;
@@ -803,7 +811,7 @@ int KeyedFile::fetchBatch(bool forward) {
 }
 
 int KeyedFile::fetchRows(bool forward) {
-    cache_.clear();
+    dropCache();
     cacheNext_ = 0;
     const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
     // Deepest level first: its records come first in the order (see seekSql).
@@ -811,7 +819,7 @@ int KeyedFile::fetchRows(bool forward) {
     for (std::size_t level = deepest + 1; level-- > 0 && static_cast<int>(cache_.size()) < batch_;) {
         sqlite3_stmt* s = connection_->statement(seekSql(forward, level));
         if (!s) {
-            cache_.clear();
+            dropCache();
             const int code = driverError(sqlite3_errcode(connection_->db()));
             return code == SystemError ? InvalidStructure : code;
         }
@@ -831,12 +839,17 @@ int KeyedFile::fetchRows(bool forward) {
         }
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            cache_.emplace_back();
+            if (spare_.empty()) {
+                cache_.emplace_back();
+            } else {
+                cache_.push_back(std::move(spare_.back()));
+                spare_.pop_back();
+            }
             loadRow(s, cache_.back());
         }
         sqlite3_reset(s);
         if (rc != SQLITE_DONE) {
-            cache_.clear();
+            dropCache();
             return driverError(rc);
         }
     }
@@ -846,7 +859,7 @@ int KeyedFile::fetchRows(bool forward) {
 int KeyedFile::read(bool forward) {
     if (!isOpen()) return fail(FileNotOpen);
     if (forward != lastForward_) {
-        cache_.clear();
+        dropCache();
         cacheNext_ = 0;
         cacheDone_ = false;
         lastForward_ = forward;
@@ -867,10 +880,12 @@ int KeyedFile::read(bool forward) {
         }
         Row& row = cache_[cacheNext_++];
         anchor_ = Anchor::Record;
-        anchorImage_ = row.image;
         anchorRid_ = row.rid;
-        if (moved_.count(row.rid)) continue;
-        takeRow(row);
+        const bool skip = moved_.count(row.rid) != 0;
+        if (!skip) takeRow(row);
+        // A row is read once: its image becomes the anchor without a copy.
+        anchorImage_.swap(row.image);
+        if (skip) continue;
         return ok();
     }
 }
@@ -880,7 +895,7 @@ int KeyedFile::set(int key) {
     order_ = key < 0 ? -1 : key;
     rangeComponents_ = 0;
     anchor_ = Anchor::Start;
-    cache_.clear();
+    dropCache();
     cacheNext_ = 0;
     cacheDone_ = false;
     batch_ = 4;

@@ -161,6 +161,7 @@ private:
     int checkSchema();
     int read(bool forward);
     int fetchBatch(bool forward);
+    void dropCache();
     int fetchRows(bool forward);  // the batch's rows into the cache; may run twice
     int loadRow(sqlite3_stmt* s, Row& row);
     void takeRow(Row& row);
@@ -204,6 +205,7 @@ private:
     std::int64_t anchorRid_ = 0;
     bool lastForward_ = true;
     std::vector<Row> cache_;
+    std::vector<Row> spare_;  // rows of earlier batches, their images reused
     std::size_t cacheNext_ = 0;
     std::uint64_t cacheStamp_ = 0;
     bool cacheDone_ = false;
