@@ -243,6 +243,7 @@ class EditAnimalsWindow : private OpenFiles, private vlk02::CodeFormFile, public
             const int shown =
                 window.add(ControlType::String, std::string("?") + d.description, {}, window[code].parent);
             window.setUse(shown, fieldBinding(d.description));
+            window.placeBeside(shown, code);
         }
 
         ok_ = window.add(ControlType::Button, "?OK", "OK");

@@ -426,6 +426,16 @@ void Window::setCentred(bool centred) {
     ++windowVersion_;
 }
 
+void Window::setWindowHidden(bool hidden) {
+    windowHidden_ = hidden;
+    ++windowVersion_;
+}
+
+void Window::placeBeside(int id, int field) {
+    (*this)[id].beside = field;
+    touch(id);
+}
+
 void Window::setMinimumSize(int width, int height) {
     minimumWidth_ = std::max(0, width);
     minimumHeight_ = std::max(0, height);

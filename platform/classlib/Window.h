@@ -198,6 +198,12 @@ struct Control {
     long step = 1;
     long progress = 0;
 
+    // A control that stands right of another one (a look-up button or a
+    // code's description beside its field): that control's number, 0 when
+    // the host places it by its order. Hosts that lay controls out in rows
+    // put it in its field's row.
+    int beside = 0;
+
     // Place and size in dialog units (0: the host lays the control out). In
     // a panel or region whose children carry a size, each child stands where
     // its position says, relative to the container (designed positions).
@@ -287,6 +293,8 @@ class Window {
     // date's day number): one outside it is refused as a value that does not
     // fit the picture (Rejected, the variable unchanged).
     void setRange(int id, long low, long high);
+    // Puts a control in the row of `field`, right of it (and of what stands there already).
+    void placeBeside(int id, int field);
     // Places a control at a designed position inside its panel or region (dialog units).
     void setPosition(int id, int x, int y, int width, int height);
     void setGraph(int id, GraphData graph);
@@ -341,6 +349,10 @@ class Window {
     // work area, else the screen).
     void setCentred(bool centred = true);
     bool centred() const { return centred_; }
+    // Out of sight while it waits, and back (a report's progress window
+    // while the report's preview shows).
+    void setWindowHidden(bool hidden = true);
+    bool windowHidden() const { return windowHidden_; }
     // The smallest size the user can give the window, in dialog units (0: no limit).
     void setMinimumSize(int width, int height);
     int minimumWidth() const { return minimumWidth_; }
@@ -448,6 +460,7 @@ class Window {
     bool focusAccepted_ = false;  // the control with the cursor was accepted since it got it
     int busy_ = 0;
     bool centred_ = false;
+    bool windowHidden_ = false;
     int minimumWidth_ = 0, minimumHeight_ = 0;
     WindowPlace place_;
     PlaceRequest placeRequest_ = PlaceRequest::None;

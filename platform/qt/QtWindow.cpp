@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -165,6 +167,9 @@ void QtWindow::build() {
         show();
     } else if (sub_) {
         sub_->setWidget(content);
+    } else if (scroll_) {
+        scroll_->takeWidget();  // the old content goes below, once its events are done
+        scroll_->setWidget(content);
     } else {
         top_->layout()->addWidget(content);
     }
@@ -196,6 +201,7 @@ void QtWindow::show() {
     QWidget* top = topWidget();
     if (!placement_) {
         top->adjustSize();
+        fitInside();
         // A centred child opens in the middle of the frame's work area.
         if (sub_ && mdi_ && window_.centred()) {
             const QSize room = mdi_->viewport()->size();
@@ -211,19 +217,11 @@ void QtWindow::show() {
                 top->resize(std::min(area.width() * 9 / 10, 1280), std::min(area.height() * 9 / 10, 900));
             top->move(area.center() - QPoint(top->width() / 2, top->height() / 2));
         }
-        // A child wider or taller than the frame's work area would open with
-        // part of it out of reach: it is fitted inside the area instead.
-        if (sub_ && mdi_) {
-            const QSize room = mdi_->viewport()->size();
-            if (room.isValid() && !room.isEmpty()) {
-                sub_->resize(std::min(sub_->width(), room.width()), std::min(sub_->height(), room.height()));
-                const int x = std::clamp(sub_->x(), 0, room.width() - sub_->width());
-                const int y = std::clamp(sub_->y(), 0, room.height() - sub_->height());
-                sub_->move(x, y);
-            }
-        }
     }
     top->show();
+    // The window system's frame is known only once the window is shown: fit
+    // again with it.
+    if (top->isWindow() && kind_ != WindowKind::Frame) fitInside();
     top->raise();
     top->activateWindow();
     reportPlace();
@@ -389,8 +387,58 @@ void QtWindow::applyPlacement() {
     if (p.width > 0 && p.height > 0) {
         top->resize(p.width, p.height);
         top->move(p.x, p.y);
+        // A place stored on a larger screen, or on one no longer there.
+        fitInside();
     }
     if (p.maximized) top->showMaximized();
+}
+
+void QtWindow::fitInside() {
+    QWidget* top = topWidget();
+    if (!top || top->isMaximized()) return;
+    // A child wider or taller than the frame's work area would open with
+    // part of it out of reach.
+    if (sub_ && mdi_) {
+        const QSize room = mdi_->viewport()->size();
+        if (room.isValid() && !room.isEmpty()) {
+            sub_->resize(std::min(sub_->width(), room.width()), std::min(sub_->height(), room.height()));
+            const int x = std::clamp(sub_->x(), 0, std::max(0, room.width() - sub_->width()));
+            const int y = std::clamp(sub_->y(), 0, std::max(0, room.height() - sub_->height()));
+            sub_->move(x, y);
+        }
+        return;
+    }
+    if (!top->isWindow()) return;
+    // The screen the window stands on; a place on no screen goes to the window's own.
+    QScreen* screen = QGuiApplication::screenAt(top->geometry().center());
+    if (!screen) screen = top->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize decoration = top->frameGeometry().size() - top->geometry().size();
+    const QSize room = area.size() - decoration;
+    if (top->width() > room.width() || top->height() > room.height()) {
+        // The controls need more room than the screen has: they scroll
+        // inside a window that fits.
+        if (!scroll_ && content_ && kind_ != WindowKind::Frame && top->layout()) {
+            auto* scroll = new QScrollArea(top);
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            top->layout()->removeWidget(content_);
+            scroll->setWidget(content_);
+            top->layout()->addWidget(scroll);
+            scroll_ = scroll;
+            // The window's least size came from the content's; it goes now,
+            // before the resize that it would refuse.
+            top->layout()->activate();
+        }
+        top->resize(top->size().boundedTo(room));
+    }
+    // A dialog opened without a place is put over its parent by Qt, inside the screen.
+    if (kind_ == WindowKind::Dialog && !placement_) return;
+    const QRect frame = top->frameGeometry();
+    const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.x() || y != frame.y()) top->move(x, y);
 }
 
 void QtWindow::reportPlace() {
@@ -403,6 +451,10 @@ void QtWindow::applyWindowProperties() {
     if (!top || !content_) {
         applyWallpaper();
         return;
+    }
+    if (window_.windowHidden() != hidden_) {
+        hidden_ = window_.windowHidden();
+        top->setVisible(!hidden_);
     }
     // The minimum size is in the window's dialog units, so it follows the
     // font; it never lets the window be smaller than its controls need.

@@ -34,6 +34,7 @@ class QAction;
 class QKeyEvent;
 class QMouseEvent;
 class QMainWindow;
+class QScrollArea;
 class QScrollBar;
 class QTableView;
 class QTabWidget;
@@ -127,6 +128,9 @@ class QtWindow : public QObject {
     void buildMenu(QMenu* menu, int parent);
     QToolBar* buildToolbar(int toolbar);
     void buildContainer(QWidget* container, int parent);
+    // The controls that stand right of each field of a container (by field).
+    std::map<int, std::vector<const classlib::Control*>> companions(
+        const std::vector<const classlib::Control*>& order) const;
     QWidget* makeControl(const classlib::Control& c, QWidget* parent);
     QWidget* makeList(const classlib::Control& c, QWidget* parent);
     QWidget* makeSheet(const classlib::Control& c, QWidget* parent);
@@ -151,6 +155,10 @@ class QtWindow : public QObject {
     void syncEditInPlace(classlib::Control& c, View& v);
     void syncFocus();
     void applyPlacement();
+    // Keeps the window where the user can reach all of it: a window of its
+    // own inside its screen's work area (its controls scroll when they need
+    // more room than the screen has), a child inside the frame's work area.
+    void fitInside();
     // The window's own properties (minimum size, wallpaper, maximise and
     // re-centre requests) when the model's windowVersion moved on.
     void applyWindowProperties();
@@ -178,6 +186,7 @@ class QtWindow : public QObject {
     QPointer<QWidget> content_;
     QPointer<QMdiSubWindow> sub_;
     QPointer<QMdiArea> mdi_;
+    QPointer<QScrollArea> scroll_;  // around the content of a window larger than its screen
     std::map<int, View> views_;
     std::map<int, QLabel*> statusZones_;
     std::vector<std::tuple<int, int, int>> structure_;
@@ -193,6 +202,7 @@ class QtWindow : public QObject {
     int windowVersion_ = -1;
     int placeRequestSerial_ = 0;  // the model's last place request carried out
     bool minimumSet_ = false;     // the content carries the model's minimum size
+    bool hidden_ = false;         // the model has put the window out of sight
     std::vector<int> sizeEvents_;
     QPoint pressedAt_;  // where the left button went down in a list (a drag starts from there)  // window
                         // events waiting to be posted after a resize

@@ -47,6 +47,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "platform/qt/KeyCodes.h"
@@ -137,6 +139,47 @@ int pictureWidth(const std::string& picture) {
 
 }  // namespace
 
+// What stands right of a field, by field: the controls the model places
+// beside one, and by their order a look-up button ("..." or one that more
+// fields follow, unlike the container's closing row of buttons) and one
+// description (a String with no prompt of its own) right after a field.
+std::map<int, std::vector<const Control*>> QtWindow::companions(const std::vector<const Control*>& order) const {
+    std::map<int, std::vector<const Control*>> beside;
+    std::set<int> taken;
+    for (const Control* c : order)
+        if (c->beside && window_.exists(c->beside) && !isWide(window_[c->beside].type) &&
+            std::any_of(order.begin(), order.end(), [&](const Control* f) { return f->id == c->beside; })) {
+            beside[c->beside].push_back(c);
+            taken.insert(c->id);
+        }
+    int field = 0;
+    bool described = false;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Control& c = *order[i];
+        if (taken.count(c.id)) continue;
+        if (field && c.type == ControlType::Button) {
+            const bool fieldsFollow = std::any_of(order.begin() + i + 1, order.end(), [&](const Control* n) {
+                return n->type != ControlType::Button && !taken.count(n->id);
+            });
+            const bool closes = c.id == window_.defaultButton() || c.id == window_.cancelButton();
+            if (!closes && (c.text == "..." || fieldsFollow)) {
+                beside[field].push_back(&c);
+                continue;
+            }
+        }
+        if (field && !described && c.type == ControlType::String) {
+            beside[field].push_back(&c);
+            described = true;
+            continue;
+        }
+        // Only a field the user fills in takes what follows it; a prompt, a
+        // shown text or anything else starts afresh.
+        field = takesPrompt(c.type) && c.type != ControlType::String && c.type != ControlType::Progress ? c.id : 0;
+        described = false;
+    }
+    return beside;
+}
+
 void QtWindow::buildContainer(QWidget* container, int parent) {
     auto* outer = new QVBoxLayout(container);
     auto* grid = new QGridLayout;
@@ -169,12 +212,33 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
         }
         order = std::move(arranged);
     }
+    std::erase_if(order, [this](const Control* c) {
+        return isMenuPart(c->type) || isEditInPlace(*c) || c->type == ControlType::Toolbar ||
+               c->type == ControlType::Tab || c->type == ControlType::Radio || statusZones_.count(c->id) ||
+               rt::equalNoCase(c->equate, "?Wallpaper");
+    });
+    const std::map<int, std::vector<const Control*>> beside = companions(order);
+    std::set<int> besideSomething;
+    for (const auto& [field, controls] : beside)
+        for (const Control* c : controls) besideSomething.insert(c->id);
+    // The field and what stands beside it, as one cell of the grid.
+    auto cell = [&](const Control& c, QWidget* w) -> QLayoutItem* {
+        const auto found = beside.find(c.id);
+        if (found == beside.end()) return nullptr;
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        const bool describes = std::any_of(found->second.begin(), found->second.end(),
+                                           [](const Control* b) { return b->type != ControlType::Button; });
+        const bool fieldStretches = !describes && c.type != ControlType::Check;
+        line->addWidget(w, fieldStretches ? 1 : 0);
+        for (const Control* b : found->second)
+            line->addWidget(makeControl(*b, container), b->type == ControlType::Button ? 0 : 1);
+        if (!fieldStretches && !describes) line->addStretch(1);
+        return line;
+    };
     for (const Control* entry : order) {
         const Control& c = *entry;
-        if (isMenuPart(c.type) || isEditInPlace(c)) continue;
-        if (c.type == ControlType::Toolbar || c.type == ControlType::Tab || c.type == ControlType::Radio)
-            continue;
-        if (statusZones_.count(c.id) || rt::equalNoCase(c.equate, "?Wallpaper")) continue;
+        if (besideSomething.count(c.id)) continue;
         if (c.type == ControlType::Button) {
             buttons.push_back(c.id);
             continue;
@@ -190,14 +254,20 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
         if (prompt && takesPrompt(c.type)) {
             grid->addWidget(prompt, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
             prompt->setBuddy(views_[c.id].widget);
-            grid->addWidget(w, row, 1);
+            if (QLayoutItem* line = cell(c, w))
+                grid->addItem(line, row, 1);
+            else
+                grid->addWidget(w, row, 1);
             prompt = nullptr;
         } else if (isWide(c.type)) {
             placePrompt();
             grid->addWidget(w, row, 0, 1, 2);
         } else {
             placePrompt();
-            grid->addWidget(w, row, 1, c.type == ControlType::Check ? Qt::AlignLeft : Qt::Alignment());
+            if (QLayoutItem* line = cell(c, w))
+                grid->addItem(line, row, 1);
+            else
+                grid->addWidget(w, row, 1, c.type == ControlType::Check ? Qt::AlignLeft : Qt::Alignment());
         }
         // Lists and texts take spare height by their size policy, so a hidden
         // one leaves no gap; tab pages and groups by their row.

@@ -79,6 +79,7 @@ void ReportManager::endOfReport() {
     printer_->finish();
     if (pagesFailed()) return;
     response_ = ResponseCompleted;
+    if (preview_ != nullptr && beforePreview) beforePreview();
     if (preview_ != nullptr && preview_->Display(pages_))
         PrintReport();
     else

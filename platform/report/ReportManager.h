@@ -106,6 +106,9 @@ public:
     bool pagesFailed() const noexcept { return printer_ && printer_->failed(); }
 
     std::int32_t recordsPerPortion = 200;
+    // Called right before the preview shows (the progress window that runs
+    // the report steps out of sight there).
+    std::function<void()> beforePreview;
 
 private:
     void endOfReport();

@@ -16,6 +16,9 @@ Level ReportProgressWindow::Init() {
     if (level != Level::Benign) return level;
     window.setText(UserString, "");
     showProgress();
+    // The preview opens inside the last portion, while this window is still
+    // open: it is out of sight from then on until it closes.
+    manager_.beforePreview = [this] { window.setWindowHidden(); };
     if (manager_.Init() != LevelBenign) return Level::Notify;
     // No first record (the manager has said so) or no layout: nothing to run.
     if (manager_.Open() != LevelBenign) return Level::Notify;
@@ -25,6 +28,7 @@ Level ReportProgressWindow::Init() {
 
 Level ReportProgressWindow::Kill() {
     running_ = false;
+    manager_.beforePreview = nullptr;
     manager_.Kill();
     return WindowManager::Kill();
 }

@@ -7,8 +7,8 @@
 // one portion of records (ReportManager::TakeTimer), fitted to the time it
 // takes, and shows the percentage; the other windows of the program stay
 // usable between portions. At the end of the records the manager shows its
-// preview (inside the last tick) and the window closes with the manager's
-// response. Cancel ends the run at once as cancelled: no preview opens, and
+// preview (inside the last tick), the window out of sight while it shows, and
+// the window closes with the manager's response. Cancel ends the run at once as cancelled: no preview opens, and
 // the manager's Kill removes every page file printed so far.
 //
 // The percentage is the rows read over the record count (SetTotal), or the

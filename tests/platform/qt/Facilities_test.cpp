@@ -28,6 +28,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -511,3 +513,69 @@ TEST_F(QtFacilities, TheWindowsPlaceMinimumSizeAndWallpaperFollowTheModel) {
     closeWindow(frame);
 }
 
+
+// The offscreen screen is 800 x 800: a window whose controls need more room
+// opens inside it with its controls scrolling, and a stored place on a
+// larger or a vanished screen is brought back inside.
+TEST_F(QtFacilities, AWindowLargerThanItsScreenOpensInsideItAndHidesWhenTheModelSays) {
+    Window& w = open("Large", [](Window& win) {
+        const int region = win.add(ControlType::Region, "?Pages");
+        win.setPosition(win.add(ControlType::Box, "?Page", {}, region), 0, 0, 700, 500);
+        win.add(ControlType::Button, "?Close", "&Close");
+    });
+    QWidget* top = host.find(w)->topWidget();
+    const QRect area = top->screen()->availableGeometry();
+    ASSERT_GT(host.find(w)->content()->minimumSizeHint().width(), area.width());
+    EXPECT_TRUE(area.contains(top->frameGeometry())) << top->frameGeometry().width() << "x"
+                                                     << top->frameGeometry().height();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* p = host.find(w)->content(); p && !scroll; p = p->parentWidget())
+        scroll = qobject_cast<QScrollArea*>(p);
+    EXPECT_NE(scroll, nullptr);
+    struct Case {
+        rt::WindowPlacement stored;
+    } cases[] = {{{5000, 4000, 300, 200, false}},   // on a screen no longer there
+                 {{-50, 100, 3000, 2000, false}}};  // larger than the screen
+    for (const Case& c : cases) {
+        host.find(w)->setPlacement(c.stored);
+        host.settle();
+        EXPECT_TRUE(area.contains(top->frameGeometry()))
+            << c.stored.x << "," << c.stored.y << " " << c.stored.width << "x" << c.stored.height;
+    }
+    // Out of sight and back, as the model says.
+    w.setWindowHidden();
+    host.settle();
+    EXPECT_FALSE(top->isVisible());
+    w.setWindowHidden(false);
+    host.settle();
+    EXPECT_TRUE(top->isVisible());
+    closeWindow(w);
+}
+
+// A look-up button and a description stand right of their field, by their
+// order or because the model says so; the closing buttons stay at the bottom.
+TEST_F(QtFacilities, LookUpButtonsAndDescriptionsStandBesideTheirFields) {
+    Window& w = open("Beside", [](Window& win) {
+        win.add(ControlType::Prompt, "?SirePrompt", "&Sire Code");
+        win.add(ControlType::Entry, "?SireCode");
+        win.add(ControlType::Button, "?LookupSire", "...");
+        win.add(ControlType::String, "?SireName");
+        win.add(ControlType::Prompt, "?BreedPrompt", "&Breed");
+        const int breed = win.add(ControlType::Entry, "?Breed");
+        win.add(ControlType::Prompt, "?StockPrompt", "&Stock");
+        win.add(ControlType::Entry, "?Stock");
+        win.placeBeside(win.add(ControlType::String, "?BreedDescription", "Bonsmara"), breed);
+        win.setDefaultButton(win.add(ControlType::Button, "?OK", "OK"));
+        win.setCancelButton(win.add(ControlType::Button, "?Cancel", "Cancel"));
+    });
+    auto besideOf = [&](const std::string& field, const std::string& other) {
+        const QRect f = widget(w, field)->geometry(), o = widget(w, other)->geometry();
+        return o.left() >= f.right() && std::abs(o.center().y() - f.center().y()) <= f.height() / 2;
+    };
+    EXPECT_TRUE(besideOf("?SireCode", "?LookupSire"));
+    EXPECT_TRUE(besideOf("?LookupSire", "?SireName"));
+    EXPECT_TRUE(besideOf("?Breed", "?BreedDescription"));
+    EXPECT_GT(widget(w, "?OK")->geometry().top(), widget(w, "?Stock")->geometry().bottom());
+    EXPECT_FALSE(besideOf("?Stock", "?OK"));
+    closeWindow(w);
+}

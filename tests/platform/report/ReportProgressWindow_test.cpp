@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "HerdReport.h"
 #include "platform/classlib/HeadlessHost.h"
@@ -74,9 +75,19 @@ struct Printing : ViewProcess {
     Band& band;
 };
 
+// Notes whether the progress window was out of sight while the pages showed.
+struct WatchingPreview : KeepingPreview {
+    bool Display(const PageQueue& queue) override {
+        for (const classlib::Window* w : classlib::Window::openWindows())
+            if (w->title() == "Progress...") progressHidden = w->windowHidden();
+        return KeepingPreview::Display(queue);
+    }
+    std::optional<bool> progressHidden;
+};
+
 TEST_F(WeighingReport, AJoinedViewPrintsOneLinePerCombinedRowWithBreaksOverIt) {
     HeadlessHost host;
-    KeepingPreview preview;
+    WatchingPreview preview;
     int response = 0;
     host.start([&] {
         ReportManager manager;
@@ -91,6 +102,7 @@ TEST_F(WeighingReport, AJoinedViewPrintsOneLinePerCombinedRowWithBreaksOverIt) {
     runToTheEnd(host);
     EXPECT_FALSE(host.isOpen("Progress..."));
     EXPECT_EQ(response, classlib::RequestCompleted);
+    EXPECT_EQ(preview.progressHidden, std::optional<bool>(true));  // not beside the preview
     ASSERT_EQ(preview.pages.size(), 1u);
     EXPECT_EQ(
         pageText(preview.pages[0]),
