@@ -4,7 +4,9 @@
 
 #include <chrono>
 
+#include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/runtime/LineReader.h"
@@ -14,6 +16,7 @@
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Globals.h"
+#include "shared/RecordFetch.h"
 #include "shared/TransactionError.h"
 
 namespace vlk07 {
@@ -56,6 +59,12 @@ std::string ImportSummary::text(int language) const {
     for (const std::string& who : unknownAnimals) out += "\n  " + who + (af ? " bestaan nie" : " does not exist");
     if (unknown > static_cast<long>(unknownAnimals.size())) out += "\n  ...";
     return out;
+}
+
+bool fetchAnimalByNationalId(const std::string& id) {
+    dict::Access::ZTC10().ClearBuffer();
+    dict::C10().MRIDNUMBER = id;
+    return shared::fetchBy(dict::Access::ZTC10(), "C10:MRIDNUMBERKEY");
 }
 
 std::string importPath(const std::string& typed) {

@@ -60,6 +60,10 @@ enum class ImportOutcome { NotOpened, Failed, Done };
 // through the program's drive mapping.
 std::string importPath(const std::string& typed);
 
+// The animal whose national ID (10 digits) is `id`, in the ZTC10 buffer;
+// false (the buffer cleared) when none has it.
+bool fetchAnimalByNationalId(const std::string& id);
+
 // Reads every line of `path` through `work` inside one transaction; failures
 // are reported here. `progress` hears the percentage read.
 ImportOutcome runImport(const std::string& path, ImportWork& work, ImportSummary& summary,

@@ -30,9 +30,7 @@ class IntergisIndexWork : public ImportWork {
             summary.badLine(number, parsed.refusal);
             return 0;
         }
-        dict::Access::ZTC10().ClearBuffer();
-        dict::C10().MRIDNUMBER = parsed.id;
-        if (!shared::fetchBy(dict::Access::ZTC10(), "C10:MRIDNUMBERKEY")) {
+        if (!fetchAnimalByNationalId(parsed.id)) {
             summary.unknownAnimal(parsed.id);
             return 0;
         }

@@ -49,6 +49,14 @@ void ReadIntergisIndex();
 void ReadBreedPlan();
 // The weighings of the scale's transfer file.
 void ReadLMIWeights();
+// The inspections, their animals and their forms; a birth group entered at
+// once; results taken on without an inspection.
+void AnimalInspections();
+void EditAnimalInspections();
+void EditInspectionAnimals();
+void InspectAddBirthGroup();
+void EditInspectionsResults();
+void TakeOnInspections();
 // The cancellation codes, their selection and the society's form.
 void AnimalCancellations();
 void PrintCancelAnimals();

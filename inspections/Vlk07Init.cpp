@@ -33,6 +33,9 @@ void registerExports() {
         // The Simdex cow index.
         {"Simdex", Simdex},
         {"AnimalSimdex", AnimalSimdex},
+        // The inspections with their animals, and results taken on without one.
+        {"AnimalInspections", AnimalInspections},
+        {"TakeOnInspections", TakeOnInspections},
         // The cancellation codes (their Print selects and prints the form).
         {"AnimalCancellations", AnimalCancellations},
         // The imports of what outside parties deliver.

@@ -525,16 +525,20 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     std::vector<ViewRow> out;
     if (count <= 0 || !file_.isOpen()) return out;
     if (temporary_) return readTemporary(from, count, forward, inclusive);
-    // A row read before the view changed its order (a list switching tabs
-    // keeps its highlighted row) is found again by its values in the new
-    // order: its place in the old one would go on in the old order.
+    KeepBuffer keep(file_);
+    // A row read in another order (a list switching tabs keeps its
+    // highlighted row; a form's write leaves the file in its own order) is
+    // found again in this order: the same record, its place taken in the
+    // view's order, so reading on goes on in that order and a read that
+    // leaves the row out leaves out that record alone. A record gone since
+    // is looked for by the row's values.
     ViewRow moved;
     if (from && !from->anchor.empty() && positionOrder(from->anchor) != key_) {
         moved = *from;
-        moved.anchor.clear();
+        file_.set(key_);
+        moved.anchor = file_.getByPosition(from->anchor) == 0 ? file_.position() : std::string();
         from = &moved;
     }
-    KeepBuffer keep(file_);
     ConditionScope condition(file_, condition_);
     FilterNames names(file_, textFilter_ != nullptr);
     bool started = false;

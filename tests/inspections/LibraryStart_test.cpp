@@ -52,7 +52,8 @@ TEST(InspectionsStart, InitWithoutObjectsKeepsTheOwnOnesRegistersAndChainsOnce) 
     for (const char* name : {"MaintBirthRemarks", "MaintBirthStatus", "MaintConceivedBy", "MaintEaseOfCalving",
                              "MaintSexes", "MaintTypeOfCycles", "MaintRearStatus", "MaintFeedStatus",
                              "MaintUnreliableCodes", "Simdex", "AnimalSimdex", "ReadIntergis", "ReadIntergisIndex",
-                             "ReadBreedPlan", "ReadLMIWeights", "PrintDataSets", "AnimalCancellations"})
+                             "ReadBreedPlan", "ReadLMIWeights", "PrintDataSets", "AnimalCancellations",
+                             "AnimalInspections", "TakeOnInspections"})
         EXPECT_EQ(classlib::libraryOf(name), "VLK07") << name;
 
     rt::ErrorClass other;
