@@ -6,6 +6,7 @@
 #include "dictionary/SharedCodeSeeds.h"
 #include "platform/login/LoginKit.h"
 #include "platform/login/LoginWindows.h"
+#include "platform/qt/NumericLocale.h"
 #include "platform/qt/QtHost.h"
 #include "platform/runtime/LogicalThread.h"
 #include "shell/DataSets.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    qthost::useCNumbers();
     qthost::QtHost host;
     host.useSettings(shell::settings());
 

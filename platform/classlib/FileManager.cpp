@@ -53,6 +53,9 @@ void FileManager::firstUse() {
         case storage::Driver::Odbc:
             table_ = std::make_unique<storage::OdbcTable>(*declaration_);
             break;
+        case storage::Driver::Clipper:
+            dbase_ = std::make_unique<storage::DbaseTable>(*declaration_);
+            break;
         default:
             file_ = std::make_unique<storage::KeyedFile>(*declaration_);
     }
@@ -65,6 +68,7 @@ std::string FileManager::FileName() const {
     if (file_) return file_->name();
     if (lines_) return storage::currentName(*declaration_);
     if (table_) return std::string(declaration_->physicalName);
+    if (dbase_) return storage::currentName(*declaration_);
     return label_;
 }
 
@@ -73,12 +77,14 @@ std::string FileManager::FileName() const {
 unsigned char* FileManager::driverRecord() const {
     if (lines_) return lines_->record();
     if (table_) return table_->record();
+    if (dbase_) return dbase_->record();
     return file_->record();
 }
 
 int FileManager::driverError() const {
     if (lines_) return lines_->error();
     if (table_) return table_->error();
+    if (dbase_) return dbase_->error();
     return file_ ? file_->error() : storage::NoError;
 }
 
@@ -92,12 +98,14 @@ std::string FileManager::driverErrorText() const {
 int FileManager::driverOpen(std::uint8_t mode) {
     if (lines_) return lines_->open(mode);
     if (table_) return table_->open(mode);
+    if (dbase_) return dbase_->open();  // read only; add() opens for writing when it must
     return file_->open(mode);
 }
 
 int FileManager::driverCreate() {
     if (lines_) return lines_->create();
     if (table_) return storage::NotSupported;  // the data source's tables are never made here
+    if (dbase_) return dbase_->create();
     return file_->create();
 }
 
@@ -106,13 +114,15 @@ void FileManager::driverClearRecord() {
         lines_->clearRecord();
     else if (table_)
         table_->clearRecord();
+    else if (dbase_)
+        dbase_->clearRecord();
     else
         file_->clearRecord();
 }
 
 long FileManager::Records() {
     if (UseFile(use_type::Benign)) return -1;
-    long n = lines_ ? lines_->records() : table_ ? table_->records() : file_->records();
+    long n = lines_ ? lines_->records() : table_ ? table_->records() : dbase_ ? dbase_->records() : file_->records();
     error_ = driverError();
     return error_ ? -1 : n;
 }
@@ -191,6 +201,7 @@ void FileManager::closePhysical() {
     if (physicallyOpen_) {
         if (lines_) lines_->close();
         if (table_) table_->close();
+        if (dbase_) dbase_->close();
         if (file_) file_->close();
     }
     physicallyOpen_ = false;
@@ -353,6 +364,7 @@ int FileManager::SetOrder(int key) {
     // A line file reads in its own order only.
     if (lines_) return lines_->set() ? driverFail(lines_->error()) : level::Benign;
     if (table_) return table_->set(key) ? driverFail(table_->error()) : level::Benign;
+    if (dbase_) return dbase_->set() ? driverFail(dbase_->error()) : level::Benign;  // file order only
     return file_->set(key) ? driverFail(file_->error()) : level::Benign;
 }
 
@@ -386,9 +398,9 @@ int FileManager::read(bool forward, bool report) {
         file_->watch();
         rc = forward ? file_->next() : file_->previous();
     } else if (!forward) {
-        rc = storage::NotSupported;  // line files and the data source's tables read forward only
+        rc = storage::NotSupported;  // line files, dBase and the data source's tables read forward only
     } else {
-        rc = lines_ ? lines_->next() : table_->next();
+        rc = lines_ ? lines_->next() : table_ ? table_->next() : dbase_->next();
     }
     if (rc == storage::NoError) {
         eof_ = false;
@@ -492,7 +504,7 @@ int FileManager::insert(bool report) {
     int rc;
     if (!file_) {
         toFile();
-        rc = lines_ ? lines_->add() : table_->add();
+        rc = lines_ ? lines_->add() : table_ ? table_->add() : dbase_->add();
     } else if (reserved_) {
         rc = regetReserved();
         if (rc == storage::NoError) {

@@ -26,6 +26,7 @@
 
 #include "platform/classlib/FileManagerFields.h"
 #include "platform/runtime/ErrorClass.h"
+#include "platform/storage/DbaseTable.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/LineFile.h"
@@ -125,10 +126,11 @@ class FileManager {
     unsigned char* Buffer() const { return static_cast<unsigned char*>(buffer_); }
     std::uint32_t RecordLength() const { return declaration_->recordLength; }
     // The driver's view of the file (built at first use): a keyed file, or
-    // for the other kinds null and one of the two below.
+    // for the other kinds null and one of the three below.
     storage::KeyedFile* File() const { return file_.get(); }
     storage::LineFile* Lines() const { return lines_.get(); }
     storage::OdbcTable* Table() const { return table_.get(); }
+    storage::DbaseTable* Dbase() const { return dbase_.get(); }
     // The number of records (lines, rows) of the file; -1 when it cannot be
     // counted (GetError() says why).
     long Records();
@@ -208,6 +210,7 @@ class FileManager {
     std::unique_ptr<storage::KeyedFile> file_;
     std::unique_ptr<storage::LineFile> lines_;
     std::unique_ptr<storage::OdbcTable> table_;
+    std::unique_ptr<storage::DbaseTable> dbase_;
     bool initialised_ = false;
     std::optional<std::uint8_t> openMode_;
     int openCount_ = 0;

@@ -1,12 +1,17 @@
+// Reads and appends dBase III records. Every length and offset taken from the
+// file is checked against the file before it is used, so a damaged or hostile
+// table gives an error or diagnostics, never a read outside its buffers.
 #include "platform/storage/DbaseTable.h"
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
@@ -21,23 +26,90 @@ std::string fieldColumn(const FieldDeclaration& f) {
     return rt::upper(rt::clip(name));
 }
 
-std::string fromCodePage(const std::string& codePage, std::string_view text) {
-    if (codePage.empty()) return std::string(text);
-    iconv_t cd = iconv_open("UTF-8", codePage.c_str());
+std::string convert(const char* to, const char* from, std::string_view text) {
+    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-    std::string in(text), out(text.size() * 4, '\0');
+    std::string in(text), out(text.size() * 4 + 4, '\0');
     char* inPtr = in.data();
     char* outPtr = out.data();
     std::size_t inLeft = in.size(), outLeft = out.size();
-    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    while (inLeft > 0 && iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+        if (errno != EILSEQ && errno != EINVAL) break;
+        // A character the other side lacks becomes "?" rather than ending the text.
+        ++inPtr;
+        --inLeft;
+        if (outLeft == 0) break;
+        *outPtr++ = '?';
+        --outLeft;
+    }
     iconv_close(cd);
     out.resize(out.size() - outLeft);
-    return rt::fromUtf8(out);
+    return out;
+}
+
+// Windows-1252 text of a column written in codePage ("" = already 1252).
+std::string fromCodePage(const std::string& codePage, std::string_view text) {
+    if (codePage.empty()) return std::string(text);
+    return rt::fromUtf8(convert("UTF-8", codePage.c_str(), text));
+}
+
+std::string toCodePage(const std::string& codePage, std::string_view text) {
+    if (codePage.empty()) return std::string(text);
+    return convert(codePage.c_str(), "UTF-8", rt::toUtf8(text));
+}
+
+bool isText(FieldType t) {
+    return t == FieldType::String || t == FieldType::CString || t == FieldType::PString;
 }
 
 template <typename T>
 void put(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
+}
+template <typename T>
+T get(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A number as dBase writes it: blanks around, an optional sign, digits with at
+// most one point. Whole text or nothing, in the C locale's form always.
+bool parseNumber(std::string_view text, double& value) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || text.front() == '+') return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+std::string fieldText(const FieldDeclaration& f, const unsigned char* p) {
+    if (f.type == FieldType::PString) return std::string(reinterpret_cast<const char*>(p + 1), std::min<std::size_t>(*p, f.size - 1));
+    if (f.type == FieldType::CString) return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), f.size));
+    return rt::clip(std::string_view(reinterpret_cast<const char*>(p), f.size));
+}
+
+double fieldNumber(const FieldDeclaration& f, const unsigned char* p) {
+    switch (f.type) {
+        case FieldType::Byte: return *p;
+        case FieldType::Short: return get<std::int16_t>(p);
+        case FieldType::UShort: return get<std::uint16_t>(p);
+        case FieldType::Long:
+        case FieldType::Date:
+        case FieldType::Time: return get<std::int32_t>(p);
+        case FieldType::ULong: return get<std::uint32_t>(p);
+        case FieldType::SReal: return get<float>(p);
+        case FieldType::Real: return get<double>(p);
+        default: return 0;
+    }
+}
+
+// A value rounded into an integer field, held within the field's range.
+template <typename T>
+T clamped(double value) {
+    const double r = std::round(value);
+    if (r <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (r >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return static_cast<T>(r);
 }
 
 }  // namespace
@@ -65,12 +137,18 @@ std::string DbaseTable::path() const {
     return p.string();
 }
 
+void DbaseTable::note(DbaseDiagnostic::Kind kind, const Column* c, std::string text) {
+    diagnostics_.push_back({kind, nextRecord_ + 1, c ? c->name : std::string(), std::move(text)});
+}
+
 int DbaseTable::open() {
     if (isOpen()) return fail(FileAlreadyOpen);
-    const std::string p = path();
-    if (p.empty()) return fail(InvalidFileName);
-    file_ = std::fopen(p.c_str(), "rb");
+    path_ = path();
+    if (path_.empty()) return fail(InvalidFileName);
+    file_ = std::fopen(path_.c_str(), "rb");
     if (!file_) return fail(errno == ENOENT ? FileNotFound : AccessDenied);
+    writable_ = false;
+    diagnostics_.clear();
     unsigned char header[32];
     if (std::fread(header, 1, 32, file_) != 32) return close(), fail(InvalidStructure);
     recordCount_ = header[4] | header[5] << 8 | header[6] << 16 | static_cast<std::uint32_t>(header[7]) << 24;
@@ -85,8 +163,11 @@ int DbaseTable::open() {
         if (d[0] == 0x0D) break;
         if (std::fread(d + 1, 1, 31, file_) != 31) return close(), fail(InvalidStructure);
         Column c{rt::upper(std::string(reinterpret_cast<char*>(d), strnlen(reinterpret_cast<char*>(d), 11))),
-                 static_cast<char>(d[11]), offset, d[16], -1};
-        if (c.type == 'N' || c.type == 'F') c.length = d[16];
+                 static_cast<char>(d[11]), offset, d[16], d[17], -1};
+        if (c.type == 'C') {
+            c.length = d[16] | d[17] << 8;
+            c.places = 0;
+        }
         offset += c.length;
         for (std::size_t i = 0; i < declaration_.fields.size(); ++i)
             if (inRecord(declaration_.fields[i]) && declaration_.fields[i].type != FieldType::Group &&
@@ -95,7 +176,8 @@ int DbaseTable::open() {
         columns_.push_back(std::move(c));
         if (columns_.size() > 1024) return close(), fail(InvalidStructure);
     }
-    if (offset != recordLength_ || headerLength_ < 33) return close(), fail(InvalidStructure);
+    const auto descriptorsEnd = static_cast<std::uint32_t>(std::ftell(file_));
+    if (offset != recordLength_ || headerLength_ < descriptorsEnd) return close(), fail(InvalidStructure);
     nextRecord_ = 0;
     return ok();
 }
@@ -111,27 +193,38 @@ int DbaseTable::create() {
         unsigned char d[32] = {0};
         const std::string name = fieldColumn(f).substr(0, 10);
         std::memcpy(d, name.data(), name.size());
-        std::string definition(columnName(f));
+        const std::string definition(columnName(f));
         int width = 19, places = 4;
-        if (const auto n = definition.find("=N("); n != std::string::npos)
-            std::sscanf(definition.c_str() + n + 3, "%d.%d", &width, &places);
-        if (f.type == FieldType::String || f.type == FieldType::CString) {
+        if (const auto n = definition.find("=N("); n != std::string::npos) {
+            const char* at = definition.c_str() + n + 3;
+            const char* end = definition.c_str() + definition.size();
+            const auto w = std::from_chars(at, end, width);
+            if (w.ptr < end && *w.ptr == '.') std::from_chars(w.ptr + 1, end, places);
+        }
+        if (isText(f.type)) {
             d[11] = 'C';
-            width = static_cast<int>(std::min<std::uint32_t>(f.size, 254));
-            places = 0;
+            width = static_cast<int>(f.type == FieldType::String ? f.size : f.size - 1);
+            places = width >> 8;  // the high length byte of a long character column
         } else if (f.type == FieldType::Date) {
             d[11] = 'D';
             width = 8;
             places = 0;
         } else {
             d[11] = 'N';
+            width = std::clamp(width, 1, 255);
+            places = std::clamp(places, 0, std::max(0, width - 2));
         }
-        d[16] = static_cast<unsigned char>(width);
+        d[16] = static_cast<unsigned char>(width & 0xFF);
         d[17] = static_cast<unsigned char>(places);
         length += width;
         descriptors.append(reinterpret_cast<char*>(d), 32);
     }
+    if (length > 0xFFFF) return fail(InvalidStructure);
     unsigned char header[32] = {0x03};
+    const std::int64_t today = rt::today();
+    header[1] = static_cast<unsigned char>(rt::year(today) - 1900);
+    header[2] = static_cast<unsigned char>(rt::month(today));
+    header[3] = static_cast<unsigned char>(rt::day(today));
     const std::uint32_t headerLength = 32 + static_cast<std::uint32_t>(descriptors.size()) + 1;
     header[8] = headerLength & 0xFF;
     header[9] = headerLength >> 8;
@@ -163,41 +256,55 @@ int DbaseTable::set() {
 void DbaseTable::store(const Column& c, const char* raw) {
     const FieldDeclaration& f = declaration_.fields[c.field];
     unsigned char* p = buffer_.data() + f.offset;
-    const std::string text(raw, c.length);
-    if (f.type == FieldType::String || f.type == FieldType::CString || f.type == FieldType::PString) {
-        std::string value = c.type == 'C' ? fromCodePage(codePage_, text) : rt::trim(text);
+    const std::string_view text(raw, c.length);
+    if (isText(f.type)) {
+        const std::string value = c.type == 'C' ? fromCodePage(codePage_, text) : rt::trim(text);
         if (f.type == FieldType::String) {
             std::memset(p, ' ', f.size);
             std::memcpy(p, value.data(), std::min<std::size_t>(value.size(), f.size));
         } else {
             std::memset(p, 0, f.size);
-            std::memcpy(p + (f.type == FieldType::PString), value.data(), std::min<std::size_t>(value.size(), f.size - 1));
-            if (f.type == FieldType::PString) *p = static_cast<unsigned char>(std::min<std::size_t>(value.size(), f.size - 1));
+            const std::size_t n = std::min<std::size_t>(value.size(), f.size - 1);
+            std::memcpy(p + (f.type == FieldType::PString), value.data(), n);
+            if (f.type == FieldType::PString) *p = static_cast<unsigned char>(n);
         }
         return;
     }
     double value = 0;
+    const std::string trimmed = rt::trim(text);
     if (c.type == 'D') {
-        const std::string digits = rt::trim(text);
-        if (digits.size() == 8)
-            value = rt::dayNumber(std::atoi(digits.substr(0, 4).c_str()), std::atoi(digits.substr(4, 2).c_str()),
-                                  std::atoi(digits.substr(6, 2).c_str()));
+        if (!trimmed.empty()) {
+            int y = 0, m = 0, d = 0;
+            const bool digits = trimmed.size() == 8 && std::all_of(trimmed.begin(), trimmed.end(), [](char ch) {
+                                    return ch >= '0' && ch <= '9';
+                                });
+            if (digits) {
+                std::from_chars(trimmed.data(), trimmed.data() + 4, y);
+                std::from_chars(trimmed.data() + 4, trimmed.data() + 6, m);
+                std::from_chars(trimmed.data() + 6, trimmed.data() + 8, d);
+            }
+            if (digits && rt::isValidDate(y, m, d) && rt::dayNumber(y, m, d) > 0)
+                value = rt::dayNumber(y, m, d);
+            else
+                note(DbaseDiagnostic::Kind::NotADate, &c, trimmed);
+        }
     } else if (c.type == 'L') {
         value = (text[0] == 'T' || text[0] == 't' || text[0] == 'Y' || text[0] == 'y') ? 1 : 0;
-    } else {
-        value = std::strtod(rt::trim(text).c_str(), nullptr);
+    } else if (!trimmed.empty() && !parseNumber(trimmed, value)) {
+        value = 0;
+        note(DbaseDiagnostic::Kind::NotANumber, &c, trimmed);
     }
     switch (f.type) {
-    case FieldType::Byte: *p = static_cast<unsigned char>(std::lround(value)); break;
-    case FieldType::Short: put(p, static_cast<std::int16_t>(std::lround(value))); break;
-    case FieldType::UShort: put(p, static_cast<std::uint16_t>(std::lround(value))); break;
-    case FieldType::Long:
-    case FieldType::Date:
-    case FieldType::Time: put(p, static_cast<std::int32_t>(std::lround(value))); break;
-    case FieldType::ULong: put(p, static_cast<std::uint32_t>(std::llround(value))); break;
-    case FieldType::SReal: put(p, static_cast<float>(value)); break;
-    case FieldType::Real: put(p, value); break;
-    default: break;
+        case FieldType::Byte: *p = clamped<std::uint8_t>(value); break;
+        case FieldType::Short: put(p, clamped<std::int16_t>(value)); break;
+        case FieldType::UShort: put(p, clamped<std::uint16_t>(value)); break;
+        case FieldType::Long:
+        case FieldType::Date:
+        case FieldType::Time: put(p, clamped<std::int32_t>(value)); break;
+        case FieldType::ULong: put(p, clamped<std::uint32_t>(value)); break;
+        case FieldType::SReal: put(p, static_cast<float>(value)); break;
+        case FieldType::Real: put(p, value); break;
+        default: break;
     }
 }
 
@@ -206,13 +313,19 @@ int DbaseTable::next() {
     std::vector<char> raw(recordLength_);
     for (; nextRecord_ < recordCount_; ++nextRecord_) {
         const long at = static_cast<long>(headerLength_) + static_cast<long>(nextRecord_) * recordLength_;
-        if (std::fseek(file_, at, SEEK_SET) != 0 || std::fread(raw.data(), 1, raw.size(), file_) != raw.size())
+        if (std::fseek(file_, at, SEEK_SET) != 0 || std::fread(raw.data(), 1, raw.size(), file_) != raw.size()) {
+            note(DbaseDiagnostic::Kind::ShortTable, nullptr, std::to_string(recordCount_));
             break;  // a table shorter than its header says ends here
+        }
         if (raw[0] == '*') continue;
-        ++nextRecord_;
+        if (raw[0] != ' ') {
+            note(DbaseDiagnostic::Kind::DeletionFlag, nullptr, std::string(1, raw[0]));
+            continue;
+        }
         clearRecord();
         for (const Column& c : columns_)
             if (c.field >= 0) store(c, raw.data() + c.offset);
+        ++nextRecord_;
         return ok();
     }
     nextRecord_ = recordCount_;
@@ -227,10 +340,85 @@ long DbaseTable::records() {
             break;
         const int flag = std::fgetc(file_);
         if (flag == EOF) break;
-        if (flag != '*') ++count;
+        if (flag == ' ') ++count;
     }
     ok();
     return count;
+}
+
+void DbaseTable::format(const Column& c, char* raw) const {
+    std::memset(raw, ' ', c.length);
+    if (c.field < 0) return;
+    const FieldDeclaration& f = declaration_.fields[c.field];
+    const unsigned char* p = buffer_.data() + f.offset;
+    std::string value;
+    if (c.type == 'C') {
+        if (isText(f.type)) {
+            value = toCodePage(codePage_, fieldText(f, p));
+        } else {
+            char digits[32];
+            const auto r = std::to_chars(digits, digits + sizeof digits, fieldNumber(f, p), std::chars_format::fixed, 0);
+            value.assign(digits, r.ptr);
+        }
+        std::memcpy(raw, value.data(), std::min<std::size_t>(value.size(), c.length));
+        return;
+    }
+    if (c.type == 'D') {
+        if (isText(f.type)) {
+            value = fieldText(f, p);
+        } else if (const auto day = static_cast<std::int64_t>(fieldNumber(f, p)); day > 0) {
+            char digits[40];
+            std::snprintf(digits, sizeof digits, "%04d%02d%02d", rt::year(day), rt::month(day), rt::day(day));
+            value = digits;
+        }
+        std::memcpy(raw, value.data(), std::min<std::size_t>(value.size(), c.length));
+        return;
+    }
+    double number = 0;
+    if (isText(f.type)) {
+        if (!parseNumber(rt::trim(fieldText(f, p)), number)) number = 0;
+    } else {
+        number = fieldNumber(f, p);
+    }
+    if (c.type == 'L') {
+        raw[0] = number != 0 ? 'T' : 'F';
+        return;
+    }
+    char digits[400];
+    const auto r = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed, c.places);
+    value.assign(digits, r.ec == std::errc() ? r.ptr : digits);
+    if (value.empty() || value.size() > c.length)
+        std::memset(raw, '*', c.length);  // dBase's own mark of a value too wide for its column
+    else
+        std::memcpy(raw + c.length - value.size(), value.data(), value.size());
+}
+
+int DbaseTable::add() {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (!writable_) {
+        file_ = std::freopen(path_.c_str(), "r+b", file_);
+        if (!file_) return fail(AccessDenied);
+        writable_ = true;
+    }
+    std::string raw(recordLength_, ' ');
+    for (const Column& c : columns_) format(c, raw.data() + c.offset);
+    const long at = static_cast<long>(headerLength_) + static_cast<long>(recordCount_) * recordLength_;
+    if (std::fseek(file_, at, SEEK_SET) != 0 || std::fwrite(raw.data(), 1, raw.size(), file_) != raw.size() ||
+        std::fputc(0x1A, file_) == EOF)
+        return fail(SystemError);
+    ++recordCount_;
+    const std::int64_t today = rt::today();
+    const unsigned char header[7] = {static_cast<unsigned char>(rt::year(today) - 1900),
+                                     static_cast<unsigned char>(rt::month(today)),
+                                     static_cast<unsigned char>(rt::day(today)),
+                                     static_cast<unsigned char>(recordCount_ & 0xFF),
+                                     static_cast<unsigned char>(recordCount_ >> 8 & 0xFF),
+                                     static_cast<unsigned char>(recordCount_ >> 16 & 0xFF),
+                                     static_cast<unsigned char>(recordCount_ >> 24)};
+    if (std::fseek(file_, 1, SEEK_SET) != 0 || std::fwrite(header, 1, sizeof header, file_) != sizeof header ||
+        std::fflush(file_) != 0)
+        return fail(SystemError);
+    return ok();
 }
 
 }  // namespace storage

@@ -493,4 +493,63 @@ TEST_F(RecorderTableTest, TryOpenReportsNothingAndCountsOnlyWhatOpened) {
     EXPECT_FALSE(m.Table()->isOpen());
 }
 
+// dBase tables of an earlier product through the file manager: created when
+// the declaration says so, otherwise a missing table is an open failure (said
+// by Open, left to the caller by TryOpen) and nothing is made in its folder.
+constexpr storage::FieldDeclaration dbaseFields[] = {
+    {.label = "DB:CODE", .type = storage::FieldType::String, .offset = 0, .size = 8},
+    {.label = "DB:MASS", .name = "MASS=N(4.0)", .type = storage::FieldType::Real, .offset = 8, .size = 8},
+};
+constexpr storage::FileDeclaration dbaseTable(std::uint16_t flags) {
+    return {.label = "CONB11", .prefix = "DB", .physicalName = "CONB11", .driver = storage::Driver::Clipper,
+            .flags = flags, .recordLength = 16, .fields = dbaseFields};
+}
+constexpr storage::FileDeclaration dbaseCreated = dbaseTable(storage::file_flags::create);
+constexpr storage::FileDeclaration dbaseNotCreated = dbaseTable(0);
+
+#pragma pack(push, 1)
+struct DbaseRow {
+    char code[8];
+    double mass;
+};
+#pragma pack(pop)
+
+TEST_F(FileManagerTest, DbaseTableCreatedOnlyWhenDeclaredSoAndReadInFileOrder) {
+    DbaseRow r{};
+    {
+        classlib::FileManager m;
+        m.Init(&dbaseNotCreated, &r, "CONB11", &errors);
+        EXPECT_EQ(m.TryOpen(), 3);
+        EXPECT_TRUE(captions().empty());
+        EXPECT_EQ(m.UseFile(), 3);
+        EXPECT_EQ(captions(), std::vector<std::string>{"File Access Error"});
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "CONB11.dbf"));
+        m.Kill();
+    }
+    classlib::FileManager m;
+    m.Init(&dbaseCreated, &r, "CONB11", &errors);
+    ASSERT_EQ(m.Open(), 0);
+    EXPECT_EQ(m.Records(), 0);
+    for (const auto& [code, mass] : std::vector<std::pair<const char*, double>>{{"B2", 412}, {"A1", 37}}) {
+        m.ClearBuffer();
+        setText(r.code, 8, code);
+        r.mass = mass;
+        ASSERT_EQ(m.Insert(), 0) << code;
+    }
+    m.Close();
+    ASSERT_EQ(m.Open(), 0);
+    EXPECT_EQ(m.Records(), 2);
+    ASSERT_EQ(m.SetOrder(-1), 0);
+    std::vector<std::string> read;
+    while (m.Next() == 0) read.push_back(text(r.code, 8) + "=" + std::to_string(static_cast<int>(r.mass)));
+    EXPECT_EQ(read, (std::vector<std::string>{"B2=412", "A1=37"}));
+    EXPECT_TRUE(m.GetEOF());
+    EXPECT_EQ(m.TryPrevious(), 5);
+    EXPECT_TRUE(m.Dbase()->diagnostics().empty());
+    m.Close();
+    EXPECT_FALSE(m.Dbase()->isOpen());
+    EXPECT_EQ(ends, 1);  // only the reported open failure ended the program
+}
+
 }  // namespace
+

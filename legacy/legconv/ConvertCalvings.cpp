@@ -1,0 +1,194 @@
+// Step 3 of the Tarn Holt conversion: calvings, then lactations, then dams.
+// The earlier product's writes here were unchecked; a calving or calf that
+// cannot be added, and a calving whose dam is not on file, are counted and
+// listed instead of passed over unseen.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "dictionary/Vlk01Access.h"
+#include "legacy/common/DirectWrite.h"
+#include "legacy/legconv/ConversionSteps.h"
+#include "legacy/legconv/TarnHoltConversion.h"
+#include "legacy/legconv/TarnHoltSources.h"
+#include "legacy/legconv/TarnHoltValues.h"
+#include "platform/runtime/Text.h"
+#include "shared/StraightWrite.h"
+
+namespace legconv {
+namespace {
+
+// The number of the animal with this code, through the second view of the
+// animal file so that the animal in the first view's buffer stays; 0 when
+// there is none.
+std::uint32_t numberOfCode(const std::string& code) {
+    static const int byCode = shared::keyIndex("C10S:ANIMALCODEKEY");
+    if (code.empty()) return 0;
+    dict::Access::ZTC10S().ClearBuffer();
+    dict::C10S().ANIMALCODE = code;
+    return dict::Access::ZTC10S().Fetch(byCode) == 0 ? dict::C10S().ANIMALNUMBER : 0;
+}
+
+}  // namespace
+
+void TarnHoltConversion::numberLactations() {
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    dict::FileAccessClass& calvingFile = dict::Access::ZTC15();
+    dict::ZTC15Record& calving = dict::C15();
+    dict::ZTC10Record& dam = dict::C10();
+    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
+    static const int byDam = shared::keyIndex("C15:ANIMALNUMBERKEY");
+    const auto walkCalvings = [&](auto each) {
+        calvingFile.ClearBuffer();
+        calving.ANIMALNUMBER = dam.ANIMALNUMBER;
+        if (calvingFile.SetOrderFromBuffer(byDam)) return;
+        while (calvingFile.TryNext() == 0 && calving.ANIMALNUMBER == dam.ANIMALNUMBER) each();
+    };
+    animals.ClearBuffer();
+    animals.SetOrder(byNumber);
+    std::vector<std::int32_t> dates;
+    while (animals.TryNext() == 0) {
+        dates.clear();
+        walkCalvings([&] { dates.insert(std::upper_bound(dates.begin(), dates.end(), calving.CALVINGDATE), calving.CALVINGDATE); });
+        if (dates.empty()) continue;
+        walkCalvings([&] {
+            const auto at = std::find(dates.begin(), dates.end(), calving.CALVINGDATE);
+            const auto position = static_cast<std::uint16_t>(at - dates.begin() + 1);
+            calving.LACTNUMBER = position;
+            calving.INTERCALVINGPERIOD =
+                position > 1 ? static_cast<std::uint16_t>(calving.CALVINGDATE - *(at - 1)) : std::uint16_t{0};
+            legacy::directPut(calvingFile);
+            dam.LASTCALVINGDATE = calving.CALVINGDATE;
+            dam.LACTATIONNUMBER = position;
+        });
+        shared::putStraight(animals);
+    }
+}
+
+void TarnHoltConversion::addService(legacy::SourceTable& conf, std::uint32_t record, int service) {
+    const std::string n = std::to_string(service);
+    const std::int32_t in = dateOf(conf, record, ("DEKDATUM" + n + "1").c_str());
+    const auto type = static_cast<std::uint16_t>(conf.number("DEKKODE" + n));
+    dict::ZTA10Record& s = dict::A10();
+    dict::Access::ZTA10().ClearBuffer();
+    s.ANIMALNUMBER = dict::C10().ANIMALNUMBER;
+    s.LACTNUMBER = dict::C10().LACTATIONNUMBER;
+    if (type == 0) {
+        s.CYCLEDATE = in;
+    } else {
+        s.INSEMINATIONDATE = in;
+        s.BREEDINGOUTDATE = dateOf(conf, record, ("DEKDATUM" + n + "2").c_str());
+    }
+    s.BREEDINGNUMBER = static_cast<std::uint16_t>(conf.number("DEKKING" + n));
+    s.SIRENUMBER = numberOfCode(rt::upper(conf.text("DEKVAARID" + n)));
+    s.TYPEOFCYCLE = type;
+    s.COWMASS = static_cast<std::uint16_t>(conf.number("DEKMASSA" + n + "1"));
+    if (legacy::directAdd(dict::Access::ZTA10())) ++unwritten;
+}
+
+void TarnHoltConversion::convertDam(legacy::SourceTable& conf, std::uint32_t record) {
+    dict::ZTC10Record& dam = dict::C10();
+    dam.REGISTRATIONNUMBER = conf.text("REGNOMMER");
+    if (!conf.text("REGNOMMER").empty()) dam.REGCLASS = 1;
+    dam.COLOURCODE = conf.text("KLEURKODE");
+    dam.GENERATION = codeOf(conf.number("GENERASIE"));
+    dam.MATERNALSIRECODE = rt::upper(conf.text("MATVAARID"));
+    dam.MATERNALDAMCODE = rt::upper(conf.text("MATMOERID"));
+    dam.BLOODTYPINGNUMBER = codeOf(conf.number("BLOEDTIPE"));
+    dam.LASTBREDDATE = dateOf(conf, record, "DEKDATUM11");
+    if (!conf.text("DEKDATUM11").empty()) addService(conf, record, 1);
+    if (!conf.text("DEKDATUM21").empty()) addService(conf, record, 2);
+    // The last service is the one with a sire, the second before the first.
+    for (int service : {2, 1}) {
+        const std::string n = std::to_string(service);
+        const std::string sire = rt::upper(conf.text("DEKVAARID" + n));
+        if (sire.empty()) continue;
+        dam.LASTBREDDATE = dateOf(conf, record, ("DEKDATUM" + n + "1").c_str());
+        dam.TYPEOFCYCLE = static_cast<std::uint16_t>(conf.number("DEKKODE" + n));
+        if (const std::uint32_t number = numberOfCode(sire)) dam.LASTBREDSIRENUMBER = number;
+        break;
+    }
+    if (conf.number("DRAGTIGTIP") == 1) {
+        dam.CICDATE = dateOf(conf, record, "DRAGTIGDAT");
+        dam.EXPECTEDCALVINGDATE = dam.LASTBREDDATE + 279;
+        dam.BREEDINGSTATUS = 1;
+    }
+    if (legacy::directPut(dict::Access::ZTC10())) ++unwritten;
+}
+
+bool TarnHoltConversion::convertCalvings() {
+    legacy::SourceTable& cone = *sources[CONE11];
+    legacy::SourceTable& conf = *sources[CONF11];
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    dict::ZTC10Record& animal = dict::C10();
+    static const int byCode = shared::keyIndex("C10:ANIMALCODEKEY");
+    const auto fetchByCode = [&](const std::string& code) {
+        animals.ClearBuffer();
+        animal.ANIMALCODE = code;
+        return !code.empty() && animals.Fetch(byCode) == 0;
+    };
+    calvings = 0;
+    std::uint32_t done = 0, withoutDam = 0;
+    const std::uint32_t total = recordsIn(cone) + static_cast<std::uint32_t>(std::max(0L, animals.Records())) + recordsIn(conf);
+
+    eachSourceRecord(cone, total, progress, done, [&](std::uint32_t record) {
+        const std::string calfCode = rt::upper(cone.text("IDNOMMER"));
+        if (calfCode.empty() || cone.text("GEBDATUM").empty()) return true;
+        if (!fetchByCode(rt::upper(cone.text("MOERID")))) {
+            ++withoutDam;
+            summary.listed(cone.label(), record, "MOERID", cone.text("MOERID"), "no calving: the dam is not on file");
+            return true;
+        }
+        dict::ZTC15Record& calving = dict::C15();
+        dict::Access::ZTC15().ClearBuffer();
+        calving.CALVINGNUMBER = ++calvings;
+        calving.ANIMALNUMBER = animal.ANIMALNUMBER;
+        calving.NUMBEROFCALVES = static_cast<std::uint16_t>(cone.number("KALWERS"));
+        calving.CALVINGDATE = dateOf(cone, record, "GEBDATUM");
+        calving.SIRENUMBER = numberOfCode(rt::upper(cone.text("VAARID")));
+        calving.COWMASS = static_cast<std::uint16_t>(cone.number("SPNMMASSA"));
+        calving.CONCEIVEDBY = static_cast<std::uint16_t>(cone.number("BEKOMSTS"));
+        calving.BIRTHSTATUS = codeOf(cone.number("GEBSTATUS"));
+        calving.EASEOFCALVING = codeOf(cone.number("GEMAKKALW"));
+        calving.BIRTHREMARKS = codeOf(cone.number("ABNORMAL"));
+        calving.HERDCODE = animal.HERDCODE.clipped();
+        calving.BREEDCODE = animal.BREEDCODE.clipped();
+        if (legacy::directAdd(dict::Access::ZTC15())) {
+            ++unwritten;
+            summary.listed(cone.label(), record, "IDNOMMER", calfCode, "no calving: it could not be added");
+            return true;
+        }
+        fetchByCode(calfCode);
+        dict::ZTC16Record& calf = dict::C16();
+        dict::Access::ZTC16().ClearBuffer();
+        calf.CALVINGNUMBER = calving.CALVINGNUMBER;
+        calf.CALFCODE = calfCode;
+        calf.SEX = calfSex(static_cast<int>(cone.number("GESLAG")));
+        calf.BIRTHMASS = static_cast<std::uint16_t>(cone.number("GEBKMASSA"));
+        calf.GROUPCODE = animal.GROUPCODE.clipped();
+        calf.INDEXGROUP = animal.INDEXGROUP.clipped();
+        if (legacy::directAdd(dict::Access::ZTC16())) {
+            ++unwritten;
+            summary.listed(cone.label(), record, "IDNOMMER", calfCode, "no calf record: it could not be added");
+        }
+        addPhaseWeighings(cone, record, true);  // those the animal table gave are kept
+        return true;
+    });
+    if (cone.file().Dbase()) summary.listed(cone.label(), cone.file().Dbase()->diagnostics());
+
+    numberLactations();
+    done += static_cast<std::uint32_t>(std::max(0L, animals.Records()));
+    if (progress) progress(done, total);
+
+    eachSourceRecord(conf, total, progress, done, [&](std::uint32_t record) {
+        if (!fetchByCode(rt::upper(conf.text("IDNOMMER"))) || animal.ANIMALNUMBER == 0) return true;
+        convertDam(conf, record);
+        return true;
+    });
+    if (conf.file().Dbase()) summary.listed(conf.label(), conf.file().Dbase()->diagnostics());
+    summary.step("Calvings: " + std::to_string(dict::Access::ZTC15().Records()));
+    if (withoutDam) summary.warn(std::to_string(withoutDam) + " calvings were left out: their dam is not on file");
+    return true;
+}
+
+}  // namespace legconv

@@ -1,0 +1,11 @@
+#include "platform/qt/NumericLocale.h"
+
+#include <clocale>
+
+namespace qthost {
+
+void useCNumbers() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace qthost
