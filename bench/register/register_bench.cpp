@@ -34,14 +34,23 @@
 //   AnimalGraphs, 10k animals               12.7      5.7      2.2
 //   AnimalGraphs, 100k animals              85.5      70.2     1.2
 //
+// A second round (Release; the machine shared by seven builds, load about 6;
+// wall ms):
+//
+//   case                                    system    floor    ratio
+//   EditAnimals OK, changed animal          17.5      8.8      2.0   (target <= 2)
+//   EditAnimals OK, new animal              9.5       6.2      1.5
+//   QuickIntake, 100 calves                 848       1355     0.6
+//   Head count, 50k, tabs 1 / 4 / 11        10.2/5.2/28.3  10.3/8.7/8.8  1.0/0.6/3.2
+//   Head count, 100k, tabs 1 / 4 / 11       21.1/9.6/61.6  21.1/18.9/18.7  1.0/0.5/3.3
+//   UpdateCalvingSeasonResults (5k herd)    116       45       2.6
+//
 // On a quiet machine the first page took 3-4 ms in every tab at 1k and 10k
 // (the Herd, Breed and Breeding Group tabs took 0.1-1 s at 10k until the
 // order's filter went to the animal file instead of the joined rows, and the
 // Electronic# tab 145 ms at 1k until an optional key's "not blank" did too).
-// Not measured in this round: the head counts at 50k/100k and the animal
-// form's OK (its benchmark stopped with "the animal was not saved" under load;
-// to be looked into), UpdateCalvingSeasonResults and QuickIntake (no
-// benchmark yet).
+// The animal form's cases stopped at the sex picker until the bench's herd
+// copies got the program folder's seeded codes.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -63,6 +72,7 @@
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
+#include "dictionary/SharedCodeSeeds.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/HeadlessHost.h"
@@ -116,6 +126,9 @@ const std::filesystem::path& herdOf(std::uint32_t animals, const std::string& co
                       file::ZTC90})
             access(f).UseFile();
         KillFileManagers();
+        // The shared codes a new program folder gets (sexes, types and the
+        // like), so the form's checks find them instead of asking for a pick.
+        dict::seedProgramFolder(path);
     }
     // The program folder's code files the form reads, kept beside the herd.
     for (auto [name, file] : {std::pair{&dict::GLO::CS02, "ZkS02"}, std::pair{&dict::GLO::CS03, "ZkS03"},
