@@ -1,10 +1,9 @@
 // ChangeBirthGroups: every animal of one birth group (calving season) moved
 // to another group code.
 //
-// The animals of the from group are all found before any is written, so
-// changing the code they are read by loses none. The changes are written in
-// one transaction on ZTC10: a failed write leaves no animal changed and is
-// shown. A blank to group would clear the group of every animal of the from
+// The animals of the from group are rewritten by one statement, so changing
+// the code they are found by loses none. It runs in one transaction on
+// ZTC10: a failed write leaves no animal changed and is shown. A blank to group would clear the group of every animal of the from
 // group, so the user is asked first.
 #include <chrono>
 #include <string>
@@ -20,6 +19,7 @@
 #include "platform/storage/Transaction.h"
 #include "records/RecordsCommon.h"
 #include "records/Vlk05.h"
+#include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
@@ -159,31 +159,29 @@ class ChangeBirthGroupsWindow : public classlib::WindowManager {
         return Level::Notify;
     }
 
+    // The group's animals rewritten by one statement over the key's range:
+    // the records SQLite finds are exactly those a pass in key order would
+    // take, and the animal file checks no field of its own.
     int move(const std::string& from, const std::string& to) {
         dict::FileAccessClass& animals = dict::Access::ZTC10();
-        const long total = animals.Records();
-        animals.UseFile();
+        if (int rc = animals.UseFile()) return rc;
         storage::KeyedFile* const files[] = {animals.File()};
         if (int rc = storage::logout(std::chrono::seconds(1), files)) return rc;
-        std::vector<std::string> members;
-        long read = 0;
-        dict::ZTC10Record& animal = dict::C10();
         animals.ClearBuffer();
-        animal.GROUPCODE = from;
-        animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
-        while (animals.TryNext() == 0 && rt::equalNoCase(animal.GROUPCODE.clipped(), from)) {
-            ++read;
-            showPercent(window, progress_, percent_, read, total);
-            members.push_back(animals.Position());
+        dict::C10().GROUPCODE = from;
+        dict::ZTC10Record moved = dict::C10();
+        moved.GROUPCODE = to;
+        long changed = 0;
+        const int rc = animals.File()->assign(shared::keyIndex("C10:GROUPCODEKEY"), animals.Buffer(), 1, nullptr,
+                                              {shared::fieldIndex("C10:GROUPCODE")},
+                                              reinterpret_cast<const unsigned char*>(&moved), changed);
+        if (rc != 0) {
+            storage::rollback();
+            return rc;
         }
-        for (const std::string& member : members) {
-            if (animals.TryReget(member) != 0) return rolledBack(animals);
-            animal.GROUPCODE = to;
-            if (animals.TryUpdate() != 0) return rolledBack(animals);
-        }
+        showPercent(window, progress_, percent_, 1, 1);
         return storage::commit();  // a commit that fails is undone as a whole
     }
-
 
     int from_ = 0, to_ = 0, fromLookup_ = 0, toLookup_ = 0, progress_ = 0, ok_ = 0;
     std::string fromCode_, fromDesc_, toCode_, toDesc_;

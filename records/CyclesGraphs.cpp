@@ -13,6 +13,7 @@
 #include "platform/runtime/Date.h"
 #include "records/RecordsCommon.h"
 #include "records/Vlk05.h"
+#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk05 {
@@ -67,17 +68,17 @@ class CyclesGraphsWindow : public classlib::WindowManager {
     void count() {
         std::map<std::string, double> bands = {{"0 - 330", 0}, {"330-400", 0}, {"400-450", 0}, {"450 +", 0}};
         std::array<double, 12> months{};
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        animals.ClearBuffer();
-        animals.SetOrder(shared::keyIndex("C10:ANIMALNUMBERKEY"));
-        while (animals.TryNext() == 0) {
-            const dict::ZTC10Record& animal = dict::C10();
-            if (animal.BREEDINGSTATUS == 9) continue;
-            if (animal.LASTCALVINGDATE != 0 && animal.EXPECTEDCALVINGDATE != 0)
-                ++bands[intervalBand(std::int64_t{animal.EXPECTEDCALVINGDATE} - animal.LASTCALVINGDATE)];
-            if (animal.EXPECTEDCALVINGDATE != 0)
-                ++months[static_cast<std::size_t>(rt::month(animal.EXPECTEDCALVINGDATE) - 1)];
-        }
+        // Every animal is looked at: only the three fields the graphs count are read.
+        shared::leanPass<dict::ZTC10Record>(
+            dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY",
+            {"C10:BREEDINGSTATUS", "C10:LASTCALVINGDATE", "C10:EXPECTEDCALVINGDATE"},
+            [&](const dict::ZTC10Record& animal) {
+                if (animal.BREEDINGSTATUS == 9) return;
+                if (animal.LASTCALVINGDATE != 0 && animal.EXPECTEDCALVINGDATE != 0)
+                    ++bands[intervalBand(std::int64_t{animal.EXPECTEDCALVINGDATE} - animal.LASTCALVINGDATE)];
+                if (animal.EXPECTEDCALVINGDATE != 0)
+                    ++months[static_cast<std::size_t>(rt::month(animal.EXPECTEDCALVINGDATE) - 1)];
+            });
         const std::string animalsLabel(inLanguage("# Animals", "# Diere"));
         classlib::GraphData intervals{std::string(inLanguage("Inter Calving Periods", "Interkalfperiodes")),
                                       animalsLabel,

@@ -76,24 +76,25 @@ std::vector<StockClass> classTable() {
 }
 
 // The calving dates of every animal and the departure date of every animal
-// that left (its first departure record), read once per update: one pass
-// over each file instead of a look-up per animal.
+// that left, read once per update: one pass over each file instead of a
+// look-up per animal.
 struct HerdHistory {
     std::unordered_map<std::uint32_t, std::vector<std::int32_t>> calvings;
     std::unordered_map<std::uint32_t, std::int32_t> departures;
 
-    // 0, or the error of the calvings' pass.
+    // 0, or the error of the pass that failed.
     int read() {
-        // The order of an animal's calvings does not matter to what they say of it.
+        // The order of an animal's calvings does not matter to what they say
+        // of it, and an animal has one departure record at most (its key).
         const int rc = shared::leanPass<dict::ZTC15Record>(
             dict::Access::ZTC15(), "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER", "C15:CALVINGDATE"},
             [this](const dict::ZTC15Record& calving) { calvings[calving.ANIMALNUMBER].push_back(calving.CALVINGDATE); });
-        // Which departure comes first does: read in key order.
-        dict::FileAccessClass& departureFile = dict::Access::ZTC90();
-        departureFile.ClearBuffer();
-        departureFile.SetOrder(shared::keyIndex("C90:ANIMALNUMBERKEY"));
-        while (departureFile.TryNext() == 0) departures.emplace(dict::C90().ANIMALNUMBER, dict::C90().LEFTHERDDATE);
-        return rc;
+        if (rc != 0) return rc;
+        return shared::leanPass<dict::ZTC90Record>(
+            dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY", {"C90:ANIMALNUMBER", "C90:LEFTHERDDATE"},
+            [this](const dict::ZTC90Record& departure) {
+                departures.emplace(departure.ANIMALNUMBER, departure.LEFTHERDDATE);
+            });
     }
 };
 

@@ -255,6 +255,36 @@ std::string orderFilter(int order, Filter filter) {
     return own.empty() ? keyed : keyed + " AND " + own;
 }
 
+// A sex or a class takes a large share of the herd, where reading its
+// animals through the key's index costs a look-up each: the head counts of
+// such a range read the whole file once, the range tested as a condition
+// (with the key's own rule: a record whose sex or class is 0 and code blank
+// is left out).
+storage::FieldCondition wholeFileCondition(storage::FieldCondition counted, const std::string& field,
+                                           std::int64_t value) {
+    using storage::FieldCondition;
+    FieldCondition all;
+    all.kind = FieldCondition::Kind::And;
+    all.operands.push_back(std::move(counted));
+    FieldCondition inRange;
+    inRange.field = shared::fieldIndex(field);
+    inRange.number = value;
+    all.operands.push_back(inRange);
+    FieldCondition keyed;
+    keyed.kind = FieldCondition::Kind::Or;
+    FieldCondition set = inRange;
+    set.op = FieldCondition::Op::NotEqual;
+    set.number = 0;
+    keyed.operands.push_back(set);
+    FieldCondition coded;
+    coded.field = shared::fieldIndex("C10:ANIMALCODE");
+    coded.op = FieldCondition::Op::NotEqual;
+    coded.isText = true;
+    keyed.operands.push_back(coded);
+    all.operands.push_back(std::move(keyed));
+    return all;
+}
+
 // What the head counts pass over: the order's filter, as SQLite tests it,
 // and no departed animal (status 9 or more).
 storage::FieldCondition countedCondition(Filter filter) {
@@ -744,13 +774,20 @@ class AnimalsWindow : public shared::FileListWindow {
             classlib::ViewFile::setFieldText(
                 declaration.fields[static_cast<std::size_t>(key.components[i].field)], range.data(),
                 appliedRange_[i]);
-        const storage::FieldCondition condition = countedCondition(filters_[appliedOrder_]);
+        storage::FieldCondition condition = countedCondition(filters_[appliedOrder_]);
+        int countKey = keyIndex(declaration, o.key);
+        int rangeComponents = static_cast<int>(appliedRange_.size());
+        if (rangeComponents == 1 && (o.fields.front() == Sex || o.fields.front() == Class)) {
+            condition = wholeFileCondition(std::move(condition), kFields[static_cast<std::size_t>(o.fields.front())],
+                                           rt::takenAsNumber<std::int64_t>(appliedRange_.front()));
+            countKey = keyIndex(declaration, "NAMEKEY");
+            rangeComponents = 0;
+        }
         const std::vector<int> counted = {
             shared::fieldIndex("C10:BREEDINGSTATUS"), shared::fieldIndex("C10:SEX"),
             shared::fieldIndex("C10:LACTATIONNUMBER"), shared::fieldIndex("C10:DATEOFBIRTH")};
         const int rc =
-            file.scan(keyIndex(declaration, o.key), range.data(), static_cast<int>(appliedRange_.size()),
-                      &condition, counted, [&](const unsigned char* image) {
+            file.scan(countKey, range.data(), rangeComponents, &condition, counted, [&](const unsigned char* image) {
                           dict::ZTC10Record record;
                           std::memcpy(&record, image, sizeof record);
                           HeadCountAnimal animal;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -121,23 +122,30 @@ class SeasonResultsWindow : public classlib::WindowManager {
             totals.births += dict::C15().NUMBEROFCALVES;
         }
 
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        animals.ClearBuffer();
+        // The group's animals, then the departures of those that left: only
+        // the fields the figure needs are read, and the departures in one pass
+        // (an animal has one departure record at most) instead of a look-up
+        // per departed animal.
+        std::unordered_map<std::uint32_t, std::int32_t> departedBirths;
+        dict::Access::ZTC10().ClearBuffer();
         dict::C10().GROUPCODE = code;
-        animals.SetOrderFromBuffer(keyIndex(animals.Declaration(), "GROUPCODEKEY"));
-        while (animals.TryNext() == 0 && rt::equalNoCase(dict::C10().GROUPCODE.clipped(), code)) {
-            step();
-            const dict::ZTC10Record& animal = dict::C10();
-            if (animal.BREEDINGSTATUS != 9) {
-                ++totals.wean;
-                continue;
-            }
-            dict::Access::ZTC90().ClearBuffer();
-            dict::C90().ANIMALNUMBER = animal.ANIMALNUMBER;
-            if (fetchBy(dict::file::ZTC90, "ANIMALNUMBERKEY") &&
-                dict::C90().LEFTHERDDATE - animal.DATEOFBIRTH > 160)
-                ++totals.wean;
-        }
+        shared::leanPass<dict::ZTC10Record>(
+            dict::Access::ZTC10(), "C10:GROUPCODEKEY", 1,
+            {"C10:ANIMALNUMBER", "C10:BREEDINGSTATUS", "C10:DATEOFBIRTH"}, [&](const dict::ZTC10Record& animal) {
+                step();
+                if (animal.BREEDINGSTATUS != 9)
+                    ++totals.wean;
+                else
+                    departedBirths.emplace(animal.ANIMALNUMBER, animal.DATEOFBIRTH);
+            });
+        if (!departedBirths.empty())
+            shared::leanPass<dict::ZTC90Record>(
+                dict::Access::ZTC90(), "C90:ANIMALNUMBERKEY", {"C90:ANIMALNUMBER", "C90:LEFTHERDDATE"},
+                [&](const dict::ZTC90Record& departure) {
+                    const auto found = departedBirths.find(departure.ANIMALNUMBER);
+                    if (found != departedBirths.end() && departure.LEFTHERDDATE - found->second > 160)
+                        ++totals.wean;
+                });
         return totals;
     }
 

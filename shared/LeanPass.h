@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/Vlk01.h"
@@ -19,20 +20,32 @@
 namespace shared {
 
 // Hands `each` a record of the file's type holding the named fields
-// ("C10:SEX" ...), the rest blank. 0, or the file's error.
+// ("C10:SEX" ...), the rest blank, for the records whose first
+// `rangeComponents` key components equal those in the file's buffer now.
+// 0, or the file's error.
 template <class Record, class Each>
-int leanPass(dict::FileAccessClass& file, std::string_view key, std::initializer_list<const char*> fields,
-             Each&& each) {
+int leanPass(dict::FileAccessClass& file, std::string_view key, int rangeComponents,
+             std::initializer_list<const char*> fields, Each&& each) {
     std::vector<int> indexes;
     for (const char* label : fields) indexes.push_back(fieldIndex(label));
     if (int rc = file.UseFile()) return rc;  // an open file manager opens its file at first use
     storage::KeyedFile* driver = file.File();
     if (!driver) return storage::FileNotOpen;
-    return driver->scan(keyIndex(key), nullptr, 0, nullptr, indexes, [&](const unsigned char* image) {
-        Record record;
-        std::memcpy(&record, image, sizeof record);
-        each(static_cast<const Record&>(record));
-    });
+    // The range is taken from a copy: the pass leaves the buffer as it was.
+    const std::vector<unsigned char> range(file.Buffer(), file.Buffer() + file.RecordLength());
+    return driver->scan(keyIndex(key), range.data(), rangeComponents, nullptr, indexes,
+                        [&](const unsigned char* image) {
+                            Record record;
+                            std::memcpy(&record, image, sizeof record);
+                            each(static_cast<const Record&>(record));
+                        });
+}
+
+// Every record of the key.
+template <class Record, class Each>
+int leanPass(dict::FileAccessClass& file, std::string_view key, std::initializer_list<const char*> fields,
+             Each&& each) {
+    return leanPass<Record>(file, key, 0, fields, std::forward<Each>(each));
 }
 
 }  // namespace shared

@@ -52,7 +52,7 @@ class SqliteFloor {
         }
         sqlite3_reset(s);
     }
-    // Binds the values to ?1, ?2 ... (whole numbers and texts), then runs it.
+    // Binds the values to ?1, ?2 ... (whole numbers, reals and texts), then runs it.
     template <class... Values>
     static void run(sqlite3_stmt* s, const Values&... values) {
         bindAll(s, values...);
@@ -78,6 +78,7 @@ class SqliteFloor {
     static void bindOne(sqlite3_stmt* s, int index, const char* text) {
         sqlite3_bind_text(s, index, text, -1, SQLITE_TRANSIENT);
     }
+    static void bindOne(sqlite3_stmt* s, int index, double number) { sqlite3_bind_double(s, index, number); }
     template <class Number>
     static void bindOne(sqlite3_stmt* s, int index, Number number) {
         sqlite3_bind_int64(s, index, static_cast<sqlite3_int64>(number));

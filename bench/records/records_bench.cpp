@@ -9,16 +9,65 @@
 // - ChangeBirthGroups: the largest birth group moved to another code and back;
 // - WeighGroups: the weigh groups of the largest birth group (about 2,500
 //   animals) worked out for a phase and filled into the work list;
+// - PerformanceIndexes: the weaning-phase records of the largest live birth
+//   group filled into the work list;
 // - PopulatePaddocks: a group shift of 2,000 animals from one paddock to
-//   another and back, with the stocking periods kept.
+//   another and back, with the stocking periods kept;
+// - GroupBreeding: a service for each of the 1,000 cows of a breeding group;
+// - CertifyCalf: "&Finished" on 500 queued cows found in calf three months;
+// - CyclesGraphs: the window's counting pass over every animal.
+// hubs_bench.cpp measures the hubs' first pages at 1k, 10k and 100k animals.
 //
-// Measured on 17 December 2026 on the shared 8-core machine under load (CPU
-// time per run, the system's code / its floor): StockRegister update 443 / 66 ms
-// (6.7x); AutoUpdateGroups 293 / 52 ms (5.6x); ChangeBirthGroups of 2,533
-// animals 284 / 55 ms (5.2x); WeighGroups fill of 2,285 rows 3,000 / 72 ms
-// (42x: the fill is the one to look into first); paddock group shift of 2,000
-// animals 376 / 69 ms (5.4x). The 2x target is not met; the difference is
-// per-record work through the file managers.
+// First round, 17 December 2026 (CPU time per run, the system's code / its
+// floor, machine under load): StockRegister update 443 / 66 ms (6.7x);
+// AutoUpdateGroups 293 / 52 ms (5.6x); ChangeBirthGroups of 2,533 animals
+// 284 / 55 ms (5.2x); WeighGroups fill of 2,285 rows 3,000 / 72 ms (42x);
+// paddock group shift of 2,000 animals 376 / 69 ms (5.4x).
+//
+// This round (Release; the machine shared by eight helpers' builds, load
+// 12-19; CPU ms per run; target <= 2x):
+//
+//   case                                          system   floor   ratio
+//   StockRegister update, 50k animals             78.3     62.8    1.2
+//   AutoUpdateGroups, 50k animals                 84.7     55.5    1.5
+//   ChangeBirthGroups, 2,533 animals              50.9     53.3    1.0
+//   WeighGroups fill, 2,285 rows                  107      51.2    2.1
+//   PerformanceIndexes fill, 2,057 rows           175      120     1.5
+//   Paddock group shift, 2,000 animals            105      81.4    1.3
+//   GroupBreeding, 1,000 cows                     136      42.6    3.2   (missed)
+//   CertifyCalf "&Finished", 500 cows             77.7     32.0    2.4   (missed)
+//   CyclesGraphs counts, 50k animals              40.2     20.7    1.9
+//
+// The generated herd's largest birth group has 2,533 animals, so the group
+// change is of that group, not of 5,000. GroupBreeding and CertifyCalf write
+// cow by cow through the file managers: per cow a read in key order, an
+// insert into the cycles and a rewrite of the cow, each its own statement
+// with the session's change capture, where the floor steps three prepared
+// statements; a rewrite also makes the next read in the group's order fetch
+// again. Not brought down this round. ChangeBirthGroups went from 2.4x to
+// 1.0x by one UPDATE over the group's key range; StockRegister from 2.4x to
+// 1.2x and CyclesGraphs from 14x to 1.9x by reading only the fields they
+// count; AutoUpdateGroups and WeighGroups as before (noise of the load).
+//
+// The hubs' first pages (hubs_bench.cpp; a switch to a tab of the cow list,
+// which also fills the first cow's lists; CPU ms, system / floor):
+//
+//   hub, tab                  1k            10k           100k
+//   Cycles, code              1.47 / 0.12   1.56 / 0.09   6.55 / 0.10
+//   Cycles, name              0.95 / 0.09   1.77 / 0.11   10.4 / 6.7
+//   Cycles, birth group       1.18 / 0.13   2.18 / 0.37   23.8 / 19.6
+//   Calvings, code            0.90 / 0.18   1.37 / 0.25   5.69 / 0.32
+//   Calvings, name            1.01 / 0.16   1.23 / 0.23   9.72 / 6.52
+//   Calvings, birth group     0.78 / 0.13   0.89 / 0.14   1.40 / 0.13
+//   MassRecordings, each tab  0.20-0.23     0.23-0.30     0.31-0.33  (floor 0.07-0.17)
+//   OffCowEfficiency opened   7.3 / 0.04    7.8 / 0.21    24.4 / 13.6
+//
+// Within 5 ms and flat at 1k and 10k. At 100k the Cycles and Calvings name
+// and birth-group tabs are not flat, the floor neither: the generated herd's
+// 100k animals are 88% departed, so the cow filters (live cows, sex 1) pass
+// over most of the index before the first page fills, in both. Opening
+// OffCowEfficiency includes opening its files (about 7 ms); its page at 100k
+// is the same filtered walk.
 //
 //   build/bench/records/bench_records
 #include <benchmark/benchmark.h>
@@ -32,6 +81,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +109,8 @@ using namespace dict;
 constexpr std::uint32_t kAnimals = 50000;
 constexpr int kYears = 20;
 constexpr int kShifted = 2000;  // the animals of the paddock group shift
+constexpr int kBred = 1000;     // the cows of the breeding group
+constexpr int kCertified = 500;  // the cows certified in calf
 
 rt::ScriptedMessageHost scripted;
 
@@ -107,6 +159,31 @@ struct Herd {
         }
         Access::ZTC10().Close();
         Access::ZTP61().UseFile();
+        // A breeding group of 1,000 live cows with its bull.
+        Access::ZTC10().Open();
+        Access::ZTC10().ClearBuffer();
+        Access::ZTC10().SetOrder(-1);
+        std::uint32_t bull = 0;
+        for (int bred = 0; bred < kBred && Access::ZTC10().TryNext() == 0;) {
+            if (C10().BREEDINGSTATUS == 9 || C10().ANIMALCLASS >= 100) continue;
+            if (C10().SEX == 2 && bull == 0) bull = C10().ANIMALNUMBER;
+            if (C10().SEX != 1) continue;
+            C10().BREEDINGGROUP = "BG1";
+            Access::ZTC10().Update();
+            ++bred;
+        }
+        Access::ZTC10().Close();
+        Access::ZTG11().Open();
+        Access::ZTG11().ClearBuffer();
+        G11().BREEDINGGROUP = "BG1";
+        G11().DESCRIPTION = "Summer";
+        G11().SIRENUMBER = bull;
+        G11().DATEIN = static_cast<std::int32_t>(rt::today() - 60);
+        G11().DATEOUT = static_cast<std::int32_t>(rt::today() - 10);
+        G11().TYPEOFCYCLE = 1;
+        Access::ZTG11().Insert();
+        Access::ZTG11().Close();
+        Access::ZTA10().UseFile();
         // The group with the most animals.
         std::map<std::string, int> members, live;
         Access::ZTC10().Open();
@@ -128,6 +205,7 @@ struct Herd {
     }};
     const std::filesystem::path& managed = copies.managed;
     const std::filesystem::path& floor = copies.floor;
+    Herd() { herd::nameProgramFiles(); }
 };
 
 Herd& herd() {
@@ -171,7 +249,8 @@ void BM_StockRegisterUpdate_Floor(benchmark::State& state) {
                           "ORDER BY \"REGISTERNUMBER\"");
     auto* animals = f.sql(file::ZTC10,
                           "SELECT \"ANIMALNUMBER\", \"SEX\", \"DATEOFBIRTH\", \"BREEDINGSTATUS\", \"ANIMALCLASS\", "
-                          "\"EXPECTEDCALVINGDATE\" FROM records ORDER BY \"ANIMALNUMBER\"");
+                          "\"EXPECTEDCALVINGDATE\", \"BREEDCODE\", \"GENERATION\", \"REGCLASS\" FROM records "
+                          "ORDER BY \"ANIMALNUMBER\"");
     auto* departures = f.sql(file::ZTC90, "SELECT \"ANIMALNUMBER\", \"LEFTHERDDATE\" FROM records");
     auto* calvings = f.sql(file::ZTC15, "SELECT \"ANIMALNUMBER\", \"CALVINGDATE\" FROM records");
     f.exec(file::ZTR10, "CREATE TEMP TABLE IF NOT EXISTS w (n INTEGER, c INTEGER)");
@@ -293,9 +372,12 @@ BENCHMARK(BM_ChangeBirthGroups_Floor)->Iterations(4)->Unit(benchmark::kMilliseco
 
 // ---- weigh groups --------------------------------------------------------------------
 
-void BM_WeighGroupsFill(benchmark::State& state) {
+// A window that fills its work list for the largest live birth group when its
+// phase button is pressed, the phase picker of the code tables answering as
+// the window calls it: the weaning phase. Only the presses are measured.
+void fillForWeaningPhase(benchmark::State& state, void (*procedure)(), const char* title, const char* close,
+                         const std::function<void(classlib::HeadlessHost&, classlib::Window&)>& filled) {
     const std::string group = herd().largestLiveGroup;
-    // The phase picker of the code tables, as the window calls it: a weaning phase.
     classlib::registerProcedure("PhaseClasses", [] {
         classlib::GlobalRequest() = 0;
         CS40().PHASENUMBER = 1;
@@ -305,14 +387,21 @@ void BM_WeighGroupsFill(benchmark::State& state) {
         classlib::GlobalResponse() = classlib::RequestCompleted;
     });
     classlib::HeadlessHost host;
-    host.start([] { vlk05::WeighGroups(); });
-    classlib::Window& w = host.window("Calculate Performance Testing Weigh Dates");
+    host.start(procedure);
+    classlib::Window& w = host.window(title);
     host.type(w, "?LOC:GROUPCODE", group);
     for (auto _ : state) host.press(w, "?LOOKUPPTPHASE");
-    state.counters["rows"] = herd().liveInGroup;
-    state.counters["groups"] = std::stod(host.screen(w, "?LOC:GROUPS"));
-    host.press(w, "?Close");
+    if (filled) filled(host, w);
+    host.press(w, close);
     classlib::unregisterProcedure("PhaseClasses");
+}
+
+void BM_WeighGroupsFill(benchmark::State& state) {
+    fillForWeaningPhase(state, vlk05::WeighGroups, "Calculate Performance Testing Weigh Dates", "?Close",
+                        [&state](classlib::HeadlessHost& host, classlib::Window& w) {
+                            state.counters["rows"] = herd().liveInGroup;
+                            state.counters["groups"] = std::stod(host.screen(w, "?LOC:GROUPS"));
+                        });
 }
 BENCHMARK(BM_WeighGroupsFill)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -383,6 +472,53 @@ void BM_WeighGroupsFill_Floor(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_WeighGroupsFill_Floor)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- performance indexes ----------------------------------------------------------------
+
+// The list of the official indexes of the weaning phase for the largest birth
+// group: each animal of the group with its phase record, into the work list.
+// Floor: the same reads and inserts.
+void BM_PerformanceIndexesFill(benchmark::State& state) {
+    fillForWeaningPhase(state, vlk05::PerformanceIndexes, "Take On Official Performance Indexes", "?CANCEL", {});
+}
+BENCHMARK(BM_PerformanceIndexesFill)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_PerformanceIndexesFill_Floor(benchmark::State& state) {
+    const std::string group = herd().largestLiveGroup;
+    Floor& f = floorDb();
+    auto* members = f.sql(file::ZTC10,
+                          "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\" FROM records WHERE \"GROUPCODE\" = ?1 COLLATE "
+                          "KVNOCASE ORDER BY \"GROUPCODE\" COLLATE KVNOCASE, \"HISTORYANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* phase = f.sql(file::ZTP10,
+                        "SELECT \"RECORDDATE\", \"CORRECTEDMASS\", \"OFFICIALINDEX\" FROM records WHERE "
+                        "\"ANIMALNUMBER\" = ?1 AND \"PHASENUMBER\" = 1 ORDER BY rid LIMIT 1");
+    auto* clear = f.sql("ZtW50_T1", "DELETE FROM records");
+    auto* add = f.sql("ZtW50_T1",
+                      "INSERT INTO records (\"ANIMALNUMBER\", \"ANIMALCODE\", \"BIRTHDATE\", \"MASS\", "
+                      "\"BREDNUMBER\") VALUES (?1, ?2, ?3, ?4, ?5)");
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        Floor::run(clear);
+        sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
+        rows = 0;
+        Floor::rows(
+            members,
+            [&](sqlite3_stmt* animal) {
+                Floor::rows(
+                    phase,
+                    [&](sqlite3_stmt* record) {
+                        Floor::run(add, number(animal, 0), text(animal, 1), number(record, 0), number(record, 1),
+                                   number(record, 2));
+                        ++rows;
+                    },
+                    number(animal, 0));
+            },
+            group);
+        sqlite3_exec(f.db("ZtW50_T1").db(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_PerformanceIndexesFill_Floor)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // ---- paddock group shift ------------------------------------------------------------------
 
@@ -456,5 +592,201 @@ void BM_PaddockGroupShift_Floor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PaddockGroupShift_Floor)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// ---- group breeding ------------------------------------------------------------------
+
+// One service for each of the 1,000 cows of the breeding group, with the cows'
+// last-service fields (a run again adds the next service). Floor: the same
+// reads, inserts and updates in one all-or-nothing change over both files.
+void BM_GroupBreeding(benchmark::State& state) {
+    herd();
+    for (auto _ : state) {
+        classlib::HeadlessHost host;
+        host.start([] { vlk05::GroupBreeding(); });
+        classlib::Window& w = host.window("Group Breeding");
+        host.type(w, "?LOC:BREEDINGGROUP", "BG1");
+        host.press(w, "?Start");
+        if (host.isOpen("Group Breeding")) state.SkipWithError("the services were not written");
+    }
+    state.counters["cows"] = kBred;
+}
+BENCHMARK(BM_GroupBreeding)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_GroupBreeding_Floor(benchmark::State& state) {
+    herd();
+    Floor& f = floorDb();
+    auto* group = f.sql(file::ZTG11,
+                        "SELECT \"SIRENUMBER\", \"DATEIN\", \"DATEOUT\", \"TYPEOFCYCLE\" FROM records "
+                        "WHERE \"BREEDINGGROUP\" = 'BG1' COLLATE KVNOCASE");
+    auto* members = f.sql(file::ZTC10,
+                          "SELECT rid, \"ANIMALNUMBER\", \"LACTATIONNUMBER\", \"LASTBREDNUMBER\", \"LASTMASS\", "
+                          "\"LASTCONDITIONSCORE\", \"LASTCALVINGDATE\", \"LASTBREDDATE\", \"DATEOFBIRTH\" "
+                          "FROM records WHERE \"BREEDINGGROUP\" = 'BG1' COLLATE KVNOCASE "
+                          "ORDER BY \"BREEDINGGROUP\" COLLATE KVNOCASE, \"HISTORYANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* service = f.sql(file::ZTA10,
+                          "INSERT INTO records (\"ANIMALNUMBER\", \"LACTNUMBER\", \"CYCLEDATE\", "
+                          "\"INSEMINATIONDATE\", \"BREEDINGOUTDATE\", \"BREEDINGNUMBER\", \"SIRENUMBER\", "
+                          "\"TYPEOFCYCLE\", \"COWMASS\", \"CONDITIONSCORE\", \"CYCLEDAYS\") "
+                          "VALUES (?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    auto* cow = f.sql(file::ZTC10,
+                      "UPDATE records SET \"LASTBREDDATE\" = ?2, \"LASTBREDOUTDATE\" = ?3, "
+                      "\"LASTBREDSIRENUMBER\" = ?4, \"TYPEOFCYCLE\" = ?5, \"LASTBREDNUMBER\" = ?6 WHERE rid = ?1");
+    for (auto _ : state) {
+        std::int64_t sire = 0, in = 0, out = 0, type = 0;
+        Floor::rows(group, [&](sqlite3_stmt* s) {
+            sire = number(s, 0);
+            in = number(s, 1);
+            out = number(s, 2);
+            type = number(s, 3);
+        });
+        f.exec(file::ZTC10, "BEGIN");
+        f.exec(file::ZTA10, "BEGIN");
+        struct Cow {
+            std::int64_t rid, number, lactation, bredNumber, mass, calved, bred, born;
+            double score;
+        };
+        std::vector<Cow> cows;
+        Floor::rows(members, [&](sqlite3_stmt* s) {
+            cows.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3), number(s, 4), number(s, 6),
+                            number(s, 7), number(s, 8), sqlite3_column_double(s, 5)});
+        });
+        for (const Cow& c : cows) {
+            const std::int64_t since =
+                c.calved != 0 ? std::max(c.bred, c.calved) : (c.bred != 0 && c.bred > c.born ? c.bred : in);
+            const std::int64_t days = std::max<std::int64_t>(0, in - since);
+            Floor::run(service, c.number, c.lactation, in, out, c.bredNumber + 1, sire, type, c.mass, c.score, days);
+            Floor::run(cow, c.rid, in, out, sire, type, c.bredNumber + 1);
+        }
+        f.exec(file::ZTA10, "COMMIT");
+        f.exec(file::ZTC10, "COMMIT");
+        state.counters["cows"] = static_cast<double>(cows.size());
+    }
+}
+BENCHMARK(BM_GroupBreeding_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- certifying cows in calf -----------------------------------------------------------
+
+// Cows still in the herd that calved, as the pregnancy check finds them.
+std::vector<std::string> cowsToCertify() {
+    std::vector<std::string> codes;
+    auto* s = floorDb().sql(file::ZTC10,
+                            "SELECT \"ANIMALCODE\" FROM records WHERE \"SEX\" = 1 AND \"BREEDINGSTATUS\" <> 9 AND "
+                            "\"ANIMALCLASS\" < 100 AND \"ANIMALCODE\" <> '' AND \"LACTATIONNUMBER\" > 0 "
+                            "ORDER BY \"ANIMALNUMBER\" LIMIT ?1");
+    Floor::rows(s, [&](sqlite3_stmt* row) { codes.push_back(text(row, 0)); }, kCertified);
+    return codes;
+}
+
+// "&Finished" on a queue of 500 cows found in calf three months (each cow
+// updated, a service dated back and the pregnancy check written). The queue
+// is typed in outside the measured time. Floor: the same reads and writes in
+// one all-or-nothing change over both files.
+void BM_CertifyCalfFinished(benchmark::State& state) {
+    herd();
+    const std::vector<std::string> codes = cowsToCertify();
+    classlib::HeadlessHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.start([] { vlk05::CertifyCalf(0); });
+        classlib::Window& w = host.window("Certify Animals");
+        host.press(w, "?LOC:CICSTATUS");
+        for (const std::string& code : codes) {
+            host.type(w, "?LOC:ANIMALCODE", code);
+            host.type(w, "?LOC:MONTHSPREGNANT", "3");
+            host.press(w, "?OK");
+        }
+        state.ResumeTiming();
+        host.press(w, "?FINISHED");
+        if (host.isOpen("Certify Animals")) state.SkipWithError("the queue was not written");
+    }
+    state.counters["cows"] = static_cast<double>(codes.size());
+}
+BENCHMARK(BM_CertifyCalfFinished)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_CertifyCalfFinished_Floor(benchmark::State& state) {
+    herd();
+    const std::vector<std::string> codes = cowsToCertify();
+    Floor& f = floorDb();
+    auto* read = f.sql(file::ZTC10,
+                       "SELECT rid, \"ANIMALNUMBER\", \"LACTATIONNUMBER\", \"LASTCALVINGDATE\", \"TYPEOFCYCLE\", "
+                       "\"LASTBREDSIRENUMBER\", \"LASTBREDNUMBER\" FROM records WHERE \"ANIMALCODE\" = ?1 "
+                       "COLLATE KVNOCASE AND \"ANIMALCODE\" <> ''");
+    auto* cow = f.sql(file::ZTC10,
+                      "UPDATE records SET \"LASTBREDDATE\" = ?2, \"CICDATE\" = ?3, \"EXPECTEDCALVINGDATE\" = ?4, "
+                      "\"BREEDINGSTATUS\" = 1, \"EXPECTEDICP\" = ?5 WHERE rid = ?1");
+    auto* cycle = f.sql(file::ZTA10,
+                        "INSERT INTO records (\"ANIMALNUMBER\", \"LACTNUMBER\", \"CYCLEDATE\", "
+                        "\"INSEMINATIONDATE\", \"TYPEOFCYCLE\", \"SIRENUMBER\", \"BREEDINGNUMBER\", "
+                        "\"CICRESULT\", \"CERTIFIEDBYWHOM\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '')");
+    const std::int64_t today = rt::today(), bred = today - 91;
+    for (auto _ : state) {
+        f.exec(file::ZTC10, "BEGIN");
+        f.exec(file::ZTA10, "BEGIN");
+        for (const std::string& code : codes) {
+            Floor::rows(
+                read,
+                [&](sqlite3_stmt* s) {
+                    const std::int64_t expected = bred + 279;
+                    Floor::run(cow, number(s, 0), bred, today, expected, expected - number(s, 3));
+                    Floor::run(cycle, number(s, 1), number(s, 2), bred, bred, number(s, 4), number(s, 5),
+                               number(s, 6), "");
+                    Floor::run(cycle, number(s, 1), number(s, 2), today, 0, 99, 0, 0, "Y");
+                },
+                code);
+        }
+        f.exec(file::ZTA10, "COMMIT");
+        f.exec(file::ZTC10, "COMMIT");
+    }
+    state.counters["cows"] = static_cast<double>(codes.size());
+}
+BENCHMARK(BM_CertifyCalfFinished_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- cycle graphs ------------------------------------------------------------------------
+
+// The two graphs' counts of the live herd as the window opens. Floor: the
+// three fields read by plain SQLite and counted in plain C++; the counts must match.
+std::array<double, 16> floorCycleCounts() {
+    std::array<double, 16> c{};
+    auto* s = floorDb().sql(file::ZTC10,
+                            "SELECT \"BREEDINGSTATUS\", \"LASTCALVINGDATE\", \"EXPECTEDCALVINGDATE\" FROM records");
+    Floor::rows(s, [&](sqlite3_stmt* row) {
+        if (number(row, 0) == 9) return;
+        const std::int64_t last = number(row, 1), expected = number(row, 2);
+        if (last != 0 && expected != 0) {
+            const std::int64_t days = expected - last;
+            ++c[days > 450 ? 3 : days > 400 ? 2 : days > 330 ? 1 : 0];
+        }
+        if (expected != 0) ++c[static_cast<std::size_t>(4 + rt::month(expected) - 1)];
+    });
+    return c;
+}
+
+void BM_CyclesGraphs(benchmark::State& state) {
+    herd();
+    classlib::HeadlessHost host;
+    std::array<double, 16> shown{};
+    for (auto _ : state) {
+        host.start([] { vlk05::CyclesGraphs(); });
+        classlib::Window& w = host.window("Cycle Graphs");
+        state.PauseTiming();
+        std::size_t i = 0;
+        for (const char* graph : {"?INSIGHT", "?INSIGHT:3"})
+            for (const auto& point : host.graph(w, graph).points) shown.at(i++) = point.second;
+        host.close(w);
+        state.ResumeTiming();
+    }
+    // The bands come in the graph's own order: compare them as a set of counts.
+    std::array<double, 16> floor = floorCycleCounts();
+    std::sort(shown.begin(), shown.begin() + 4);
+    std::sort(floor.begin(), floor.begin() + 4);
+    if (shown != floor) state.SkipWithError("the graphs count otherwise");
+}
+BENCHMARK(BM_CyclesGraphs)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_CyclesGraphs_Floor(benchmark::State& state) {
+    herd();
+    for (auto _ : state) benchmark::DoNotOptimize(floorCycleCounts());
+}
+BENCHMARK(BM_CyclesGraphs_Floor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

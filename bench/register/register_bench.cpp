@@ -43,7 +43,30 @@
 //   QuickIntake, 100 calves                 848       1355     0.6
 //   Head count, 50k, tabs 1 / 4 / 11        10.2/5.2/28.3  10.3/8.7/8.8  1.0/0.6/3.2
 //   Head count, 100k, tabs 1 / 4 / 11       21.1/9.6/61.6  21.1/18.9/18.7  1.0/0.5/3.3
-//   UpdateCalvingSeasonResults (5k herd)    116       45       2.6
+//   UpdateCalvingSeasonResults (50k herd)   116       45       2.6
+//
+// A third round (Release; the machine shared by eight helpers' builds, load
+// 12-19; CPU ms, since the wall times of the writes were mostly waits on a
+// busy disk), after the sex and class tabs' head counts read the file
+// straight through, and UpdateCalvingSeasonResults reads the group's animals
+// and their departures in one lean pass each:
+//
+//   case                                    system    floor    ratio
+//   Head count, 50k, tabs 1 / 4 / 10 / 11   11.6/5.5/14.9/21.6  18.3/15.7/17.7/12.8  0.6/0.4/0.8/1.7
+//   Head count, 100k, tabs 1 / 4 / 10 / 11  34.1/13.8/32.4/40.8 31.4/31.3/31.3/22.1  1.1/0.4/1.0/1.8
+//   EditAnimals OK, changed animal          22.9      11.6     2.0   (target <= 2)
+//   EditAnimals OK, new animal              13.2      6.3      2.1
+//   QuickIntake, 100 calves                 1234      1581     0.8
+//   UpdateCalvingSeasonResults (50k herd)   72.5      50.4     1.4   (was 2.6-3.6)
+//
+// What bounds the animal form's change save (a profile of this case): of
+// the OK and the form's closing, about a third is the relation manager
+// opening and checking every file of the animal file's relation group for
+// the write (some fifteen files the form itself does not read), a third the
+// multi-file commit with its journal, and a fifth closing that group again;
+// the floor has its files open and commits one file set. It stays at the 2x
+// line; below it needs a write that enlists only the files its rules will
+// change.
 //
 // On a quiet machine the first page took 3-4 ms in every tab at 1k and 10k
 // (the Herd, Breed and Breeding Group tabs took 0.1-1 s at 10k until the
@@ -368,7 +391,7 @@ void animalsArgs(benchmark::internal::Benchmark* b) {
 }
 void headCountArgs(benchmark::internal::Benchmark* b) {
     for (long animals : {50000L, 100000L})
-        for (long tab : {1L, 4L, 11L}) b->Args({animals, tab});
+        for (long tab : {1L, 4L, 10L, 11L}) b->Args({animals, tab});
     b->ArgNames({"animals", "tab"})->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_AnimalsFirstPage)->Apply(animalsArgs)->Iterations(20);

@@ -1,8 +1,9 @@
 // The windows that draw rather than list, on the Qt host (offscreen) over a
 // small data set: the diary's month grid with the selected day marked, the
-// family tree's fifteen boxes joined by lines, and the herd graphs. Each
+// family tree's fifteen boxes joined by lines, the herd and cycle graphs. Each
 // test checks where the cells and boxes stand, not pixels, and keeps its
-// picture beside the tests (diary.png, family-tree.png, herd-graphs.png).
+// picture beside the tests (diary.png, family-tree.png, herd-graphs.png,
+// cycle-graphs.png).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -174,6 +175,31 @@ TEST_F(HerdPicturesOnScreen, TheHerdGraphsAreDrawn) {
         EXPECT_GT(inked(view->grab().toImage()), 500);
     }
     EXPECT_TRUE(qt.find(w)->topWidget()->grab().toImage().save("herd-graphs.png"));
+    close(w);
+}
+
+TEST_F(HerdPicturesOnScreen, TheCycleGraphsAreDrawn) {
+    dict::Access::ZTC10().Open();
+    const auto today = static_cast<std::int32_t>(rt::today());
+    for (std::uint32_t number = 1; number <= 12; ++number) {
+        animal(number, std::to_string(number).c_str(), today - 1500);
+        // Inter-calving periods from 300 to 520 days, expected calvings over several months.
+        changeAnimal(number, [&](dict::ZTC10Record& c) {
+            c.LASTCALVINGDATE = today - 200;
+            c.EXPECTEDCALVINGDATE = today - 200 + 280 + static_cast<std::int32_t>(number) * 20;
+        });
+    }
+    dict::Access::ZTC10().Close();
+    qt.start([] { vlk05::CyclesGraphs(); });
+    Window& w = shown("Cycle Graphs");
+    for (const char* graph : {"?INSIGHT", "?INSIGHT:3"}) {
+        SCOPED_TRACE(graph);
+        QWidget* view = qt.widget(w, graph);
+        ASSERT_NE(view, nullptr);
+        EXPECT_GT(view->width(), 100);
+        EXPECT_GT(inked(view->grab().toImage()), 500);
+    }
+    EXPECT_TRUE(qt.find(w)->topWidget()->grab().toImage().save("cycle-graphs.png"));
     close(w);
 }
 
