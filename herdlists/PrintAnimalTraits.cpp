@@ -5,7 +5,12 @@
 // score's descriptions, a rule after each classification, and the number of
 // animals at the end. An animal without classifications prints its header,
 // an empty classification and a rule.
+#include <concepts>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -14,8 +19,7 @@
 #include "herdlists/ListLayout.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewJoin.h"
-#include "platform/runtime/Number.h"
-#include "platform/runtime/Text.h"
+#include "platform/runtime/FixedString.h"
 #include "shared/FileListWindow.h"
 #include "shared/ReportFrame.h"
 #include "shared/StraightWrite.h"
@@ -27,8 +31,9 @@ namespace {
 using report::Align;
 using report::Value;
 
-// The combined row: the work row, the animal, its classifications, their
-// scores, the score's and the trait's descriptions, the sire.
+// The combined row the joins link from: the work row, the animal, its
+// classifications, their scores, the score's and the trait's descriptions,
+// the sire.
 enum Field {
     Animal, Sire,
     AnimalNumber, AnimalCode, Name, Born, Dam, MaternalDam,
@@ -39,22 +44,18 @@ enum Field {
     SireCode
 };
 
+// The bands read the records the joins load into the files' buffers.
+template <std::size_t N>
+std::function<Value()> text(const rt::FixedString<N>& field) {
+    return [&field] { return Value{field.clipped()}; };
+}
+std::function<Value()> number(const std::integral auto& field) {
+    return [&field] { return Value{static_cast<std::int64_t>(field)}; };
+}
+
 struct ClassificationsLayout : ListLayout {
-    ClassificationsLayout(const shared::ReportFrame*& frame, const std::int64_t& animals,
-                          const std::vector<std::string>& row)
+    ClassificationsLayout(const shared::ReportFrame*& frame, const std::int64_t& animals)
         : ListLayout("Animals Classifications Report", frame) {
-        auto text = [&row](Field field) {
-            return [&row, field] {
-                const auto at = static_cast<std::size_t>(field);
-                return Value{at < row.size() ? rt::clip(row[at]) : std::string()};
-            };
-        };
-        auto number = [&row](Field field) {
-            return [&row, field] {
-                const auto at = static_cast<std::size_t>(field);
-                return Value{at < row.size() ? rt::takenAsNumber(row[at]) : rt::Decimal()};
-            };
-        };
         headings({label(0, 1100, "Code"), label(1219, 1300, "Animal Name"), label(2594, 900, "Date of birth"),
                   label(3552, 950, "Dam Code"), label(4563, 950, "Sire Code"), label(5563, 1430, "Maternal Dam Code")});
         closing({{label(0, 900, "End of Report", Align::Left, report::FontUnderline),
@@ -64,23 +65,26 @@ struct ClassificationsLayout : ListLayout {
             report.addBreak("Animal", [] { return Value{std::int64_t{dict::W50().ANIMALNUMBER}}; });
         report::Band& animalHeader = report.groupHeader(byAnimal, kLine + 40, "AnimalHeader");
         for (const ListColumn& column :
-             {value(10, 1090, "?C10:ANIMALCODE", "@s14", text(AnimalCode)),
-              value(1104, 1450, "?C10:NAME", "@s25", text(Name)),
-              value(2244, 600, "?C10:DATEOFBIRTH", "@d17", number(Born), Align::Right),
-              value(3552, 1000, "?C10:DAMCODE", "@s14", text(Dam)),
-              value(4563, 1000, "?C10S:ANIMALCODE", "@s14", text(SireCode)),
-              value(5563, 1430, "?C10:MATERNALDAMCODE", "@s14", text(MaternalDam))})
+             {value(10, 1090, "?C10:ANIMALCODE", "@s14", text(dict::C10().ANIMALCODE)),
+              value(1104, 1450, "?C10:NAME", "@s25", text(dict::C10().NAME)),
+              value(2244, 600, "?C10:DATEOFBIRTH", "@d17", number(dict::C10().DATEOFBIRTH), Align::Right),
+              value(3552, 1000, "?C10:DAMCODE", "@s14", text(dict::C10().DAMCODE)),
+              value(4563, 1000, "?C10S:ANIMALCODE", "@s14", text(dict::C10S().ANIMALCODE)),
+              value(5563, 1430, "?C10:MATERNALDAMCODE", "@s14", text(dict::C10().MATERNALDAMCODE))})
             animalHeader.field(column.text, {column.x, 20, column.width, kLine}, column.picture, column.source)
                 .aligned(column.align);
-        report::Break& byClassification = report.addBreak("Classification", number(Classification));
+        report::Break& byClassification =
+            report.addBreak("Classification", number(dict::C40().CLASSIFICATIONNUMBER));
         report::Band& classificationHeader = report.groupHeader(byClassification, kLine + 20, "ClassificationHeader");
-        classificationHeader.field("?C40:CLASSIFICATIONDATE", {625, 10, 900, kLine}, "@d17b", number(ClassifiedOn));
-        classificationHeader.field("?C40:CLASSIFIEDBY", {1594, 10, 3000, kLine}, "@s40", text(ClassifiedBy));
+        classificationHeader.field("?C40:CLASSIFICATIONDATE", {625, 10, 900, kLine}, "@d17b",
+                                   number(dict::C40().CLASSIFICATIONDATE));
+        classificationHeader.field("?C40:CLASSIFIEDBY", {1594, 10, 3000, kLine}, "@s40",
+                                   text(dict::C40().CLASSIFIEDBY));
         report.groupFooter(byClassification, 40, "ClassificationFooter").line({700, 20, kWidth - 700, 0});
-        detail("Detail", {{value(750, 380, "?C41:TRAITCODE", "@s4", text(Trait)),
-                           value(1146, 2600, "?T10:DESCRIPTION", "@s40", text(TraitDescription)),
-                           value(3781, 250, "?C41:SCORECODE", "@s2", text(Score)),
-                           value(4042, 2950, "?T11:DESCRIPTON", "@s40", text(ScoreDescription))}});
+        detail("Detail", {{value(750, 380, "?C41:TRAITCODE", "@s4", text(dict::C41().TRAITCODE)),
+                           value(1146, 2600, "?T10:DESCRIPTION", "@s40", text(dict::T10().DESCRIPTION)),
+                           value(3781, 250, "?C41:SCORECODE", "@s2", text(dict::C41().SCORECODE)),
+                           value(4042, 2950, "?T11:DESCRIPTON", "@s40", text(dict::T11().DESCRIPTON))}});
     }
 };
 
@@ -108,9 +112,8 @@ void PrintAnimalTraits() {
         std::int64_t animals = 0;
         std::uint32_t previous = 0;
         bool first = true;
-        std::vector<std::string> row;
         const shared::ReportFrame* frame = nullptr;
-        ClassificationsLayout layout(frame, animals, row);
+        ClassificationsLayout layout(frame, animals);
         classlib::RelationManagerView view(work, {shared::fieldIndex("W50:ANIMALNUMBER"),
                                                   shared::fieldIndex("W50:SIRENUMBER")});
         classlib::ViewJoin join(view);
@@ -130,7 +133,6 @@ void PrintAnimalTraits() {
         shared::ReportFrame manager("vlk3a", "PrintAnimalTraits", layout.report);
         frame = &manager;
         shared::DetailProcess process(join, manager, *layout.report.band("Detail"), [&] {
-            row = process.LastRow() ? process.LastRow()->fields : std::vector<std::string>{};
             if (first || dict::W50().ANIMALNUMBER != previous) ++animals;
             first = false;
             previous = dict::W50().ANIMALNUMBER;

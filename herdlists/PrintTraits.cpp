@@ -10,7 +10,6 @@
 #include "herdlists/ListLayout.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewJoin.h"
-#include "platform/runtime/Text.h"
 #include "shared/FileListWindow.h"
 #include "shared/ReportFrame.h"
 #include "shared/StraightWrite.h"
@@ -24,12 +23,11 @@ using report::Value;
 
 constexpr report::Font kTraitFont{"Arial", 10, report::FontRegular, 0};
 
-// The combined row: the trait, then its score code.
-enum Field { Code, Description, Score, ScoreDescription };
+// The trait's fields the view lists.
+enum Field { Code, Description };
 
 struct TraitsLayout : ListLayout {
-    TraitsLayout(const shared::ReportFrame*& frame, const std::int64_t& traits, const std::vector<std::string>& row)
-        : ListLayout("Traits Report", frame) {
+    TraitsLayout(const shared::ReportFrame*& frame, const std::int64_t& traits) : ListLayout("Traits Report", frame) {
         headings({label(0, 800, "Code")});
         closing({{label(0, 900, "End of Report", Align::Left, report::FontUnderline),
                   value(900, 300, "?LOC:COUNT", "@n4", [&traits] { return Value{traits}; }, Align::Right),
@@ -42,15 +40,10 @@ struct TraitsLayout : ListLayout {
         header.field("?T10:DESCRIPTION", {427, 30, 4000, 200}, "@s40",
                      [] { return Value{dict::T10().DESCRIPTION.clipped()}; })
             .withFont(kTraitFont);
-        // The score's fields come from the joined row (the trait's are in its record buffer).
-        auto field = [&row](int index) {
-            return [&row, index] {
-                return Value{static_cast<std::size_t>(index) < row.size() ? rt::clip(row[static_cast<std::size_t>(index)])
-                                                                         : std::string()};
-            };
-        };
-        detail("Detail", {{value(417, 300, "?T11:SCORECODE", "@s2", field(Score)),
-                           value(760, 4000, "?T11:DESCRIPTON", "@s40", field(ScoreDescription))}});
+        // The score's fields: the join loads each score into its buffer.
+        detail("Detail", {{value(417, 300, "?T11:SCORECODE", "@s2", [] { return Value{dict::T11().SCORECODE.clipped()}; }),
+                           value(760, 4000, "?T11:DESCRIPTON", "@s40",
+                                 [] { return Value{dict::T11().DESCRIPTON.clipped()}; })}});
     }
 };
 
@@ -63,9 +56,8 @@ void PrintTraits() {
     {
         std::int64_t count = 0;
         std::string previous(4, ' ');
-        std::vector<std::string> row;
         const shared::ReportFrame* frame = nullptr;
-        TraitsLayout layout(frame, count, row);
+        TraitsLayout layout(frame, count);
         classlib::RelationManagerView view(traits,
                                            {shared::fieldIndex("T10:TRAITCODE"), shared::fieldIndex("T10:DESCRIPTION")});
         view.setOrder({{Code, false}});
@@ -81,7 +73,6 @@ void PrintTraits() {
         shared::ReportFrame manager("vlk3a", "PrintTraits", layout.report);
         frame = &manager;
         shared::DetailProcess process(join, manager, *layout.report.band("Detail"), [&] {
-            row = process.LastRow() ? process.LastRow()->fields : std::vector<std::string>{};
             const std::string code(dict::T10().TRAITCODE.view());
             if (code != previous) {
                 ++count;

@@ -1,8 +1,6 @@
 // The shared parts of the history lists (see HistoryList.h).
 #include "official/HistoryList.h"
 
-#include <cstring>
-
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Picture.h"
@@ -44,13 +42,6 @@ void HistoryFrame::OpenTitles() {
     range_ = std::string(afrikaans ? "Vanaf " : "From ") + rt::format(from_, "@d6") + (afrikaans ? " tot " : " to ") +
              rt::format(to_, "@d6");
     if (range_.size() > 60) range_.resize(60);
-}
-
-void loadJoinedBuffers(std::span<const int> files) {
-    for (int file : files) {
-        dict::FileAccessClass& access = dict::access(file);
-        std::memcpy(access.Buffer(), access.File()->record(), access.RecordLength());
-    }
 }
 
 }  // namespace vlk3b

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <utility>
 
@@ -37,10 +36,5 @@ class HistoryFrame : public shared::ReportFrame {
     std::string& range_;
     std::int32_t from_, to_;
 };
-
-// A joined view leaves each related record with the file's driver; the bands
-// read the thread's record buffers, so the row's related records are copied
-// there before the row prints.
-void loadJoinedBuffers(std::span<const int> files);
 
 }  // namespace vlk3b

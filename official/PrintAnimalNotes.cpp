@@ -49,7 +49,6 @@ struct NotesLayout {
 void PrintAnimalNotes(std::int32_t fromDate, std::int32_t toDate) {
     dict::FileRelateClass& animals = dict::Relate::ZTC10();
     animals.Open();
-    constexpr int kJoined[] = {dict::file::ZTC13};
     dict::Access::ZTC13().Open();
     dict::Access::ZTC13().UseFile();
     {
@@ -72,8 +71,7 @@ void PrintAnimalNotes(std::int32_t fromDate, std::int32_t toDate) {
         joined.setFilterText(kFilter);
         HistoryFrame frame("PrintAnimalNotes", layout.report, range, fromDate, toDate);
         framePointer = &frame;
-        shared::DetailProcess process(joined, frame, *layout.report.band("DETAILLINE"),
-                                      [&kJoined] { loadJoinedBuffers(kJoined); });
+        shared::DetailProcess process(joined, frame, *layout.report.band("DETAILLINE"));
         frame.Run(process);
         expr::unbind("Loc:FromDate");
         expr::unbind("Loc:ToDate");

@@ -56,7 +56,6 @@ struct WeightsLayout {
 void PrintAnimalWeights(std::int32_t fromDate, std::int32_t toDate) {
     dict::FileRelateClass& animals = dict::Relate::ZTC10();
     animals.Open();
-    constexpr int kJoined[] = {dict::file::ZTM10};
     dict::Access::ZTM10().Open();
     dict::Access::ZTM10().UseFile();
     {
@@ -81,7 +80,6 @@ void PrintAnimalWeights(std::int32_t fromDate, std::int32_t toDate) {
         framePointer = &frame;
         std::string kept(14, ' ');
         shared::DetailProcess process(joined, frame, *layout.report.band("DETAILLINE"), [&] {
-            loadJoinedBuffers(kJoined);
             const std::string animalCode = dict::C10().ANIMALCODE.clipped();
             if (animalCode != rt::clip(kept)) {
                 kept = animalCode;

@@ -5,7 +5,6 @@
 // still prints its heading and one empty line. An empty group file is the
 // frame's "Data shortage".
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "dictionary/Records.h"
@@ -123,14 +122,7 @@ void PrintPhaseCDDate() {
                         .fields = {}});
         DateFrame frame(layout.report);
         framePointer = &frame;
-        // The join leaves each related record with the file's driver; the bands
-        // read the thread's record buffers.
-        shared::DetailProcess process(joined, frame, *layout.report.band("DETAILLINE"), [&kJoined] {
-            for (int file : kJoined) {
-                dict::FileAccessClass& access = dict::access(file);
-                std::memcpy(access.Buffer(), access.File()->record(), access.RecordLength());
-            }
-        });
+        shared::DetailProcess process(joined, frame, *layout.report.band("DETAILLINE"));
         frame.Run(process);
     }
     for (int file : kJoined) dict::access(file).Close();

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
+#include "platform/classlib/ManagerBuffer.h"
 #include "platform/classlib/RelationManager.h"
 #include "platform/expr/Bind.h"
 #include "platform/runtime/Text.h"
@@ -16,10 +19,43 @@ namespace classlib {
 
 // ---- set-up --------------------------------------------------------------------
 
+namespace {
+
+// Which manager owns each driver open, for managerBuffer().
+struct Owners {
+    std::mutex mutex;
+    std::unordered_map<const storage::KeyedFile*, FileManager*> of;
+};
+
+Owners& owners() {
+    static auto* o = new Owners;
+    return *o;
+}
+
+void own(const storage::KeyedFile* file, FileManager* manager) {
+    if (!file) return;
+    Owners& o = owners();
+    std::lock_guard lock(o.mutex);
+    if (manager)
+        o.of[file] = manager;
+    else
+        o.of.erase(file);
+}
+
+}  // namespace
+
+unsigned char* managerBuffer(const storage::KeyedFile& file) {
+    Owners& o = owners();
+    std::lock_guard lock(o.mutex);
+    const auto it = o.of.find(&file);
+    return it == o.of.end() ? nullptr : it->second->Buffer();
+}
+
 // Managers are killed (files closed, names unbound) by their thread's end;
 // a manager destroyed without that only lets go of its file.
 FileManager::~FileManager() {
     closePhysical();
+    own(file_.get(), nullptr);
 }
 
 void FileManager::Init(const storage::FileDeclaration* declaration, void* buffer, std::string label,
@@ -57,7 +93,9 @@ void FileManager::firstUse() {
             dbase_ = std::make_unique<storage::DbaseTable>(*declaration_);
             break;
         default:
+            own(file_.get(), nullptr);
             file_ = std::make_unique<storage::KeyedFile>(*declaration_);
+            own(file_.get(), this);
     }
     label_ = FileName();
     if (!openMode_) openMode_ = declaration_->openMode;

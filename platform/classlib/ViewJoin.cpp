@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/classlib/ManagerBuffer.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/expr/Bind.h"
@@ -36,6 +37,11 @@ std::uint64_t partPosition(std::uint64_t primary, std::uint32_t part) {
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return (x ^ (x >> 31)) | 1u;
+}
+
+// Forms and report bands read a file's buffer, not its driver's record.
+void toBuffer(storage::KeyedFile& file) {
+    if (unsigned char* buffer = managerBuffer(file)) std::memcpy(buffer, file.record(), file.recordLength());
 }
 
 }  // namespace
@@ -260,6 +266,7 @@ void ViewJoin::load(const ViewRow& row) {
             std::memcpy(file.record(), chosen->related[j].data(), file.recordLength());
         else
             file.clearRecord();
+        toBuffer(file);
     }
 }
 
@@ -281,7 +288,10 @@ ViewRow ViewJoin::current() const {
 
 void ViewJoin::clearBuffer() {
     primary_.clearBuffer();
-    for (const ViewJoinSpec& j : joins_) j.file->clearRecord();
+    for (const ViewJoinSpec& j : joins_) {
+        j.file->clearRecord();
+        toBuffer(*j.file);
+    }
     loadedPart_ = 0;
     loadedPrimary_ = 0;
 }

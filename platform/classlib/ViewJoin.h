@@ -11,7 +11,8 @@
 //
 // Order, range and locate are the primary view's; so are the writes. Loading
 // a row also loads each related record of that row into its file's buffer
-// (or clears that buffer when there is none), as forms and report bands
+// (the buffer of the file manager owning the join's file, and the file's
+// driver record), or clears it when there is none, as forms and report bands
 // behind the view expect; a report's break values and totals over joined
 // fields therefore see the combined row.
 //

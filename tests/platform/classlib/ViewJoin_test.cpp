@@ -2,11 +2,14 @@
 // related records missing, paging, loading and filters over the combined row.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <stdexcept>
 
 #include "HerdFiles.h"
+#include "platform/classlib/FileManager.h"
 #include "platform/classlib/ViewJoin.h"
+#include "platform/runtime/ErrorClass.h"
 
 using namespace classlib;
 
@@ -121,6 +124,34 @@ TEST_F(HerdJoin, LoadingARowLoadsItsRelatedRecordsOrClearsThem) {
     joined.load(rows[0]);
     EXPECT_EQ(field(*staff, 1), "Sipho");
     EXPECT_EQ(joined.current().position, rows[0].position);
+}
+
+// Forms and report bands read the file manager's buffer of a joined file,
+// not the driver's record: loading a row puts the related record there too.
+TEST_F(HerdJoin, LoadingARowFillsTheBufferOfTheJoinedFilesManager) {
+    rt::ErrorClass errors;
+    std::array<unsigned char, 13> buffer{};
+    FileManager manager;
+    manager.Init(&herdfiles::staffFile, buffer.data(), "ZtS20", &errors);
+    ASSERT_EQ(manager.UseFile(), 0);
+    auto inBuffer = [&] {
+        return ViewFile::fieldText(herdfiles::staffFile.fields[1], buffer.data());
+    };
+    ViewJoin joined(herdView);
+    joined.addJoin({.file = animals.get(), .key = 0, .link = {{0, 1}}, .fields = {0}, .many = true});
+    joined.addJoin({.file = weighings.get(), .key = 0, .link = {{2, 0}}, .fields = {1, 2, 3}, .many = true});
+    joined.addJoin({.file = manager.File(), .key = 0, .link = {{5, 0}}, .fields = {1}});
+    const std::vector<ViewRow> rows = joined.read(nullptr, 50, true);
+    ASSERT_EQ(texts(rows), everyRow);
+    joined.load(rows[0]);
+    EXPECT_EQ(inBuffer(), "Sipho");
+    joined.load(rows[1]);  // the weigher is not on the staff
+    EXPECT_EQ(inBuffer(), "");
+    joined.load(rows[4]);
+    EXPECT_EQ(inBuffer(), "Sipho");
+    joined.clearBuffer();
+    EXPECT_EQ(inBuffer(), "");
+    manager.Kill();
 }
 
 TEST_F(HerdJoin, FiltersSeeTheCombinedRow) {
