@@ -20,6 +20,7 @@
 #include "platform/storage/Journal.h"
 #include "platform/storage/LockWait.h"
 #include "platform/storage/PathLookup.h"
+#include "platform/storage/RewrittenVersions.h"
 
 namespace storage {
 namespace {
@@ -415,6 +416,7 @@ int KeyedFile::create() {
 int KeyedFile::close() {
     if (!isOpen()) return fail(FileNotOpen);
     while (connection_->streamDepth > 0) flush();
+    rewritten::forget(this);
     statements_.clear();
     connection_.reset();
     shareLock_.release();
@@ -1196,6 +1198,13 @@ int KeyedFile::put() {
         sqlite3_reset(e);
         return fail(exists ? ChangedByOther : NoRecord);
     }
+    // Should the transaction roll back, the row's version goes back: so does ours.
+    if (connection_->inTransaction())
+        rewritten::note(*connection_, this, currentRid_, currentVer_,
+                        [](void* open, std::int64_t rid, std::int64_t version) {
+                            auto& file = *static_cast<KeyedFile*>(open);
+                            if (file.currentRid_ == rid) file.currentVer_ = version;
+                        });
     ++currentVer_;
     storedImage_ = buffer_;
     storedGeneration_ = connection_->generation();
@@ -1283,6 +1292,7 @@ int KeyedFile::flush() {
     if (c.inTransaction() && !c.enlisted) {
         rc = c.exec("COMMIT");
         if (rc != SQLITE_OK) c.exec("ROLLBACK");  // a stream's writes are all or none
+        rewritten::settle(c, rc != SQLITE_OK);
     }
     if (c.streamHoldsFolder && !c.enlisted) {
         c.folderLock->endWrite();

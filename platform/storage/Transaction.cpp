@@ -26,6 +26,7 @@
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/Journal.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/RewrittenVersions.h"
 
 namespace storage {
 namespace {
@@ -50,8 +51,10 @@ void step(int n) {
 }
 
 // Ends a connection's part in the transaction (with `sql` if it is still
-// open); a stream that was running goes on batching its writes.
-void release(Connection& c, const char* sql) {
+// open; `undone`: its commit was taken back); a stream that was running goes
+// on batching its writes.
+void release(Connection& c, const char* sql, bool undone = false) {
+    rewritten::settle(c, undone || c.inTransaction());
     if (c.inTransaction()) c.exec(sql);
     c.undo.detach(c.db());
     c.undo.clear();
@@ -65,8 +68,8 @@ void release(Connection& c, const char* sql) {
     }
 }
 
-void finish(ThreadTransaction& t, const char* sql) {
-    for (const auto& c : t.connections) release(*c, sql);
+void finish(ThreadTransaction& t, const char* sql, bool undone = false) {
+    for (const auto& c : t.connections) release(*c, sql, undone);
     t.connections.clear();
     for (auto it = t.folders.rbegin(); it != t.folders.rend(); ++it) (*it)->endTransaction();
     t.folders.clear();
@@ -80,7 +83,10 @@ int enlist(ThreadTransaction& t, KeyedFile& file, std::chrono::milliseconds wait
         if (held.get() == c) return NoError;
     // A stream's writes so far are committed first, so the transaction's undo
     // holds its own changes only.
-    if (c->inTransaction() && c->exec("COMMIT") != SQLITE_OK) return AccessDenied;
+    if (c->inTransaction()) {
+        if (c->exec("COMMIT") != SQLITE_OK) return AccessDenied;
+        rewritten::settle(*c, false);
+    }
     c->setLockWait(wait);
     const int rc = c->exec("BEGIN IMMEDIATE");
     c->setLockWait(statementWait);
@@ -182,7 +188,7 @@ int commit() {
             if (c->inTransaction())
                 if (const int rc = c->exec("COMMIT"); rc != SQLITE_OK)
                     result = driverError(rc) ? driverError(rc) : SystemError;
-        finish(t, "ROLLBACK");  // whatever did not commit
+        finish(t, "ROLLBACK", result != NoError);  // whatever did not commit
         return result;
     }
     const std::filesystem::path folder = std::filesystem::path(changed.front()->path()).parent_path();
@@ -290,7 +296,7 @@ int commit() {
     ::close(fd);
     lock.endCommit(settled);
     step(91);
-    finish(t, "ROLLBACK");
+    finish(t, "ROLLBACK", result != NoError);
     return result;
 }
 

@@ -121,6 +121,89 @@ TEST_F(TransactionTest, APutAfterARollbackWritesTheRecordAgain) {
     EXPECT_EQ(counter(check).value, 9);
 }
 
+// OK pressed again after a save that failed: the record's version went back
+// with the rollback, so the second save is the user's own and goes through;
+// a change another open made meanwhile is still told apart.
+TEST_F(TransactionTest, ASaveRetriedAfterItFailedIsNotTakenForAnotherStationsChange) {
+    enum class Failure { RolledBack, SecondDatabaseRefusesItsCommit };
+    for (const Failure failure : {Failure::RolledBack, Failure::SecondDatabaseRefusesItsCommit}) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        openAll();
+        KeyedFile& first = *files_[0];
+        KeyedFile& second = *files_[1];
+        KeyedFile* both[] = {&first, &second};
+        auto readWatched = [](KeyedFile& f) {
+            f.clearRecord();
+            counter(f).number = 1;
+            f.watch();
+            return f.get(0);
+        };
+        auto onDisk = [&](int i) {
+            KeyedFile f(declarations_[i]);
+            f.open();
+            f.clearRecord();
+            counter(f).number = 1;
+            f.get(0);
+            return counter(f).value;
+        };
+        auto save = [&](std::int32_t value) {
+            if (int rc = storage::logout(std::chrono::seconds(1), both)) return rc;
+            for (KeyedFile* f : both) {
+                counter(*f).value = value;
+                if (int rc = f->put()) {
+                    storage::rollback();
+                    return rc;
+                }
+            }
+            return storage::commit();
+        };
+        ASSERT_EQ(readWatched(first), 0);
+        ASSERT_EQ(readWatched(second), 0);
+        if (failure == Failure::RolledBack) {
+            ASSERT_EQ(storage::logout(std::chrono::seconds(1), both), 0);
+            for (KeyedFile* f : both) ASSERT_EQ(f->put(), 0);
+            ASSERT_EQ(storage::rollback(), 0);
+        } else {
+            // A reader of its own keeps the second database from committing.
+            sqlite3* holder = nullptr;
+            storage::testing::setCommitHook([&](int step) {
+                if (step != 10) return;
+                sqlite3_open((folder() / "Count1.tps").c_str(), &holder);
+                sqlite3_exec(holder, "BEGIN; SELECT count(*) FROM records;", nullptr, nullptr, nullptr);
+                second.connection()->setLockWait(std::chrono::milliseconds(200));
+            });
+            EXPECT_EQ(save(4), storage::AccessDenied);
+            storage::testing::setCommitHook(nullptr);
+            ASSERT_NE(holder, nullptr);
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        }
+        EXPECT_EQ(onDisk(0), 0);
+        EXPECT_EQ(onDisk(1), 0);
+        ASSERT_EQ(save(5), 0);  // was: another station's change
+        EXPECT_EQ(onDisk(0), 5);
+        EXPECT_EQ(onDisk(1), 5);
+
+        // Another open changes the record after this one read it: refused.
+        ASSERT_EQ(readWatched(first), 0);
+        {
+            KeyedFile other(declarations_[0]);
+            ASSERT_EQ(other.open(), 0);
+            ASSERT_EQ(readWatched(other), 0);
+            counter(other).value = 8;
+            ASSERT_EQ(other.put(), 0);
+        }
+        KeyedFile* one[] = {&first};
+        ASSERT_EQ(storage::logout(std::chrono::seconds(1), one), 0);
+        counter(first).value = 6;
+        EXPECT_EQ(first.put(), storage::ChangedByOther);
+        storage::rollback();
+        files_.clear();
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(TransactionTest, NestedStartJoinsAndStrayCommitsAreHarmless) {
     EXPECT_EQ(storage::commit(), 0);
     EXPECT_EQ(storage::rollback(), 0);
