@@ -4,7 +4,8 @@
 // Select All tags exactly the records the list shows; Clear All takes every
 // tag off the file, shown or not. Both run in one transaction, started with a
 // one-second lock wait: when it cannot be had nothing is written, and a
-// failed write undoes the whole run, so a walk is never left half done.
+// failed write or commit undoes the whole run, so a walk is never left half
+// done; the user hears of a transaction that could not start or end.
 #include "shared/TagList.h"
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/storage/Transaction.h"
 #include "shared/FileListWindow.h"
 #include "shared/StraightWrite.h"
+#include "shared/TransactionError.h"
 
 namespace shared {
 
@@ -108,7 +110,10 @@ class TagListWindow : public FileListWindow {
         dict::FileAccessClass& file = dict::access(design_.file);
         if (file.UseFile() != 0) return;
         storage::KeyedFile* const enlisted[] = {file.File()};
-        if (storage::logout(std::chrono::seconds(1), enlisted) != 0) return;
+        if (int rc = storage::logout(std::chrono::seconds(1), enlisted)) {
+            transactionError(rc);
+            return;
+        }
         file.ClearBuffer();
         bool failed = file.SetOrder(keyIndex(design_.walkKey)) != 0;
         while (!failed && file.TryNext() == 0) {
@@ -118,9 +123,9 @@ class TagListWindow : public FileListWindow {
             failed = file.Update() != 0;
         }
         if (failed)
-            storage::rollback();
-        else
-            storage::commit();
+            storage::rollback();  // the write said why
+        else if (int rc = storage::commit())
+            transactionError(rc);
         browse_->ResetFromStart();
         window.select(list_);
     }

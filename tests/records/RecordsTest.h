@@ -18,6 +18,7 @@
 #include "platform/storage/Transaction.h"
 #include "shared/StraightWrite.h"
 #include "tests/codetables/CodeTableTest.h"
+#include "tests/support/OtherHolders.h"
 
 namespace recordstest {
 
@@ -83,44 +84,13 @@ class RecordsTest : public codetabletest::CodeTableTest {
     // Another logical thread takes `file` into a transaction of its own and
     // holds it until its window "Holder" is closed (releaseHold), so a
     // transaction of the window under test cannot start meanwhile.
-    void holdInTransaction(dict::FileAccessClass& file) {
-        host_.start([&file] {
-            ASSERT_EQ(file.Open(), 0);
-            ASSERT_EQ(file.UseFile(), 0);
-            storage::KeyedFile* const files[] = {file.File()};
-            ASSERT_EQ(storage::logout(std::chrono::seconds(1), files), 0);
-            classlib::Window holder("Holder");
-            holder.open();
-            // A plain window does not close by itself: without this the
-            // holder (and its transaction) outlived the test.
-            while (holder.accept())
-                if (holder.event() == classlib::Event::CloseWindow) holder.close();
-            storage::rollback();
-            file.Close();
-        });
-    }
+    void holdInTransaction(dict::FileAccessClass& file) { testsupport::holdInTransaction(host_, file); }
     void releaseHold() { host_.close(host_.window("Holder")); }
 
     // Another program reading the data file `name` ("ZtC10", or a thread's
     // own work list "ZtW50_T2") in a read transaction of its own for as long
     // as the reader lives: a commit that wrote the file cannot end meanwhile.
-    class OtherReader {
-      public:
-        explicit OtherReader(const std::filesystem::path& database) {
-            EXPECT_EQ(sqlite3_open(database.c_str(), &db_), SQLITE_OK) << database;
-            EXPECT_EQ(sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr),
-                      SQLITE_OK);
-        }
-        ~OtherReader() {
-            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(db_);
-        }
-        OtherReader(const OtherReader&) = delete;
-        OtherReader& operator=(const OtherReader&) = delete;
-
-      private:
-        sqlite3* db_ = nullptr;
-    };
+    using OtherReader = testsupport::OtherReader;
     std::unique_ptr<OtherReader> readerOf(const std::string& name) const {
         return std::make_unique<OtherReader>(folder_ / (name + ".tps"));
     }

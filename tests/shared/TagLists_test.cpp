@@ -6,6 +6,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "shared/TagLists.h"
 #include "tests/shared/SharedFixture.h"
+#include "tests/support/OtherHolders.h"
 
 namespace {
 
@@ -85,6 +86,37 @@ TEST_F(TagListsTest, SelectAllTagsTheListedAnimalsAndClearAllKeepsTheWarningFlag
     host_.press(again, "?ClearAll");
     EXPECT_EQ(markOf(2), "2");  // a warning, not a tag
     host_.press(again, "?OK");
+}
+
+// A walk whose transaction cannot start (another thread holds the file) or
+// cannot end (another program reads it) changes no mark and says so; the
+// same button then works.
+TEST_F(TagListsTest, AWalkWhoseTransactionFailsChangesNothingAndIsShown) {
+    herdAnimal(1, "A1", 0, "");
+    herdAnimal(2, "A2", 0, "");
+    Window& w = start(shared::MarkAnimals, "Mark Animals");
+    enum class Other { HoldsTheFile, ReadsTheFile };
+    for (const Other other : {Other::HoldsTheFile, Other::ReadsTheFile}) {
+        SCOPED_TRACE(static_cast<int>(other));
+        host.clear();
+        if (other == Other::HoldsTheFile) {
+            testsupport::holdInTransaction(host_, Access::ZTC10());
+            host_.press(w, "?SelectAll");
+            host_.close(host_.window("Holder"));
+        } else {
+            testsupport::OtherReader reader(folder_ / "ZtC10.tps");
+            host_.press(w, "?SelectAll");
+        }
+        ASSERT_EQ(host.shown().size(), 1u);
+        EXPECT_EQ(host.shown()[0].box.text.rfind("Transaction Error - ", 0), 0u) << host.shown()[0].box.text;
+        EXPECT_EQ(markOf(1), "");
+        EXPECT_EQ(markOf(2), "");
+        EXPECT_EQ(ticks(w), (std::vector<std::string>{"0", "0"}));
+    }
+    host_.press(w, "?SelectAll");
+    EXPECT_EQ(markOf(1), "1");
+    EXPECT_EQ(markOf(2), "1");
+    host_.press(w, "?OK");
 }
 
 TEST_F(TagListsTest, ClientsAndReasonsListEveryRecordAndTagWithOne) {
