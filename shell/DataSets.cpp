@@ -691,6 +691,16 @@ private:
 
 }  // namespace
 
+void CheckActiveDataVersion() {
+    const std::string folder = GLO().DATADIR.clipped();
+    if (folder.empty()) return;
+    const std::string dataIni = rt::joinPath(folder, "Tworx.Ini");
+    const std::string stored = rt::getIni("SPECS", "Version", "1", dataIni).substr(0, 5);
+    const std::optional<int> age = compareDataVersions(stored, FCVERSION());
+    if (age && *age >= 0) return;
+    if (upgradeDataSet() && rebuildHistoricalNumbers()) writeAll(dataIni, "SPECS", {{"Version", FCVERSION()}});
+}
+
 void DataSets() {
     classlib::GlobalRequest() = classlib::SelectRecord;
     // The list works in the program folder on its own thread; the process's

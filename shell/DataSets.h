@@ -10,5 +10,9 @@ void DataSets();
 void EditDataSets();
 // Copies the chosen set's sort setting into the process (a window that closes at once).
 void SetSortingMethod();
+// After a separate program worked on the active set (a restore may bring back
+// an older data version): the set's data version checked again, and an older
+// one upgraded and stamped as activation does.
+void CheckActiveDataVersion();
 
 }  // namespace shell

@@ -26,6 +26,7 @@
 #include "shared/FontChoice.h"
 #include "shared/ThisMakeover.h"
 #include "shell/CheckDataSetList.h"
+#include "shell/DataSets.h"
 #include "shell/Globals.h"
 #include "shell/MenuCommands.h"
 #include "shell/SharedServices.h"
@@ -258,6 +259,7 @@ private:
             }
             case Action::Backup:
                 runProgram("VlkBack");
+                CheckActiveDataVersion();
                 break;
             case Action::ConvertTarnHolt:
                 runProgram("Legconv");

@@ -176,6 +176,19 @@ TEST_F(Commands, OtherWindowsCloseBeforeASeparateProgramRunsAndOneThatRefusesSto
     host.close(host.window("Procedure Herds"));
 }
 
+TEST_F(Commands, ARestoreOfAnOlderDataVersionIsUpgradedAfterTheBackupProgram) {
+    // The backup program stands in for a restore that brought back data version 3.9.
+    const auto program = folder / "VlkBack";
+    std::ofstream(program) << "#!/bin/sh\nprintf '[SPECS]\\r\\nVersion=3.9\\r\\n' > Tworx.Ini\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::size_t before = messages.shown().size();
+    host.press(frame(), "?BackupRestore");
+    ASSERT_EQ(messages.shown().size(), before + 1);
+    // Without the upgrade program the set stays marked as not upgraded.
+    EXPECT_NE(messages.shown().back().box.text.find("VlkConv"), std::string::npos);
+    EXPECT_EQ(rt::getIni("SPECS", "Version", "", rt::fromUtf8((folder / "DATA001" / "Tworx.Ini").string())), "3.9");
+}
+
 TEST_F(Commands, FontsAreSavedInTheProgramFolderWhateverFolderIsCurrent) {
     struct Case {
         long save;
