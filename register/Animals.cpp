@@ -551,7 +551,7 @@ class AnimalsWindow : public shared::FileListWindow {
                 range = {groupRange_};
                 break;
             case 7:
-                range = {dict::G11().BREEDINGGROUP.clipped()};
+                range = {breedingGroupRange_};
                 break;
             case 10:
                 range = {std::to_string(animalClass_)};
@@ -650,6 +650,8 @@ class AnimalsWindow : public shared::FileListWindow {
         if (field == selectBreedingGroup_) {
             classlib::GlobalRequest() = classlib::SelectRecord;
             classlib::callProcedure("BreedingGroups");
+            // Taken now: the list's joined rows fill the same buffer as they load.
+            breedingGroupRange_ = dict::G11().BREEDINGGROUP.clipped();
         } else {
             const int request = classlib::GlobalRequest();
             classlib::GlobalRequest() = classlib::SelectRecord;
@@ -831,6 +833,8 @@ class AnimalsWindow : public shared::FileListWindow {
     std::array<Filter, kByNumber + 1> filters_{};
     std::uint32_t sireRange_ = 0;
     std::string herdRange_, breedRange_, groupRange_;
+    // Tab 7's range: the breeding group as its picker last left the buffer.
+    std::string breedingGroupRange_ = dict::G11().BREEDINGGROUP.clipped();
     int animalClass_ = 0, sexRange_ = 0;
     int appliedOrder_ = 0;
     std::vector<std::string> appliedRange_;
