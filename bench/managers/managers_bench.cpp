@@ -8,6 +8,15 @@
 // files committed, the journal's removal synced).
 //
 //   build-<name>/bench/managers/bench_managers
+//
+// Numbers of one run on a quiet machine (Release, 8 cores, load 0.5; wall,
+// then CPU, per operation):
+//
+//   case                                   managers          floor             ratio (wall)
+//   prime and insert an animal             3.2 ms / 1.6 ms   8.2 ms / 6.3 ms   0.39
+//   change a number, cascading             6.4 ms / 3.6 ms   10.3 ms / 7.9 ms  0.62  (target <= 1.5)
+//   delete an animal with its children     19.0 ms / 7.8 ms  20.1 ms / 9.9 ms  0.95  (target <= 1.5)
+//   read every animal in code order (10k)  41.1 ms           39.0 ms           1.05
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>

@@ -6,6 +6,16 @@
 // Record: 95 fields and 33 keys shaped like the animal file; the number of
 // records is KOVANTRA_BENCH_RECORDS (default 100000). The "sqlite" twin of
 // the line-file case is std::getline.
+//
+// Ratios of one run on a quiet machine (Release, 8 cores, load 0.5, 100,000
+// records; driver ns/op over floor ns/op as the run prints them):
+//
+//   20-file transaction 1.02   add 1.08   delete 1.01   get by key 1.04
+//   put 1.09   read in key order 1.18   two writers, 20 files 1.04
+//   read 100,000 lines 2.05 (54 against 26 ns a line; the floor is getline)
+//
+// By instruction count (callgrind, 20,000 records) read in key order is 1.08,
+// put 1.08 and delete 1.15 times the floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
