@@ -63,19 +63,23 @@ std::vector<SeedPair> parseSeedPairs(std::string_view fileText) {
     return pairs;
 }
 
+// The language file keeps its texts in fixed-width fields, so they come back
+// without trailing blanks: a text the window gives with one ("2> Historical ")
+// is found by its clipped form.
 void StructureSeeds::add(const std::string& english, const std::string& afrikaans) {
-    toAfrikaans_.emplace(english, afrikaans);
-    toEnglish_.emplace(afrikaans, english);
+    const std::string englishText(rt::clipView(english)), afrikaansText(rt::clipView(afrikaans));
+    toAfrikaans_.emplace(englishText, afrikaansText);
+    toEnglish_.emplace(afrikaansText, englishText);
 }
 
 std::optional<std::string> StructureSeeds::afrikaans(std::string_view english) const {
-    const auto found = toAfrikaans_.find(std::string(english));
+    const auto found = toAfrikaans_.find(std::string(rt::clipView(english)));
     if (found == toAfrikaans_.end()) return std::nullopt;
     return found->second;
 }
 
 std::string StructureSeeds::english(std::string_view text) const {
-    const auto found = toEnglish_.find(std::string(text));
+    const auto found = toEnglish_.find(std::string(rt::clipView(text)));
     return found == toEnglish_.end() ? std::string(text) : found->second;
 }
 

@@ -28,6 +28,16 @@ TEST(LanguageSeeds, LookedUpWithoutRegardToCaseBothWays) {
     EXPECT_EQ(shared::seedsFor("vlk05", "PrintBreeds", "Window"), nullptr);
 }
 
+// The language file gives its texts back without trailing blanks, and a
+// window may give a text with one: both forms find the pair.
+TEST(LanguageSeeds, ATextWithTrailingBlanksIsFoundClippedOrNot) {
+    shared::addSeedPairs({{"vlk03", "ListC10", "QuickWindow", "2> Historical ", "2> Histories "}});
+    const shared::StructureSeeds* seeds = shared::seedsFor("vlk03", "ListC10", "QuickWindow");
+    ASSERT_NE(seeds, nullptr);
+    for (const char* english : {"2> Historical ", "2> Historical"}) EXPECT_EQ(seeds->afrikaans(english), "2> Histories");
+    EXPECT_EQ(seeds->english("2> Histories"), "2> Historical");
+}
+
 TEST(LanguageSeeds, TheMainProgramsDataFileIsBuiltIn) {
     if (!shared::seedsFor("mavro", "Main", "AppFrame")) GTEST_SKIP() << "the main program has no text data file";
     EXPECT_EQ(shared::seedsFor("mavro", "Main", "AppFrame")->afrikaans("E&xit"), "&Verlaat");
