@@ -22,6 +22,7 @@ bool PreviewReportManager::Display(const report::PageQueue& pages) {
     options.EXCELFILENAME = name_ + ".xlsx";
     options.WORDFILENAME = name_ + ".docx";
     options.REPORT = &layout_;
+    options.COPIES = Copies;
     classlib::callProcedure<report::PremiereSignature>(kPreview, pages, &layout_, options);
     return true;
 }

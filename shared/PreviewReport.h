@@ -5,6 +5,7 @@
 // one detail band per record of its view.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,9 @@ class PreviewReportManager : public report::ReportManager, public report::PrintP
     bool Display(const report::PageQueue& pages) override;
     void PrintReport() override;
     void CancelPrintReport() override;
+
+    // Copies the preview's print makes (0: the preview's own default of one).
+    std::int32_t Copies = 0;
 
   protected:
     report::Report& layout() const noexcept { return layout_; }
