@@ -4,8 +4,8 @@
 // started as the frame starts its commands, on a thread of its own, and
 // closed as a user would: Escape, else Cancel, else Close. No message box may
 // be fatal or name a missing file, and in Afrikaans no window may pop a
-// "Not translated" notice or keep the English title or buttons it has
-// Afrikaans texts for. The walk grows by itself as libraries register more.
+// "Not translated" notice or keep in English a title, button, prompt, radio,
+// check box, tab or group text it has Afrikaans texts for. The walk grows by itself as libraries register more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,9 +90,25 @@ class RegistryWalk : public shell::testing::ShellFixture, public ::testing::With
         };
         if (english(window.title()))
             problems.push_back(procedure + ": the title \"" + window.title() + "\" stays in English");
-        for (const classlib::Control& control : window.controls())
-            if (control.type == classlib::ControlType::Button && english(control.text))
-                problems.push_back(procedure + ": the button \"" + control.text + "\" stays in English");
+        using classlib::ControlType;
+        for (const classlib::Control& control : window.controls()) {
+            switch (control.type) {
+                case ControlType::Prompt:
+                case ControlType::String:
+                case ControlType::Button:
+                case ControlType::Check:
+                case ControlType::Option:
+                case ControlType::Radio:
+                case ControlType::Tab:
+                case ControlType::Group:
+                    if (english(control.text))
+                        problems.push_back(procedure + ": the text \"" + control.text + "\" of " +
+                                           control.equate + " stays in English");
+                    break;
+                default:
+                    break;
+            }
+        }
     }
 
     // Starts one procedure as the frame does and closes what it opens.
