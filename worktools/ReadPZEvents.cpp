@@ -2,14 +2,11 @@
 // but "0") becomes a veterinary record of its animal in her current
 // lactation, costed at the quantity times the treatment's unit cost (0 for
 // a treatment not on file), all in one transaction.
-#include <chrono>
 #include <string>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
 #include "shared/StraightWrite.h"
 #include "worktools/RecorderStep.h"
 #include "worktools/RecorderRows.h"
@@ -23,19 +20,10 @@ class ReadPZEventsStep : public RecorderReader {
   public:
     ReadPZEventsStep() : RecorderReader("ReadPZEvents", "Read Tarvello Events", dict::file::PZ_EVENT, "PZV:MARKED") {
         useFiles({dict::file::ZTC10, dict::file::ZTV20, dict::file::ZTV11});
+        writesFiles({dict::file::ZTV20, dict::file::ZTC10});
     }
 
   private:
-    bool Begin() override {
-        dict::Access::ZTV20().UseFile();
-        dict::Access::ZTC10().UseFile();
-        storage::KeyedFile* const files[] = {dict::Access::ZTV20().File(), dict::Access::ZTC10().File()};
-        return storage::logout(std::chrono::seconds(1), files) == 0;
-    }
-    void End(bool completed) override {
-        if (!completed || storage::commit() != 0) storage::rollback();
-    }
-
     void Take() override {
         if (!findAnimal("PZV:EVENTCOWNR")) return;
         dict::ZTV20Record& event = dict::V20();

@@ -11,7 +11,6 @@
 // that lactation without a cycle date, the row is taken only when its heat
 // date lies after it, numbered after the cow's highest breeding number.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -19,8 +18,6 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Text.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
 #include "shared/Globals.h"
 #include "shared/Reposting.h"
 #include "shared/StraightWrite.h"
@@ -37,20 +34,13 @@ constexpr std::int64_t kPregnancyCheck = 99;
 class ReadPZHeatStep : public RecorderReader {
   public:
     ReadPZHeatStep() : RecorderReader("ReadPZHeat", "Read Tarvello Heat", dict::file::PZ_HEAT, "PZH:MARKED") {
-        useFiles({dict::file::ZTA10, dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC15});
+        // The settings stay open for the step: the cycles' re-posting reads
+        // the gestation length from them for every cow.
+        useFiles({dict::file::ZTA10, dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC15, dict::file::ZTS01});
+        writesFiles({dict::file::ZTA10, dict::file::ZTC10});
     }
 
   private:
-    bool Begin() override {
-        dict::Access::ZTA10().UseFile();
-        dict::Access::ZTC10().UseFile();
-        storage::KeyedFile* const files[] = {dict::Access::ZTA10().File(), dict::Access::ZTC10().File()};
-        return storage::logout(std::chrono::seconds(1), files) == 0;
-    }
-    void End(bool completed) override {
-        if (!completed || storage::commit() != 0) storage::rollback();
-    }
-
     // The bull of the row's code: the animal of exactly that code, else the
     // one whose code starts with the 7 characters the recorder keeps; 0 for none.
     std::uint32_t bull() {

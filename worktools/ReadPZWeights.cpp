@@ -1,7 +1,8 @@
 // ReadPZWeights: the weighings the recorder added (Marked anything but "0")
 // into the mass records: the weighing of an animal and date that is on file
 // gets the recorder's mass, condition score and codes and keeps its other
-// fields; any other becomes a new mass record. Nothing else is recomputed.
+// fields; any other becomes a new mass record, all in one transaction.
+// Nothing else is recomputed.
 #include <string>
 
 #include "dictionary/Records.h"
@@ -21,6 +22,7 @@ class ReadPZWeightsStep : public RecorderReader {
     ReadPZWeightsStep()
         : RecorderReader("ReadPZWeights", "Read Tarvello Weights", dict::file::PZ_WEIGHTS, "PZWT:MARKED") {
         useFiles({dict::file::ZTC10, dict::file::ZTM10});
+        writesFiles({dict::file::ZTM10});
     }
 
   private:

@@ -9,15 +9,12 @@
 // was sent, not a change. An animal the user had tagged ("1") is
 // remembered, so the warnings report gives the tag back.
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Text.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
 #include "worktools/RecorderRun.h"
 #include "worktools/RecorderStep.h"
 #include "worktools/RecorderRows.h"
@@ -33,18 +30,10 @@ class ReadPZidStep : public RecorderReader {
   public:
     ReadPZidStep() : RecorderReader("ReadPZid", "Read Tarvello data", dict::file::PZ_ID, {}) {
         useFiles({dict::file::ZTC10, dict::file::ZTC15, dict::file::ZTC10S});
+        writesFiles({dict::file::ZTC10});
     }
 
   private:
-    bool Begin() override {
-        dict::Access::ZTC10().UseFile();
-        storage::KeyedFile* const files[] = {dict::Access::ZTC10().File()};
-        return storage::logout(std::chrono::seconds(1), files) == 0;
-    }
-    void End(bool completed) override {
-        if (!completed || storage::commit() != 0) storage::rollback();
-    }
-
     void Take() override {
         if (!findAnimal("PZI:IDNR")) return;
         dict::ZTC10Record& animal = dict::C10();

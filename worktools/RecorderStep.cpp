@@ -1,6 +1,8 @@
 // The handheld transfer's step window and writer framing (see RecorderStep.h).
 #include "worktools/RecorderStep.h"
 
+#include <chrono>
+
 #include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -9,6 +11,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/OdbcTable.h"
+#include "platform/storage/Transaction.h"
 #include "worktools/RecorderValues.h"
 
 namespace vlk06 {
@@ -165,6 +168,20 @@ bool RecorderReader::findAnimal(std::string_view codeColumn) {
     return false;
 }
 
+bool RecorderReader::begin() {
+    std::vector<storage::KeyedFile*> files;
+    for (int file : written_) {
+        dict::access(file).UseFile();
+        files.push_back(dict::access(file).File());
+    }
+    return files.empty() || storage::logout(std::chrono::seconds(1), files) == 0;
+}
+
+void RecorderReader::end(bool completed) {
+    if (written_.empty()) return;
+    if (!completed || storage::commit() != 0) storage::rollback();
+}
+
 void RecorderReader::Work() {
     dict::FileAccessClass& file = dict::access(table_);
     outcome_ = {};
@@ -178,7 +195,7 @@ void RecorderReader::Work() {
     }
     storage::OdbcTable& rows = *file.Table();
     setTotal(rows.records());
-    if (!Begin()) {
+    if (!begin()) {
         outcome_.error = "the herd files are in use";
     } else {
         bool read = rows.set() == 0;
@@ -190,7 +207,7 @@ void RecorderReader::Work() {
         }
         read = read && (rows.error() == storage::NoError || rows.error() == storage::NoRecord);
         if (!read) outcome_.error = rows.sourceMessage().empty() ? std::string(rows.errorText()) : rows.sourceMessage();
-        End(read);
+        end(read);
     }
     file.Close();
     transferOutcomes().push_back(outcome_);

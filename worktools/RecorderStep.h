@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,9 +111,11 @@ class RecorderReader : public RecorderStep {
 
     // Takes one row (in the table's record buffer) into the herd.
     virtual void Take() = 0;
-    // Around the rows: a herd transaction the reader begins and ends, if any.
-    virtual bool Begin() { return true; }
-    virtual void End(bool /*completed*/) {}
+    // The herd files the reader writes: the rows are taken inside one
+    // transaction over them, committed when every row was read. A row each in
+    // its own commit would sync the files once per row, and a day's weighings
+    // would keep the user waiting minutes.
+    void writesFiles(std::initializer_list<int> files) { written_.assign(files); }
     // The row's column `label` as it came, without trailing blanks.
     std::string column(std::string_view label) const;
     // The same, as the row decoders ask for it.
@@ -129,8 +132,11 @@ class RecorderReader : public RecorderStep {
 
   private:
     void Work() final;
+    bool begin();
+    void end(bool completed);
     int table_;
     std::string marked_;
+    std::vector<int> written_;
     TableOutcome outcome_;
 };
 

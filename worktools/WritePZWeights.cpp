@@ -5,7 +5,6 @@
 // to the recorder).
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dictionary/Records.h"
@@ -33,8 +32,10 @@ class WritePZWeightsStep : public RecorderWriter {
         dict::FileAccessClass& weighings = dict::Access::ZTM10();
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         setTotal(weighings.Records());
-        // First the latest weighings of each animal (its dates newest first).
-        std::vector<std::pair<std::uint32_t, std::int32_t>> latest;
+        // First the latest weighings of each animal (its dates newest first),
+        // kept as read: fetching each again would cost a read of the file per
+        // row sent.
+        std::vector<dict::ZTM10Record> latest;
         std::uint32_t current = 0;
         int counted = 0;
         weighings.ClearBuffer();
@@ -44,18 +45,19 @@ class WritePZWeightsStep : public RecorderWriter {
                 current = dict::M10().ANIMALNUMBER;
                 counted = 0;
             }
-            if (++counted <= kLatestWeighings) latest.emplace_back(current, dict::M10().RECORDDATE);
+            if (++counted <= kLatestWeighings) latest.push_back(dict::M10());
         }
-        for (const auto& [animal, date] : latest) {
-            weighings.ClearBuffer();
-            dict::M10().ANIMALNUMBER = animal;
-            dict::M10().RECORDDATE = date;
-            if (weighings.TryFetch(shared::keyIndex("M10:ANIMALNUMBERKEY")) != 0) continue;
+        // The weighings are in animal-number order, so the animals are read
+        // beside them in the same order, each once, rather than looked up
+        // one by one.
+        animals.ClearBuffer();
+        bool moreAnimals =
+            animals.SetOrder(shared::keyIndex("C10:ANIMALNUMBERKEY")) == 0 && animals.TryNext() == 0;
+        for (const dict::ZTM10Record& weighing : latest) {
             advance();
-            animals.ClearBuffer();
-            dict::C10().ANIMALNUMBER = animal;
-            if (animals.TryFetch(shared::keyIndex("C10:ANIMALNUMBERKEY")) != 0) continue;
-            const dict::ZTM10Record& weighing = dict::M10();
+            while (moreAnimals && dict::C10().ANIMALNUMBER < weighing.ANIMALNUMBER)
+                moreAnimals = animals.TryNext() == 0;
+            if (!moreAnimals || dict::C10().ANIMALNUMBER != weighing.ANIMALNUMBER) continue;
             clearRow();
             put("PZWT:WEIGHTTAGNR", dict::C10().BOLUSNUMBER.clippedView());
             put("PZWT:WEIGHTCOWNR", dict::C10().ANIMALCODE.clippedView());

@@ -13,9 +13,23 @@
 // - Read_Floor: those four tables read back through unixODBC with one plain
 //   SELECT each, every column fetched as text.
 //
-// Measured on 17 December 2026 on the shared 8-core machine under load (CPU
-// time per run, the system's code / its floor): see the numbers below the
-// first run; the target is a ratio of at most 2x.
+// The animals of the copy carry 7-character codes (see shortenCodes), so
+// PZ_id holds every animal in the herd (5,754) and the readers take back
+// 5,754 rows each: the herd has no more animals in it than that.
+//
+// Measured on 17 December 2026 on the shared 8-core machine under load
+// (load average 12-15), seconds per run (wall, CPU):
+//
+//   case      system          floor           ratio
+//   writers   5.0-6.3 / 4.5-5.9  2.7-2.8 / 2.4-2.6  1.85-2.24 (209,243 rows)
+//   readers   3.1 / 3.0       0.09 / 0.09     34 (4 x 5,754 rows)
+//
+// The writers were 6.1x before the weighings were read beside the animals
+// rather than fetched one by one. The readers' floor only reads the rows;
+// the readers also write every row into the herd in one transaction and
+// ReadPZHeat re-posts each cow's cycles (1.9 s of the 3.1), which no plain
+// SELECT does, so their ratio cannot come near 2x: before the weighings were
+// taken in one transaction (a sync per row) they took 101 s.
 //
 //   build/bench/handheld/bench_handheld
 #include <benchmark/benchmark.h>
@@ -24,7 +38,10 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -33,6 +50,7 @@
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/SqliteFloor.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
 #include "platform/classlib/HeadlessHost.h"
@@ -73,13 +91,27 @@ struct Handheld {
     std::unique_ptr<testsupport::TarvelloSource> source;
     std::vector<TableRows> written;  // what the writers wrote, once they have run
 
+    void shortenCodes();
+
     Handheld() {
+        shortenCodes();
         const auto recorder = copies.root / "recorder";
         std::filesystem::create_directories(recorder);
         source = std::make_unique<testsupport::TarvelloSource>(recorder);
         rt::fixNow(rt::dayNumber(2025, 12, 31));
     }
 };
+
+// The recorder keeps 7 characters of an animal's code, and the generated
+// codes are longer (herd letters, year, sequence), so in the generated herd
+// nearly every animal would share its first 7 characters with another and be
+// left out of PZ_id. The copy's animals get codes of 7 characters ("K" and
+// the animal number), as a herd that uses the recorder has.
+void Handheld::shortenCodes() {
+    herd::SqliteFloor files(copies.managed);
+    files.exec(dict::file::ZTC10,
+               "UPDATE records SET \"ANIMALCODE\" = printf('K%06d', \"ANIMALNUMBER\"), ver = ver + 1");
+}
 
 Handheld& handheld() {
     static Handheld h;
@@ -161,6 +193,53 @@ struct OdbcFloor {
     }
 };
 
+// Wall and CPU seconds of every timed iteration by case, and the ratios of
+// the system's cases to their floors, printed when the program ends.
+struct Times {
+    double wall = 0, cpu = 0;
+    int runs = 0;
+};
+std::map<std::string, Times>& times() {
+    static auto* kept = new std::map<std::string, Times>();  // outlives the printer below
+    return *kept;
+}
+class Timed {
+  public:
+    explicit Timed(std::string name) : name_(std::move(name)) {}
+    ~Timed() {
+        Times& t = times()[name_];
+        t.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
+        t.cpu += static_cast<double>(std::clock() - cpu_) / CLOCKS_PER_SEC;
+        ++t.runs;
+    }
+
+  private:
+    std::string name_;
+    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
+    std::clock_t cpu_ = std::clock();
+};
+struct Ratios {
+    ~Ratios() {
+        // A system case's runs: every writer together a run; the four readers
+        // one run each, so their sum stands against one run of their floor.
+        const auto mean = [](const char* name, double Times::*what) {
+            const auto found = times().find(name);
+            if (found == times().end() || found->second.runs == 0) return 0.0;
+            const int runs = std::string_view(name) == "readers" ? 1 : found->second.runs;
+            return found->second.*what / runs;
+        };
+        std::printf("\n%-10s %12s %12s %8s %12s %12s %8s\n", "case", "system s", "floor s", "ratio",
+                    "system cpu", "floor cpu", "ratio");
+        for (const auto& [system, floor] : {std::pair{"writers", "writers floor"}, std::pair{"readers", "readers floor"}}) {
+            const double w = mean(system, &Times::wall), fw = mean(floor, &Times::wall);
+            const double c = mean(system, &Times::cpu), fc = mean(floor, &Times::cpu);
+            if (w == 0 || fw == 0) continue;
+            std::printf("%-10s %12.3f %12.3f %8.2f %12.3f %12.3f %8.2f\n", system, w, fw, w / fw, c, fc,
+                        fc > 0 ? c / fc : 0.0);
+        }
+    }
+} printRatiosAtExit;
+
 // ---- writing the recorder's tables --------------------------------------------------------
 
 void BM_Writers(benchmark::State& state) {
@@ -168,7 +247,10 @@ void BM_Writers(benchmark::State& state) {
     long rows = 0;
     for (auto _ : state) {
         vlk06::transferOutcomes().clear();
-        for (auto* writer : kWriters) runStep(writer);
+        {
+            Timed timed("writers");
+            for (auto* writer : kWriters) runStep(writer);
+        }
         rows = 0;
         for (const vlk06::TableOutcome& outcome : vlk06::transferOutcomes()) rows += outcome.written;
     }
@@ -180,6 +262,7 @@ void BM_Writers_Floor(benchmark::State& state) {
     const std::vector<TableRows>& tables = written();
     long rows = 0;
     for (auto _ : state) {
+        Timed timed("writers floor");
         OdbcFloor odbc;
         rows = 0;
         for (const TableRows& table : tables) {
@@ -266,7 +349,10 @@ void BM_Read(benchmark::State& state) {
     long taken = 0;
     for (auto _ : state) {
         vlk06::transferOutcomes().clear();
-        runStep(Reader);
+        {
+            Timed timed("readers");
+            runStep(Reader);
+        }
         taken = vlk06::transferOutcomes().back().taken;
     }
     state.counters["rows"] = static_cast<double>(taken);
@@ -281,6 +367,7 @@ void BM_Read_Floor(benchmark::State& state) {
     seedRecordings();
     long rows = 0;
     for (auto _ : state) {
+        Timed timed("readers floor");
         OdbcFloor odbc;
         rows = 0;
         for (const char* table : {"PZ_id", "PZ_Weights", "PZ_heat", "PZ_Event"}) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace storage::rewritten {
@@ -19,6 +20,10 @@ using Key = std::tuple<const Connection*, void*, std::int64_t>;  // by connectio
 struct Rewrites {
     std::mutex mutex;
     std::map<Key, Kept> kept;
+    // How many of `kept` each open has: closing an open without any (a code
+    // table looked up and closed again inside a long transaction) must not
+    // walk every record the transaction rewrote.
+    std::unordered_map<const void*, std::size_t> perOpen;
 };
 
 Rewrites& rewrites() {
@@ -31,7 +36,7 @@ Rewrites& rewrites() {
 void note(const Connection& connection, void* open, std::int64_t rid, std::int64_t version, Restore restore) {
     Rewrites& r = rewrites();
     std::lock_guard lock(r.mutex);
-    r.kept.try_emplace(Key{&connection, open, rid}, Kept{version, restore});
+    if (r.kept.try_emplace(Key{&connection, open, rid}, Kept{version, restore}).second) ++r.perOpen[open];
 }
 
 void settle(const Connection& connection, bool rolledBack) {
@@ -43,6 +48,10 @@ void settle(const Connection& connection, bool rolledBack) {
         auto last = first;
         while (last != r.kept.end() && std::get<0>(last->first) == &connection) ++last;
         if (first == last) return;
+        for (auto it = first; it != last; ++it) {
+            const auto count = r.perOpen.find(std::get<1>(it->first));
+            if (--count->second == 0) r.perOpen.erase(count);
+        }
         if (rolledBack) ended.assign(first, last);
         r.kept.erase(first, last);
     }
@@ -52,6 +61,7 @@ void settle(const Connection& connection, bool rolledBack) {
 void forget(const void* open) {
     Rewrites& r = rewrites();
     std::lock_guard lock(r.mutex);
+    if (r.perOpen.erase(open) == 0) return;
     std::erase_if(r.kept, [open](const auto& entry) { return std::get<1>(entry.first) == open; });
 }
 
