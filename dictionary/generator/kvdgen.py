@@ -27,6 +27,7 @@ STORAGE_TYPES = {'BYTE': 'Byte', 'SHORT': 'Short', 'USHORT': 'UShort', 'LONG': '
                  'PSTRING': 'PString', 'BLOB': 'Blob'}
 MODES = {'none': 'None', 'clear': 'Clear', 'restrict': 'Restrict', 'cascade': 'Cascade'}
 DRIVERS = {'keyed': 'TopSpeed', 'line': 'Ascii', 'odbc': 'Odbc'}
+REGISTERED_DRIVERS = {'keyed': 'TOPSPEED', 'line': 'ASCII', 'odbc': 'ODBC'}
 
 
 class SchemaError(Exception):
@@ -37,6 +38,9 @@ class Field:
     def __init__(self, name, type_text, where):
         self.name = name
         self.type_text = type_text
+        self.layout_name = ''  # as the record layout spells it ("BreedingGroup"); empty: as declared
+        self.description = ''
+        self.picture = ''
         m = re.fullmatch(r'(BYTE|SHORT|USHORT|LONG|ULONG|DATE|SREAL|REAL|BLOB)'
                          r'|(STRING|CSTRING|PSTRING)\((\d+)\)|DECIMAL\((\d+),(\d+)\)', type_text)
         if not m:
@@ -93,6 +97,9 @@ class File:
         self.label_override = None
         self.keyprefix = None
         self.role = ''
+        self.registered_label = None  # where the table browser's label is not the managers' label
+        self.registered_prefix = None
+        self.description = ''
         self.fields, self.keys, self.relations, self.childof, self.checks = [], [], [], None, []
 
     def field(self, name):
@@ -158,6 +165,12 @@ def parse(folder):
                         cur.label_override = t[i + 1]; i += 2
                     elif a == 'keyprefix':
                         cur.keyprefix = t[i + 1]; i += 2
+                    elif a == 'reglabel':
+                        cur.registered_label = t[i + 1]; i += 2
+                    elif a == 'regprefix':
+                        cur.registered_prefix = t[i + 1]; i += 2
+                    elif a == 'description':
+                        cur.description = t[i + 1]; i += 2
                     elif a == 'shared':
                         cur.shared = True; i += 1
                     elif a == 'nocreate':
@@ -180,11 +193,23 @@ def parse(folder):
             if word == 'field':
                 if cur.alias_of:
                     raise SchemaError('%s: an alias takes the fields of its base' % where)
-                if len(t) != 3:
-                    raise SchemaError('%s: field NAME TYPE' % where)
+                if len(t) < 3 or len(t) % 2 == 0:
+                    raise SchemaError('%s: field NAME TYPE [as Name] [description "..."] [picture "..."]' % where)
                 if cur.field(t[1]) is not None:
                     raise SchemaError('%s: field %s declared twice' % (where, t[1]))
-                cur.fields.append(Field(t[1], t[2], where))
+                field = Field(t[1], t[2], where)
+                for a, v in zip(t[3::2], t[4::2]):
+                    if a == 'as':
+                        if v.upper() != field.name:
+                            raise SchemaError('%s: %s is not spelled %s' % (where, field.name, v))
+                        field.layout_name = v
+                    elif a == 'description':
+                        field.description = v
+                    elif a == 'picture':
+                        field.picture = v
+                    else:
+                        raise SchemaError('%s: unknown field attribute %s' % (where, a))
+                cur.fields.append(field)
             elif word == 'key':
                 if cur.alias_of:
                     raise SchemaError('%s: an alias takes the keys of its base' % where)
@@ -412,6 +437,7 @@ def emit(files, by_label, relations, out_dir):
          '#include "dictionary/Records.h"', '',
          '#include <array>', '#include <string_view>', '',
          '#include "dictionary/Dictionary.h"',
+         '#include "dictionary/Registration.h"',
          '#include "platform/runtime/LogicalThread.h"',
          '#include "platform/storage/Declaration.h"', '',
          'namespace dict {', '']
@@ -439,8 +465,10 @@ def emit(files, by_label, relations, out_dir):
         offset = 0
         for x in f.fields:
             off = 0 if x.kind == 'BLOB' else offset
-            c.append('    {.label = %s, .type = FieldType::%s, .offset = %d, .size = %d, .digits = %d, .places = %d},'
-                     % (cstr(f.prefix + ':' + x.name), STORAGE_TYPES[x.kind], off, x.width, x.digits, x.places))
+            c.append('    {.label = %s, .type = FieldType::%s, .offset = %d, .size = %d, .digits = %d, .places = %d,'
+                     ' .description = %s, .picture = %s},'
+                     % (cstr(f.prefix + ':' + x.name), STORAGE_TYPES[x.kind], off, x.width, x.digits, x.places,
+                        cstr(x.description), cstr(x.picture)))
             offset += x.width
         c.append('};')
         for ki, k in enumerate(f.keys):
@@ -546,6 +574,18 @@ def emit(files, by_label, relations, out_dir):
             'true' if f.per_thread_copy else 'false', 'true' if f.carrier else 'false'))
     c.append('};')
     c.append('')
+    # The table browser's registration: labels, prefixes, descriptions and
+    # drivers as it lists them, and the fields' layout-case names.
+    for f in base_files:
+        c.append('constexpr std::string_view %s_names[] = {%s};' % (
+            f.label, ', '.join(cstr(x.layout_name or x.name) for x in f.fields)))
+    c.append('const FileRegistration registration_table[] = {')
+    for f in files:
+        c.append('    {%s, %s, %s, %s, %s_names},' % (
+            cstr(f.registered_label or manager_label(f)), cstr(f.registered_prefix or f.prefix),
+            cstr(f.description), cstr(REGISTERED_DRIVERS[f.driver]), f.alias_of or f.label))
+    c.append('};')
+    c.append('')
     c.append('const NameVariableInfo name_table[] = {')
     for v in namevars:
         c.append('    {%s, &%s},' % (cstr(v), name_variable(v)))
@@ -556,6 +596,7 @@ def emit(files, by_label, relations, out_dir):
     c.append('std::span<const FileInfo> detail::fileTable() { return file_table; }')
     c.append('std::span<const RelationDeclaration> detail::relationTable() { return relation_table; }')
     c.append('std::span<const NameVariableInfo> detail::nameTable() { return name_table; }')
+    c.append('const FileRegistration& registration(const FileInfo& file) { return registration_table[indexOf(file)]; }')
     c.append('')
     c.append('}  // namespace dict')
     write_file(os.path.join(out_dir, 'Declarations.cpp'), '\n'.join(c) + '\n')

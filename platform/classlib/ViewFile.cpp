@@ -533,11 +533,15 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     // leaves the row out leaves out that record alone. A record gone since
     // is looked for by the row's values.
     ViewRow moved;
+    bool relocated = false;
     if (from && !from->anchor.empty() && positionOrder(from->anchor) != key_) {
         moved = *from;
         file_.set(key_);
-        moved.anchor = file_.getByPosition(from->anchor) == 0 ? file_.position() : std::string();
+        // A fetch by position reads the record without taking a place in any
+        // order: its place in this order is found by its key, and read from.
+        moved.anchor = file_.getByPosition(from->anchor) == 0 ? findBuffer() : std::string();
         from = &moved;
+        relocated = true;
     }
     ConditionScope condition(file_, condition_);
     FilterNames names(file_, textFilter_ != nullptr);
@@ -556,7 +560,7 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
         } else {
             file_.set(key_);
         }
-    } else if (inclusive || (forward != reversed_) != lastFileForward_ || from->anchor.empty() ||
+    } else if (relocated || inclusive || (forward != reversed_) != lastFileForward_ || from->anchor.empty() ||
                file_.position() != from->anchor) {
         if (!seek(*from)) return out;
     }

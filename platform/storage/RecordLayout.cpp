@@ -1,4 +1,5 @@
 #include "platform/storage/RecordLayout.h"
+#include "platform/storage/TypeName.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,29 +17,6 @@ bool usableName(std::string_view name) {
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '$' || c == ' '))
             return false;
     return true;
-}
-
-const char* typeName(FieldType t) {
-    switch (t) {
-    case FieldType::Byte: return "BYTE";
-    case FieldType::Short: return "SHORT";
-    case FieldType::UShort: return "USHORT";
-    case FieldType::Long: return "LONG";
-    case FieldType::ULong: return "ULONG";
-    case FieldType::Date: return "DATE";
-    case FieldType::Time: return "TIME";
-    case FieldType::SReal: return "SREAL";
-    case FieldType::Real: return "REAL";
-    case FieldType::Decimal: return "DECIMAL";
-    case FieldType::PDecimal: return "PDECIMAL";
-    case FieldType::String: return "STRING";
-    case FieldType::CString: return "CSTRING";
-    case FieldType::PString: return "PSTRING";
-    case FieldType::Memo: return "MEMO";
-    case FieldType::Blob: return "BLOB";
-    case FieldType::Group: return "GROUP";
-    }
-    return "?";
 }
 
 const char* sqlType(const Column& c) {
@@ -74,6 +52,29 @@ std::string textOf(const Column& c, const unsigned char* image) {
 }
 
 }  // namespace
+
+std::string_view typeName(FieldType t) {
+    switch (t) {
+    case FieldType::Byte: return "BYTE";
+    case FieldType::Short: return "SHORT";
+    case FieldType::UShort: return "USHORT";
+    case FieldType::Long: return "LONG";
+    case FieldType::ULong: return "ULONG";
+    case FieldType::Date: return "DATE";
+    case FieldType::Time: return "TIME";
+    case FieldType::SReal: return "SREAL";
+    case FieldType::Real: return "REAL";
+    case FieldType::Decimal: return "DECIMAL";
+    case FieldType::PDecimal: return "PDECIMAL";
+    case FieldType::String: return "STRING";
+    case FieldType::CString: return "CSTRING";
+    case FieldType::PString: return "PSTRING";
+    case FieldType::Memo: return "MEMO";
+    case FieldType::Blob: return "BLOB";
+    case FieldType::Group: return "GROUP";
+    }
+    return "?";
+}
 
 std::int64_t unpackScaled(const unsigned char* bytes, std::uint32_t width) {
     std::int64_t v = 0;
@@ -177,7 +178,7 @@ bool RecordLayout::build(const FileDeclaration& file, const std::string& table, 
     placeholders_.clear();
     assignments_.clear();
     for (const Column& c : columns_) {
-        layoutSignature_ += c.name + ":" + typeName(c.type) + ":" + std::to_string(c.width) + ":" +
+        layoutSignature_ += c.name + ":" + std::string(typeName(c.type)) + ":" + std::to_string(c.width) + ":" +
                             std::to_string(c.places) + ";";
         if (!columnList_.empty()) {
             columnList_ += ", ";

@@ -341,8 +341,7 @@ class BrowseWindow : public classlib::WindowManager {
         if (!SelectSortKey(rows, current)) return;
         sortKey_ = current + 1;
         browse_->ClearHeaderSort();
-        browse_->Reset(*this, true);
-        browse_->ResetFromStart();  // the new order from its first row
+        browse_->Reset(*this, true);  // the highlighted record stays, among its neighbours in the new order
     }
 
     ZEDUZIRIDAZIVA& browser_;

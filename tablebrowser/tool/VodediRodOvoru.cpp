@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01.h"
@@ -89,7 +90,8 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
     }
 
     Level Init() override {
-        if (rt::ErrorClass* errors = vlk01::sharedErrors()) errors->setProcedureName("VodediRodOvoru");
+        named_ = vlk01::sharedErrors();
+        if (named_) named_->setProcedureName("VodediRodOvoru");
         settings_.INIT("browse", rt::currentFolder().string());
         settings_.LOAD();
         for (const auto& [name, value] : kBrowseSettings) settings_.ADD(name, value);
@@ -164,6 +166,7 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
 
     Level Kill() override {
         const Level level = WindowManager::Kill();
+        if (named_) std::exchange(named_, nullptr)->setProcedureName();  // the name Init gave the error object
         if (level != Level::Benign) return level;
         PRODICTIONARYCLASS::FREEFILEDEFQ(fileDefQ_);
         settings_.KILL();
@@ -174,6 +177,8 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
     }
 
   private:
+    rt::ErrorClass* named_ = nullptr;
+
     void showRows() {
         std::vector<classlib::ListRow> shown;
         for (const FileRow& row : rows_)

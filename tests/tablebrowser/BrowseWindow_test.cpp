@@ -109,8 +109,8 @@ TEST_F(BrowseWindowTest, ExportWritesTheViewsRowsInItsOrderUnderItsFilter) {
     std::ostringstream text;
     text << in.rdbuf();
     const std::string json = text.str();
-    EXPECT_EQ(0u, json.find("{\r\n\"ZtC10\": {\r\n\"Record\": [\r\n{\r\n\"ANIMALNUMBER\": \"2\",\r\n"));
-    EXPECT_LT(json.find("\"ANIMALCODE\": \"A2\""), json.find("\"ANIMALCODE\": \"B3\""));
+    EXPECT_EQ(0u, json.find("{\r\n\"ZtC10\": {\r\n\"Record\": [\r\n{\r\n\"AnimalNumber\": \"2\",\r\n"));
+    EXPECT_LT(json.find("\"AnimalCode\": \"A2\""), json.find("\"AnimalCode\": \"B3\""));
     EXPECT_EQ(std::string::npos, json.find("\"C1\""));
 
     // Cancelling the file dialog exports nothing.
@@ -136,6 +136,7 @@ TEST_F(BrowseWindowTest, TheSortKeyPickerAndTheTablePickerChangeTheOrderAndOpenA
     windows.pick(keys, "?KEYLIST", byCode);
     windows.press(keys, "?SELECTBUTTON");
     EXPECT_EQ((std::vector<std::string>{"2", "3", "1"}), column(windows.rows(animals, "?LIST"), 0));
+    EXPECT_EQ("1", windows.row(animals, "?LIST", windows.selection(animals, "?LIST"))[0]);  // still highlighted
 
     // "Open other tables": typed letters find a table, Enter opens it.
     windows.press(animals, "?OPENBUTTON");
@@ -157,7 +158,7 @@ TEST_F(BrowseWindowTest, ATypedFilterIsAskedAgainUntilItCanBeEvaluatedAndResetSh
     EXPECT_FALSE(windows.enabled(animals, "?RESET"));
     windows.press(animals, "?FILTER");
     classlib::Window& editor = windows.window("Filter: ZtC10");
-    EXPECT_EQ("ANIMALNUMBER", windows.row(editor, "?TOKENQ", 1)[0]);
+    EXPECT_EQ("AnimalNumber", windows.row(editor, "?TOKENQ", 1)[0]);
     windows.type(editor, "?WORKTEXT", "C10:NOSUCH = 1");
     host.answer("No");  // not kept under a name
     windows.press(editor, "?OKBUTTON");

@@ -6,6 +6,7 @@
 
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/WindowEvents.h"
+#include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/IniClass.h"
 #include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
@@ -127,6 +128,9 @@ TEST_F(VodediRodOvoruTest, TheTableOpenedLastIsSelectedAgainMatchedWithoutCase) 
 }
 
 TEST_F(VodediRodOvoruTest, BrowseOpensTheTableAndTheSameRowIsSelectedAfter) {
+    rt::ErrorClass* errors = vlk01::sharedErrors();
+    ASSERT_NE(errors, nullptr);
+    const std::string before = errors->procedureName();
     classlib::Window& w = open();
     const int row = rowOf(w, "ZtG11");
     windows.pick(w, "?FILEQ", row);
@@ -140,6 +144,7 @@ TEST_F(VodediRodOvoruTest, BrowseOpensTheTableAndTheSameRowIsSelectedAfter) {
     windows.close(windows.window("ZtG11"));
     windows.close(w);
     EXPECT_EQ("ZtG11", lastTable());
+    EXPECT_EQ(before, errors->procedureName());  // the tool's name is off the error object again
 }
 
 TEST(TableBrowserLinks, BrowseKeysAndLinksComeFromTheDictionarysKeysAndRelations) {

@@ -242,6 +242,37 @@ TEST_F(RealFile, CodeTableWindowEditsAndDeletesRowsOfTheFile) {
     rt::setMessageHost(nullptr);
 }
 
+TEST_F(RealFile, AForcedResetAfterTheOrderChangedShowsTheHighlightedRecordAmongItsNeighboursInTheNewOrder) {
+    for (auto [code, description] :
+         {std::pair{"AA", "Zulu"}, {"BB", "Yankee"}, {"CC", "Xray"}, {"DD", "Whisky"}, {"EE", "Victor"}})
+        add(code, description);
+    HeadlessHost host;
+    colours::CodeTable* window = nullptr;
+    host.start([&] {
+        colours::CodeTable w(*view, DeleteMode::Immediate, true);
+        window = &w;
+        w.Run();
+        window = nullptr;
+    });
+    Window& w = host.window("Animal Colour Files");
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : host.rows(w, "?Browse:1")) out.push_back(row[0]);
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"AA", "BB", "CC", "DD"}));
+    host.key(w, Key::Down);
+    ASSERT_EQ(host.selection(w, "?Browse:1"), 2);
+    // The order changes without the tab's own event (a procedure choosing it), then a forced reset.
+    w[window->sheet].selection = 2;
+    window->Reset(true);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"DD", "CC", "BB", "AA"}));
+    EXPECT_EQ(host.row(w, "?Browse:1", host.selection(w, "?Browse:1"))[0], "BB");
+    host.key(w, Key::CtrlHome);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"EE", "DD", "CC", "BB"}));
+    host.close(w);
+}
+
 TEST_F(RealFile, FiltersInTheExpressionLanguageSeeEachRecord) {
     for (int i = 0; i < 30; ++i) add(std::to_string(100 + i), "Colour", i);
     view->setOrder({{0, false}});
