@@ -6,6 +6,7 @@
 
 #include "official/BirthNotification.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dictionary/Records.h"
@@ -27,17 +28,89 @@ namespace {
 
 using report::Value;
 
-constexpr std::int32_t kRow = 417, kGridTop = 500, kGridBottom = 5930;
+constexpr std::int32_t kRow = 417, kGridTop = 500, kGridBottom = 5930, kFirstLine = 21, kSecondLine = 219;
 
 struct GridLayout {
     GridLayout(const GridFormDesign& design, const GridHerd& herd, const std::string& society,
                const shared::ReportFrame* const& frame) {
         report.orientation = report::Orientation::Landscape;
         report::Band& header = report.pageHeader({500, 500, 10500, 958});
+        report::Band& footer = report.pageFooter({500, 7000, 10500, design.footerHeight});
+        if (design.ownHeaderAndFooter)
+            design.ownHeaderAndFooter(header, footer, herd, frame);
+        else
+            commonHeaderAndFooter(design, header, footer, herd, society, frame);
+
+        // The pre-printed grid: column numbers, headings and rules.
+        report::Band& form = report.form({500, 1000, 10500, kGridBottom});
+        report::Band& detail = report.detail("DETAIL", 10500, kRow);
+        std::int32_t x = 0;
+        for (std::size_t c = 0; c < design.columns.size(); ++c) {
+            const GridColumn& column = design.columns[c];
+            const std::int32_t inner = column.width - 40;
+            std::int32_t y = kGridTop;
+            const std::int32_t step = design.headingStep, high = step - 10;
+            if (design.numbersAbove && !column.number.empty())
+                form.string(column.number, {x + 20, y, inner, high}).aligned(report::Align::Center);
+            if (design.numbersAbove) y += step;
+            for (const std::string& line : column.heading) {
+                if (!line.empty()) form.string(line, {x + 20, y, inner, high}).aligned(report::Align::Center);
+                y += step;
+            }
+            std::size_t cellLines = 0;
+            for (const GridCell& cell : column.cells) {
+                for (std::size_t l = 0; l < cell.heading.size(); ++l)
+                    if (!cell.heading[l].empty())
+                        form.string(cell.heading[l], {x + cell.x + 10, y + static_cast<std::int32_t>(l) * step,
+                                                      cell.width - 20, high})
+                            .aligned(report::Align::Center);
+                cellLines = std::max(cellLines, cell.heading.size());
+            }
+            for (std::int32_t rule : column.rules) form.line({x + rule, y, 0, kGridBottom - y});
+            y += static_cast<std::int32_t>(cellLines) * step;
+            if (!design.numbersAbove && !column.number.empty())
+                form.string("(" + column.number + ")", {x + 20, y, inner, high}).aligned(report::Align::Center);
+            form.line({x, kGridTop, 0, kGridBottom - kGridTop});
+            if (!column.preprinted.empty())
+                for (int r = 0; r < design.gridRows; ++r)
+                    form.string(column.preprinted, {x + 20, design.ruleTop + r * design.ruleStep + 40, inner, 170})
+                        .aligned(report::Align::Center);
+
+            const std::string name = "?DQ:" + std::to_string(c + 1);
+            if (column.cells.empty()) {
+                detail.field(name, {x + 30, kFirstLine, column.width - 60, 170}, column.picture, column.value);
+                if (column.second)
+                    detail.field(name + ":2", {x + 30, kSecondLine, column.width - 60, 170}, column.secondPicture,
+                                 column.second);
+            }
+            for (std::size_t k = 0; k < column.cells.size(); ++k) {
+                const GridCell& cell = column.cells[k];
+                detail.field(name + ":" + std::to_string(k + 1),
+                             {x + cell.x + 30, cell.line == 0 ? kFirstLine : kSecondLine, cell.width - 60, 170},
+                             cell.picture, cell.value);
+            }
+            x += column.width;
+        }
+        form.line({x, kGridTop, 0, kGridBottom - kGridTop});
+        form.line({0, kGridTop, x, 0});
+        for (int r = 0; r <= design.gridRows; ++r) form.line({0, design.ruleTop + r * design.ruleStep, x, 0});
+        report.body = {500, design.bodyTop, 10500, design.bodyHeight};
+        report.detail("DETAILPAGEBREAK", 10500, 0).pageBreak = true;
+    }
+
+    // The society's name, the title and the line of herd and form fields; the
+    // declaration, the breeder and the date signed.
+    static void commonHeaderAndFooter(const GridFormDesign& design, report::Band& header, report::Band& footer,
+                                      const GridHerd& herd, const std::string& society,
+                                      const shared::ReportFrame* const& frame) {
         header.field("?LOC:BREEDNAME", {0, 0, 10500, 260}, "@s64", [&society] { return Value{society}; })
             .withFont({.name = "Arial", .size = 12, .style = report::FontBold})
             .aligned(report::Align::Center);
         header.string(design.title, {0, 300, 10500, 200}, "?String1").aligned(report::Align::Center);
+        if (design.pageNumber) {
+            header.string("Page", {9400, 300, 450, 200});
+            header.pageNumber("?REPORTPAGENUMBER", {9900, 300, 600, 200}, "@N3");
+        }
         header.line({0, 560, 10500, 0});
         for (const GridHeaderField& f : design.header) {
             const std::int32_t labelWidth = static_cast<std::int32_t>(f.label.size()) * 60;
@@ -46,42 +119,17 @@ struct GridLayout {
                          [&herd, source = f.value] { return source(herd); });
         }
 
-        // The pre-printed grid: headings, column numbers and rules.
-        report::Band& form = report.form({500, 1000, 10500, kGridBottom});
-        report::Band& detail = report.detail("DETAIL", 10500, kRow);
-        std::int32_t x = 0;
-        for (std::size_t c = 0; c < design.columns.size(); ++c) {
-            const GridColumn& column = design.columns[c];
-            std::int32_t y = kGridTop;
-            for (const std::string& line : column.heading) {
-                form.string(line, {x + 20, y, column.width - 40, 170}).aligned(report::Align::Center);
-                y += 180;
-            }
-            if (!column.number.empty())
-                form.string("(" + column.number + ")", {x + 20, y, column.width - 40, 170}).aligned(report::Align::Center);
-            form.line({x, kGridTop, 0, kGridBottom - kGridTop});
-            const std::string name = "?DQ:" + std::to_string(c + 1);
-            detail.field(name, {x + 30, 21, column.width - 60, 170}, column.picture, column.value);
-            if (column.second)
-                detail.field(name + ":2", {x + 30, 219, column.width - 60, 170}, column.secondPicture, column.second);
-            x += column.width;
-        }
-        form.line({x, kGridTop, 0, kGridBottom - kGridTop});
-        form.line({0, kGridTop, x, 0});
-        for (std::int32_t y = 1300; y <= 5920; y += 420) form.line({0, y, x, 0});
-        report.body = {500, 2340, 10500, 10 * kRow + 28};
-        report.detail("DETAILPAGEBREAK", 10500, 0).pageBreak = true;
-
-        report::Band& footer = report.pageFooter({500, 7000, 10500, design.footerHeight});
         std::int32_t y = 0;
-        footer.string("I declare that I have bred the animal described here and that the breeding details, perdigree",
-                      {0, y, 6800, 170}, "?String2");
+        footer.string(design.declaration, {0, y, 6800, 170}, "?String2");
         if (design.declarationWithSociety) {
             footer.string("and identification marks are correct, and that I agree to honour and submit myself to the "
                           "regulations",
                           {0, y += 190, 6800, 170}, "?String3");
-            footer.string("of the Stud Book Association and the", {0, y += 190, 2300, 170}, "?String4");
-            footer.field("?LOC:BREEDNAME:2", {2350, y, 4400, 170}, "@s64", [&society] { return Value{society}; });
+            const std::int32_t lineWidth = static_cast<std::int32_t>(design.societyLine.size()) * 62;
+            footer.string(design.societyLine, {0, y += 190, lineWidth, 170}, "?String4");
+            std::function<Value()> name = design.footerSociety;
+            if (!name) name = [&society] { return Value{society}; };
+            footer.field("?LOC:BREEDNAME:2", {lineWidth + 50, y, 6750 - lineWidth, 170}, "@s64", name);
         } else {
             footer.control("?String2")->text += " and identification marks are correct";
         }
@@ -103,16 +151,25 @@ struct GridLayout {
 
 class GridFrame : public shared::ReportFrame {
   public:
-    GridFrame(const std::string& procedure, report::Report& layout) : ReportFrame("vlk3b", procedure, layout) {}
+    GridFrame(const GridFormDesign& design, report::Report& layout)
+        : ReportFrame("vlk3b", design.procedure, layout), design_(design) {}
     bool NoData() override { return dict::Access::ZTW50().Records() == 0; }
+    bool Display(const report::PageQueue& pages) override {
+        if (design_.beforePreview) design_.beforePreview();
+        return ReportFrame::Display(pages);
+    }
+
+  private:
+    const GridFormDesign& design_;
 };
 
 // The common record step: the herd break, then the calf with its dam,
 // calving and sire, and its row.
 class GridProcess : public report::ViewProcess {
   public:
-    GridProcess(classlib::ViewSource& view, report::ReportManager& manager, report::Report& layout, GridHerd& herd)
-        : ViewProcess(view), manager_(manager), layout_(layout), herd_(herd) {}
+    GridProcess(classlib::ViewSource& view, report::ReportManager& manager, report::Report& layout, GridHerd& herd,
+                const GridFormDesign& design)
+        : ViewProcess(view), manager_(manager), layout_(layout), herd_(herd), design_(design) {}
 
     int TakeRecord() override {
         const dict::ZTW50Record& row = dict::W50();
@@ -132,6 +189,7 @@ class GridProcess : public report::ViewProcess {
         readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY", [&] { dict::C15().CALVINGNUMBER = row.CALVINGNUMBER; });
         readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY", [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
         readInto(dict::Access::ZTC50(), "C50:COLOURCODEKEY", [&] { dict::C50().COLOURCODE = calf.COLOURCODE.view(); });
+        if (design_.takeRow && !design_.takeRow()) return report::LevelBenign;
         manager_.Print(*layout_.band("DETAIL"));
         return report::LevelBenign;
     }
@@ -140,6 +198,7 @@ class GridProcess : public report::ViewProcess {
     report::ReportManager& manager_;
     report::Report& layout_;
     GridHerd& herd_;
+    const GridFormDesign& design_;
     std::string currentHerd_;
 };
 
@@ -182,9 +241,9 @@ void runGridForm(const GridFormDesign& design) {
         classlib::SortOrder order;
         for (std::size_t i = 0; i < fields.size(); ++i) order.push_back({static_cast<int>(i), false});
         view.setOrder(order);
-        GridFrame frame(design.procedure, layout.report);
+        GridFrame frame(design, layout.report);
         framePointer = &frame;
-        GridProcess process(view, frame, layout.report, herd);
+        GridProcess process(view, frame, layout.report, herd, design);
         frame.Run(process);
     }
     for (int file : kRead) dict::access(file).Close();

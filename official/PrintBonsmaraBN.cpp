@@ -6,14 +6,13 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "official/GridForm.h"
+#include "official/ReportValues.h"
 #include "official/Vlk3b.h"
 
 namespace vlk3b {
 
 namespace {
 using report::Value;
-Value text(std::string_view value) { return Value{rt::clip(std::string(value))}; }
-Value whole(std::int64_t value) { return Value{value}; }
 }  // namespace
 
 void PrintBonsmaraBN() {

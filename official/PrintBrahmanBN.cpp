@@ -6,6 +6,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "official/GridForm.h"
+#include "official/ReportValues.h"
 #include "official/Vlk3b.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Picture.h"
@@ -14,9 +15,6 @@ namespace vlk3b {
 
 namespace {
 using report::Value;
-Value text(std::string_view value) { return Value{rt::clip(std::string(value))}; }
-Value whole(std::int64_t value) { return Value{value}; }
-Value none() { return Value{std::string()}; }
 
 // A part of the row's date of birth ("yyyymmdd" cut), blank for no date.
 Value birthPart(std::size_t from, std::size_t count) {

@@ -12,6 +12,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "official/ReportValues.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "shared/RecordFetch.h"
@@ -26,8 +27,6 @@ namespace {
 
 using report::Value;
 
-Value text(std::string_view value) { return Value{rt::clip(std::string(value))}; }
-Value whole(std::int64_t value) { return Value{value}; }
 
 struct InspectionLayout {
     InspectionLayout(const shared::ReportFrame* const& frame, const std::string& title) {

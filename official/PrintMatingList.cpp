@@ -11,6 +11,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "official/ReportValues.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "shared/RecordFetch.h"
@@ -25,7 +26,6 @@ namespace {
 
 using report::Value;
 
-Value text(std::string_view value) { return Value{rt::clip(std::string(value))}; }
 
 // Herd, breed and sire of the row: a change starts the next sire's form.
 Value sireOfRow() {

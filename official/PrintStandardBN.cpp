@@ -10,6 +10,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "official/ReportValues.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/runtime/Number.h"
@@ -24,8 +25,6 @@ namespace {
 
 using report::Value;
 
-Value text(std::string_view value) { return Value{rt::clip(std::string(value))}; }
-Value whole(std::int64_t value) { return Value{value}; }
 
 struct StandardBNLayout {
     explicit StandardBNLayout(const shared::ReportFrame* const& frame) {

@@ -18,7 +18,6 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/SetupControls.h"
 #include "official/Vlk3b.h"
-#include "platform/classlib/Procedures.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Text.h"
@@ -36,8 +35,6 @@ namespace {
 
 using classlib::ControlType;
 using classlib::Level;
-
-constexpr const char* kBirthGroups = "SelectBirthGroups";
 
 class PrnInspectionFormBWindow : public classlib::WindowManager {
   public:
@@ -98,27 +95,7 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
     // A typed group on file is taken; another opens the birth-group picker
     // (while it is there), whose cancel puts the cursor back on the code.
     void takeGroup() {
-        if (rt::clip(groupCode_).empty()) return;
-        dict::Access::ZTG10().ClearBuffer();
-        dict::G10().GROUPCODE = rt::clip(groupCode_);
-        if (!shared::fetchBy(dict::Access::ZTG10(), "G10:GROUPCODEKEY")) {
-            const std::function<void()>* picker = classlib::findProcedure<void()>(kBirthGroups);
-            bool chosen = false;
-            if (picker && *picker) {
-                const int request = classlib::GlobalRequest();
-                classlib::GlobalRequest() = classlib::SelectRecord;
-                classlib::GlobalResponse() = 0;
-                (*picker)();
-                classlib::GlobalRequest() = request;
-                chosen = classlib::GlobalResponse() == classlib::RequestCompleted;
-            }
-            if (!chosen) {
-                window.select(group_);
-                return;
-            }
-        }
-        groupCode_ = dict::G10().GROUPCODE.clipped();
-        description_ = dict::G10().GROUPDESCRIPTION.clipped();
+        if (!takeBirthGroup(groupCode_, description_)) window.select(group_);
     }
 
     std::string titleText() const {

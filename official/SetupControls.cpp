@@ -1,8 +1,15 @@
 // The set-up windows' shared controls (see SetupControls.h).
 #include "official/SetupControls.h"
 
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/Procedures.h"
 #include "platform/classlib/Window.h"
+#include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
+#include "platform/runtime/Text.h"
+#include "shared/RecordFetch.h"
 
 namespace vlk3b {
 
@@ -21,6 +28,28 @@ int checkBox(classlib::Window& window, const char* equate, const char* text, int
     window[id].trueValue.assign(1, '1');
     window[id].falseValue.assign(1, '0');
     return id;
+}
+
+bool pickRegistered(std::string_view name) {
+    const std::function<void()>* picker = classlib::findProcedure<void()>(name);
+    if (!picker || !*picker) return false;
+    const int request = classlib::GlobalRequest();
+    classlib::GlobalRequest() = classlib::SelectRecord;
+    classlib::GlobalResponse() = 0;
+    (*picker)();
+    classlib::GlobalRequest() = request;
+    return classlib::GlobalResponse() == classlib::RequestCompleted;
+}
+
+bool takeBirthGroup(std::string& code, std::string& description) {
+    if (rt::clip(code).empty()) return true;
+    dict::Access::ZTG10().ClearBuffer();
+    dict::G10().GROUPCODE = rt::clip(code);
+    if (!shared::fetchBy(dict::Access::ZTG10(), "G10:GROUPCODEKEY") && !pickRegistered("SelectBirthGroups"))
+        return false;
+    code = dict::G10().GROUPCODE.clipped();
+    description = dict::G10().GROUPDESCRIPTION.clipped();
+    return true;
 }
 
 }  // namespace vlk3b

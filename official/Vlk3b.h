@@ -45,6 +45,13 @@ void PrnLeftHerdAnimals();
 void PrintLeftHerdAnimalsPerClient();
 void PrintLeftHerdAnimalsPerReason();
 
+// The performance-testing weigh lists of a birth group: the set-up window
+// and the scheme's list over the rows it leaves in ZTW50, and the older list
+// over the same rows (nothing calls it).
+void PrnPerformancePhases();
+void PrintPerformanceTestingReport();
+void OldPrintPerformanceTestingReport();
+
 // Inspection form B (its set-up window and the form with its title) and the
 // mating lists (the list window and the society's form over its rows).
 void PrnInspectionFormB();
@@ -59,10 +66,16 @@ void PrnBirthNotifications();
 // (one calf a page) and the multi-animal form (five calves a page).
 void PrintStandardBN();
 void PrintStandardMulti();
-// The societies' grids, ten calves a page.
+// The societies' grids, ten calves a page (eleven on the newer Simmentaler
+// form); the Simmentaler, Simbra F1 and Simbra forms are on no form number.
 void PrintBonsmaraBN();
 void PrintNguniBN();
 void PrintBrahmanBN();
+void PrintNewSimmentalerBN();
+void PrintZimHerdBook();
+void PrintSimmentalerBN();
+void PrintSimbraF1BN();
+void PrintSimbraBN();
 
 // The next calf-book number of the breed in the thread's ZTB10 buffer (its
 // prefix, a blank and the number); blank when none could be issued.

@@ -27,6 +27,9 @@ void registerExports() {
         {"PrnAnimalWeights", PrnAnimalWeights},
         {"PrnLeftHerdAnimals", PrnLeftHerdAnimals},
         {"PrnInspectionFormB", PrnInspectionFormB},
+        {"PrnPerformancePhases", PrnPerformancePhases},
+        {"PrintPerformanceTestingReport", PrintPerformanceTestingReport},
+        {"OldPrintPerformanceTestingReport", OldPrintPerformanceTestingReport},
         {"MatingLists", MatingLists},
         {"PrnBirthNotifications", PrnBirthNotifications},
         {"PrintStandardBN", PrintStandardBN},
@@ -34,6 +37,11 @@ void registerExports() {
         {"PrintBonsmaraBN", PrintBonsmaraBN},
         {"PrintNguniBN", PrintNguniBN},
         {"PrintBrahmanBN", PrintBrahmanBN},
+        {"PrintNewSimmentalerBN", PrintNewSimmentalerBN},
+        {"PrintZimHerdBook", PrintZimHerdBook},
+        {"PrintSimmentalerBN", PrintSimmentalerBN},
+        {"PrintSimbraF1BN", PrintSimbraF1BN},
+        {"PrintSimbraBN", PrintSimbraBN},
     };
     classlib::registerProcedures(exports, module.name());
 }
