@@ -82,6 +82,22 @@ const storage::FileDeclaration* earlierDeclaration(int file) {
     return e ? &e->declaration : nullptr;
 }
 
+bool upgradeRecord(int file, const unsigned char* record, unsigned char* current) {
+    const Earlier* earlier = earlierFor(file);
+    if (!earlier) return false;
+    const storage::FileDeclaration& now = declarationFor(file);
+    const storage::FieldDeclaration* newField =
+        earlier->newField.empty() ? nullptr : named(now, earlier->newField);
+    const storage::FieldDeclaration* takenFrom =
+        earlier->takenFrom.empty() ? nullptr : named(earlier->declaration, earlier->takenFrom);
+    for (const auto& to : now.fields) {
+        const storage::FieldDeclaration* from = named(earlier->declaration, fieldName(to));
+        if (&to == newField && takenFrom) from = takenFrom;
+        if (from) classlib::assignFieldValue(to, current, *from, record);
+    }
+    return true;
+}
+
 bool upgradeFileLayout(int file) {
     const Earlier* earlier = earlierFor(file);
     if (!earlier) return false;
@@ -111,18 +127,10 @@ bool upgradeFileLayout(int file) {
     if (fresh.create() || fresh.open(storage::open_mode::readWrite | storage::open_mode::denyAll))
         return false;
     bool written = fresh.stream() == storage::NoError;
-    const storage::FieldDeclaration* newField =
-        earlier->newField.empty() ? nullptr : named(now, earlier->newField);
-    const storage::FieldDeclaration* takenFrom =
-        earlier->takenFrom.empty() ? nullptr : named(earlier->declaration, earlier->takenFrom);
     for (const auto& record : records) {
         if (!written) break;
         fresh.clearRecord();
-        for (const auto& to : now.fields) {
-            const storage::FieldDeclaration* from = named(earlier->declaration, fieldName(to));
-            if (&to == newField && takenFrom) from = takenFrom;
-            if (from) classlib::assignFieldValue(to, fresh.record(), *from, record.data());
-        }
+        upgradeRecord(file, record.data(), fresh.record());
         written = fresh.add() == storage::NoError;
     }
     written = written && fresh.flush() == storage::NoError;

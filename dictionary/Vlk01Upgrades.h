@@ -28,4 +28,9 @@ const storage::FileDeclaration* earlierDeclaration(int file);
 // layout, is not stored under it, or could not be converted (nothing changed).
 bool upgradeFileLayout(int file);
 
+// One record of the file in its earlier layout (`earlier`) written into a
+// cleared record image of the current layout (`current`), value by value as
+// the upgrade at open does. False when the file has no earlier layout.
+bool upgradeRecord(int file, const unsigned char* earlier, unsigned char* current);
+
 }  // namespace dict

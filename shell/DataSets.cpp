@@ -43,7 +43,7 @@
 #include "platform/runtime/Text.h"
 #include "shell/DataSetFile.h"
 #include "shell/DataSetLock.h"
-#include "shell/DataVersion.h"
+#include "shared/DataVersion.h"
 #include "shell/Globals.h"
 #include "shell/Main.h"
 #include "shell/MenuCommands.h"
@@ -54,6 +54,7 @@ namespace {
 
 using classlib::ControlType;
 using classlib::Level;
+using shared::compareDataVersions;
 
 // Declared fields of JWS90.
 constexpr int kNumberField = 0;

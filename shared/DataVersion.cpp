@@ -1,12 +1,12 @@
 // Data-version comparison.
-#include "shell/DataVersion.h"
+#include "shared/DataVersion.h"
 
 #include <string>
 #include <vector>
 
 #include "platform/runtime/Text.h"
 
-namespace shell {
+namespace shared {
 namespace {
 
 // "4.0e" -> {4, 0, 'E'}: the dotted numbers and a final letter (0 when none).
@@ -50,4 +50,4 @@ std::optional<int> compareDataVersions(std::string_view stored, std::string_view
     return 0;
 }
 
-}  // namespace shell
+}  // namespace shared

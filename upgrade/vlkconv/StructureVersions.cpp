@@ -1,0 +1,92 @@
+// The structure versions this release expects of the data-set files.
+#include "upgrade/vlkconv/StructureVersions.h"
+
+namespace vlkconv {
+
+namespace {
+
+constexpr StructureVersion table[] = {
+    {"ZtA10", "A10", 6},
+    {"ZtA11", "A11", 1},
+    {"ZtA30", "A30", 1},
+    {"ZtA40", "A40", 0},
+    {"ZtB10", "B10", 8},
+    {"ZtB11", "B11", 4},
+    {"ZtB12", "B12", 3},
+    {"ZtB15", "B15", 0},
+    {"ZtB16", "B16", 2},
+    {"ZtB16a", "B16a", 0},
+    {"ZtB17", "B17", 1},
+    {"ZtB20", "B20", 0},
+    {"ZtB21", "B21", 0},
+    {"ZtB22", "B22", 1},
+    {"ZtB90", "B90", 2},
+    {"ZtB91", "B91", 8},
+    {"ZtB92", "B92", 8},
+    {"ZtC10", "C10", 42},
+    {"ZtC11", "C11", 0},
+    {"ZtC12", "C12", 0},
+    {"ZtC13", "C13", 0},
+    {"ZtC15", "C15", 6},
+    {"ZtC16", "C16", 17},
+    {"ZtC20", "C20", 0},
+    {"ZtC30", "C30", 3},
+    {"ZtC40", "C40", 1},
+    {"ZtC41", "C41", 2},
+    {"ZtC50", "C50", 2},
+    {"ZtC51", "C51", 0},
+    {"ZtC60", "C60", 0},
+    {"ZtC90", "C90", 11},
+    {"ZtE10", "E10", 0},
+    {"ZtE11", "E11", 1},
+    {"ZtE20", "E20", 1},
+    {"ZtF055", "F55", 3},
+    {"ZtG10", "G10", 6},
+    {"ZtG11", "G11", 2},
+    {"ZtH10", "H10", 3},
+    {"ZtH20", "H20", 1},
+    {"ZtL10", "L10", 2},
+    {"ZtM10", "M10", 9},
+    {"ZtP10", "P10", 10},
+    {"ZtP11", "P11", 5},
+    {"ZtP50", "P50", 0},
+    {"ZtP51", "P51", 0},
+    {"ZtP52", "P52", 1},
+    {"ZtP53", "P53", 4},
+    {"ZtP60", "P60", 0},
+    {"ZtP61", "P61", 1},
+    {"ZtQ10", "Q10", 1},
+    {"ZtQ11", "Q11", 3},
+    {"ZtQ15", "Q15", 1},
+    {"ZtQ16", "Q16", 1},
+    {"ZtQ17", "Q17", 1},
+    {"ZtQMain", "QM", 23},
+    {"ZtR10", "R10", 6},
+    {"ZtS01", "S01", 4},
+    {"ZtS10", "S10", 6},
+    {"ZtS11", "S11", 1},
+    {"ZtS12", "S12", 1},
+    {"ZtS20", "S20", 0},
+    {"ZtT10", "T10", 0},
+    {"ZtT11", "T11", 0},
+    {"ZtU10", "U10", 0},
+    {"ZtV10", "V10", 1},
+    {"ZtV11", "V11", 1},
+    {"ZtV12", "V12", 0},
+    {"ZtV13", "V13", 0},
+    {"ZtV15", "V15", 0},
+    {"ZtV20", "V20", 0},
+    {"ZtW50", "W50", 37},
+    {"ZtW51", "W51", 4},
+    {"CbC61", "C61", 0},
+    {"DbBirth", "DBB", 3},
+    {"DbMonth", "DMO", 2},
+};
+
+}  // namespace
+
+std::span<const StructureVersion> structureVersions() {
+    return table;
+}
+
+}  // namespace vlkconv
