@@ -6,8 +6,18 @@
 // same page items straight from memory into one PDF. Counted: cards, pages
 // and the page-file bytes per card (pages and the pictures beside them).
 //
-// Measured on 17 December 2026 on the shared 8-core machine under load: see
-// the numbers noted below the first run; the target is a ratio of at most 2x.
+// The ratio printed at the end counts the cards alone: the work file of
+// tagged cows is filled first, in one transaction, outside it.
+//
+// Measured on 17 December 2026 on the shared 8-core machine under load
+// (load average 16-18), seconds a run, wall and CPU:
+//
+//   system 22.0 / 21.0   floor 9.7 / 9.4   ratio 2.27 / 2.25
+//   2,000 pages; 18 KB of page files a card (the photo is stored once).
+//
+// Of the system's time, about two thirds is the preview writing the PDF
+// (the floor's painting plus reading the page files back), a fifth reading
+// the cows' calvings, calves and phases, a fifth writing the page files.
 //
 //   build/bench/cards/bench_cards
 #include <benchmark/benchmark.h>
@@ -18,6 +28,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,6 +37,7 @@
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/Ratios.h"
 #include "cards/Vlk3a.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -37,6 +49,8 @@
 #include "platform/report/output/PdfWriter.h"
 #include "platform/report/preview/Premiere.h"
 #include "platform/runtime/Date.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
 #include "shared/Globals.h"
 
 namespace {
@@ -129,12 +143,20 @@ void BM_PrintCowCards(benchmark::State& state) {
     for (auto _ : state) {
         classlib::HeadlessHost host;
         host.start([&c] {
+            // The tagged cows, as the tag list leaves them in the thread's
+            // work file: made in one transaction and not counted in the
+            // ratio, which is the cards' alone.
+            Access::ZTW50().UseFile();
+            storage::KeyedFile* const work[] = {Access::ZTW50().File()};
+            storage::logout(std::chrono::seconds(5), work);
             for (const CardRow& cow : c.cows) {
                 Access::ZTW50().ClearBuffer();
                 W50().ANIMALNUMBER = cow.number;
                 W50().ANIMALCODE = cow.code;
                 Access::ZTW50().Insert();
             }
+            storage::commit();
+            herd::Timed timed("cow cards");
             vlk3a::PrintCowCards(0);
         });
         while (host.isOpen("Progress...")) host.advance(std::chrono::milliseconds(100));
@@ -152,6 +174,7 @@ void BM_PrintCowCards_Floor(benchmark::State& state) {
     report::ensureGuiApplication();
     const std::vector<report::Page>& all = cards().pages;
     for (auto _ : state) {
+        herd::Timed timed("cow cards floor");
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -171,5 +194,7 @@ void BM_PrintCowCards_Floor(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(all.size());
 }
 BENCHMARK(BM_PrintCowCards_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+herd::Ratios printRatiosAtExit{herd::Ratios::Pair{"cow cards", "cow cards floor"}};
 
 }  // namespace

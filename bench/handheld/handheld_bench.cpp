@@ -38,10 +38,7 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -50,6 +47,7 @@
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/Ratios.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
@@ -193,52 +191,9 @@ struct OdbcFloor {
     }
 };
 
-// Wall and CPU seconds of every timed iteration by case, and the ratios of
-// the system's cases to their floors, printed when the program ends.
-struct Times {
-    double wall = 0, cpu = 0;
-    int runs = 0;
-};
-std::map<std::string, Times>& times() {
-    static auto* kept = new std::map<std::string, Times>();  // outlives the printer below
-    return *kept;
-}
-class Timed {
-  public:
-    explicit Timed(std::string name) : name_(std::move(name)) {}
-    ~Timed() {
-        Times& t = times()[name_];
-        t.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count();
-        t.cpu += static_cast<double>(std::clock() - cpu_) / CLOCKS_PER_SEC;
-        ++t.runs;
-    }
-
-  private:
-    std::string name_;
-    std::chrono::steady_clock::time_point wall_ = std::chrono::steady_clock::now();
-    std::clock_t cpu_ = std::clock();
-};
-struct Ratios {
-    ~Ratios() {
-        // A system case's runs: every writer together a run; the four readers
-        // one run each, so their sum stands against one run of their floor.
-        const auto mean = [](const char* name, double Times::*what) {
-            const auto found = times().find(name);
-            if (found == times().end() || found->second.runs == 0) return 0.0;
-            const int runs = std::string_view(name) == "readers" ? 1 : found->second.runs;
-            return found->second.*what / runs;
-        };
-        std::printf("\n%-10s %12s %12s %8s %12s %12s %8s\n", "case", "system s", "floor s", "ratio",
-                    "system cpu", "floor cpu", "ratio");
-        for (const auto& [system, floor] : {std::pair{"writers", "writers floor"}, std::pair{"readers", "readers floor"}}) {
-            const double w = mean(system, &Times::wall), fw = mean(floor, &Times::wall);
-            const double c = mean(system, &Times::cpu), fc = mean(floor, &Times::cpu);
-            if (w == 0 || fw == 0) continue;
-            std::printf("%-10s %12.3f %12.3f %8.2f %12.3f %12.3f %8.2f\n", system, w, fw, w / fw, c, fc,
-                        fc > 0 ? c / fc : 0.0);
-        }
-    }
-} printRatiosAtExit;
+// The four readers are four parts of one run against one run of their floor.
+herd::Ratios printRatiosAtExit{herd::Ratios::Pair{"writers", "writers floor"},
+                               herd::Ratios::Pair{"readers", "readers floor", 4}};
 
 // ---- writing the recorder's tables --------------------------------------------------------
 
@@ -248,7 +203,7 @@ void BM_Writers(benchmark::State& state) {
     for (auto _ : state) {
         vlk06::transferOutcomes().clear();
         {
-            Timed timed("writers");
+            herd::Timed timed("writers");
             for (auto* writer : kWriters) runStep(writer);
         }
         rows = 0;
@@ -262,7 +217,7 @@ void BM_Writers_Floor(benchmark::State& state) {
     const std::vector<TableRows>& tables = written();
     long rows = 0;
     for (auto _ : state) {
-        Timed timed("writers floor");
+        herd::Timed timed("writers floor");
         OdbcFloor odbc;
         rows = 0;
         for (const TableRows& table : tables) {
@@ -350,7 +305,7 @@ void BM_Read(benchmark::State& state) {
     for (auto _ : state) {
         vlk06::transferOutcomes().clear();
         {
-            Timed timed("readers");
+            herd::Timed timed("readers");
             runStep(Reader);
         }
         taken = vlk06::transferOutcomes().back().taken;
@@ -367,7 +322,7 @@ void BM_Read_Floor(benchmark::State& state) {
     seedRecordings();
     long rows = 0;
     for (auto _ : state) {
-        Timed timed("readers floor");
+        herd::Timed timed("readers floor");
         OdbcFloor odbc;
         rows = 0;
         for (const char* table : {"PZ_id", "PZ_Weights", "PZ_heat", "PZ_Event"}) {

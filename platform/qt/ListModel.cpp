@@ -27,12 +27,21 @@ const classlib::Control* ListModel::control() const {
 }
 
 void ListModel::refresh() {
-    beginResetModel();
     const classlib::Control* c = control();
-    rows_ = c ? static_cast<int>(c->rows.size()) : 0;
-    columns_ = c ? static_cast<int>(c->format.columns.size()) : 0;
+    const int rows = c ? static_cast<int>(c->rows.size()) : 0;
+    int columns = c ? static_cast<int>(c->format.columns.size()) : 0;
     // A list without a format shows its first row field.
-    if (c && columns_ == 0 && !c->rows.empty()) columns_ = 1;
+    if (c && columns == 0 && !c->rows.empty()) columns = 1;
+    // Rows rewritten in place keep the view's indexes: a reset would drop
+    // the row the first click of a double click pressed, and the second
+    // click would come as a plain press.
+    if (rows == rows_ && columns == columns_) {
+        if (rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+        return;
+    }
+    beginResetModel();
+    rows_ = rows;
+    columns_ = columns;
     endResetModel();
 }
 

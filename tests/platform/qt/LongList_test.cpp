@@ -1,8 +1,12 @@
-// A browse list over a hundred thousand rows on screen: the table shows the
+// A browse list on screen: over a hundred thousand rows the table shows the
 // page the browse holds, keys and the scroll bar page through the file, and
-// reaching the end reads a page or two, never the whole file.
+// reaching the end reads a page or two, never the whole file; a double click
+// on a row reaches the window as one.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -59,6 +63,14 @@ public:
         browse->AddSortOrder({{0, false}});
     }
     std::unique_ptr<BrowseList> browse;
+    std::vector<long> doubleClicked;  // the number in the buffer at each double click
+    long* number = nullptr;
+
+    Level TakeEvent() override {
+        if (window.event() == Event::AlertKey && window.keyCode() == Key::MouseLeft2 && number)
+            doubleClicked.push_back(*number);
+        return WindowManager::TakeEvent();
+    }
 };
 
 using QtLongList = qttest::HostFixture;
@@ -107,6 +119,40 @@ TEST_F(QtLongList, ScrollsToTheEndOfAHundredThousandRowsReadingPagesOnly) {
     EXPECT_LT(source.rowsRead, 200u);
     click(w, "?Close");
     EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+}
+
+// The first click of a double click highlights the row, which rewrites the
+// list; the second must still reach the window as a double click on that row.
+TEST_F(QtLongList, ADoubleClickOnARowNotYetHighlightedReachesTheWindow) {
+    long number = 0;
+    std::string name;
+    ViewTable table({UseBinding::of(number), UseBinding::of(name)});
+    for (int n = 1; n <= 5; ++n) table.append({std::to_string(n), "Row " + std::to_string(n)});
+    CountingSource source(table);
+    std::vector<long> doubleClicked;
+    host.start([&] {
+        NumberList w(source);
+        w.number = &number;
+        w.Run();
+        doubleClicked = w.doubleClicked;
+    });
+    Window& w = window("Numbers");
+    auto* view = qobject_cast<QTableView*>(widget(w, "?Browse:1"));
+    ASSERT_NE(view, nullptr);
+    const QPoint at = view->visualRect(view->model()->index(2, 0)).center();
+    // As the window system delivers it: press and release, then the second
+    // press comes as a double click.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    host.settle();
+    EXPECT_EQ(view->currentIndex().row(), 2);
+    QMouseEvent second(QEvent::MouseButtonDblClick, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &second);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    host.settle();
+    click(w, "?Close");
+    EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+    EXPECT_EQ(doubleClicked, std::vector<long>{3});
 }
 
 }  // namespace
