@@ -1,8 +1,9 @@
 // Sales catalogues: the catalogue list and form (a duplicate code refused, a
 // delete asking twice and keeping the animals' codes), the catalogue's
 // animals with the categories given to those without one, buyer and price of
-// sold ones, removal at once and categories written back on closing, and the
-// add form refusing an animal already catalogued.
+// sold ones, removal at once and categories written back on closing, a
+// category typed in place checked against the table, and the add form
+// refusing an animal already catalogued.
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Picture.h"
@@ -140,6 +141,39 @@ TEST_F(AuctionsTest, AnimalsWithoutACategoryGetTheHighestThatFits) {
     EXPECT_EQ(animalOnDisk(5).AUCTIONCATEGORY.clipped(), "D");
     EXPECT_EQ(animalOnDisk(8).AUCTIONCATEGORY.clipped(), "Z");
     EXPECT_TRUE(column(file::ZTW50, "W50:ANIMALNUMBER").empty());
+}
+
+TEST_F(AuctionsTest, ACategoryTypedInPlaceMustBeOnFileOrPickedAndIsWrittenBackOnClosing) {
+    category("A", 1, "N", 0);
+    category("B", 1, "Y", 0);
+    onCatalogue(1, "H1", 1);  // an open heifer: A
+    Window& w = animals();
+    ASSERT_EQ(shown(w, 2, "?LIST"), std::vector<std::string>{"A"});
+
+    // A known category in any case is taken as the table writes it.
+    host_.pick(w, "?LIST", 1);
+    host_.press(w, "?CHANGE");
+    host_.type(w, "?EditInPlace", "b");
+    host_.key(w, classlib::Key::Tab);
+    host_.type(w, "?EditInPlace", "7");
+    host_.key(w, classlib::Key::Enter);
+    EXPECT_EQ(shown(w, 2, "?LIST"), std::vector<std::string>{"B"});
+    EXPECT_EQ(shown(w, 3, "?LIST"), std::vector<std::string>{"7"});
+
+    // An unknown one opens the category list; cancelling it keeps the cell
+    // open, and leaving the row without saving keeps the category it had.
+    host_.press(w, "?CHANGE");
+    host_.type(w, "?EditInPlace", "Q");
+    host_.key(w, classlib::Key::Tab);
+    Window& picker = host_.window("Select a Category");
+    host_.key(picker, classlib::Key::Esc);
+    EXPECT_FALSE(w.control("?EditInPlace").hidden);
+    host_.key(w, classlib::Key::Esc);
+    EXPECT_EQ(shown(w, 2, "?LIST"), std::vector<std::string>{"B"});
+
+    host_.press(w, "?CLOSE");
+    EXPECT_EQ(animalOnDisk(1).AUCTIONCATEGORY.clipped(), "B");
+    EXPECT_EQ(animalOnDisk(1).AUCTIONLOTNUMBER, 7u);
 }
 
 TEST_F(AuctionsTest, TheAddFormRefusesAnAnimalAlreadyCatalogued) {
