@@ -8,6 +8,10 @@
 // list opens unfiltered. "Browse related tables" opens a related table on the
 // rows that belong to the highlighted row.
 //
+// Each column's width (0: hidden) and options are kept per table in its
+// "_browse.xml" settings, read when the window opens and written when it
+// closes, with the window's place.
+//
 // "Export to CSV" writes the view's rows, in its order and under its filter,
 // as CSV, XML or JSON. The window does not change rows: inserting and
 // deleting are refused by the tool's options, and editing is not offered here.
@@ -21,8 +25,10 @@
 #include "platform/expr/Bind.h"
 #include "platform/expr/Expression.h"
 #include "platform/runtime/Message.h"
+#include "platform/storage/Errors.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/LogicalThread.h"
+#include "tablebrowser/classes/BrowseSettings.h"
 #include "tablebrowser/classes/ExportTable.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
 #include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
@@ -41,6 +47,7 @@ struct Column {
     int field = 0;  // index in the file's declaration
     std::string header;
     std::string picture;
+    ColumnSettings settings;  // its label, width and options as the settings file keeps them
 };
 
 std::string pictureOfType(const storage::FieldDeclaration& field) {
@@ -115,6 +122,7 @@ class BrowseWindow : public classlib::WindowManager {
         close_ = window.add(ControlType::Button, "?CLOSE", "Close Window");
         window[close_].icon = "Exit.ico";
         SetCloseControl(close_);
+        settingsFile_ = browseSettingsFile(declaration(), browser_.FILELABEL);
         buildColumns();
     }
 
@@ -156,6 +164,17 @@ class BrowseWindow : public classlib::WindowManager {
         return level;
     }
 
+    Level Kill() override {
+        std::vector<ColumnSettings> kept;
+        const auto& shown = window[list_].format.columns;
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            kept.push_back(columns_[i].settings);
+            if (i < shown.size()) kept.back().colwidth = shown[i].width;
+        }
+        writeBrowseSettings(settingsFile_, kept, window.place());
+        return WindowManager::Kill();
+    }
+
     Level TakeAccepted() override {
         const int field = window.field();
         if (field == related_) {
@@ -192,6 +211,7 @@ class BrowseWindow : public classlib::WindowManager {
     const storage::FileDeclaration& declaration() const { return *dict::fileAt(browser_.file()).declaration; }
 
     void buildColumns() {
+        const auto saved = readBrowseSettings(settingsFile_);
         const auto& fields = declaration().fields;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const auto& field = fields[i];
@@ -204,7 +224,10 @@ class BrowseWindow : public classlib::WindowManager {
                                 "Cannot display all columns", rt::Icon::Exclamation);
                 break;
             }
-            Column column{static_cast<int>(i), std::string(storage::columnName(field)), pictureOfType(field)};
+            Column column{static_cast<int>(i), std::string(storage::columnName(field)), pictureOfType(field), {}};
+            column.settings.colname = field.label;
+            column.settings.colwidth = browser_.COLUMNWIDTH;
+            if (const auto kept = saved.find(column.settings.colname); kept != saved.end()) column.settings = kept->second;
             if (browser_.FIELDDEFQ)
                 for (const auto& registered : *browser_.FIELDDEFQ)
                     if (rt::equalNoCase(registered.FIELDNAME, storage::columnName(field))) {
@@ -216,7 +239,7 @@ class BrowseWindow : public classlib::WindowManager {
         }
         std::string format;
         for (std::size_t i = 0; i < columns_.size(); ++i)
-            format += columnFormat(columns_[i], browser_.COLUMNWIDTH,
+            format += columnFormat(columns_[i], columns_[i].settings.colwidth,
                                    browser_.FIXEDCOLNO == static_cast<int>(i + 1), browser_.GRIDON != 0);
         window.setFormat(list_, format);
     }
@@ -353,10 +376,31 @@ class BrowseWindow : public classlib::WindowManager {
     bool opened_ = false;
     int open_ = 0, sort_ = 0, setFilter_ = 0, reset_ = 0, related_ = 0, export_ = 0, list_ = 0, close_ = 0;
     std::string filterText_;
+    std::string settingsFile_;
     bool filtered_ = false;
     PRODICTIONARYCLASS editor_;  // the filter editor's tokens: each column's field
     int sortKey_ = 1;  // the order in use: 1 the opening key, 1 + n the table's key n
 };
+
+// The handheld recorder's tables are another program's ODBC tables, and this
+// window pages through keyed data files only. A missing data source, or such
+// a table, is said and the window does not open, instead of the file
+// manager's fatal error ending the program.
+bool browsable(const ZEDUZIRIDAZIVA& browser) {
+    const dict::FileInfo& info = dict::fileAt(browser.file());
+    if (info.declaration->driver == storage::Driver::TopSpeed) return true;
+    auto& access = dict::access(browser.file());
+    const std::string label = rt::clip(browser.FILELABEL);
+    if (access.TryOpen() != 0) {
+        rt::message("The table " + label + " cannot be opened:|" + std::string(storage::errorText(access.GetError())),
+                    "Cannot Browse", rt::Icon::Exclamation);
+        return false;
+    }
+    access.Close();
+    rt::message("The table " + label + " is no keyed data file: it cannot be browsed here.", "Cannot Browse",
+                rt::Icon::Exclamation);
+    return false;
+}
 
 }  // namespace
 
@@ -365,6 +409,7 @@ void ZEDUZIRIDAZIVA::BROWSE(std::string_view filter, int key, int locatorField, 
         rt::message("ZedUziridAziva not initialized", "Cannot Browse", rt::Icon::Exclamation);
         return;
     }
+    if (!browsable(*this)) return;
     // A key replaces the browse key only together with its locator field.
     BrowseWindow window(*this, std::string(filter.substr(0, std::min<std::size_t>(filter.size(), 4096))),
                         locatorField >= 0 ? key : -1);

@@ -23,7 +23,8 @@ void complain(std::string_view text, std::string_view caption) {
 bool readLines(std::string_view fileName, std::vector<std::string>& lines, bool& missing) {
     missing = !rt::fileExists(fileName);
     if (missing) return true;
-    std::ifstream in{std::string(fileName), std::ios::binary};
+    // A bare name is in the logical thread's current folder, as everywhere.
+    std::ifstream in{rt::resolvePath(fileName), std::ios::binary};
     if (!in) {
         complain("Error Open " + std::string(fileName), "Error Open");
         return false;

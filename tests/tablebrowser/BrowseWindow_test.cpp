@@ -1,4 +1,6 @@
 // A table's browse window over a few animals and their notes.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -207,6 +209,65 @@ TEST_F(BrowseWindowTest, TheFilterEditorKeepsNamedTextsInAFileOfItsTitle) {
     windows.press(windows.window("Filter: ZtG11/x"), "?CANCELBUTTON");
     EXPECT_EQ(0, result);
     EXPECT_EQ("C10:SEX = 1", text);
+}
+
+TEST_F(BrowseWindowTest, EachColumnsWidthIsKeptInTheTablesBrowseSettingsAndAHiddenColumnOpensHidden) {
+    const std::filesystem::path settings = folder_ / "ZTG11_browse.xml";
+    windows.start([this] { browser("ZTG11").BROWSE(); });
+    classlib::Window& groups = windows.window("ZtG11");
+    groups.control("?LIST").format.columns[1].width = 0;  // the user hides the description
+    windows.close(groups);
+    ASSERT_TRUE(std::filesystem::exists(settings));
+    auto lines = [&] {
+        std::ifstream in(settings, std::ios::binary);
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) out.push_back(line.substr(0, line.size() - 1));  // CR LF
+        return out;
+    };
+    std::vector<std::string> written = lines();
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ("<Settings>", written[1]);
+    const std::vector<std::string> description = {"<Entry>",         "<colname>G11:DESCRIPTION</colname>",
+                                                  "<colwidth>0</colwidth>", "<colformat>0</colformat>",
+                                                  "<colreplace>0</colreplace>", "<colfindtype>0</colfindtype>",
+                                                  "<colfindcase>0</colfindcase>", "</Entry>"};
+    EXPECT_NE(std::search(written.begin(), written.end(), description.begin(), description.end()), written.end());
+    std::vector<std::string> places;
+    for (const std::string& line : written)
+        if (line.starts_with("<colname>")) places.push_back(line);
+    ASSERT_EQ(6u + 5u, places.size());  // six columns, then the window's place
+    EXPECT_EQ("<colname>XPos</colname>", places[6]);
+    EXPECT_EQ("<colname>Maximized</colname>", places[10]);
+
+    // A row of a field the table no longer has is ignored, and dropped at the next closing.
+    {
+        std::ofstream out(settings, std::ios::binary | std::ios::app);
+        out << "<Entry>\r\n<colname>G11:GONE</colname>\r\n<colwidth>7</colwidth>\r\n</Entry>\r\n";
+    }
+    written = lines();
+    written.erase(std::find(written.begin(), written.end(), "</Settings>"));
+    {
+        std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : written) out << line << "\r\n";
+        out << "</Settings>\r\n";
+    }
+    windows.start([this] { browser("ZTG11").BROWSE(); });
+    classlib::Window& again = windows.window("ZtG11");
+    EXPECT_EQ(0, again.control("?LIST").format.columns[1].width);
+    EXPECT_LT(0, again.control("?LIST").format.columns[0].width);
+    windows.close(again);
+    written = lines();
+    EXPECT_EQ(written.end(), std::find(written.begin(), written.end(), "<colname>G11:GONE</colname>"));
+}
+
+TEST_F(BrowseWindowTest, AHandheldTableWhoseDataSourceIsMissingIsSaidAndTheToolGoesOn) {
+    windows.start([this] { browser("PZ_AILMENT").BROWSE(); });
+    EXPECT_FALSE(windows.isOpen("PZ_Ailment"));
+    ASSERT_EQ(1u, host.shown().size());
+    EXPECT_EQ("Cannot Browse", host.shown()[0].box.caption);
+    windows.start([this] { browser("ZTC10").BROWSE(); });
+    ASSERT_TRUE(windows.isOpen("ZtC10"));
+    windows.close(windows.window("ZtC10"));
 }
 
 }  // namespace
