@@ -1,5 +1,6 @@
-// PROQCLASS: any record queue written to and read from the small XML files
-// the table browser keeps its settings in. The format is line oriented, one
+// PROQCLASS: any record queue written to and read from line files, CSV files
+// (PROQCLASSLineFiles.cpp) and the small XML files the table browser keeps its
+// settings in. The format is line oriented, one
 // element per line, and read back line by line (no general XML parser):
 //
 //   <?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>
@@ -17,8 +18,10 @@
 // writing the same file never leave a torn one.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tablebrowser/classes/RecordQueue.h"
 
@@ -26,6 +29,25 @@ namespace tablebrowser {
 
 class PROQCLASS {
   public:
+    std::int32_t MAXBUFSIZE = 1048575;  // the most bytes read from a file at once
+    std::int32_t MAXLINESIZE = 1024;    // kept for callers: no line is cut at it
+
+    // Line files: each row's whole record as a line (trailing blanks removed
+    // with `clip`), CR LF after every line. 1 written, 0 failed (with a message).
+    int EXPORTTOASC(const RecordQueue& queue, std::string_view fileName, bool clip);
+    // Line ends by code: 2 LF CR, 3 CR, 4 LF, 5 TAB, 6 "|", any other CR LF; a
+    // line longer than the record is cut. 1 read (or no such file), 0 failed.
+    int IMPORTFROMASC(std::string_view fileName, RecordQueue& queue, int lineEndCode);
+    // CSV files: an optional title line and header of the column names, then
+    // one line per row, "," between the fields that are not groups.
+    int EXPORTTOCSV(const RecordQueue& queue, std::string_view title, std::string_view fileName, bool header);
+    // The first `rowsToDrop` rows read from the file are dropped (a header).
+    int IMPORTFROMCSV(std::string_view fileName, RecordQueue& queue, std::int32_t rowsToDrop, bool append);
+    // The columns of one CSV line, one row each, into the queue's first field.
+    static void EXTRACTCOLUMNS(std::string_view line, RecordQueue& columns);
+    // A value in double quotes loses them, and its doubled quotes become single.
+    static void REMOVEQUOTES(std::string& text);
+
     // The exact first line the writer puts and the four-argument reader skips.
     static constexpr std::string_view kXmlFirstLine =
         R"(<?xml version="1.0" encoding="ISO-8859-1" standalone="yes"?>)";
@@ -46,6 +68,7 @@ class PROQCLASS {
     static std::string unescapeXml(std::string_view value);
 
   private:
+    static std::vector<std::string> splitColumns(std::string_view line);
     int importXml(std::string_view fileName, RecordQueue& queue, std::string_view rootName,
                   std::string_view rowName, bool append, bool lenient);
 };

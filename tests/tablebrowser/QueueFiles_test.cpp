@@ -96,6 +96,95 @@ TEST_F(QueueFilesTest, NumbersAlwaysHaveALineAndBlankTextNone) {
     EXPECT_NE(std::string::npos, readAll(folder_ / "n.xml").find("<Row>\r\n<count>0</count>\r\n</Row>"));
 }
 
+TEST_F(QueueFilesTest, LineFilesGiveBackTheirRowsWhateverTheLineEnd) {
+    constexpr storage::FieldDeclaration line[] = {{.label = "LINESTR", .type = storage::FieldType::String, .size = 12}};
+    RecordQueue rows{line, 12};
+    for (const char* text : {"first", "", "  third"}) {
+        rows.clearRecord();
+        rows.setText(0, text);
+        rows.add();
+    }
+    ASSERT_EQ(1, files.EXPORTTOASC(rows, file("lines.txt"), true));
+    EXPECT_EQ("first\r\n\r\n  third\r\n", readAll(folder_ / "lines.txt"));
+    RecordQueue back{line, 12};
+    ASSERT_EQ(1, files.IMPORTFROMASC(file("lines.txt"), back, 1));
+    ASSERT_EQ(3u, back.records());  // the last line end makes no empty row
+    back.get(3);
+    EXPECT_EQ("  third", back.text(0));
+
+    struct Case {
+        const char* bytes;
+        int code;
+        std::vector<std::string> rows;
+    };
+    for (const Case& c : {Case{"a|b|c", 6, {"a", "b", "c"}}, Case{"a\n\nb", 4, {"a", "", "b"}},
+                          Case{"a\r\nb", 1, {"a", "b"}}, Case{"a\tlonger than twelve", 5, {"a", "longer than"}}}) {
+        write(folder_ / "in.txt", c.bytes);
+        ASSERT_EQ(1, files.IMPORTFROMASC(file("in.txt"), back, c.code));
+        std::vector<std::string> got;
+        for (std::size_t row = 1; row <= back.records(); ++row) {
+            back.get(row);
+            got.push_back(back.text(0));
+        }
+        EXPECT_EQ(c.rows, got) << c.bytes;
+    }
+    // A file that is not there leaves the queue as it was.
+    EXPECT_EQ(1, files.IMPORTFROMASC(file("none.txt"), back, 1));
+    EXPECT_EQ(2u, back.records());
+}
+
+TEST_F(QueueFilesTest, CsvQuotesTextDoublingItsQuotesAndEveryValueReadsBack) {
+    RecordQueue people{kMixedFields, 14};
+    for (const auto& [name, count] : {std::pair{"Smith", "1"}, {"O\"Neil, J", "2"}}) {
+        people.clearRecord();
+        people.setText(0, name);
+        people.setText(1, count);
+        people.add();
+    }
+    ASSERT_EQ(1, files.EXPORTTOCSV(people, "", file("people.csv"), true));
+    EXPECT_EQ("\"name\",\"count\"\r\n\"Smith\",1\r\n\"O\"\"Neil, J\",2\r\n", readAll(folder_ / "people.csv"));
+    ASSERT_EQ(1, files.IMPORTFROMCSV(file("people.csv"), people, 1, false));  // the header dropped
+    ASSERT_EQ(2u, people.records());
+    people.get(2);
+    EXPECT_EQ("O\"Neil, J", people.text(0));
+    EXPECT_EQ("2", people.text(1));
+    EXPECT_TRUE(host.shown().empty());
+
+    // A column with one value that is no number is quoted in every row; a title comes first.
+    people.get(1);
+    people.setText(0, "12");
+    people.put();
+    ASSERT_EQ(1, files.EXPORTTOCSV(people, "People", file("people.csv"), true));
+    EXPECT_EQ("People\r\n\"name\",\"count\"\r\n\"12\",1\r\n\"O\"\"Neil, J\",2\r\n", readAll(folder_ / "people.csv"));
+
+    // Rows to drop count the rows read from the file, not those already there.
+    ASSERT_EQ(1, files.IMPORTFROMCSV(file("people.csv"), people, 2, true));
+    ASSERT_EQ(4u, people.records());
+    people.get(3);
+    EXPECT_EQ("12", people.text(0));
+}
+
+TEST_F(QueueFilesTest, ColumnsOfACsvLine) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> columns;
+    };
+    for (const Case& c : {Case{"a,\",\",b", {"a", ",", "b"}}, Case{"a,,b", {"a", "", "b"}}, Case{"a,b,", {"a", "b", ""}},
+                          Case{"\"\"", {""}}, Case{"\"", {"\""}}, Case{" \"x\"", {" \"x\""}}, Case{"   ", {}},
+                          Case{"\"a\"\"b\"", {"a\"b"}}}) {
+        RecordQueue columns{kPairFields, 285};
+        PROQCLASS::EXTRACTCOLUMNS(c.line, columns);
+        std::vector<std::string> got;
+        for (std::size_t row = 1; row <= columns.records(); ++row) {
+            columns.get(row);
+            got.push_back(columns.text(0));
+        }
+        EXPECT_EQ(c.columns, got) << c.line;
+    }
+    ASSERT_EQ(1u, host.shown().size());  // the lone quote: an odd number of quotes is said
+    EXPECT_EQ("\"..", host.shown()[0].box.caption);
+}
+
 TEST_F(QueueFilesTest, TheReadersStopOnIllegalLinesAndStateErrorsKeepingWhatTheyRead) {
     const std::string head = std::string(PROQCLASS::kXmlFirstLine) + "\r\n";
     struct Case {
