@@ -18,6 +18,7 @@
 #include "shell/LibraryChain.h"
 #include "shell/Main.h"
 #include "shell/SharedServices.h"
+#include "shared/ProgramServices.h"
 #include "shared/ThisMakeover.h"
 #include "shared/AnyFont.h"
 #include "shared/ProTaalClass.h"
@@ -93,14 +94,7 @@ void mavro() {
     settingsObject.init(".\\mavro.INI");
 
     classlib::WindowServices& services = classlib::windowServices();
-    const classlib::WindowServices previousServices = services;
-    services.errors = &errorObject;
-    services.enterProcedure = [](const std::string& procedure) {
-        const std::string previous = errorObject.procedureName();
-        errorObject.setProcedureName(procedure);
-        return previous;
-    };
-    services.leaveProcedure = [](const std::string&) { errorObject.setProcedureName(); };
+    const classlib::WindowServices previousServices = shared::useProgramServices(errorObject, nullptr);
     shared::installFontAdapter();
 
     // The language file is written as texts are recorded, so it lives in the

@@ -78,6 +78,29 @@ bool operationRunning() {
     return running;
 }
 
+std::string runCodeText(int code, bool restoring) {
+    switch (code) {
+        case -1: return say("The zip program kvzip could not be started", "Die zip-program kvzip kon nie begin nie");
+        case 2:
+            return restoring ? say("The archive is missing or holds no such files",
+                                   "Die argief ontbreek of hou geen sulke lêers nie")
+                             : say("Nothing to archive, or the archive is missing",
+                                   "Niks om te argiveer nie, of die argief ontbreek");
+        case 3: return say("The archive is damaged", "Die argief is beskadig");
+        case 4: return say("The archive holds an entry that may not be unpacked",
+                           "Die argief hou 'n inskrywing wat nie uitgepak mag word nie");
+        case 5:
+        case 7:
+            return restoring ? say("The files cannot be written (disk full or no permission)",
+                                   "Die lêers kan nie geskryf word nie (skyf vol of geen toestemming)")
+                             : say("The archive cannot be written (disk full or no permission)",
+                                   "Die argief kan nie geskryf word nie (skyf vol of geen toestemming)");
+        case 8: return say("A data file is in use by another program or window",
+                           "'n Data-lêer word deur 'n ander program of venster gebruik");
+        default: return say("Run code ", "Loopkode ") + std::to_string(code);
+    }
+}
+
 std::string say(std::string_view english, std::string_view afrikaans) {
     return std::string(shared::GLO().LANGUAGENO == 2 ? afrikaans : english);
 }

@@ -117,7 +117,7 @@ class MakeBackupsWindow : public classlib::WindowManager {
         if (code == 0) code = fcBackupRestore({"PkZip25", "-test", rt::fromUtf8(fresh.string())}, data);
         if (code != 0) {
             fs::remove(fresh, error);
-            fail("Error in ZIP file on harddisk", "Fout in ZIP-lêer op hardeskyf", runCodeText(code));
+            fail("Error in ZIP file on harddisk", "Fout in ZIP-lêer op hardeskyf", runCodeText(code, false));
             return;
         }
 
@@ -132,7 +132,7 @@ class MakeBackupsWindow : public classlib::WindowManager {
             code = 5;
         } else {
             code = fcBackupRestore({"PkZip25", "-test", rt::fromUtf8(targetNew.string())}, data);
-            if (code != 0) reason = runCodeText(code);
+            if (code != 0) reason = runCodeText(code, false);
         }
         if (code == 0) {
             const fs::path target = rt::findWithoutCase(backup::targetArchive(target_folder_, stem));
@@ -160,19 +160,6 @@ class MakeBackupsWindow : public classlib::WindowManager {
         rt::message(say("Data backup was successful", "Data-rugsteun was suksesvol"), say("Backup", "Rugsteun"));
     }
 
-    static std::string runCodeText(int code) {
-        switch (code) {
-            case -1: return say("The zip program kvzip could not be started", "Die zip-program kvzip kon nie begin nie");
-            case 2: return say("Nothing to archive, or the archive is missing", "Niks om te argiveer nie, of die argief ontbreek");
-            case 3: return say("The archive is damaged", "Die argief is beskadig");
-            case 5:
-            case 7: return say("The archive cannot be written (disk full or no permission)",
-                               "Die argief kan nie geskryf word nie (skyf vol of geen toestemming)");
-            case 8: return say("A data file is in use by another program or window",
-                               "'n Data-lêer word deur 'n ander program of venster gebruik");
-            default: return say("Run code ", "Loopkode ") + std::to_string(code);
-        }
-    }
 
     fs::path target_folder_;
     int lastBackup_ = 0, time_ = 0, dataDir_ = 0, drive_ = 0, target_ = 0, backup_ = 0, cancel_ = 0;

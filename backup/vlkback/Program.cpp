@@ -12,6 +12,7 @@
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
+#include "shared/ProgramServices.h"
 #include "shared/AnyFont.h"
 #include "shared/Globals.h"
 #include "shared/ProTaalClass.h"
@@ -24,16 +25,6 @@ namespace {
 rt::ErrorClass errorObject;
 rt::IniClass settingsObject;
 rt::FuzzyMatcher fuzzyMatcher;
-
-// The user's language as mavro keeps it: [Language] "No_<computer>_<user>",
-// then "No", of the program folder's "Tworx.Ini".
-int userLanguage() {
-    const std::string ini = rt::joinPath(rt::fromUtf8(BG().programFolder.string()), "Tworx.Ini");
-    const std::string key = "No_" + rt::computerName() + "_" + rt::userName().value_or("");
-    int language = std::atoi(rt::getIni("Language", key, "0", ini).c_str());
-    if (language == 0) language = std::atoi(rt::getIni("Language", "No", "1", ini).c_str());
-    return language == 2 ? 2 : 1;
-}
 
 }  // namespace
 
@@ -49,15 +40,7 @@ void VlkBack() {
     settingsObject.init(".\\VlkBack.INI");
 
     classlib::WindowServices& services = classlib::windowServices();
-    const classlib::WindowServices previousServices = services;
-    services.errors = &errorObject;
-    services.settings = &settingsObject;
-    services.enterProcedure = [](const std::string& procedure) {
-        const std::string previous = errorObject.procedureName();
-        errorObject.setProcedureName(procedure);
-        return previous;
-    };
-    services.leaveProcedure = [](const std::string&) { errorObject.setProcedureName(); };
+    const classlib::WindowServices previousServices = shared::useProgramServices(errorObject, &settingsObject);
 
     // The font settings start unset and are read from the settings object once.
     shared::AnyFont() = shared::AnyFontSettings();
@@ -69,7 +52,7 @@ void VlkBack() {
     services.makeover = &shared::ThisMakeover();
 
     readFolders();
-    shared::GLO().LANGUAGENO = userLanguage();
+    shared::GLO().LANGUAGENO = shared::userLanguage(rt::fromUtf8(BG().programFolder.string()));
     shared::PROTAALCLASS().INIT("VLK", rt::fromUtf8(BG().programFolder.string()), 1, shared::GLO().LANGUAGENO, false,
                                 false);
     shared::installTranslator("vlkback");

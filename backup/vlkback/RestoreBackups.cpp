@@ -203,19 +203,6 @@ class RestoreBackupsWindow : public classlib::WindowManager {
                     say("Restore", "Herstel"), rt::Icon::Exclamation);
     }
 
-    static std::string runCodeText(int code) {
-        switch (code) {
-            case -1: return say("The zip program kvzip could not be started", "Die zip-program kvzip kon nie begin nie");
-            case 2: return say("The archive is missing or holds no such files", "Die argief ontbreek of hou geen sulke lêers nie");
-            case 3: return say("The archive is damaged", "Die argief is beskadig");
-            case 4: return say("The archive holds an entry that may not be unpacked",
-                               "Die argief hou 'n inskrywing wat nie uitgepak mag word nie");
-            case 5:
-            case 7: return say("The files cannot be written (disk full or no permission)",
-                               "Die lêers kan nie geskryf word nie (skyf vol of geen toestemming)");
-            default: return say("Run code ", "Loopkode ") + std::to_string(code);
-        }
-    }
 
     // Unpacks the entries into a fresh staging folder inside `folder` and
     // checks them; the staged files, or nothing with the reason.
@@ -233,7 +220,7 @@ class RestoreBackupsWindow : public classlib::WindowManager {
         command.insert(command.end(), masks.begin(), masks.end());
         const int code = fcBackupRestore(command, staging);
         if (code != 0) {
-            reason = runCodeText(code);
+            reason = runCodeText(code, true);
             fs::remove_all(staging, error);
             return std::nullopt;
         }
@@ -288,21 +275,21 @@ class RestoreBackupsWindow : public classlib::WindowManager {
         backup::Outcome listed;
         const auto entries = backup::listArchive(archive, listed);
         if (!entries) {
-            failed(runCodeText(listed.code));
+            failed(runCodeText(listed.code, true));
             return;
         }
         if (const auto text = backup::readEntry(archive, backup::kManifestName)) {
             int badLine = 0;
             const auto manifest = backup::parseManifest(*text, badLine);
             if (!manifest) {
-                failed(runCodeText(3));
+                failed(runCodeText(3, true));
                 return;
             }
             dataMasks.clear();
             codeMasks.clear();
             for (const auto& file : manifest->files) {
                 if (file.name.find_first_of("*?") != std::string::npos) {
-                    failed(runCodeText(4));
+                    failed(runCodeText(4, true));
                     return;
                 }
                 (file.program ? codeMasks : dataMasks).push_back(rt::fromUtf8(file.name));

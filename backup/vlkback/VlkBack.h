@@ -61,6 +61,11 @@ bool beginOperation();
 void endOperation();
 bool operationRunning();
 
+// What a run code of kvzip means, shown under a failure's message; an
+// unpacking (`restoring`) words "nothing found" and "cannot write" for the
+// files it writes rather than the archive.
+std::string runCodeText(int code, bool restoring);
+
 // The text in the user's language.
 std::string say(std::string_view english, std::string_view afrikaans);
 

@@ -17,6 +17,7 @@
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
+#include "shared/ProgramServices.h"
 #include "shared/Globals.h"
 #include "shared/ProTaalClass.h"
 #include "upgrade/component/Component.h"
@@ -34,16 +35,6 @@ int result = 0;
 
 std::string currentFolderText() {
     return rt::fromUtf8(rt::currentFolder().string());
-}
-
-// The user's language as mavro keeps it: [Language] "No_<computer>_<user>",
-// then "No", of the program folder's "Tworx.Ini".
-int userLanguage(const std::string& programFolder) {
-    const std::string ini = rt::joinPath(programFolder, "Tworx.Ini");
-    const std::string key = "No_" + rt::computerName() + "_" + rt::userName().value_or("");
-    int language = std::atoi(rt::getIni("Language", key, "0", ini).c_str());
-    if (language == 0) language = std::atoi(rt::getIni("Language", "No", "1", ini).c_str());
-    return language == 2 ? 2 : 1;
 }
 
 }  // namespace
@@ -65,15 +56,7 @@ int VlkConv() {
     fuzzyMatcher.setOption(2, 0);
     settingsObject.init(".\\vlkconv.INI");
     classlib::WindowServices& services = classlib::windowServices();
-    const classlib::WindowServices previousServices = services;
-    services.errors = &errorObject;
-    services.settings = &settingsObject;
-    services.enterProcedure = [](const std::string& procedure) {
-        const std::string previous = errorObject.procedureName();
-        errorObject.setProcedureName(procedure);
-        return previous;
-    };
-    services.leaveProcedure = [](const std::string&) { errorObject.setProcedureName(); };
+    const classlib::WindowServices previousServices = shared::useProgramServices(errorObject, &settingsObject);
 
     // A2
     vlk01::INIT(&errorObject, &settingsObject);
@@ -105,7 +88,7 @@ int VlkConv() {
     upgrade::ds_SetPath("", "", "", 1, 1, 1);
     upgrade::ds_SetDefaultFont("Ms Sans Serif", 8, 400);
 
-    shared::GLO().LANGUAGENO = userLanguage(rt::clip(programFolder));
+    shared::GLO().LANGUAGENO = shared::userLanguage(rt::clip(programFolder));
     upgrade::setAfrikaans(shared::GLO().LANGUAGENO == 2);
     shared::PROTAALCLASS().INIT("VLK", rt::clip(programFolder), 1, shared::GLO().LANGUAGENO, false, false);
     shared::installTranslator("vlkconv");
