@@ -62,3 +62,36 @@ function(kovantra_fuzz_test prefix executable run_test)
                    ${corpus} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
   set_tests_properties(${run_test} PROPERTIES FIXTURES_REQUIRED ${prefix}_fuzz TIMEOUT 120)
 endfunction()
+
+# kovantra_fuzz_target(<executable> <source> SOURCES <code under test...> [LIBS <targets...>])
+# The whole of a fuzz project (a `fuzz/` folder that kovantra_fuzz_test builds
+# with clang; it includes this file): C++20, ccache, libFuzzer instrumentation
+# with address and undefined-behaviour checks, the runtime as `fuzz_runtime`,
+# the code under test as one library over it, and the fuzz executable.
+# Undefined behaviour inside the runtime is reported in the log but does not
+# stop the run: the target is there to hold the code under test to account.
+# Memory errors anywhere still stop it.
+function(kovantra_fuzz_target executable source)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  set(CMAKE_CXX_STANDARD 20)
+  set(CMAKE_CXX_STANDARD_REQUIRED ON)
+  set(CMAKE_CXX_EXTENSIONS OFF)
+  find_program(CCACHE_PROGRAM ccache)
+  if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  endif()
+  set(sanitize -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+  add_compile_options(-g -O1 -fsanitize=fuzzer-no-link ${sanitize})
+  find_package(Boost REQUIRED COMPONENTS context)
+  find_package(ZLIB REQUIRED)
+  file(GLOB runtime_sources CONFIGURE_DEPENDS ${KOVANTRA_ROOT}/platform/runtime/*.cpp)
+  add_library(fuzz_runtime STATIC ${runtime_sources})
+  target_compile_options(fuzz_runtime PRIVATE -fsanitize-recover=undefined)
+  target_include_directories(fuzz_runtime PUBLIC ${KOVANTRA_ROOT})
+  target_link_libraries(fuzz_runtime PUBLIC Boost::context ZLIB::ZLIB)
+  add_library(fuzz_code STATIC ${ARG_SOURCES})
+  target_link_libraries(fuzz_code PUBLIC fuzz_runtime ${ARG_LIBS})
+  add_executable(${executable} ${source})
+  target_link_libraries(${executable} PRIVATE fuzz_code)
+  target_link_options(${executable} PRIVATE -fsanitize=fuzzer ${sanitize})
+endfunction()

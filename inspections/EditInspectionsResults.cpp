@@ -18,7 +18,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "inspections/PickByName.h"
+#include "inspections/InspectionResult.h"
 #include "inspections/Vlk07.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
@@ -38,8 +38,6 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-constexpr const char* kRemarkPicker = "BreedRejections";
-constexpr std::size_t kInspectorWidth = 25;
 
 enum Field { Inspection, AnimalCode, Breed, Remark, Pass, RemarkText };
 enum Icon { NoIcon, Tick, Cross };
@@ -117,20 +115,12 @@ class EditInspectionsResultsWindow : public classlib::WindowManager {
     }
 
   private:
-    // The remark typed for the row's breed, on file or picked; false keeps the cell in editing.
+    // The remark typed for the row's breed, on file or picked, and the pass
+    // it gives; false keeps the cell in editing.
     static bool takeRemark(classlib::ViewRow& row) {
         std::string& code = row.fields[Remark];
         code = rt::upper(rt::clip(code));
-        dict::Access::ZTB17().ClearBuffer();
-        dict::B17().BREEDCODE = rt::clip(row.fields[Breed]);
-        dict::B17().REJECTIONCODE = code;
-        if (!shared::fetchBy(dict::Access::ZTB17(), "B17:KEYBREEDCODEREASON")) {
-            dict::Access::ZTB10().ClearBuffer();
-            dict::B10().BREEDCODE = rt::clip(row.fields[Breed]);
-            shared::fetchBy(dict::Access::ZTB10(), "B10:BREEDCODEKEY");
-            if (!pickByName(kRemarkPicker)) return false;
-        }
-        code = dict::B17().REJECTIONCODE.clipped();
+        if (!takeBreedRemark(rt::clip(row.fields[Breed]), code)) return false;
         row.fields[Pass].assign(dict::B17().THISPASSED == 1 ? 1 : 0, '1');
         return true;
     }
@@ -145,8 +135,7 @@ class EditInspectionsResultsWindow : public classlib::WindowManager {
             return;
         }
         const dict::ZTB21Record inspection = dict::B21();
-        std::string inspector = inspection.INSPECTOR.clipped();
-        if (inspector.size() > kInspectorWidth) inspector.resize(kInspectorWidth);
+        const std::string inspector = inspection.INSPECTOR.clipped();
         rows.ClearBuffer();
         dict::B22().INSPECTIONNUMBER = inspection.INSPECTIONNUMBER;
         rows.SetOrderFromBuffer(shared::keyIndex("B22:KEYINSPECTIONANIMALCODE"));
@@ -158,11 +147,8 @@ class EditInspectionsResultsWindow : public classlib::WindowManager {
             if (!shared::fetchBy(animals, "C10:ANIMALCODEKEY")) continue;
             dict::ZTC10Record& animal = dict::C10();
             if (animal.INSPECTEDDATE > inspection.INSPECTIONDATE) continue;
-            animal.WASINSPECTED = 1;
-            animal.INSPECTEDDATE = inspection.INSPECTIONDATE;
-            animal.INSPECTEDBY = inspector;
-            animal.PASSEDINSPECTION = row.PASSEDINSPECTION.clipped() == "1" ? 1 : 0;
-            animal.REJECTIONCODE = row.REJECTIONCODE.view();
+            recordInspection(animal, inspection.INSPECTIONDATE, inspector, row.PASSEDINSPECTION.clipped() == "1",
+                             row.REJECTIONCODE.view());
             if (animals.TryUpdate() != 0) {
                 shared::transactionError(shared::rolledBack(animals));
                 return;

@@ -160,22 +160,38 @@ std::string refusalText(const Refusal& refusal, int language) {
     return {};
 }
 
-IntergisValuesLine parseIntergisValues(std::string_view line) {
-    IntergisValuesLine out;
-    const std::vector<std::string> fields = splitFields(line, kSchemeEntryWidth);
+namespace {
+
+// What the national scheme's two files open every line with: the split, an
+// empty line, a comma inside quotes and the national ID of field 1. False
+// when the line ends there (empty or refused).
+template <class SchemeLine>
+bool openSchemeLine(std::string_view line, std::vector<std::string>& fields, SchemeLine& out) {
+    fields = splitFields(line, kSchemeEntryWidth);
     if (fields.empty()) {
         out.empty = true;
-        return out;
+        return false;
     }
-    out.heading = !hasDigit(quotedValue(fields[0]));
     if (commaInQuotes(line)) {
         out.refusal = {BadReason::CommaInQuotes, 0};
-        return out;
+        return false;
     }
     if (!nationalId(fields[0], out.id)) {
         out.refusal = {BadReason::DoesNotFit, 1};
-        return out;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+IntergisValuesLine parseIntergisValues(std::string_view line) {
+    IntergisValuesLine out;
+    std::vector<std::string> fields;
+    const bool opened = openSchemeLine(line, fields, out);
+    // A heading is told by its first field, refused or not.
+    if (!fields.empty()) out.heading = !hasDigit(quotedValue(fields[0]));
+    if (!opened) return out;
     for (std::size_t i = 0; i < kIntergisValues; ++i) {
         const int valueField = kIntergisValueFields[i];
         std::int64_t accuracy = 0;
@@ -198,19 +214,8 @@ IntergisValuesLine parseIntergisValues(std::string_view line) {
 
 IntergisIndexLine parseIntergisIndex(std::string_view line) {
     IntergisIndexLine out;
-    const std::vector<std::string> fields = splitFields(line, kSchemeEntryWidth);
-    if (fields.empty()) {
-        out.empty = true;
-        return out;
-    }
-    if (commaInQuotes(line)) {
-        out.refusal = {BadReason::CommaInQuotes, 0};
-        return out;
-    }
-    if (!nationalId(fields[0], out.id)) {
-        out.refusal = {BadReason::DoesNotFit, 1};
-        return out;
-    }
+    std::vector<std::string> fields;
+    if (!openSchemeLine(line, fields, out)) return out;
     const std::string_view code = field(fields, 2);
     const std::string phase = code.size() > 1 ? std::string(code.substr(1, 3)) : std::string();
     constexpr const char* kPhases[] = {"A11", "A21", "B11", "B21"};

@@ -13,6 +13,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "inspections/HerdAddress.h"
 #include "inspections/Vlk07.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/runtime/Text.h"
@@ -90,20 +91,6 @@ struct CancellationLayout {
     report::Report report;
 };
 
-// The herd's address in two lines: the post code after the last filled line.
-void addressLines(const dict::ZTH10Record& herd, std::string& add1, std::string& add2) {
-    const std::string first = herd.ADD1.clipped(), second = herd.ADD2.clipped();
-    const std::string post = "  " + herd.POSTCODE.clipped();
-    add1.clear();
-    add2.clear();
-    if (!first.empty() && !second.empty()) {
-        add1 = first;
-        add2 = second + post;
-    } else if (!first.empty() || !second.empty()) {
-        add1 = (first.empty() ? second : first) + post;
-    }
-}
-
 }  // namespace
 
 void PrintCancellationForm(std::string heading) {
@@ -127,7 +114,7 @@ void PrintCancellationForm(std::string heading) {
             dict::Access::ZTH10().ClearBuffer();
             dict::H10().HERDCODE = dict::W50().HERDCODE.view();
             shared::fetchBy(dict::Access::ZTH10(), "H10:HERDCODEKEY");
-            addressLines(dict::H10(), add1, add2);
+            herdAddressLines(dict::H10(), add1, add2);
         });
         frame.Run(process);
     }

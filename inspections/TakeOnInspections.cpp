@@ -18,7 +18,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "inspections/PickByName.h"
+#include "inspections/InspectionResult.h"
 #include "inspections/Vlk07.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
@@ -43,8 +43,6 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-constexpr const char* kRemarkPicker = "BreedRejections";
-constexpr std::size_t kInspectorWidth = 25;
 
 enum Field { AnimalCode, Pass, Remark, Breed, RemarkText };
 enum Column { AnimalColumn = 1, PassColumn, RemarkColumn };
@@ -83,21 +81,7 @@ bool takePass(classlib::ViewRow& row) {
 }
 
 // The remark of the row's own breed, on file or picked; false keeps the cell in editing.
-bool takeRemark(classlib::ViewRow& row) {
-    std::string& code = row.fields[Remark];
-    const std::string breed = rt::clip(row.fields[Breed]);
-    dict::Access::ZTB17().ClearBuffer();
-    dict::B17().BREEDCODE = breed;
-    dict::B17().REJECTIONCODE = rt::upper(rt::clip(code));
-    if (!shared::fetchBy(dict::Access::ZTB17(), "B17:KEYBREEDCODEREASON")) {
-        dict::Access::ZTB10().ClearBuffer();
-        dict::B10().BREEDCODE = breed;
-        shared::fetchBy(dict::Access::ZTB10(), "B10:BREEDCODEKEY");
-        if (!pickByName(kRemarkPicker)) return false;
-    }
-    code = dict::B17().REJECTIONCODE.clipped();
-    return true;
-}
+bool takeRemark(classlib::ViewRow& row) { return takeBreedRemark(rt::clip(row.fields[Breed]), row.fields[Remark]); }
 
 class TakeOnInspectionsWindow : public classlib::WindowManager {
   public:
@@ -215,11 +199,7 @@ class TakeOnInspectionsWindow : public classlib::WindowManager {
             dict::B17().REJECTIONCODE = remark;
             shared::fetchBy(dict::Access::ZTB17(), "B17:KEYBREEDCODEREASON");
             dict::ZTC10Record& animal = dict::C10();
-            animal.WASINSPECTED = 1;
-            animal.INSPECTEDDATE = date_;
-            animal.INSPECTEDBY = inspector.substr(0, kInspectorWidth);
-            animal.PASSEDINSPECTION = pass == "N" ? 0 : 1;
-            animal.REJECTIONCODE = remark;
+            recordInspection(animal, date_, inspector, pass != "N", remark);
             animal.ISNOTES = "1";
             if (animals.TryUpdate() != 0) return failed(animals);
             notes.ClearBuffer();

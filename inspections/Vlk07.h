@@ -57,6 +57,11 @@ void EditInspectionAnimals();
 void InspectAddBirthGroup();
 void EditInspectionsResults();
 void TakeOnInspections();
+// The society's inspection form of the inspection in the ZTB21 buffer, with
+// the copies its preview prints.
+void PrintInspectionBonsmara(std::int16_t copies = 1);
+// Linear classifications taken on with their trait scores.
+void TakeOnClassifications();
 // The cancellation codes, their selection and the society's form.
 void AnimalCancellations();
 void PrintCancelAnimals();

@@ -36,6 +36,8 @@ void registerExports() {
         // The inspections with their animals, and results taken on without one.
         {"AnimalInspections", AnimalInspections},
         {"TakeOnInspections", TakeOnInspections},
+        // Linear classifications and their scores.
+        {"TakeOnClassifications", TakeOnClassifications},
         // The cancellation codes (their Print selects and prints the form).
         {"AnimalCancellations", AnimalCancellations},
         // The imports of what outside parties deliver.
@@ -47,6 +49,8 @@ void registerExports() {
     classlib::registerProcedures(exports, module.name());
     classlib::registerProcedure<void(std::string, std::string, std::int32_t, std::int32_t, std::uint8_t)>(
         "PrintDataSets", PrintDataSets, module.name());
+    classlib::registerProcedure<void(std::int16_t)>("PrintInspectionBonsmara", PrintInspectionBonsmara,
+                                                    module.name());
 }
 }  // namespace
 

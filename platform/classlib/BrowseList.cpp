@@ -802,9 +802,11 @@ Level BrowseList::takeEditKey(int key) {
         return Level::Notify;
     }
     if (!leaveCell()) return Level::Notify;
-    if (NextCell && (key == Key::Tab || key == Key::ShiftTab)) {
+    if (NextCell && (key == Key::Tab || key == Key::ShiftTab || key == Key::Enter || key == Key::Up ||
+                     key == Key::Down)) {
         const int next = NextCell(edit.column, key, edit.working);
-        if (next < 0) {
+        if (next == -2) key = key == Key::Up ? Key::Up : Key::Down;  // on in the row below (above)
+        else if (next < 0) {
             saveEdit();
             return Level::Notify;
         }

@@ -81,9 +81,9 @@ class BrowseList : public WindowComponent {
     std::function<bool(int column, ViewRow& row)> CellCompleted;
     std::function<bool(int column, const ViewRow& row)> CellEditable;
     std::function<bool(ViewRow& row)> RowCompleted;
-    // Where the edit goes after a cell is left with Tab or Shift+Tab: the list
-    // column to edit next, 0 for the usual next (or previous) editable cell,
-    // -1 to save the row there.
+    // Where the edit goes after a cell is left by Tab, Shift+Tab, Enter or an arrow: the
+    // column to edit next in the row, 0 as the key says, -1 to save the row there,
+    // -2 to save it and go on in the same column of the row below (above for Up).
     std::function<int(int column, int key, const ViewRow& row)> NextCell;
     // After a new row is saved, another new row opens at once (until Esc).
     bool ContinuousInsert = false;

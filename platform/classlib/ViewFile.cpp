@@ -534,6 +534,18 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     // is looked for by the row's values.
     ViewRow moved;
     bool relocated = false;
+    // A row without a place whose record is on file (written since through
+    // another view or manager of the file, as a form writes) is that record:
+    // reading around it leaves it out, or takes it once, like any other row.
+    if (from && from->anchor.empty() && from->image.size() == file_.recordLength()) {
+        std::memcpy(file_.record(), from->image.data(), from->image.size());
+        moved = *from;
+        moved.anchor = findBuffer();
+        if (!moved.anchor.empty()) {
+            from = &moved;
+            relocated = true;
+        }
+    }
     if (from && !from->anchor.empty() && positionOrder(from->anchor) != key_) {
         moved = *from;
         file_.set(key_);

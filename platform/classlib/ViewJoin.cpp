@@ -219,8 +219,12 @@ std::vector<ViewRow> ViewJoin::read(const ViewRow* from, int count, bool forward
         const int wanted = std::max(1, count - static_cast<int>(out.size()));
         std::vector<ViewRow> page = primary_.read(at, wanted, forward, again);
         if (page.empty()) break;
+        // A row without a place whose record was written since (through
+        // another view of the file, as a form writes) is that record too.
         const bool sameRecord =
-            again && from && page.front().anchor == start.anchor && page.front().position == start.position;
+            again && from &&
+            ((page.front().anchor == start.anchor && page.front().position == start.position) ||
+             (start.anchor.empty() && !start.image.empty() && page.front().image == start.image));
         last = primaryPart(page.back());
         std::vector<ViewRow> rows = combineAll(page, forward, sameRecord ? from : nullptr, inclusive);
         for (ViewRow& row : rows) {

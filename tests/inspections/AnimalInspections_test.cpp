@@ -134,17 +134,15 @@ TEST_F(AnimalInspectionsTest, TheAnimalFormsRemarkDecidesThePassedFlag) {
     EXPECT_EQ(column(file::ZTB22, "B22:ANIMALNUMBER"), (Values{"2", "3", "1", "6"}));
     EXPECT_EQ(column(file::ZTB22, "B22:PASSEDINSPECTION"), (Values{"1", "", "1", "0"}));
     EXPECT_EQ(counter(w, "?LOC:PASSED"), "2");
-    host_.press(w, "?Close");
-    // Opened again: the remark shows with its text.
-    Window& again = start(vlk07::AnimalInspections, "Animal Inspections");
-    EXPECT_EQ(animals(again), (Values{"A1", "B1", "C1", "F1"}));
-    EXPECT_EQ(shown(again, 8, "?List"), (Values{"Good", "Legs", "", ""}));
+    // Each animal once, the last added sorting last; each remark with its text.
+    EXPECT_EQ(animals(w), (Values{"A1", "B1", "C1", "F1"}));
+    EXPECT_EQ(shown(w, 8, "?List"), (Values{"Good", "Legs", "", ""}));
     // A double-click marks the row and opens its form.
-    host_.doubleClick(again, "?List", 1, 1);
+    host_.doubleClick(w, "?List", 1, 1);
     Window& form = host_.window("Edit Animal Inspection Results");
     host_.press(form, "?Cancel");
     EXPECT_EQ(column(file::ZTB22, "B22:MARKRECORD"), (Values{"1", "0", "0", "0"}));
-    host_.press(again, "?Close");
+    host_.press(w, "?Close");
 }
 
 TEST_F(AnimalInspectionsTest, DeletingAnInspectionAsksTwiceAndTakesItsAnimals) {

@@ -53,7 +53,8 @@ TEST(InspectionsStart, InitWithoutObjectsKeepsTheOwnOnesRegistersAndChainsOnce) 
                              "MaintSexes", "MaintTypeOfCycles", "MaintRearStatus", "MaintFeedStatus",
                              "MaintUnreliableCodes", "Simdex", "AnimalSimdex", "ReadIntergis", "ReadIntergisIndex",
                              "ReadBreedPlan", "ReadLMIWeights", "PrintDataSets", "AnimalCancellations",
-                             "AnimalInspections", "TakeOnInspections"})
+                             "AnimalInspections", "TakeOnInspections", "TakeOnClassifications",
+                             "PrintInspectionBonsmara"})
         EXPECT_EQ(classlib::libraryOf(name), "VLK07") << name;
 
     rt::ErrorClass other;

@@ -450,6 +450,31 @@ TEST_F(BirthFixture, TheNextCellHookSaysWhereTheEditGoes) {
     host.close(w);
 }
 
+TEST_F(BirthFixture, ANextRowAnswerSavesTheRowAndGoesOnBelowWhateverKeyLeftTheCell) {
+    Window& w = open([](BrowseList& b) {
+        // The date column goes on in the row below.
+        b.NextCell = [](int column, int, const ViewRow&) { return column == 4 ? -2 : 0; };
+    });
+    for (int key : {Key::Enter, Key::Tab, Key::Down}) {
+        SCOPED_TRACE(key);
+        host.pick(w, "?Browse:1", 1);
+        host.key(w, Key::CtrlEnter);
+        host.key(w, Key::Tab);
+        host.key(w, Key::Tab);
+        host.type(w, "?EditInPlace", "01/02/2020");
+        host.key(w, key);
+        EXPECT_EQ(born("BL"), std::to_string(rt::date(2, 1, 2020)));
+        ASSERT_TRUE(window->browse->Editing());
+        EXPECT_EQ(window->browse->EditColumn(), 4);
+        EXPECT_EQ(host.selection(w, "?Browse:1"), 2);
+        host.type(w, "?EditInPlace", "03/04/2021");
+        host.key(w, key);  // the last row: saved, and the edit ends
+        EXPECT_FALSE(window->browse->Editing());
+        EXPECT_EQ(born("RD"), std::to_string(rt::date(4, 3, 2021)));
+    }
+    host.close(w);
+}
+
 TEST_F(BirthFixture, ARightClickOpensTheListsPopupAndAProcedureTakesSpaceBeforeTheLocator) {
     std::vector<int> chosen;
     std::vector<std::string> marked;

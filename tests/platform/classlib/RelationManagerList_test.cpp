@@ -1,7 +1,8 @@
 // Lists and forms over a relation manager's view: deletes and changes keep
 // the referential rules and each refusal is shown once; a change refused
 // because another station changed the record shows that version, and Ctrl+H
-// brings the user's own values back.
+// brings the user's own values back. A record a form adds through a view of
+// its own shows once in a joined list, wherever it sorts.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -367,4 +368,60 @@ TEST_F(RelationList, AJoinedFilterFollowsAVariableItNames) {
     std::vector<std::string> expected = h1h2h1;
     expected.insert(expected.end(), h1h2h1.begin(), h1h2h1.end());
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RelationList, ARecordAFormAddsThroughItsOwnViewIsListedOnceWhereverItSorts) {
+    // A herd's cows joined to their herd; each new cow is added through a
+    // second view of the same file (as a form does), then the list reads
+    // again around the buffer: the new cow shows once, highlighted.
+    {
+        storage::KeyedFile c(cows);  // a cow of the other herd, after the range
+        ASSERT_EQ(c.open(), 0);
+        ViewFile::setFieldText(cowFields[0], c.record(), "7");
+        ViewFile::setFieldText(cowFields[1], c.record(), "H2");
+        ASSERT_EQ(c.add(), 0);
+    }
+    std::uint32_t next = 0;
+    host.start([this, &next] {
+        HerdFiles files(errors);
+        RelationManagerView cowRows(files.cowRelate, {1, 0});
+        files.herdFile.UseFile();
+        ViewJoin joined(cowRows);
+        joined.addJoin({.file = files.herdFile.File(), .key = 0, .link = {{0, 0}}, .fields = {1}});
+        WindowManager window("Cows", "Cows");
+        const int list = window.window.add(ControlType::List, "?Browse:1");
+        window.window.setFormat(list, "16L(2)|M~Herd~@s4@16R(2)|M~Cow~@n4@80L(2)|M~Name~@s20@");
+        const int insert = window.window.add(ControlType::Button, "?Insert", "&Insert");
+        window.SetCloseControl(window.window.add(ControlType::Button, "?Close", "&Close"));
+        BrowseList browse(window, list, joined);
+        for (int field : {0, 1, 2}) browse.AddColumn({field});
+        browse.AddSortOrder({{0, false}, {1, false}});
+        browse.SetButtons(insert, 0, 0);
+        browse.UpdateProcedure = 1;
+        cowRows.setRange({"H1"});
+        browse.PrimeRecord = [&files] { std::memcpy(files.cow.herd, "H1  ", 4); };
+        window.AddUpdateProcedure([&files, &next] {
+            RelationManagerView form(files.cowRelate, {0, 1});
+            GlobalRequest() = 0;
+            files.cow.number = next;
+            GlobalResponse() = form.add() == 0 ? RequestCompleted : RequestCancelled;
+        });
+        window.Run();
+    });
+    Window& w = host.window("Cows");
+    struct Case {
+        std::uint32_t cow;
+        std::vector<std::string> listed;
+    } cases[] = {{9, {"1", "2", "9"}}, {5, {"1", "2", "5", "9"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cow);
+        next = c.cow;
+        host.press(w, "?Insert");
+        std::vector<std::string> listed;
+        for (const auto& row : host.rows(w, "?Browse:1")) listed.push_back(row.at(1));
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(host.row(w, "?Browse:1", host.selection(w, "?Browse:1")).at(1), std::to_string(c.cow));
+        EXPECT_EQ(host.row(w, "?Browse:1", 1).at(2), "Herd H1");
+    }
+    host.close(w);
 }
