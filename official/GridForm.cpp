@@ -61,33 +61,38 @@ struct GridLayout {
             for (const GridCell& cell : column.cells) {
                 for (std::size_t l = 0; l < cell.heading.size(); ++l)
                     if (!cell.heading[l].empty())
-                        form.string(cell.heading[l], {x + cell.x + 10, y + static_cast<std::int32_t>(l) * step,
-                                                      cell.width - 20, high})
+                        form.string(cell.heading[l],
+                                    {x + cell.x + 10, y + static_cast<std::int32_t>(l) * step,
+                                     cell.width - 20, high})
                             .aligned(report::Align::Center);
                 cellLines = std::max(cellLines, cell.heading.size());
             }
             for (std::int32_t rule : column.rules) form.line({x + rule, y, 0, kGridBottom - y});
             y += static_cast<std::int32_t>(cellLines) * step;
             if (!design.numbersAbove && !column.number.empty())
-                form.string("(" + column.number + ")", {x + 20, y, inner, high}).aligned(report::Align::Center);
+                form.string("(" + column.number + ")", {x + 20, y, inner, high})
+                    .aligned(report::Align::Center);
             form.line({x, kGridTop, 0, kGridBottom - kGridTop});
             if (!column.preprinted.empty())
                 for (int r = 0; r < design.gridRows; ++r)
-                    form.string(column.preprinted, {x + 20, design.ruleTop + r * design.ruleStep + 40, inner, 170})
+                    form.string(column.preprinted,
+                                {x + 20, design.ruleTop + r * design.ruleStep + 40, inner, 170})
                         .aligned(report::Align::Center);
 
             const std::string name = "?DQ:" + std::to_string(c + 1);
             if (column.cells.empty()) {
-                detail.field(name, {x + 30, kFirstLine, column.width - 60, 170}, column.picture, column.value);
+                detail.field(name, {x + 30, kFirstLine, column.width - 60, 170}, column.picture,
+                             column.value);
                 if (column.second)
-                    detail.field(name + ":2", {x + 30, kSecondLine, column.width - 60, 170}, column.secondPicture,
-                                 column.second);
+                    detail.field(name + ":2", {x + 30, kSecondLine, column.width - 60, 170},
+                                 column.secondPicture, column.second);
             }
             for (std::size_t k = 0; k < column.cells.size(); ++k) {
                 const GridCell& cell = column.cells[k];
-                detail.field(name + ":" + std::to_string(k + 1),
-                             {x + cell.x + 30, cell.line == 0 ? kFirstLine : kSecondLine, cell.width - 60, 170},
-                             cell.picture, cell.value);
+                detail.field(
+                    name + ":" + std::to_string(k + 1),
+                    {x + cell.x + 30, cell.line == 0 ? kFirstLine : kSecondLine, cell.width - 60, 170},
+                    cell.picture, cell.value);
             }
             x += column.width;
         }
@@ -100,8 +105,8 @@ struct GridLayout {
 
     // The society's name, the title and the line of herd and form fields; the
     // declaration, the breeder and the date signed.
-    static void commonHeaderAndFooter(const GridFormDesign& design, report::Band& header, report::Band& footer,
-                                      const GridHerd& herd, const std::string& society,
+    static void commonHeaderAndFooter(const GridFormDesign& design, report::Band& header,
+                                      report::Band& footer, const GridHerd& herd, const std::string& society,
                                       const shared::ReportFrame* const& frame) {
         header.field("?LOC:BREEDNAME", {0, 0, 10500, 260}, "@s64", [&society] { return Value{society}; })
             .withFont({.name = "Arial", .size = 12, .style = report::FontBold})
@@ -122,9 +127,10 @@ struct GridLayout {
         std::int32_t y = 0;
         footer.string(design.declaration, {0, y, 6800, 170}, "?String2");
         if (design.declarationWithSociety) {
-            footer.string("and identification marks are correct, and that I agree to honour and submit myself to the "
-                          "regulations",
-                          {0, y += 190, 6800, 170}, "?String3");
+            footer.string(
+                "and identification marks are correct, and that I agree to honour and submit myself to the "
+                "regulations",
+                {0, y += 190, 6800, 170}, "?String3");
             const std::int32_t lineWidth = static_cast<std::int32_t>(design.societyLine.size()) * 62;
             footer.string(design.societyLine, {0, y += 190, lineWidth, 170}, "?String4");
             std::function<Value()> name = design.footerSociety;
@@ -133,7 +139,8 @@ struct GridLayout {
         } else {
             footer.control("?String2")->text += " and identification marks are correct";
         }
-        footer.field("?LOC:BREEDERNAME", {7000, 0, 3500, 170}, "@s40", [&herd] { return Value{herd.breederName}; });
+        footer.field("?LOC:BREEDERNAME", {7000, 0, 3500, 170}, "@s40",
+                     [&herd] { return Value{herd.breederName}; });
         footer.field("?LOC:ADD1", {7000, 190, 3500, 170}, "@s25", [&herd] { return Value{herd.add1}; });
         footer.field("?LOC:ADD2", {7000, 380, 3500, 170}, "@s25", [&herd] { return Value{herd.add2}; });
         y += 250;
@@ -167,8 +174,8 @@ class GridFrame : public shared::ReportFrame {
 // calving and sire, and its row.
 class GridProcess : public report::ViewProcess {
   public:
-    GridProcess(classlib::ViewSource& view, report::ReportManager& manager, report::Report& layout, GridHerd& herd,
-                const GridFormDesign& design)
+    GridProcess(classlib::ViewSource& view, report::ReportManager& manager, report::Report& layout,
+                GridHerd& herd, const GridFormDesign& design)
         : ViewProcess(view), manager_(manager), layout_(layout), herd_(herd), design_(design) {}
 
     int TakeRecord() override {
@@ -182,13 +189,18 @@ class GridProcess : public report::ViewProcess {
                      h.BREEDERNUMBER.clipped(), h.HERDPREFIX.clipped()};
             currentHerd_ = herdCode;
         }
-        if (!readInto(dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = row.ANIMALNUMBER; }))
+        if (!readInto(dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY",
+                      [&] { dict::C10().ANIMALNUMBER = row.ANIMALNUMBER; }))
             return report::LevelBenign;
         const dict::ZTC10Record& calf = dict::C10();
-        readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
-        readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY", [&] { dict::C15().CALVINGNUMBER = row.CALVINGNUMBER; });
-        readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY", [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
-        readInto(dict::Access::ZTC50(), "C50:COLOURCODEKEY", [&] { dict::C50().COLOURCODE = calf.COLOURCODE.view(); });
+        readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY",
+                 [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
+        readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
+                 [&] { dict::C15().CALVINGNUMBER = row.CALVINGNUMBER; });
+        readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
+                 [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
+        readInto(dict::Access::ZTC50(), "C50:COLOURCODEKEY",
+                 [&] { dict::C50().COLOURCODE = calf.COLOURCODE.view(); });
         if (design_.takeRow && !design_.takeRow()) return report::LevelBenign;
         manager_.Print(*layout_.band("DETAIL"));
         return report::LevelBenign;
@@ -212,18 +224,22 @@ std::string calfSequence() {
 std::string parentIdentification(bool sire) {
     const dict::ZTC10Record& p = sire ? dict::C10S() : dict::C10A();
     if (p.ANIMALNUMBER == 0 && p.ANIMALCODE.clipped().empty()) return {};  // not on file
-    return p.HERDDESIGNATIONMARK.clipped() + " " + p.YEARLETTER.clipped() + " " + std::to_string(p.SEQUENCENUMBER) +
-           p.CODESUFFIX.clipped();
+    return p.HERDDESIGNATIONMARK.clipped() + " " + p.YEARLETTER.clipped() + " " +
+           std::to_string(p.SEQUENCENUMBER) + p.CODESUFFIX.clipped();
 }
 
-std::int64_t singleOrTwin() { return dict::W50().TWINWITHSEX != 0 ? 2 : 1; }
-std::int64_t notForRegistration() { return dict::W50().FORREGISTRATION.view() != "1" ? 1 : 0; }
+std::int64_t singleOrTwin() {
+    return dict::W50().TWINWITHSEX != 0 ? 2 : 1;
+}
+std::int64_t notForRegistration() {
+    return dict::W50().FORREGISTRATION.view() != "1" ? 1 : 0;
+}
 
 void runGridForm(const GridFormDesign& design) {
     dict::FileRelateClass& rows = dict::Relate::ZTW50();
     rows.Open();
     for (int file : {dict::file::ZTB10, dict::file::ZTC10A, dict::file::ZTS01}) dict::relate(file).Open();
-    constexpr int kRead[] = {dict::file::ZTC15, dict::file::ZTC16, dict::file::ZTC10, dict::file::ZKS21,
+    constexpr int kRead[] = {dict::file::ZTC15, dict::file::ZTC16,  dict::file::ZTC10, dict::file::ZKS21,
                              dict::file::ZTH10, dict::file::ZTC10S, dict::file::ZTC50};
     for (int file : kRead) dict::access(file).Open();
     {

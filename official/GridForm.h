@@ -2,11 +2,10 @@
 // page with the society's name, the form's title and a line of herd and form
 // fields, a pre-printed grid of numbered, headed columns, ten calves a page
 // (one row each, two lines a row; the body's height decides how many), the
-// breeder's declaration in the footer, and each herd on pages of its own. A form is data: its texts, its header
-// fields and its columns, each column reading the calf's records as the
-// common step leaves them in the thread's buffers (ZTC10 the calf, ZTC10A the
-// dam, ZTC10S the sire, ZTC15 the calving, ZTW50 the work row; a missing one
-// cleared, so its columns print blank or 0).
+// breeder's declaration in the footer, and each herd on pages of its own. A form is data: its texts, its
+// header fields and its columns, each column reading the calf's records as the common step leaves them in the
+// thread's buffers (ZTC10 the calf, ZTC10A the dam, ZTC10S the sire, ZTC15 the calving, ZTW50 the work row; a
+// missing one cleared, so its columns print blank or 0).
 #pragma once
 
 #include <cstdint>
@@ -40,15 +39,15 @@ struct GridCell {
 
 struct GridColumn {
     std::vector<std::string> heading{};  // heading lines from the top
-    std::string number{};                 // the column number at the heading's foot ("" none)
+    std::string number{};                // the column number at the heading's foot ("" none)
     std::int32_t width = 0;
     std::string picture{};
     std::function<report::Value()> value{};
-    std::string secondPicture{};        // a value on the row's second line
+    std::string secondPicture{};  // a value on the row's second line
     std::function<report::Value()> second{};
-    std::vector<GridCell> cells{};        // in place of value and second when given
-    std::string preprinted{};             // a text the grid holds on every one of its rows
-    std::vector<std::int32_t> rules{};    // rules within the column, from its cells' headings down
+    std::vector<GridCell> cells{};      // in place of value and second when given
+    std::string preprinted{};           // a text the grid holds on every one of its rows
+    std::vector<std::int32_t> rules{};  // rules within the column, from its cells' headings down
 };
 
 struct GridHeaderField {

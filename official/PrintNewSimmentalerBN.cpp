@@ -45,7 +45,8 @@ void drawHeaderAndFooter(report::Band& header, report::Band& footer, const GridH
     header.string("COM - KOM (  )", {8200, 50, 2200, 300}).withFont(tick);
     header.string("LID NAAM :", {0, 480, 1200, 190});
     header.string("MEMBER NAME :", {0, 680, 1200, 190});
-    header.field("?H10:BREEDERNAME", {1300, 580, 3500, 190}, "@s40", [&herd] { return Value{herd.breederName}; });
+    header.field("?H10:BREEDERNAME", {1300, 580, 3500, 190}, "@s40",
+                 [&herd] { return Value{herd.breederName}; });
     header.string("LID NR :", {6000, 480, 1000, 190});
     header.string("MEMBER NO :", {6000, 680, 1000, 190});
     header.field("?LOC:MEMBERNO", {7100, 580, 1800, 190}, "@s20", [&herd] { return Value{herd.memberNo}; });
@@ -72,13 +73,23 @@ GridColumn parentColumn(std::vector<std::string> heading, std::int32_t width, bo
     return {.heading = std::move(heading),
             .number = sire ? "12" : "13",
             .width = width,
-            .cells = {{0, width, 0, "@s50",
-                       [sire, parent] { return sire ? Value{dq::parentName(true)} : text(parent().NAME.view()); }},
-                      {0, 1050, 1, "@s16", [parent] { return text(parent().REGISTRATIONNUMBER.view()); },
-                       {"Registrasie Nr.", "Registration No."}},
-                      {1050, width - 1050, 1, "@s10",
-                       [parent] { return Value{parent().HERDDESIGNATIONMARK.clipped() + parent().TATOOCODE.clipped()}; },
-                       {"Tatoeëer Nr.", "Tatoo No."}}}};
+            .cells = {
+                {0, width, 0, "@s50",
+                 [sire, parent] { return sire ? Value{dq::parentName(true)} : text(parent().NAME.view()); }},
+                {0,
+                 1050,
+                 1,
+                 "@s16",
+                 [parent] { return text(parent().REGISTRATIONNUMBER.view()); },
+                 {"Registrasie Nr.", "Registration No."}},
+                {1050,
+                 width - 1050,
+                 1,
+                 "@s10",
+                 [parent] {
+                     return Value{parent().HERDDESIGNATIONMARK.clipped() + parent().TATOOCODE.clipped()};
+                 },
+                 {"Tatoeëer Nr.", "Tatoo No."}}}};
 }
 
 }  // namespace
@@ -111,13 +122,16 @@ void PrintNewSimmentalerBN() {
             [&] {
                 if (withoutCalfRecord.empty()) return;
                 std::string calves;
-                for (const std::string& calf : withoutCalfRecord) calves += (calves.empty() ? "" : ", ") + calf;
+                for (const std::string& calf : withoutCalfRecord)
+                    calves += (calves.empty() ? "" : ", ") + calf;
                 if (shared::GLO().LANGUAGENO == 2)
-                    rt::message("Hierdie kalwers het geen kalfrekord nie; hul grootmaakstatus bly leeg: " + calves,
-                                "Kalfrekord", rt::Icon::Exclamation);
+                    rt::message(
+                        "Hierdie kalwers het geen kalfrekord nie; hul grootmaakstatus bly leeg: " + calves,
+                        "Kalfrekord", rt::Icon::Exclamation);
                 else
-                    rt::message("These calves have no calf record; their rear status is left blank: " + calves,
-                                "Calf record", rt::Icon::Exclamation);
+                    rt::message(
+                        "These calves have no calf record; their rear status is left blank: " + calves,
+                        "Calf record", rt::Icon::Exclamation);
             },
         .ownHeaderAndFooter = drawHeaderAndFooter,
     };
@@ -129,19 +143,30 @@ void PrintNewSimmentalerBN() {
                  .cells = {{0, 420, 0, "@s4", dq::yearOfBirth, {"YYYY"}},
                            {420, 280, 0, "@s2", dq::monthOfBirth, {"MM"}},
                            {700, 283, 0, "@s2", dq::dayOfBirth, {"DD"}}}});
-    c.push_back({.heading = {"Tatoeëer", "Tatoo"},
-                 .number = "3",
-                 .width = 1033,
-                 .cells = {{0, 350, 0, "@s4", [] { return text(dict::C10().HERDDESIGNATIONMARK.view()); }, {"KKM", "HDM"}},
-                           {350, 330, 0, "@s4", [] { return text(dict::C10().YEARLETTER.view()); }, {"Jr", "Yr"}},
-                           {680, 353, 0, "@s6", [] { return Value{calfSequence()}; }, {"Volg", "Seq"}}}});
+    c.push_back(
+        {.heading = {"Tatoeëer", "Tatoo"},
+         .number = "3",
+         .width = 1033,
+         .cells = {
+             {0, 350, 0, "@s4", [] { return text(dict::C10().HERDDESIGNATIONMARK.view()); }, {"KKM", "HDM"}},
+             {350, 330, 0, "@s4", [] { return text(dict::C10().YEARLETTER.view()); }, {"Jr", "Yr"}},
+             {680, 353, 0, "@s6", [] { return Value{calfSequence()}; }, {"Volg", "Seq"}}}});
     c.push_back({{"Naam van Dier", "Name of Animal"}, "4", 1417, "@s25", dq::name});
     c.push_back({{"Gsl", "Sex"}, "5", 258, "@n1b", [] { return whole(dict::C10().SEX); }});
-    c.push_back({{"TW"}, "6", 259, "@n1b", [] { return whole(singleOrTwin()); }, "@n1b",
+    c.push_back({{"TW"},
+                 "6",
+                 259,
+                 "@n1b",
+                 [] { return whole(singleOrTwin()); },
+                 "@n1b",
                  [] { return whole(dict::W50().TWINWITHSEX); }});
     c.push_back({{"Dek", "Serv"}, "7", 275, "@n1b", [] { return whole(dict::C10().CONCEIVEDBY); }});
-    c.push_back({{"Geb", "Kode", "Bir", "Code"}, "8", 350, "@s2", [] { return text(dict::C15().BIRTHREMARKS.view()); }});
-    c.push_back({{"Kalf", "Kode", "Calv", "Code"}, "9", 325, "@s2", [] { return text(dict::C15().EASEOFCALVING.view()); }});
+    c.push_back({{"Geb", "Kode", "Bir", "Code"}, "8", 350, "@s2", [] {
+                     return text(dict::C15().BIRTHREMARKS.view());
+                 }});
+    c.push_back({{"Kalf", "Kode", "Calv", "Code"}, "9", 325, "@s2", [] {
+                     return text(dict::C15().EASEOFCALVING.view());
+                 }});
     c.push_back({{"Gewig", "Weight"}, "10", 416, "@n4", [] { return whole(dict::C10().BIRTHMASS); }});
     c.push_back({{"BG", "MG"}, "11", 242, "@s2b", [] { return text(dict::C16().REARSTATUSCODE.view()); }});
     c.push_back(parentColumn({"Vader Naam - Sire Name"}, 1900, true));

@@ -25,11 +25,16 @@ using report::Value;
 // The scheme's test type of a performance phase.
 std::string testType(std::uint16_t phase) {
     switch (phase) {
-        case 1: return "A11";
-        case 2: return "A21";
-        case 3: return "B11";
-        case 4: return "B21";
-        default: return {};
+        case 1:
+            return "A11";
+        case 2:
+            return "A21";
+        case 3:
+            return "B11";
+        case 4:
+            return "B21";
+        default:
+            return {};
     }
 }
 
@@ -77,20 +82,23 @@ void PrintPerformanceTestingReport() {
                 };
                 const Item items[] = {
                     {"1.Doc", 100, 1030, 700, "@s4", [] { return Value{std::string("WLZT")}; }},
-                    {"2.Participant no.", 900, 1030, 1500, "@s20", [] { return text(dict::H10().BREEDERNUMBER.view()); }},
+                    {"2.Participant no.", 900, 1030, 1500, "@s20",
+                     [] { return text(dict::H10().BREEDERNUMBER.view()); }},
                     {"Test type", 2600, 1030, 800, "@s3", [&w] { return Value{testType(w.PHASENUMBER)}; }},
-                    {"Breed", 3500, 1030, 600, "@s3", [] { return text(dict::B10().OFFICIALBREEDCODE.view()); }},
+                    {"Breed", 3500, 1030, 600, "@s3",
+                     [] { return text(dict::B10().OFFICIALBREEDCODE.view()); }},
                     {"Year", 4200, 1030, 600, "@n4", [&year] { return whole(year); }},
                     {"Test no.", 4900, 1030, 700, "@n2", [&w] { return whole(w.PHASENUMBER); }},
                     {"4.Start date", 5800, 830, 1100, "@d6", [&dates] { return whole(dates.start); }},
                     {"5.End date", 7000, 830, 1100, "@d6", [&dates] { return whole(dates.end); }},
-                    {"6.Observer ID", 8200, 830, 1500, "@s20", [] { return text(dict::H10().BREEDERNUMBER.view()); }},
+                    {"6.Observer ID", 8200, 830, 1500, "@s20",
+                     [] { return text(dict::H10().BREEDERNUMBER.view()); }},
                 };
                 head.string("3.Test code", {2600, 830, 2900, 180});
                 for (const Item& item : items) {
                     head.string(item.label, {item.x, item.y, item.width, 180});
-                    head.field(std::string("?HEAD:") + item.label, {item.x, 1200, item.width, 180}, item.picture,
-                               item.value);
+                    head.field(std::string("?HEAD:") + item.label, {item.x, 1200, item.width, 180},
+                               item.picture, item.value);
                 }
             },
         .columns = {{"7", {"Animal no."}, 0, 1100, "@s14", [&w] { return text(w.ANIMALCODE.view()); }},
@@ -99,7 +107,11 @@ void PrintPerformanceTestingReport() {
                     {"10", {"Anim Mass"}, 3150, 600, "@n4", [&w] { return whole(w.MASS); }},
                     {"11", {"Dam Mass"}, 3800, 600, "@n4", [&w] { return whole(w.DAMMASS); }},
                     {"12", {"Weighed"}, 4450, 800, "@d6", [&w] { return whole(w.LASTCALVINGDATE); }},
-                    {"13", {"Rec.Group Code", "Sex"}, 5300, 1000, "@s1",
+                    {"13",
+                     {"Rec.Group Code", "Sex"},
+                     5300,
+                     1000,
+                     "@s1",
                      [] { return Value{std::string(dict::C10().SEX == 1 ? "F" : "M")}; }},
                     {"14", {"Rear St."}, 6350, 600, "@s2", [&w] { return text(w.ADD1.view()); }},
                     {"15", {"Feed St."}, 7000, 700, "@s6", [&w] { return text(w.CLIENTCODE.view()); }},

@@ -15,7 +15,8 @@ void PrintSimbraBN() {
         .title = "Birth Notification / Geboortekennisgewing",
         .documentNo = "2321",
         .tattoo = TattooShown::FirstFourOnly,
-        .declaration = "I declare that I have bred the animal described here and that the breeding details, perdigree",
+        .declaration =
+            "I declare that I have bred the animal described here and that the breeding details, perdigree",
     });
     runGridForm(design);
 }

@@ -19,7 +19,8 @@ void PrintSimbraF1BN() {
         .tattoo = TattooShown::FirstFourOnly,
         .parentBreeds = true,
         .blankZeros = false,
-        .declaration = "I declare that I have bred the animal described here and that the breeding details, perdigree",
+        .declaration =
+            "I declare that I have bred the animal described here and that the breeding details, perdigree",
     });
     runGridForm(design);
 }

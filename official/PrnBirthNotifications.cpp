@@ -73,27 +73,6 @@ const char* formProcedure(std::uint16_t form) {
     }
 }
 
-// Runs `walk` in a transaction on the work file; a walk answering false, or
-// a commit that fails, is undone and said.
-bool inWorkFileTransaction(const std::function<bool()>& walk) {
-    dict::FileAccessClass& rows = dict::Access::ZTW50();
-    storage::KeyedFile* const files[] = {rows.File()};
-    if (const int rc = storage::logout(std::chrono::seconds(1), files)) {
-        shared::transactionError(rc);
-        return false;
-    }
-    if (!walk()) {
-        shared::transactionError(shared::rolledBack(rows));
-        return false;
-    }
-    if (const int rc = storage::commit()) {
-        storage::rollback();
-        shared::transactionError(rc);
-        return false;
-    }
-    return true;
-}
-
 class PrnBirthNotificationsWindow : public shared::FileListWindow {
   public:
     PrnBirthNotificationsWindow()
@@ -274,7 +253,7 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
         window.setBusy(true);
         shared::FCCLEARW50();
         const std::string breed = rt::clip(breedCode_);
-        inWorkFileTransaction([&] {
+        inCheckedWorkFileTransaction([&] {
             if (breed.empty()) return true;
             dict::FileAccessClass& animals = dict::Access::ZTC10();
             const dict::ZTC10Record& calf = dict::C10();
@@ -472,7 +451,7 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
                 continue;
             if (!(numbered = numberCalf(usedUp))) break;
         }
-        const bool written = numbered && inWorkFileTransaction([&] {
+        const bool written = numbered && inCheckedWorkFileTransaction([&] {
             rows.ClearBuffer();
             rows.SetOrder(-1);
             while (rows.TryNext() == 0)

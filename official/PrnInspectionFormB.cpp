@@ -9,7 +9,6 @@
 // The rows are written in one transaction on the work file: a transaction
 // that cannot start or a row that cannot be written is said ("Transaction
 // Error - ") and nothing prints.
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -21,13 +20,10 @@
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Text.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
-#include "shared/RecordFetch.h"
 #include "shared/Confirmations.h"
 #include "shared/Globals.h"
+#include "shared/RecordFetch.h"
 #include "shared/StraightWrite.h"
-#include "shared/TransactionError.h"
 
 namespace vlk3b {
 
@@ -61,7 +57,8 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
     }
     void CloseFiles() override {
         for (int file : kRead) dict::access(file).Close();
-        for (int file : {dict::file::ZTW50, dict::file::ZTC10A, dict::file::ZTC10}) dict::relate(file).Close();
+        for (int file : {dict::file::ZTW50, dict::file::ZTC10A, dict::file::ZTC10})
+            dict::relate(file).Close();
     }
 
     Level TakeAccepted() override {
@@ -90,7 +87,8 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
     }
 
   private:
-    static constexpr int kRead[] = {dict::file::ZTG10, dict::file::ZTC10S, dict::file::ZTP10, dict::file::ZKS40};
+    static constexpr int kRead[] = {dict::file::ZTG10, dict::file::ZTC10S, dict::file::ZTP10,
+                                    dict::file::ZKS40};
 
     // A typed group on file is taken; another opens the birth-group picker
     // (while it is there), whose cancel puts the cursor back on the code.
@@ -144,7 +142,8 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
         }
         dict::Access::ZTC10A().ClearBuffer();
         dict::C10A().ANIMALCODE = animal.DAMCODE.view();
-        if (!rt::clip(std::string(animal.DAMCODE.view())).empty() && shared::fetchBy(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY")) {
+        if (!rt::clip(std::string(animal.DAMCODE.view())).empty() &&
+            shared::fetchBy(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY")) {
             row.DAMCODE = dict::C10A().ANIMALCODE.view();
             row.DAMREGISTRATIONNO = dict::C10A().CALFBOOKNUMBER.view();
         }
@@ -155,36 +154,22 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
     // The group's animals in the herd into the emptied work file, in one transaction.
     bool fill() {
         shared::FCCLEARW50();
-        dict::FileAccessClass& rows = dict::Access::ZTW50();
-        rows.UseFile();
-        storage::KeyedFile* const enlisted[] = {rows.File()};
-        if (const int rc = storage::logout(std::chrono::seconds(1), enlisted); rc != 0) {
-            shared::transactionError(rc);
-            return false;
-        }
-        const std::string group = rt::clip(groupCode_);
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        const dict::ZTC10Record& animal = dict::C10();
-        animals.ClearBuffer();
-        dict::C10().GROUPCODE = group;
-        animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
-        while (!group.empty() && animals.TryNext() == 0 && rt::equalNoCase(animal.GROUPCODE.clipped(), group)) {
-            if (animal.BREEDINGSTATUS == 9 || !wanted(animal.SEX)) continue;
-            const std::string position = animals.Position();
-            const bool added = addRow();
-            if (!added) {
-                const int code = rows.GetError();
-                storage::rollback();
-                shared::transactionError(code);
-                return false;
+        return inCheckedWorkFileTransaction([this] {
+            const std::string group = rt::clip(groupCode_);
+            dict::FileAccessClass& animals = dict::Access::ZTC10();
+            const dict::ZTC10Record& animal = dict::C10();
+            animals.ClearBuffer();
+            dict::C10().GROUPCODE = group;
+            animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
+            while (!group.empty() && animals.TryNext() == 0 &&
+                   rt::equalNoCase(animal.GROUPCODE.clipped(), group)) {
+                if (animal.BREEDINGSTATUS == 9 || !wanted(animal.SEX)) continue;
+                const std::string position = animals.Position();
+                if (!addRow()) return false;
+                animals.TryReget(position);
             }
-            animals.TryReget(position);
-        }
-        if (const int rc = storage::commit(); rc != 0) {
-            shared::transactionError(rc);
-            return false;
-        }
-        return true;
+            return true;
+        });
     }
 
     std::string groupCode_, description_;

@@ -10,7 +10,6 @@
 // The rows are written in one transaction on the work file: a transaction
 // that cannot start or a row that cannot be written is said ("Transaction
 // Error - "), nothing stays of the fill and nothing prints.
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -25,14 +24,11 @@
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
-#include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
 #include "shared/RecordFetch.h"
 #include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
-#include "shared/TransactionError.h"
 
 namespace vlk3b {
 
@@ -53,7 +49,8 @@ class PrnPerformancePhasesWindow : public shared::SetUpWindow {
         window[group_].tip = "The group code";
         const int description = shown("?G10:GROUPDESCRIPTION", groupDescription_, "@s40");
         window[description].tip = "The group description";
-        window.add(ControlType::Prompt, "?LOC:COWSSUPPFEEDCODE:PROMPT", "Supplemental Feeding Code for Cows .:");
+        window.add(ControlType::Prompt, "?LOC:COWSSUPPFEEDCODE:PROMPT",
+                   "Supplemental Feeding Code for Cows .:");
         feed_ = entry("?LOC:COWSSUPPFEEDCODE", feedCode_, "@s2");
         print_ = window.add(ControlType::Button, "?PRINT", "&Print");
         cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
@@ -72,7 +69,8 @@ class PrnPerformancePhasesWindow : public shared::SetUpWindow {
     Level Init() override {
         const Level level = SetUpWindow::Init();
         if (!Opened) return level;
-        classlib::RelationManagerView phases(dict::relate(dict::file::ZKS40), {shared::fieldIndex("CS40:DESCRIPTION")});
+        classlib::RelationManagerView phases(dict::relate(dict::file::ZKS40),
+                                             {shared::fieldIndex("CS40:DESCRIPTION")});
         phases.setOrder({{0, false}});
         classlib::fillDropList(window, phase_, phases, 0, 0);
         return level;
@@ -112,10 +110,10 @@ class PrnPerformancePhasesWindow : public shared::SetUpWindow {
     }
 
   private:
-    static constexpr int kRelated[] = {dict::file::ZTC10, dict::file::ZTC10A, dict::file::ZTW50, dict::file::ZKS15,
-                                       dict::file::ZKS40};
-    static constexpr int kRead[] = {dict::file::ZKS41, dict::file::ZTG10, dict::file::ZTP10, dict::file::ZTC15,
-                                    dict::file::ZTC16};
+    static constexpr int kRelated[] = {dict::file::ZTC10, dict::file::ZTC10A, dict::file::ZTW50,
+                                       dict::file::ZKS15, dict::file::ZKS40};
+    static constexpr int kRead[] = {dict::file::ZKS41, dict::file::ZTG10, dict::file::ZTP10,
+                                    dict::file::ZTC15, dict::file::ZTC16};
 
     // The phase number of the chosen phase (its record left in the buffer).
     void takePhase() {
@@ -163,7 +161,8 @@ class PrnPerformancePhasesWindow : public shared::SetUpWindow {
         const std::string mrid = animal.MRIDNUMBER.clipped();
         row.REGISTRATIONNUMBER = mrid.empty() ? animal.REGISTRATIONNUMBER.clipped() : mrid;
         row.INDEXGROUP = animal.INDEXGROUP.view();
-        row.BIRTHMASS = phaseNumber_ == 1 || phaseNumber_ == 2 ? static_cast<std::uint16_t>(animal.BIRTHDAMMASS) : 0;
+        row.BIRTHMASS =
+            phaseNumber_ == 1 || phaseNumber_ == 2 ? static_cast<std::uint16_t>(animal.BIRTHDAMMASS) : 0;
         row.DAMMASS = phaseNumber_ == 2 ? phase.DAMMASS : 0;
         row.MASS = phase.MASS;
         row.LASTCALVINGDATE = phase.RECORDDATE;
@@ -180,37 +179,23 @@ class PrnPerformancePhasesWindow : public shared::SetUpWindow {
         shared::FCCLEARW50();
         const std::string group = rt::clip(groupCode_);
         if (group.empty() || phaseNumber_ == 0) return false;
-        dict::FileAccessClass& rows = dict::Access::ZTW50();
-        rows.UseFile();
-        storage::KeyedFile* const enlisted[] = {rows.File()};
-        if (const int rc = storage::logout(std::chrono::seconds(1), enlisted); rc != 0) {
-            shared::transactionError(rc);
-            return false;
-        }
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        const dict::ZTC10Record& animal = dict::C10();
-        animals.ClearBuffer();
-        dict::C10().GROUPCODE = group;
-        animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
-        while (animals.TryNext() == 0 && rt::equalNoCase(animal.GROUPCODE.clipped(), group)) {
-            const std::uint32_t number = animal.ANIMALNUMBER;
-            if (!readInto(dict::Access::ZTP10(), "P10:ANIMALNUMBERKEY", [&] {
-                    dict::P10().ANIMALNUMBER = number;
-                    dict::P10().PHASENUMBER = phaseNumber_;
-                }))
-                continue;
-            if (!addRow()) {
-                const int code = rows.GetError();
-                storage::rollback();
-                shared::transactionError(code);
-                return false;
+        return inCheckedWorkFileTransaction([this, &group] {
+            dict::FileAccessClass& animals = dict::Access::ZTC10();
+            const dict::ZTC10Record& animal = dict::C10();
+            animals.ClearBuffer();
+            dict::C10().GROUPCODE = group;
+            animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
+            while (animals.TryNext() == 0 && rt::equalNoCase(animal.GROUPCODE.clipped(), group)) {
+                const std::uint32_t number = animal.ANIMALNUMBER;
+                if (!readInto(dict::Access::ZTP10(), "P10:ANIMALNUMBERKEY", [&] {
+                        dict::P10().ANIMALNUMBER = number;
+                        dict::P10().PHASENUMBER = phaseNumber_;
+                    }))
+                    continue;
+                if (!addRow()) return false;
             }
-        }
-        if (const int rc = storage::commit(); rc != 0) {
-            shared::transactionError(rc);
-            return false;
-        }
-        return true;
+            return true;
+        });
     }
 
     std::string phaseDescription_, groupCode_, groupDescription_, feedCode_;

@@ -11,8 +11,14 @@
 
 namespace vlk3b {
 
-inline report::Value text(std::string_view value) { return report::Value{rt::clip(std::string(value))}; }
-inline report::Value whole(std::int64_t value) { return report::Value{value}; }
-inline report::Value none() { return report::Value{std::string()}; }
+inline report::Value text(std::string_view value) {
+    return report::Value{rt::clip(std::string(value))};
+}
+inline report::Value whole(std::int64_t value) {
+    return report::Value{value};
+}
+inline report::Value none() {
+    return report::Value{std::string()};
+}
 
 }  // namespace vlk3b

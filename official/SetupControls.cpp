@@ -1,6 +1,8 @@
 // The set-up windows' shared controls (see SetupControls.h).
 #include "official/SetupControls.h"
 
+#include <chrono>
+
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -9,7 +11,10 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
 #include "shared/RecordFetch.h"
+#include "shared/TransactionError.h"
 
 namespace vlk3b {
 
@@ -39,6 +44,26 @@ bool pickRegistered(std::string_view name) {
     (*picker)();
     classlib::GlobalRequest() = request;
     return classlib::GlobalResponse() == classlib::RequestCompleted;
+}
+
+bool inCheckedWorkFileTransaction(const std::function<bool()>& walk) {
+    dict::FileAccessClass& rows = dict::Access::ZTW50();
+    rows.UseFile();
+    storage::KeyedFile* const files[] = {rows.File()};
+    if (const int rc = storage::logout(std::chrono::seconds(1), files)) {
+        shared::transactionError(rc);
+        return false;
+    }
+    if (!walk()) {
+        shared::transactionError(shared::rolledBack(rows));
+        return false;
+    }
+    if (const int rc = storage::commit()) {
+        storage::rollback();
+        shared::transactionError(rc);
+        return false;
+    }
+    return true;
 }
 
 bool takeBirthGroup(std::string& code, std::string& description) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ int checkBox(classlib::Window& window, const char* equate, const char* text, int
 // the picked file's record buffer. A picker not registered counts as
 // cancelled.
 bool pickRegistered(std::string_view name);
+
+// Runs `walk` in one transaction on the thread's work file ZTW50 (a
+// one-second lock wait). A transaction that cannot start, a walk answering
+// false (a row it could not write) or a commit that fails is undone and said
+// ("Transaction Error - "); false then, and nothing of the walk stays.
+bool inCheckedWorkFileTransaction(const std::function<bool()>& walk);
 
 // The birth group typed in `code`: a group on file is taken; another opens
 // the birth-group picker. False when the picker was cancelled (or is not

@@ -29,18 +29,30 @@ report::Value birthPart(std::size_t from, std::size_t count) {
 }
 }  // namespace
 
-report::Value name() { return text(dict::C10().NAME.view()); }
-report::Value yearOfBirth() { return birthPart(0, 4); }
-report::Value monthOfBirth() { return birthPart(4, 2); }
-report::Value dayOfBirth() { return birthPart(6, 2); }
+report::Value name() {
+    return text(dict::C10().NAME.view());
+}
+report::Value yearOfBirth() {
+    return birthPart(0, 4);
+}
+report::Value monthOfBirth() {
+    return birthPart(4, 2);
+}
+report::Value dayOfBirth() {
+    return birthPart(6, 2);
+}
 
 std::int64_t calfDeadNotReg() {
     if (notForRegistration() != 0) return 1;
     return rt::takenAsNumber<std::int64_t>(dict::C15().BIRTHREMARKS.view()) > 1 ? 1 : 0;
 }
 
-std::string fGeneration() { return std::string(dict::C10().GENERATION.view().substr(0, 2)); }
-bool isF1() { return fGeneration() == "F1"; }
+std::string fGeneration() {
+    return std::string(dict::C10().GENERATION.view().substr(0, 2));
+}
+bool isF1() {
+    return fGeneration() == "F1";
+}
 
 std::string parentName(bool sire) {
     const dict::ZTC10Record& parent = sire ? dict::C10S() : dict::C10A();
@@ -57,13 +69,18 @@ using report::Value;
 // The society's vertical rules across the 10450-wide grid.
 constexpr std::array<std::int32_t, 16> kRules{0,    1250, 2354, 2604, 2969, 3292, 3583, 3948,
                                               4177, 5281, 7083, 7375, 9271, 9615, 9969, 10450};
-std::int32_t widthOf(std::size_t column) { return kRules[column + 1] - kRules[column]; }
+std::int32_t widthOf(std::size_t column) {
+    return kRules[column + 1] - kRules[column];
+}
 
 std::string tattooOf(const dict::ZTC10Record& parent, TattooShown shown) {
     switch (shown) {
-        case TattooShown::MarkAndCode: return parent.HERDDESIGNATIONMARK.clipped() + parent.TATOOCODE.clipped();
-        case TattooShown::FirstFourOnly: return rt::clip(std::string(parent.TATOOCODE.view().substr(0, 4)));
-        case TattooShown::CodeOnly: break;
+        case TattooShown::MarkAndCode:
+            return parent.HERDDESIGNATIONMARK.clipped() + parent.TATOOCODE.clipped();
+        case TattooShown::FirstFourOnly:
+            return rt::clip(std::string(parent.TATOOCODE.view().substr(0, 4)));
+        case TattooShown::CodeOnly:
+            break;
     }
     return parent.TATOOCODE.clipped();
 }
@@ -73,7 +90,8 @@ std::string tattooOf(const dict::ZTC10Record& parent, TattooShown shown) {
 std::string breedOf(const dict::ZTC10Record& parent) {
     const dict::ZTB10Record kept = dict::B10();
     std::string code;
-    if (readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = parent.BREEDCODE.view(); }))
+    if (readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY",
+                 [&] { dict::B10().BREEDCODE = parent.BREEDCODE.view(); }))
         code = dict::B10().BREEDCODE.clipped();
     dict::B10() = kept;
     return code;
@@ -97,7 +115,10 @@ GridColumn parentColumn(std::size_t column, bool sire, const SimmentalerForm& fo
                            return prefixedName ? Value{dq::parentName(sire)} : text(parent().NAME.view());
                        }},
                       {0, split, 1, "@s12", second, {form.parentBreeds ? "Breed" : "Registration No."}},
-                      {split, width - split, 1, tattoo == TattooShown::FirstFourOnly ? "@s4" : "@s10",
+                      {split,
+                       width - split,
+                       1,
+                       tattoo == TattooShown::FirstFourOnly ? "@s4" : "@s10",
                        [parent, tattoo] { return Value{tattooOf(parent(), tattoo)}; },
                        {"Tatoo No."}}}};
 }
@@ -107,7 +128,9 @@ GridColumn parentColumn(std::size_t column, bool sire, const SimmentalerForm& fo
 GridFormDesign simmentalerDesign(const SimmentalerForm& form) {
     const bool zim = form.herdBook;
     // The column numbers: the society's, or the herd book's.
-    auto number = [zim](const char* society, const char* herdBook) { return std::string(zim ? herdBook : society); };
+    auto number = [zim](const char* society, const char* herdBook) {
+        return std::string(zim ? herdBook : society);
+    };
     const std::string small = form.blankZeros ? "@n1b" : "@n1";
     GridFormDesign design{
         .procedure = form.procedure,
@@ -117,17 +140,22 @@ GridFormDesign simmentalerDesign(const SimmentalerForm& form) {
         .title = form.title,
         .header = {{"1. Document Code .:", 0, 700, "@s6",
                     [documentNo = form.documentNo](const GridHerd&) { return Value{documentNo}; }},
-                   {"2. Member No. .:", 2300, 1500, "@s20", [](const GridHerd& h) { return Value{h.memberNo}; }},
+                   {"2. Member No. .:", 2300, 1500, "@s20",
+                    [](const GridHerd& h) { return Value{h.memberNo}; }},
                    {"3. Breed Code .:", 4900, 700, "@s6",
                     [](const GridHerd&) { return text(dict::B10().OFFICIALBREEDCODE.view()); }},
-                   {"9. Prefix .:", 6900, 2500, "@s25", [](const GridHerd& h) { return Value{h.herdPrefix}; }}},
+                   {"9. Prefix .:", 6900, 2500, "@s25",
+                    [](const GridHerd& h) { return Value{h.herdPrefix}; }}},
         .footerHeight = 1104,
         .numbersAbove = true,
         .declaration = form.declaration,
     };
     std::vector<GridColumn>& c = design.columns;
-    GridColumn name{.heading = {"Name of Animal"}, .number = number("10", "6/15"), .width = widthOf(0),
-                    .picture = "@s25", .value = dq::name};
+    GridColumn name{.heading = {"Name of Animal"},
+                    .number = number("10", "6/15"),
+                    .width = widthOf(0),
+                    .picture = "@s25",
+                    .value = dq::name};
     if (zim) {
         name.heading.push_back("ID of Calf");
         name.secondPicture = "@s6";
@@ -142,26 +170,44 @@ GridFormDesign simmentalerDesign(const SimmentalerForm& form) {
                            {460, 320, 0, "@s2", dq::monthOfBirth, {"MM"}},
                            {780, dateWidth - 780, 0, "@s2", dq::dayOfBirth, {"DD"}}}});
     c.push_back({{"Sex"}, number("12", "8"), widthOf(2), small, [] { return whole(dict::C10().SEX); }});
-    c.push_back({{"Sing", "Twin", "with"}, number("13 14", "10"), widthOf(3), small, [] { return whole(singleOrTwin()); },
-                 small, [] { return whole(dict::W50().TWINWITHSEX); }});
-    c.push_back({{"Not", "Reg"}, number("16", "12"), widthOf(4), form.blankZeros ? "@n2b" : "@n2",
-                 [] { return whole(dq::calfDeadNotReg()); }});
+    c.push_back({{"Sing", "Twin", "with"},
+                 number("13 14", "10"),
+                 widthOf(3),
+                 small,
+                 [] { return whole(singleOrTwin()); },
+                 small,
+                 [] { return whole(dict::W50().TWINWITHSEX); }});
+    c.push_back({{"Not", "Reg"}, number("16", "12"), widthOf(4), form.blankZeros ? "@n2b" : "@n2", [] {
+                     return whole(dq::calfDeadNotReg());
+                 }});
     if (zim)
         c.push_back({{}, "", widthOf(5), "@s1", none});
     else
-        c.push_back({{"SBA"}, "17", widthOf(5), small, [] { return whole(dict::C10S().MULTISIREBULL != 0 ? 1 : 0); }});
-    c.push_back({{"Beg", "by"}, number("18", "14"), widthOf(6), small, [] { return whole(dict::C10().CONCEIVEDBY); }});
-    c.push_back({.heading = {}, .number = zim ? "" : "19", .width = widthOf(7), .picture = "@s1", .value = none,
+        c.push_back({{"SBA"}, "17", widthOf(5), small, [] {
+                         return whole(dict::C10S().MULTISIREBULL != 0 ? 1 : 0);
+                     }});
+    c.push_back({{"Beg", "by"}, number("18", "14"), widthOf(6), small, [] {
+                     return whole(dict::C10().CONCEIVEDBY);
+                 }});
+    c.push_back({.heading = {},
+                 .number = zim ? "" : "19",
+                 .width = widthOf(7),
+                 .picture = "@s1",
+                 .value = none,
                  .preprinted = zim ? "" : "1"});
     const std::int32_t tattooWidth = widthOf(8);
-    GridColumn calfTattoo{.heading = {zim ? "" : "Tatoo"},
-                          .number = number("20 21 22", "16 17 18"),
-                          .width = tattooWidth,
-                          .cells = {{0, 370, 0, "@s4", [] { return text(dict::C10().HERDDESIGNATIONMARK.view()); }, {"HDM"}},
-                                    {370, 330, 0, "@s4", [] { return text(dict::C10().YEARLETTER.view()); }, {"Yr"}},
-                                    {700, tattooWidth - 700, 0, "@s6", [] { return Value{calfSequence()}; }, {"Seq"}}}};
+    GridColumn calfTattoo{
+        .heading = {zim ? "" : "Tatoo"},
+        .number = number("20 21 22", "16 17 18"),
+        .width = tattooWidth,
+        .cells = {{0, 370, 0, "@s4", [] { return text(dict::C10().HERDDESIGNATIONMARK.view()); }, {"HDM"}},
+                  {370, 330, 0, "@s4", [] { return text(dict::C10().YEARLETTER.view()); }, {"Yr"}},
+                  {700, tattooWidth - 700, 0, "@s6", [] { return Value{calfSequence()}; }, {"Seq"}}}};
     if (zim)
-        calfTattoo.cells.push_back({0, tattooWidth, 1, "@s12",
+        calfTattoo.cells.push_back({0,
+                                    tattooWidth,
+                                    1,
+                                    "@s12",
                                     [] { return text(dict::C10().BOLUSNUMBER.view().substr(0, 12)); },
                                     {"", "LIT No (Bolus No)"}});
     c.push_back(std::move(calfTattoo));
@@ -171,11 +217,15 @@ GridFormDesign simmentalerDesign(const SimmentalerForm& form) {
     else
         c.push_back({{"SBA"}, "26", widthOf(10), "@s2", [] { return Value{dq::fGeneration()}; }});
     c.push_back(parentColumn(11, false, form, number("28 27 29", "25 24 26")));
-    c.push_back({{"Obs", "at", "birth"}, number("31", "9"), widthOf(12), "@s2",
-                 [] { return text(dict::C15().BIRTHREMARKS.view()); }});
-    c.push_back({{"Ea", "of", "calv"}, number("", "28"), widthOf(13), "@s2",
-                 [] { return text(dict::C15().EASEOFCALVING.view()); }});
-    c.push_back({{"Birth", "weight"}, number("33", "28.6"), widthOf(14), "@n4", [] { return whole(dict::C10().BIRTHMASS); }});
+    c.push_back({{"Obs", "at", "birth"}, number("31", "9"), widthOf(12), "@s2", [] {
+                     return text(dict::C15().BIRTHREMARKS.view());
+                 }});
+    c.push_back({{"Ea", "of", "calv"}, number("", "28"), widthOf(13), "@s2", [] {
+                     return text(dict::C15().EASEOFCALVING.view());
+                 }});
+    c.push_back({{"Birth", "weight"}, number("33", "28.6"), widthOf(14), "@n4", [] {
+                     return whole(dict::C10().BIRTHMASS);
+                 }});
 
     if (zim) {
         design.pageNumber = true;
@@ -183,9 +233,14 @@ GridFormDesign simmentalerDesign(const SimmentalerForm& form) {
         design.footerSociety = [] { return text(dict::B10().BREEDSOCIETYNAME.view()); };
     }
     switch (form.calves) {
-        case CalvesShown::AllButF1: design.takeRow = [] { return !dq::isF1(); }; break;
-        case CalvesShown::F1Only: design.takeRow = dq::isF1; break;
-        case CalvesShown::All: break;
+        case CalvesShown::AllButF1:
+            design.takeRow = [] { return !dq::isF1(); };
+            break;
+        case CalvesShown::F1Only:
+            design.takeRow = dq::isF1;
+            break;
+        case CalvesShown::All:
+            break;
     }
     return design;
 }

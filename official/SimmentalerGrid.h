@@ -47,8 +47,9 @@ struct SimmentalerForm {
     bool parentBreeds = false;  // the breed code in place of the registration number
     bool blankZeros = true;     // the row's numbers blank when 0
     bool herdBook = false;      // the Zimbabwe Herd Book's numbers, columns, page number and footer
-    std::string declaration = "I declare that I have bred the animal described here and that the breeding details, "
-                              "pedigree";
+    std::string declaration =
+        "I declare that I have bred the animal described here and that the breeding details, "
+        "pedigree";
 };
 
 // The grid of one of the four older forms.

@@ -42,6 +42,9 @@ void PrnAnimalWeights();
 void PrintAnimalNotes(std::int32_t fromDate, std::int32_t toDate);
 void PrintAnimalWeights(std::int32_t fromDate, std::int32_t toDate);
 void PrnLeftHerdAnimals();
+// The veterinary report's set-up window (its tag lists of animals, ailments
+// and treatments); the report itself is the window's own (VeterinaryTags.h).
+void PrnAnimalVeterinary();
 void PrintLeftHerdAnimalsPerClient();
 void PrintLeftHerdAnimalsPerReason();
 

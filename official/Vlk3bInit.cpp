@@ -26,6 +26,7 @@ void registerExports() {
         {"PrnAnimalNotes", PrnAnimalNotes},
         {"PrnAnimalWeights", PrnAnimalWeights},
         {"PrnLeftHerdAnimals", PrnLeftHerdAnimals},
+        {"PrnAnimalVeterinary", PrnAnimalVeterinary},
         {"PrnInspectionFormB", PrnInspectionFormB},
         {"PrnPerformancePhases", PrnPerformancePhases},
         {"PrintPerformanceTestingReport", PrintPerformanceTestingReport},

@@ -34,21 +34,25 @@ struct WeighListLayout {
         report.pageFooter({500, 7750, 10500, 100}).line({0, 50, 10500, 0});
 
         const auto& w = dict::W50();
-        report::Break& herdAndBreed =
-            report.addBreak("W50:HERDBREED", [&w] { return Value{w.HERDCODE.clipped() + "|" + w.BREEDCODE.clipped()}; });
+        report::Break& herdAndBreed = report.addBreak(
+            "W50:HERDBREED", [&w] { return Value{w.HERDCODE.clipped() + "|" + w.BREEDCODE.clipped()}; });
         report::Band& head = report.groupHeader(herdAndBreed, 2050, "HERDHEAD");
-        head.field("?H10:BREEDERNAME", {0, 0, 4000, 200}, "@s40", [] { return text(dict::H10().BREEDERNAME.view()); });
+        head.field("?H10:BREEDERNAME", {0, 0, 4000, 200}, "@s40",
+                   [] { return text(dict::H10().BREEDERNAME.view()); });
         head.field("?H10:ADD1", {0, 200, 4000, 200}, "@s25", [] { return text(dict::H10().ADD1.view()); });
         head.field("?H10:ADD2", {0, 400, 4000, 200}, "@s25", [] { return text(dict::H10().ADD2.view()); });
-        head.field("?H10:POSTCODE", {0, 600, 1000, 200}, "@s4", [] { return text(dict::H10().POSTCODE.view()); });
+        head.field("?H10:POSTCODE", {0, 600, 1000, 200}, "@s4",
+                   [] { return text(dict::H10().POSTCODE.view()); });
         if (design.headBlock) design.headBlock(head);
         report::Band& detail = report.detail("DETAIL", 10500, 220);
         for (std::size_t c = 0; c < design.columns.size(); ++c) {
             const WeighListColumn& column = design.columns[c];
             if (!column.number.empty()) head.string(column.number, {column.x, 1450, column.width, 180});
             std::int32_t y = 1830 - static_cast<std::int32_t>(column.head.size()) * 180;
-            for (const std::string& line : column.head) head.string(line, {column.x, y += 180, column.width, 180});
-            detail.field("?DQ:" + std::to_string(c + 1), {column.x, 0, column.width, 200}, column.picture, column.value);
+            for (const std::string& line : column.head)
+                head.string(line, {column.x, y += 180, column.width, 180});
+            detail.field("?DQ:" + std::to_string(c + 1), {column.x, 0, column.width, 200}, column.picture,
+                         column.value);
         }
         head.line({0, 2030, 10500, 0});
     }
@@ -57,7 +61,8 @@ struct WeighListLayout {
 
 class WeighListFrame : public shared::ReportFrame {
   public:
-    WeighListFrame(const std::string& procedure, report::Report& layout) : ReportFrame("vlk3b", procedure, layout) {}
+    WeighListFrame(const std::string& procedure, report::Report& layout)
+        : ReportFrame("vlk3b", procedure, layout) {}
     bool NoData() override { return dict::Access::ZTW50().Records() == 0; }
 };
 
@@ -81,9 +86,12 @@ void runWeighList(const WeighListDesign& design) {
         framePointer = &frame;
         shared::DetailProcess process(view, frame, *layout.report.band("DETAIL"), [&design] {
             const dict::ZTW50Record& row = dict::W50();
-            readInto(dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = row.ANIMALNUMBER; });
-            readInto(dict::Access::ZTH10(), "H10:HERDCODEKEY", [&] { dict::H10().HERDCODE = row.HERDCODE.view(); });
-            readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = row.BREEDCODE.view(); });
+            readInto(dict::Access::ZTC10(), "C10:ANIMALNUMBERKEY",
+                     [&] { dict::C10().ANIMALNUMBER = row.ANIMALNUMBER; });
+            readInto(dict::Access::ZTH10(), "H10:HERDCODEKEY",
+                     [&] { dict::H10().HERDCODE = row.HERDCODE.view(); });
+            readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY",
+                     [&] { dict::B10().BREEDCODE = row.BREEDCODE.view(); });
             if (design.takeRow) design.takeRow();
         });
         frame.Run(process);

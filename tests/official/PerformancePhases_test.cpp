@@ -22,7 +22,8 @@ class PerformancePhasesTest : public officialtest::OfficialTest {
             add(dict::file::ZKS40, {{"CS40:PHASENUMBER", number}, {"CS40:DESCRIPTION", name}});
         add(dict::file::ZTG10, {{"G10:GROUPCODE", "G1"}, {"G10:GROUPDESCRIPTION", "Spring calves"}});
         add(dict::file::ZKS15, {{"CS15:CODE", "S1"}, {"CS15:DESCRIPTION", "Licks"}});
-        add(dict::file::ZTH10, {{"H10:HERDCODE", "H1"}, {"H10:BREEDERNAME", "First Breeder"}, {"H10:BREEDERNUMBER", "P-77"}});
+        add(dict::file::ZTH10,
+            {{"H10:HERDCODE", "H1"}, {"H10:BREEDERNAME", "First Breeder"}, {"H10:BREEDERNUMBER", "P-77"}});
         add(dict::file::ZTB10, {{"B10:BREEDCODE", "SM"}, {"B10:OFFICIALBREEDCODE", "SM1"}});
         add(dict::file::ZTB10, {{"B10:BREEDCODE", "BO"}, {"B10:OFFICIALBREEDCODE", "BO1"}});
         animal(1, "SM", "MR1", "R1", 9, "G1");  // left the herd
@@ -35,7 +36,9 @@ class PerformancePhasesTest : public officialtest::OfficialTest {
             phase(n, 2, 200 + n, 480, day(100 + n));
         }
     }
-    static std::int32_t day(int offset) { return static_cast<std::int32_t>(rt::dayNumber(2023, 1, 1)) + offset; }
+    static std::int32_t day(int offset) {
+        return static_cast<std::int32_t>(rt::dayNumber(2023, 1, 1)) + offset;
+    }
     static void animal(int number, const char* breed, const char* mrid, const char* registration, int status,
                        const char* group) {
         add(dict::file::ZTC10, {{"C10:ANIMALNUMBER", std::to_string(number)},
@@ -67,7 +70,8 @@ class PerformancePhasesTest : public officialtest::OfficialTest {
         host_.type(w, "?LOC:GROUPCODE", group);
         host_.type(w, "?LOC:COWSSUPPFEEDCODE", "S1");
         host_.press(w, "?PRINT");
-        for (int i = 0; i < 400 && host_.isOpen("Progress..."); ++i) host_.advance(std::chrono::milliseconds(100));
+        for (int i = 0; i < 400 && host_.isOpen("Progress..."); ++i)
+            host_.advance(std::chrono::milliseconds(100));
         EXPECT_FALSE(host_.isOpen("Print Performance Testing Report"));
     }
     // The animal codes listed, page after page.
@@ -84,7 +88,8 @@ TEST_F(PerformancePhasesTest, TheGroupsAnimalsWithARecordOfThePhaseEachBreedUnde
     ASSERT_EQ(previews, Lines{"PrintPerformanceTestingReport"});
     // Herd, breed, animal order; the animal that left the herd is listed.
     EXPECT_EQ(animals(), (Lines{"HMX0003", "HMX0001", "HMX0002"}));
-    // One head per breed: the test type of phase 2, the breed, the first animal's year, the dates around all rows.
+    // One head per breed: the test type of phase 2, the breed, the first animal's year, the dates around all
+    // rows.
     EXPECT_EQ(linesStarting("1.Doc").size(), 2u);
     std::map<std::int32_t, std::string> head = row("A21");
     EXPECT_EQ(head[100], "WLZT");
@@ -94,7 +99,8 @@ TEST_F(PerformancePhasesTest, TheGroupsAnimalsWithARecordOfThePhaseEachBreedUnde
     EXPECT_EQ(head[4900], "2");
     EXPECT_EQ(head[5800], rt::trim(rt::format(day(100), "@d6")));
     EXPECT_EQ(head[7000], rt::trim(rt::format(day(104), "@d6")));
-    // Comp#: the MRID number, else the registration number; phase 2 carries the dam's mass; the cows' feed code.
+    // Comp#: the MRID number, else the registration number; phase 2 carries the dam's mass; the cows' feed
+    // code.
     std::map<std::int32_t, std::string> first = row("HMX0001"), second = row("HMX0002");
     EXPECT_EQ(first[1150], "MR1");
     EXPECT_EQ(second[1150], "R2");

@@ -20,13 +20,24 @@ class SimmentalerFormsTest : public officialtest::OfficialTest {
     void SetUp() override {
         OfficialTest::SetUp();
         add(dict::file::ZTB10, {{"B10:BREEDCODE", "SM"}, {"B10:BREEDSOCIETYNAME", "Herd Book Society"}});
-        add(dict::file::ZTH10, {{"H10:HERDCODE", "HA"}, {"H10:BREEDERNAME", "First Breeder"}, {"H10:BREEDERNUMBER", "M-1"}});
-        add(dict::file::ZTC10, {{"C10:ANIMALNUMBER", "90"}, {"C10:ANIMALCODE", "S90"}, {"C10:NAME", "BIG BULL"},
-                                {"C10:PREFIX", "KWA"}, {"C10:HERDDESIGNATIONMARK", "HM"}, {"C10:TATOOCODE", "77"},
-                                {"C10:REGISTRATIONNUMBER", "REG90"}, {"C10:BREEDCODE", "SM"}});
-        add(dict::file::ZTC10, {{"C10:ANIMALNUMBER", "91"}, {"C10:ANIMALCODE", "D91"}, {"C10:NAME", "OLD COW"},
-                                {"C10:PREFIX", "VAN"}, {"C10:HERDDESIGNATIONMARK", "DM"}, {"C10:TATOOCODE", "12345"},
-                                {"C10:REGISTRATIONNUMBER", "REG91"}, {"C10:BREEDCODE", "XX"}});
+        add(dict::file::ZTH10,
+            {{"H10:HERDCODE", "HA"}, {"H10:BREEDERNAME", "First Breeder"}, {"H10:BREEDERNUMBER", "M-1"}});
+        add(dict::file::ZTC10, {{"C10:ANIMALNUMBER", "90"},
+                                {"C10:ANIMALCODE", "S90"},
+                                {"C10:NAME", "BIG BULL"},
+                                {"C10:PREFIX", "KWA"},
+                                {"C10:HERDDESIGNATIONMARK", "HM"},
+                                {"C10:TATOOCODE", "77"},
+                                {"C10:REGISTRATIONNUMBER", "REG90"},
+                                {"C10:BREEDCODE", "SM"}});
+        add(dict::file::ZTC10, {{"C10:ANIMALNUMBER", "91"},
+                                {"C10:ANIMALCODE", "D91"},
+                                {"C10:NAME", "OLD COW"},
+                                {"C10:PREFIX", "VAN"},
+                                {"C10:HERDDESIGNATIONMARK", "DM"},
+                                {"C10:TATOOCODE", "12345"},
+                                {"C10:REGISTRATIONNUMBER", "REG91"},
+                                {"C10:BREEDCODE", "XX"}});
     }
     // Calf `number` of dam D91 and sire 90, born 5 March 2023, with its calving.
     static void calf(int number, const char* generation, const char* remarks, int regClass = 1) {
@@ -114,7 +125,8 @@ TEST_F(SimmentalerFormsTest, TheRowShowsTheRegistrationMarkTattoosAndBreedsAsEac
     EXPECT_EQ(parents[7405], "REG91");
     EXPECT_EQ(parents[8458], "DM12345");
 
-    // The F1 form: breeds for registration numbers (the dam's breed is not on file), tattoos cut to four, zeros shown.
+    // The F1 form: breeds for registration numbers (the dam's breed is not on file), tattoos cut to four,
+    // zeros shown.
     print(vlk3b::PrintSimbraF1BN, rows({31}));
     std::map<std::int32_t, std::string> f1 = row("CALF 31");
     EXPECT_EQ(f1[2999], "0");
@@ -167,7 +179,8 @@ TEST_F(SimmentalerFormsTest, TheNewFormPrintsElevenRowsAPageWithItsRowCodes) {
     // One message names the calves without a calf record; their rows print all the same.
     ASSERT_EQ(host.shown().size(), 1u);
     EXPECT_EQ(host.shown().back().box.text,
-              "These calves have no calf record; their rear status is left blank: K2, K3, K4, K5, K6, K7, K8, K9, K10, "
+              "These calves have no calf record; their rear status is left blank: K2, K3, K4, K5, K6, K7, "
+              "K8, K9, K10, "
               "K11, K12");
 
     print(vlk3b::PrintNewSimmentalerBN, rows({21, 22}));
