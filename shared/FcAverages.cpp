@@ -1,14 +1,16 @@
 // FCAVERAGES: the cow's average inter-calving period (each lactation above 1
 // counted once, by its first calving record) and the average non-zero birth
-// mass of all her calves. An average with nothing to count keeps its value.
-// The totals are kept wide: a long-lived cow's periods add up past 16 bits.
+// mass of all her calves, through the walk the converters share with their
+// own counting rule. An average with nothing to count keeps its value. The
+// totals are kept wide: a long-lived cow's periods add up past 16 bits.
 #include "dictionary/Vlk01Access.h"
+#include "shared/CowAverageWalk.h"
 #include "shared/HerdCalculations.h"
 #include "shared/StraightWrite.h"
 
 namespace shared {
 
-CowAverages FCAVERAGES() {
+CowAverages averagesOfCow(PeriodCounting counting) {
     dict::ZTC10Record& cow = dict::C10();
     dict::ZTC15Record& calving = dict::C15();
     dict::ZTC16Record& calf = dict::C16();
@@ -26,8 +28,9 @@ CowAverages FCAVERAGES() {
     calving.LACTNUMBER = 0;
     if (calvings.SetOrderFromBuffer(calvingsByAnimal) == 0) {
         while (calvings.TryNext() == 0 && calving.ANIMALNUMBER == cow.ANIMALNUMBER) {
-            const bool firstOfLactation = !anyRead || calving.LACTNUMBER != lastLactation;
-            if (calving.LACTNUMBER > 1 && firstOfLactation) {
+            const bool counted =
+                counting == PeriodCounting::EveryCalving || !anyRead || calving.LACTNUMBER != lastLactation;
+            if (calving.LACTNUMBER > 1 && counted) {
                 periodTotal += calving.INTERCALVINGPERIOD;
                 ++lactations;
             }
@@ -48,6 +51,11 @@ CowAverages FCAVERAGES() {
     CowAverages averages;
     if (lactations > 0) cow.AVEICP = averages.interCalvingPeriod = static_cast<std::uint16_t>(periodTotal / lactations);
     if (masses > 0) cow.AVEBIRTHMASS = averages.birthMass = static_cast<std::uint16_t>(massTotal / masses);
+    return averages;
+}
+
+CowAverages FCAVERAGES() {
+    const CowAverages averages = averagesOfCow(PeriodCounting::FirstOfLactation);
     putAnimalStraight({"C10:AVEICP", "C10:AVEBIRTHMASS"});
     return averages;
 }

@@ -298,6 +298,8 @@ private:
                 window.disable(controlOf(i), waits || !findProcedure(entries[i].target));
             else if (entries[i].action == Action::Popup)
                 window.disable(controlOf(i), waits);
+            else if (entries[i].action == Action::ConvertTarnHolt)
+                window.disable(controlOf(i), waits || programFile("Legconv").empty());
             else if (entries[i].action == Action::Standard)
                 window.disable(controlOf(i));  // help: no help files ship
         }

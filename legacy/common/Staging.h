@@ -1,0 +1,70 @@
+// Working on a copy of a data set. A conversion or merge never writes the
+// set's own files: it takes every data file of the set deny-all for the whole
+// run, copies them durably into a fresh staging folder inside the data
+// folder, and works there (the working thread's folder is the staging
+// folder). Only when the run is complete do the staged files replace the
+// set's in one step (backup::replaceFiles), the replaced ones kept in
+// "Before-<program>-<yyyymmdd-hhmmss>".
+//
+// Guarantees:
+// - While a staging is held nobody else opens a data file of the set; a file
+//   another program or station has open refuses the start ("The data set is
+//   in use (file ...)") and nothing is copied.
+// - A stop, a discard, a window closed early or a kill leaves the set exactly
+//   as it was: the staging folder is removed (one a killed run left behind is
+//   removed by the next start) and the set's files were never opened for
+//   writing. A kill during the replace is rolled forward by the next start.
+// - The program's own scratch files are never carried into the set.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace storage {
+class ShareLock;
+}
+
+namespace legacy {
+
+class Staging {
+public:
+    // program: the name kept folders carry ("Legconv").
+    explicit Staging(std::string program);
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    ~Staging();  // discards a staging not committed
+
+    // Locks the set's data files and copies them into a new staging folder.
+    // False, with the message to show, when a file is in use or cannot be
+    // copied; nothing is held then.
+    bool begin(const std::filesystem::path& dataFolder, std::string* problem);
+    bool active() const { return !folder_.empty(); }
+    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& dataFolder() const { return data_; }
+
+    // Puts every staged data file (the copies and the files the run made) in
+    // place in one step, except the scratch files named (any letter case,
+    // with or without ".tps"). The caller has closed its files. False, with
+    // the reason, when nothing was replaced; the staging is discarded either
+    // way.
+    bool commit(const std::vector<std::string>& scratch, std::string* problem);
+    // The folder holding the replaced files, once committed.
+    const std::filesystem::path& kept() const { return kept_; }
+
+    void discard();
+
+private:
+    void release();
+
+    std::string program_;
+    std::filesystem::path data_, folder_, kept_;
+    std::vector<std::unique_ptr<storage::ShareLock>> locks_;
+};
+
+// The "Unable to ..." stop of a checked write that failed: the message is
+// shown, the staging discarded and the program ends with exit code 2.
+void stopProgram(Staging& staging, const std::string& message);
+
+}  // namespace legacy

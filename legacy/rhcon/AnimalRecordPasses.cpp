@@ -1,0 +1,121 @@
+// The per-animal passes of the Ve3 conversion that follow the main pass:
+// single weighings into mass records, matings into cycle records (with the
+// cow's lactation at the mating), treatments into treatment records (with
+// their date), and last the per-cow averages. A record whose animal is not
+// in the register is counted and left out; these writes are not checked.
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01Access.h"
+#include "legacy/common/DirectWrite.h"
+#include "legacy/common/PerDamAverages.h"
+#include "legacy/rhcon/Ve3Conversion.h"
+#include "platform/runtime/Number.h"
+#include "platform/storage/KeyedFile.h"
+#include "shared/StraightWrite.h"
+
+namespace rhcon {
+
+namespace {
+
+// The animal of a code, in the animal buffer.
+bool fetchAnimal(const std::string& code) {
+    static const int byCode = shared::keyIndex("C10:ANIMALCODEKEY");
+    if (code.empty()) return false;
+    dict::Access::ZTC10().ClearBuffer();
+    dict::C10().ANIMALCODE = code;
+    return dict::Access::ZTC10().TryFetch(byCode) == 0;
+}
+
+void empty(int file) {
+    dict::FileAccessClass& target = dict::access(file);
+    if (target.UseFile() == 0) target.File()->eraseAll();
+}
+
+}  // namespace
+
+void Ve3Conversion::weighings() {
+    legacy::SourceTable& weeg = *sources[WEEG];
+    empty(dict::file::ZTM10);
+    eachRecord(WEEG, Weighings, [&](std::uint32_t) {
+        ++counts[Weighings];
+        if (!fetchAnimal(weeg.text("IDNR"))) return;
+        dict::Access::ZTM10().ClearBuffer();
+        dict::M10().ANIMALNUMBER = dict::C10().ANIMALNUMBER;
+        dict::M10().RECORDDATE = static_cast<std::int32_t>(weeg.number("WEEGDATUM"));
+        dict::M10().MASS = static_cast<std::uint16_t>(weeg.number("MASSA"));
+        legacy::directAdd(dict::Access::ZTM10());
+    });
+}
+
+void Ve3Conversion::matings() {
+    static const int calvingsOfCow = shared::keyIndex("C15:ANIMALNUMBERKEY");
+    static const int sireByCode = shared::keyIndex("S10:SIRECODEKEY");
+    legacy::SourceTable& dekk = *sources[DEKK];
+    empty(dict::file::ZTA10);
+    long withoutSire = 0;
+    eachRecord(DEKK, Matings, [&](std::uint32_t) {
+        ++counts[Matings];
+        if (!fetchAnimal(dekk.text("IDMOER"))) return;
+        const std::uint32_t cow = dict::C10().ANIMALNUMBER;
+        const auto when = static_cast<std::int32_t>(dekk.number("DATUMIN"));
+        // Her lactation: that of her last calving on or before the mating.
+        std::uint16_t lactation = 0;
+        dict::FileAccessClass& calvings = dict::Access::ZTC15();
+        calvings.ClearBuffer();
+        dict::C15().ANIMALNUMBER = cow;
+        calvings.SetOrderFromBuffer(calvingsOfCow);
+        while (calvings.TryNext() == 0 && dict::C15().ANIMALNUMBER == cow)
+            if (dict::C15().CALVINGDATE <= when) lactation = dict::C15().LACTNUMBER;
+        std::uint32_t sire = 0;
+        const std::string sireCode = dekk.text("IDVAAR");
+        if (!sireCode.empty()) {
+            dict::Access::ZTS10().ClearBuffer();
+            dict::S10().SIRECODE = sireCode;
+            if (dict::Access::ZTS10().TryFetch(sireByCode) == 0) sire = dict::S10().SIRENUMBER;
+        }
+        if (sire == 0) ++withoutSire;
+        dict::Access::ZTA10().ClearBuffer();
+        dict::ZTA10Record& a = dict::A10();
+        a.ANIMALNUMBER = cow;
+        a.LACTNUMBER = lactation;
+        a.INSEMINATIONDATE = when;
+        a.BREEDINGOUTDATE = static_cast<std::int32_t>(dekk.number("DATUMUIT"));
+        a.SIRENUMBER = sire;
+        a.TYPEOFCYCLE = 1;
+        a.OBSERVERCODE = dekk.text("OPMERK").substr(0, 4);
+        a.INSEMINATORCODE = dekk.text("INSEM");
+        a.CYCLEDAYS = static_cast<std::uint16_t>(dekk.number("GEDRA"));
+        a.DONATORNUMBER = static_cast<std::uint32_t>(rt::takenAsNumber<long>(dekk.text("DONOR")));
+        a.CICRESULT = dekk.text("DRAGTIG");
+        legacy::directAdd(dict::Access::ZTA10());
+    });
+    if (withoutSire)
+        summary.warn("Matings without a sire in the sire file: " + std::to_string(withoutSire));
+}
+
+void Ve3Conversion::treatments() {
+    legacy::SourceTable& veea = *sources[VEEA];
+    eachRecord(VEEA, VeterinaryData, [&](std::uint32_t) {
+        ++counts[VeterinaryData];
+        if (!fetchAnimal(veea.text("IDNR"))) return;
+        dict::Access::ZTV20().ClearBuffer();
+        dict::ZTV20Record& t = dict::V20();
+        t.ANIMALNUMBER = dict::C10().ANIMALNUMBER;
+        t.VETERINARYDATE = static_cast<std::int32_t>(veea.number("DATUM"));
+        t.AILMENTCODE = veea.text("SIEKTE").substr(0, 3);
+        t.TREATMENTCODE = veea.text("BEHAND").substr(0, 3);
+        t.QTY = static_cast<float>(veea.number("DOSIS"));
+        t.COST = static_cast<float>(veea.number("KOSTE"));
+        legacy::directAdd(dict::Access::ZTV20());
+    });
+}
+
+void Ve3Conversion::cowAverages() {
+    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    animals.ClearBuffer();
+    animals.SetOrder(byNumber);
+    while (animals.TryNext() == 0)
+        if (dict::C10().SEX == 1) legacy::perDamAverages();
+}
+
+}  // namespace rhcon

@@ -1,0 +1,398 @@
+// The main pass of the Ve3 conversion: the animal table into the animal
+// register, phase masses and departures (loop A adds the sires and dams it
+// names, loop B every animal), each calf's calving of its dam, then each
+// cow's calvings numbered by date with their inter-calving periods through
+// the work file ZTW60. It runs inside the caller's transaction: a tested
+// write that fails sets "Transaction Error - " with the step under way, and
+// the caller discards the whole conversion.
+//
+// Where the values are decided rather than copied: registration class 1
+// only for a generation that is one of the listed two-character codes; the
+// last bred sire and the donor are the animals with those codes; the
+// expected calving date comes from the cow's own latest mating; gains that
+// do not fit their field are stored as 0 and listed; the breed is blank when
+// the herd's breed was not in the breed table.
+#include <algorithm>
+#include <cstring>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01Access.h"
+#include "legacy/common/DirectWrite.h"
+#include "legacy/rhcon/Ve3Conversion.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Number.h"
+#include "platform/runtime/Text.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/KeyedFile.h"
+#include "shared/StraightWrite.h"
+
+namespace rhcon {
+
+namespace {
+
+struct Phase {
+    std::uint16_t number;
+    const char* age;
+};
+constexpr Phase kPhases[] = {{1, "100"}, {2, "205"}, {3, "365"}, {4, "540"}};
+
+std::string column(const char* name, const char* age) {
+    return std::string(name) + age;
+}
+
+bool fetchByCode(dict::FileAccessClass& file, const char* key, dict::ZTC10Record& record, const std::string& code) {
+    file.ClearBuffer();
+    record.ANIMALCODE = code;
+    return file.TryFetch(shared::keyIndex(key)) == 0;
+}
+
+// Registration class 1 only for the whole two-character codes of the list,
+// letter case as given.
+std::uint16_t registrationClass(const std::string& generation) {
+    for (const char* code : {"F2", "F4", "Sp", "SP"})
+        if (generation == code) return 1;
+    return 3;
+}
+
+}  // namespace
+
+bool Ve3Conversion::fail(const std::string& errorText) {
+    error = "Transaction Error - " + errorText.substr(0, 32) + "|" + progressText;
+    failed_ = true;
+    return false;
+}
+
+std::uint32_t Ve3Conversion::newAnimal(const std::string& code, std::uint16_t sex) {
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    animals.ClearBuffer();
+    dict::C10().ANIMALNUMBER = nextAnimal_;
+    dict::C10().ANIMALCODE = code;
+    dict::C10().SEX = sex;
+    if (legacy::directAdd(animals) != 0) {
+        fail(legacy::lastErrorText(animals));
+        return 0;
+    }
+    return nextAnimal_++;
+}
+
+std::uint32_t Ve3Conversion::numberOfCode(const std::string& code) {
+    if (code.empty()) return 0;
+    return fetchByCode(dict::Access::ZTC10S(), "C10S:ANIMALCODEKEY", dict::C10S(), code) ? dict::C10S().ANIMALNUMBER
+                                                                                           : 0;
+}
+
+bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
+    failed_ = false;
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    if (animals.UseFile()) return fail(legacy::lastErrorText(animals));
+    animals.File()->eraseAll();
+    nextAnimal_ = 1;
+    nextCalving_ = 1;
+    {
+        dict::FileAccessClass& calvings = dict::Access::ZTC15();
+        if (calvings.UseFile() == 0) {
+            storage::KeyedFile& file = *calvings.File();
+            file.set(shared::keyIndex("C15:CALVINGNUMBERKEY"));
+            if (file.previous() == storage::NoError) {
+                std::uint32_t highest = 0;
+                std::memcpy(&highest, file.record() + calvings.Declaration().fields[0].offset, sizeof highest);
+                nextCalving_ = highest + 1;
+            }
+        }
+    }
+    // Each cow's latest mating, read once.
+    latestMating_.clear();
+    eachRecord(DEKK, 0, [&](std::uint32_t) {
+        legacy::SourceTable& dekk = *sources[DEKK];
+        const std::string cow = rt::upper(dekk.text("IDMOER"));
+        if (cow.empty()) return;
+        const auto when = static_cast<std::int32_t>(dekk.number("DATUMIN"));
+        auto found = latestMating_.find(cow);
+        if (found == latestMating_.end() || when >= found->second.first)
+            latestMating_[cow] = {when, static_cast<std::int32_t>(dekk.number("VERWAGT"))};
+    });
+    if (!loopA() || !loopB()) return false;
+    progressText = "Updating the Calving Numbers and ICP";
+    return renumberCalvings(calvingDates);
+}
+
+bool Ve3Conversion::loopA() {
+    legacy::SourceTable& data = *sources[DATA];
+    eachRecord(DATA, 0, [&](std::uint32_t) {
+        if (failed_) return;
+        struct Parent {
+            const char* column;
+            const char* text;
+            std::uint16_t sex;
+            Row row;
+        };
+        for (const Parent& p : {Parent{"IDVAAR", "Adding Sires ", 2, Sires}, Parent{"IDMOER", "Adding Dams ", 1, MainFiles}}) {
+            const std::string code = data.text(p.column);
+            if (code.empty() || failed_) continue;
+            progressText = p.text + code;
+            if (fetchByCode(dict::Access::ZTC10(), "C10:ANIMALCODEKEY", dict::C10(), code)) continue;
+            if (newAnimal(code, p.sex)) ++counts[p.row];
+        }
+    });
+    return !failed_;
+}
+
+bool Ve3Conversion::loopB() {
+    legacy::SourceTable& data = *sources[DATA];
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    eachRecord(DATA, 0, [&](std::uint32_t record) {
+        if (failed_) return;
+        const std::string code = data.text("IDNR");
+        if (!fetchByCode(animals, "C10:ANIMALCODEKEY", dict::C10(), code)) {
+            progressText = "Adding all the Animals - " + code;
+            ++counts[MainFiles];
+            if (!newAnimal(code, 0)) return;
+        }
+        const bool departed = !data.text("UITKREDE").empty() && data.number("UITKDATUM") != 0;
+        if (!fillAnimal(data, record, departed)) return;
+        if (legacy::directPut(animals) != 0) {
+            fail(legacy::lastErrorText(animals));
+            return;
+        }
+        if (!addPhases(data, record)) return;
+        dict::ZTC10Record& animal = dict::C10();
+        if (departed) {
+            progressText = "Adding Historical Animals - " + code;
+            if (!addDeparture(data)) return;
+            animal.ANIMALCODETEXT = "";
+            animal.ANIMALCODENUMBER = 0;
+            animal.HISTORYANIMALCODE = "";
+            animal.BREEDINGSTATUS = 9;
+        } else {
+            progressText = "Adding Text Numbers - " + code;
+            animal.ANIMALCODENUMBER = static_cast<std::uint32_t>(rt::year(animal.DATEOFBIRTH)) * 1000000u +
+                                      animal.SEQUENCENUMBER;
+            animal.HISTORYANIMALCODE = animal.ANIMALCODE;
+        }
+        if (legacy::directPut(animals) != 0) {
+            fail(legacy::lastErrorText(animals));
+            return;
+        }
+        if (!data.text("IDMOER").empty()) addCalving(data);
+    });
+    return !failed_;
+}
+
+bool Ve3Conversion::fillAnimal(legacy::SourceTable& data, std::uint32_t record, bool departed) {
+    dict::ZTC10Record& a = dict::C10();
+    a.PREFIX = prefixMark_;
+    a.NAME = data.text("IDNAAM");
+    a.DATEOFBIRTH = static_cast<std::int32_t>(data.number("GEBDATUM"));
+    a.BREEDCODE = breedWritten_;
+    a.HERDCODE = herdCode_;
+    a.SEX = static_cast<std::uint16_t>(rt::takenAsNumber<long>(data.text("GESLAG")));
+    a.CARRIERCOW = data.text("DRAER").substr(0, 6);
+    const std::string sire = data.text("IDVAAR");
+    if (!sire.empty())
+        if (const std::uint32_t number = numberOfCode(sire)) a.SIRENUMBER = number;
+    a.DAMCODE = data.text("IDMOER");
+    a.REGISTRATIONNUMBER = data.text("REKNR");
+    const std::string generation = data.text("GENERASIE");
+    a.REGCLASS = registrationClass(generation);
+    a.BLOODTYPINGNUMBER = data.text("BLOEDNR");
+    a.LASTCALVINGDATE = static_cast<std::int32_t>(data.number("LKALFDATUM"));
+    a.LACTATIONNUMBER = static_cast<std::uint16_t>(data.number("KALFAANTAL"));
+    a.LASTBREDDATE = static_cast<std::int32_t>(data.number("DEKDAT"));
+    a.LASTBREDSIRENUMBER = numberOfCode(data.text("BULID"));
+    a.DONATORNUMBER = numberOfCode(data.text("SKENKER"));
+    const auto mating = latestMating_.find(rt::upper(data.text("IDNR")));
+    a.EXPECTEDCALVINGDATE = mating == latestMating_.end() ? 0 : mating->second.second;
+    a.BIRTHMASS = static_cast<std::uint16_t>(data.number("GEBMASSA"));
+    a.INDEXGROUP = data.text("INDEKSKODE").substr(0, 2);
+    a.BREEDINGGROUP = data.text("TEELGROEP").substr(0, 2);
+    a.HERDDESIGNATIONMARK = data.text("KUDDEK");
+    // Kept as text: the number the registration number reads as, blank for 0.
+    const long mrid = rt::takenAsNumber<long>(data.text("REKNR"));
+    a.MRIDNUMBER = mrid ? std::to_string(mrid) : std::string();
+    a.YEARLETTER = data.text("JAARLE");
+    a.INSPECTEDDATE = static_cast<std::int32_t>(data.number("KEURDA"));
+    a.PASSEDINSPECTION = static_cast<std::uint8_t>(rt::takenAsNumber<long>(data.text("GEKEUR")));
+    a.SEQUENCENUMBER = static_cast<std::uint16_t>(rt::takenAsNumber<long>(data.text("VOLGNO")));
+    a.USERMARKCODE1 = data.text("TOGGLE1");
+    a.USERMARKCODE2 = data.text("TOGGLE2");
+    if (a.EXPECTEDCALVINGDATE != 0) a.BREEDINGSTATUS = 1;
+    a.GENERATION = generation;
+    a.CALFBOOKNUMBER = data.text("KALFBNR");
+    a.DAMLINEMARK = data.text("BLOEDLYN");
+    switch (a.SEX) {
+        case 1: a.ANIMALCLASS = departed ? 1001 : 1; break;
+        case 2: a.ANIMALCLASS = departed ? 1011 : 2; break;
+        case 3: a.ANIMALCLASS = departed ? 1010 : 3; break;
+        default: break;
+    }
+    (void)record;
+    return true;
+}
+
+bool Ve3Conversion::addPhases(legacy::SourceTable& data, std::uint32_t record) {
+    dict::FileAccessClass& phases = dict::Access::ZTP10();
+    const dict::ZTC10Record& a = dict::C10();
+    dict::ZTP10Record& p = dict::P10();
+    for (const Phase& phase : kPhases) {
+        if (data.number(column("MAS", phase.age)) == 0) continue;
+        p.ANIMALNUMBER = a.ANIMALNUMBER;
+        p.SIRENUMBER = a.SIRENUMBER;
+        p.BREEDCODE = a.BREEDCODE.clipped();
+        p.SEX = a.SEX;
+        p.PHASENUMBER = phase.number;
+        p.RECORDDATE = static_cast<std::int32_t>(data.number(column("DAT", phase.age)));
+        p.MASS = static_cast<std::uint16_t>(data.number(column("MAS", phase.age)));
+        p.MASSDAYS = static_cast<std::uint16_t>(data.number(column("OUD", phase.age)));
+        // Gains of 100 and more do not fit their field: stored as 0 and listed.
+        for (const char* gain : {"GMA", "GDO"}) {
+            double value = data.number(column(gain, phase.age));
+            if (value >= 100 || value <= -100) {
+                summary.listed(sources[DATA]->label(), record, column(gain, phase.age), std::to_string(value), "0");
+                value = 0;
+            }
+            if (gain[1] == 'M') p.CORRECTEDADG = value;
+            else p.CORRECTEDADA = value;
+        }
+        p.OFFICIALINDEX = static_cast<std::uint16_t>(data.number(column("IND", phase.age)));
+        if (legacy::directAdd(phases) != 0) return fail(legacy::lastErrorText(phases));
+    }
+    return true;
+}
+
+bool Ve3Conversion::addDeparture(legacy::SourceTable& data) {
+    dict::FileAccessClass& departures = dict::Access::ZTC90();
+    const dict::ZTC10Record a = dict::C10();
+    departures.ClearBuffer();
+    dict::C90().ANIMALNUMBER = a.ANIMALNUMBER;
+    if (departures.TryFetch(shared::keyIndex("C90:ANIMALNUMBERKEY")) == 0) return true;
+    departures.ClearBuffer();
+    dict::ZTC90Record& d = dict::C90();
+    d.ANIMALNUMBER = a.ANIMALNUMBER;
+    d.ANIMALCODE = a.ANIMALCODE.clipped();
+    d.LEFTHERDCODE = data.text("UITKREDE");
+    d.LEFTHERDDATE = static_cast<std::int32_t>(data.number("UITKDATUM"));
+    d.HERDCODE = a.HERDCODE.clipped();
+    d.BREEDCODE = a.BREEDCODE.clipped();
+    d.DATEOFBIRTH = a.DATEOFBIRTH;
+    d.SEX = a.SEX;
+    d.CONCEIVEDBY = a.CONCEIVEDBY;
+    d.REGCLASS = a.REGCLASS;
+    d.SIRENUMBER = a.SIRENUMBER;
+    d.DAMCODE = a.DAMCODE.clipped();
+    d.REGISTRATIONNUMBER = a.REGISTRATIONNUMBER.clipped().substr(0, 12);
+    d.BLOODTYPINGNUMBER = a.BLOODTYPINGNUMBER.clipped();
+    d.GROUPCODE = a.GROUPCODE.clipped();
+    d.BIRTHMASS = a.BIRTHMASS;
+    d.MRIDNUMBER = static_cast<std::uint32_t>(rt::takenAsNumber<long>(a.MRIDNUMBER.clipped()));
+    d.BOLUSNUMBER = a.BOLUSNUMBER.clipped();
+    d.COLOURCODE = a.COLOURCODE.clipped();
+    d.PATTERNCODE = a.PATTERNCODE.clipped();
+    d.CALFBOOKNUMBER = a.CALFBOOKNUMBER.clipped();
+    d.TGNUMB = a.TGNUMB;
+    if (legacy::directAdd(departures) != 0) return fail(legacy::lastErrorText(departures));
+    return true;
+}
+
+bool Ve3Conversion::addCalving(legacy::SourceTable& data) {
+    progressText = "Adding the calvings";
+    if (!fetchByCode(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", dict::C10A(), data.text("IDMOER"))) return true;
+    const dict::ZTC10Record& calf = dict::C10();
+    dict::FileAccessClass& calvings = dict::Access::ZTC15();
+    calvings.ClearBuffer();
+    dict::ZTC15Record& c = dict::C15();
+    c.CALVINGNUMBER = nextCalving_;
+    c.ANIMALNUMBER = dict::C10A().ANIMALNUMBER;
+    c.CALVINGDATE = calf.DATEOFBIRTH;
+    c.SIRENUMBER = calf.SIRENUMBER;
+    c.CONCEIVEDBY = calf.CONCEIVEDBY;
+    c.BIRTHREMARKS = data.text("KALFSTAT");
+    c.BIRTHSTATUS = data.text("GEBSTAT");
+    c.EASEOFCALVING = data.text("KALFGEM");
+    c.HERDCODE = calf.HERDCODE.clipped();
+    c.BREEDCODE = calf.BREEDCODE.clipped();
+    if (legacy::directAdd(calvings) != 0) return fail(legacy::lastErrorText(calvings));
+    if (dict::C10A().SEX != 1)
+        summary.warn("The calving of " + calf.ANIMALCODE.clipped() + " names " + dict::C10A().ANIMALCODE.clipped() +
+                     ", who is not a cow: it keeps calving number 0");
+    dict::FileAccessClass& calves = dict::Access::ZTC16();
+    dict::ZTC16Record& k = dict::C16();
+    k.CALVINGNUMBER = nextCalving_++;
+    k.CALFCODE = calf.ANIMALCODE.clipped();
+    k.SEX = calf.SEX;
+    k.BIRTHMASS = calf.BIRTHMASS;
+    k.YEARLETTER = calf.YEARLETTER.clipped();
+    k.SEQUENCENUMBER = calf.SEQUENCENUMBER;
+    k.GROUPCODE = calf.GROUPCODE.clipped();
+    k.COLOURCODE = calf.COLOURCODE.clipped();
+    k.PATTERNCODE = calf.PATTERNCODE.clipped();
+    k.INDEXGROUP = calf.INDEXGROUP.clipped();
+    if (legacy::directAdd(calves) != 0) return fail(legacy::lastErrorText(calves));
+    return true;
+}
+
+bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
+    struct DateRecord {
+        std::int32_t date;
+        std::uint16_t number, period;
+    };
+    static_assert(sizeof(DateRecord) == 8);
+    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
+    static const int calvingsOfCow = shared::keyIndex("C15:ANIMALNUMBERKEY");
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    dict::FileAccessClass& calvings = dict::Access::ZTC15();
+    auto record = [&] { return reinterpret_cast<DateRecord*>(dates.record()); };
+    auto eachCalving = [&](std::uint32_t cow, const std::function<void()>& each) {
+        calvings.ClearBuffer();
+        dict::C15().ANIMALNUMBER = cow;
+        storage::KeyedFile& file = *calvings.File();
+        std::memcpy(file.record(), calvings.Buffer(), calvings.RecordLength());
+        file.setRange(calvingsOfCow, 1);
+        while (file.next() == storage::NoError) {
+            std::memcpy(calvings.Buffer(), file.record(), calvings.RecordLength());
+            each();
+        }
+    };
+    animals.ClearBuffer();
+    animals.SetOrder(byNumber);
+    while (animals.TryNext() == 0) {
+        if (dict::C10().SEX != 1) continue;
+        const std::uint32_t cow = dict::C10().ANIMALNUMBER;
+        bool ok = true;
+        eachCalving(cow, [&] {
+            if (!ok) return;
+            std::memset(dates.record(), 0, 8);
+            record()->date = dict::C15().CALVINGDATE;
+            if (dates.get(0) == storage::NoError) return;
+            std::memset(dates.record(), 0, 8);
+            record()->date = dict::C15().CALVINGDATE;
+            if (dates.add() != storage::NoError) ok = fail(std::string(dates.errorText()));
+        });
+        if (!ok) return false;
+        std::vector<DateRecord> numbered;
+        std::int32_t previous = 0;
+        dates.set(0);
+        while (dates.next() == storage::NoError) {
+            DateRecord& r = *record();
+            r.number = static_cast<std::uint16_t>(numbered.size() + 1);
+            r.period = numbered.empty() ? 0 : static_cast<std::uint16_t>(r.date - previous);
+            if (dates.put() != storage::NoError) return fail(std::string(dates.errorText()));
+            previous = r.date;
+            numbered.push_back(r);
+        }
+        if (numbered.empty()) continue;
+        eachCalving(cow, [&] {
+            for (const DateRecord& r : numbered)
+                if (r.date == dict::C15().CALVINGDATE) {
+                    dict::C15().LACTNUMBER = r.number;
+                    dict::C15().INTERCALVINGPERIOD = r.period;
+                    legacy::directPut(calvings);
+                }
+        });
+        dates.set(-1);
+        while (dates.next() == storage::NoError)
+            if (dates.erase() != storage::NoError) return fail(std::string(dates.errorText()));
+    }
+    return true;
+}
+
+}  // namespace rhcon

@@ -1,0 +1,95 @@
+// The passes of the Ve3 conversion, as the conversion window runs them on
+// the thread's folder (the staged copy of the data set): the code tables,
+// the main pass (animals, phase masses, departures, calvings and their
+// renumbering), weighings, matings, treatments and the per-cow averages.
+// Values that cannot be taken as they stand are listed in the summary.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "legacy/common/SourceTable.h"
+#include "legacy/common/Summary.h"
+#include "legacy/rhcon/Ve3Sources.h"
+
+namespace storage {
+class KeyedFile;
+}
+
+namespace rhcon {
+
+// The window's thirteen rows.
+enum Row {
+    CalvingSeasons = 1, Breeds, Treatments, Diseases, Sires, MainFiles, Weighings, Matings, StockTables,
+    LeftHerdReasons, Happenings, UserMarks, VeterinaryData, RowCount = VeterinaryData
+};
+
+// The code-table passes, in the order the conversion runs them.
+enum CodePass { GroupsPass, BreedsPass, HerdPass, TreatmentsPass, DiseasesPass, StockPass, LeftHerdPass,
+                UserMarksPass, HappeningsPass };
+
+struct TargetUse {
+    int file;      // dict::file index
+    bool emptied;  // the conversion empties it first; else it adds to it
+};
+// The data files the conversion writes, as the question before it starts lists them.
+const std::vector<TargetUse>& conversionTargets();
+
+class Ve3Conversion {
+  public:
+    Ve3Conversion(std::vector<std::unique_ptr<legacy::SourceTable>>& sources, legacy::Summary& summary)
+        : sources(sources), summary(summary) {}
+
+    std::vector<std::unique_ptr<legacy::SourceTable>>& sources;  // indexed by Ve3Table
+    legacy::Summary& summary;
+    std::array<long, RowCount + 1> counts{};  // by Row
+    // Told after each source record of a pass: its row and the percent read.
+    std::function<void(int row, long percent)> progress;
+    std::string progressText;  // the main pass's last step, for its error message
+    std::string error;         // the main pass's "Transaction Error - " message
+
+    // The row a code pass counts in (0: none).
+    static int rowOf(CodePass pass);
+    void codeTablePass(CodePass pass);
+    // The main pass, inside the caller's transaction over its files; false
+    // after a failed write, with `error` set. `calvingDates` is the work
+    // file of the calving renumbering.
+    bool mainPass(storage::KeyedFile& calvingDates);
+    void weighings();
+    void matings();
+    void treatments();
+    // The per-cow averages of every female.
+    void cowAverages();
+
+  private:
+    // Reads every record of a table in file order with its row's progress.
+    void eachRecord(Ve3Table table, int row, const std::function<void(std::uint32_t record)>& each);
+    bool loopA();
+    bool loopB();
+    bool fillAnimal(legacy::SourceTable& data, std::uint32_t record, bool departed);
+    bool addPhases(legacy::SourceTable& data, std::uint32_t record);
+    bool addDeparture(legacy::SourceTable& data);
+    bool addCalving(legacy::SourceTable& data);
+    bool renumberCalvings(storage::KeyedFile& calvingDates);
+    bool fail(const std::string& errorText);
+    std::uint32_t newAnimal(const std::string& code, std::uint16_t sex);
+    std::uint32_t numberOfCode(const std::string& code);  // through ZTC10S; 0 when none
+
+    // What the code passes leave for the main pass.
+    std::string herdBreed_;      // WAAR:RASKOD of the first farm-settings record
+    std::string herdYearLetter_, herdSequence_;  // its JAARLE and VOLGID
+    std::string breedWritten_;   // the herd's breed as the breeds pass wrote it; blank when none
+    std::string prefixMark_;     // WAAR:KUDKKL of the last farm-settings record
+    std::string herdCode_;       // "1" when the farm settings held a record
+    std::uint32_t nextAnimal_ = 1, nextCalving_ = 1;
+    // Each cow's latest mating: its date and expected calving day.
+    std::map<std::string, std::pair<std::int32_t, std::int32_t>> latestMating_;
+    bool failed_ = false;
+};
+
+}  // namespace rhcon

@@ -1,0 +1,278 @@
+// The Ve3 converter through the headless host: the Fz folder window's
+// refusals and the frame's "&Convert Fz" waiting for it; one conversion over
+// small Ve3 tables with the passes' edge cases; the question before a set
+// with records is emptied; and a main-pass write that fails, after which the
+// set is byte for byte as it was.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "legacy/common/ProgramMain.h"
+#include "legacy/rhcon/Rhcon.h"
+#include "legacy/rhcon/Ve3Sources.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/IniFile.h"
+#include "tests/codetables/CodeTableTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+using Row = std::map<std::string, std::string>;
+
+const char* const kTitle = "Convert Ve3 data to Kovantra";
+
+class ConvertDataTest : public codetabletest::CodeTableTest {
+  protected:
+    void SetUp() override {
+        CodeTableTest::SetUp();
+        fz_ = (folder_ / "Fz files").string();
+        fs::create_directories(fz_);
+        legacy::programState().dataFolder = folder_.string();
+        rhcon::fzFolder() = fz_;
+    }
+
+    // Rows give text columns as text, number and date columns as numbers
+    // (dates as day numbers).
+    void write(rhcon::Ve3Table table, const std::vector<Row>& rows) {
+        auto tables = rhcon::ve3Sources(fz_, true);
+        legacy::SourceTable& t = *tables[table];
+        ASSERT_EQ(t.file().Open(), 0);
+        for (const Row& row : rows) {
+            t.file().ClearBuffer();
+            for (const auto& [name, value] : row) {
+                bool text = false;
+                for (const auto& f : t.declaration().fields)
+                    if (f.label.substr(f.label.find(':') + 1) == name) text = f.type == storage::FieldType::String;
+                if (text) t.setText(name, value);
+                else t.setNumber(name, std::stod(value));
+            }
+            ASSERT_EQ(t.file().Insert(), 0);
+        }
+        t.file().Close();
+    }
+    static std::string day(int y, int m, int d) { return std::to_string(rt::dayNumber(y, m, d)); }
+
+    std::map<std::string, std::string> setFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".tps") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            files[entry.path().filename().string()] = bytes.str();
+        }
+        return files;
+    }
+    Strings folders(const std::string& part) const {
+        Strings found;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (entry.is_directory() && entry.path().filename().string().find(part) != std::string::npos)
+                found.push_back(entry.path().filename().string());
+        return found;
+    }
+    // Three calves of one dam (1 March 2000, twins on 1 April 2001), a
+    // departed animal, a sire without a record of its own.
+    void writeHerd() {
+        write(rhcon::WAAR, {{{"GENAAM", "Farm"}, {"RASKOD", "BR"}, {"KUDKKL", "AB"}, {"JAARLE", "X"}}});
+        write(rhcon::RASS, {{{"RASKOD", "XX"}, {"RASNAA", "Other"}}, {{"RASKOD", "BR"}, {"RASNAA", "Brahman"}}});
+        write(rhcon::TEEG, {{{"KODE", "SPR001"}, {"BESK", "Spring"}}, {{"KODE", "SPR002"}, {"BESK", "Late"}}});
+        write(rhcon::DATA,
+              {{{"IDNR", "C1"}, {"IDVAAR", "S1"}, {"IDMOER", "D1"}, {"GESLAG", "2"}, {"GENERASIE", "F4"},
+                {"GEBDATUM", day(2000, 3, 1)}, {"VOLGNO", "12"}, {"MAS205", "200"}, {"DAT205", day(2000, 9, 22)},
+                {"GMA205", "150"}, {"REKNR", "0042"}},
+               {{"IDNR", "D1"}, {"GESLAG", "1"}, {"GENERASIE", "sp"}, {"GEBDATUM", day(1995, 1, 1)}},
+               {{"IDNR", "C2"}, {"IDMOER", "D1"}, {"GESLAG", "1"}, {"GEBDATUM", day(2001, 4, 1)}},
+               {{"IDNR", "C3"}, {"IDMOER", "D1"}, {"GESLAG", "1"}, {"GEBDATUM", day(2001, 4, 1)}},
+               {{"IDNR", "C4"}, {"GESLAG", "1"}, {"UITKREDE", "01"}, {"UITKDATUM", day(2004, 5, 1)}}});
+        write(rhcon::DEKK, {{{"IDMOER", "D1"}, {"DATUMIN", day(2000, 1, 1)}, {"VERWAGT", day(2000, 10, 7)}},
+                            {{"IDMOER", "D1"}, {"DATUMIN", day(2001, 4, 1)}, {"VERWAGT", day(2002, 1, 5)}}});
+        write(rhcon::VEEA, {{{"IDNR", "C1"}, {"DATUM", day(2000, 5, 5)}, {"SIEKTE", "A"}}});
+    }
+    classlib::Window& open() {
+        host_.start(rhcon::ConvertData);
+        return host_.window(kTitle);
+    }
+
+    std::string fz_;
+};
+
+TEST_F(ConvertDataTest, TheFolderWindowRefusesWhatIsNoFzFolderAndTheFrameWaitsForIt) {
+    fs::create_directories(fz_ + "/empty");
+    write(rhcon::DATA, {});
+    fs::rename(fz_ + "/Ve3Data.dbf", fz_ + "/VE3DATA.DBF");
+    EXPECT_NE(rhcon::fzFolderProblem(""), "");
+    EXPECT_NE(rhcon::fzFolderProblem(std::string(129, 'a')), "");
+    EXPECT_NE(rhcon::fzFolderProblem(fz_ + "/empty"), "");
+    EXPECT_NE(rhcon::fzFolderProblem(fz_ + "/missing"), "");
+    EXPECT_EQ(rhcon::fzFolderProblem(fz_), "");
+    EXPECT_EQ(rhcon::fzFolderProblem(fz_ + "/"), "");
+
+    // The frame of a data set: "&Convert Fz" waits for "OK".
+    const fs::path program = folder_ / "prog", set = program / "Set";
+    fs::create_directories(set);
+    rt::putIni("Specs", "Path", program.string(), (set / "Tworx.Ini").string());
+    dict::GLO::SYS90 = (program / "JwS90").string();
+    add(dict::file::JWS90, {{"S90:DATASETNUMBER", "1"}, {"S90:DATASETNAME", "Set"}, {"S90:DATASETDIRECTORY", "Set"}});
+    dict::KillFileManagers();
+    legacy::programState().startFolder = set.string();
+    legacy::programState().startFolderGiven = true;
+    rhcon::fzFolder().clear();
+    host_.start(rhcon::Main);
+    classlib::Window& frame = host_.window("Convert Fz to Kovantra");
+    classlib::Window& path = host_.window("Set up the Fz path");
+    EXPECT_FALSE(host_.enabled(frame, "?ConvertFz"));
+    host_.type(path, "?Fz", fz_ + "/empty");
+    host_.press(path, "?OK");
+    EXPECT_TRUE(host_.isOpen("Set up the Fz path"));
+    EXPECT_FALSE(host_.enabled(frame, "?ConvertFz"));
+    host_.type(path, "?Fz", fz_);
+    host_.press(path, "?OK");
+    EXPECT_FALSE(host_.isOpen("Set up the Fz path"));
+    EXPECT_TRUE(host_.enabled(frame, "?ConvertFz"));
+    EXPECT_EQ(rhcon::fzFolder(), fz_);
+    host_.close(frame);
+}
+
+TEST_F(ConvertDataTest, EveryPassWithItsEdgeCases) {
+    writeHerd();
+    classlib::Window& w = open();
+    host_.press(w, "?Start");
+    ASSERT_TRUE(host_.visible(w, "?OK")) << (host.shown().empty() ? "" : host.shown().back().box.text);
+    EXPECT_EQ(rt::clip(host_.screen(w, "?Sires")), "1");
+    EXPECT_EQ(rt::clip(host_.screen(w, "?MainFiles")), "5");
+    EXPECT_EQ(rt::clip(host_.screen(w, "?Breeds")), "2");
+    const std::string summary = host.shown().back().box.text;
+    host_.press(w, "?OK");
+    EXPECT_FALSE(host_.isOpen(kTitle));
+
+    // Group codes sharing their first two characters give one group, the other listed.
+    EXPECT_EQ(column(dict::file::ZTG10, "G10:GROUPCODE"), (Strings{"SP"}));
+    EXPECT_NE(summary.find("SPR002"), std::string::npos) << summary;
+    EXPECT_EQ(column(dict::file::ZTB10, "B10:BREEDDESCRIPTION"), (Strings{"Brahman"}));
+    EXPECT_EQ(column(dict::file::ZTH10, "H10:HERDCODE"), (Strings{"1"}));
+    // The sire first (loop A), then the dam, then every other animal.
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:ANIMALCODE"), (Strings{"S1", "D1", "C1", "C2", "C3", "C4"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:SIRENUMBER"), (Strings{"0", "0", "1", "0", "0", "0"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:REGCLASS"), (Strings{"0", "3", "1", "3", "3", "3"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:BREEDCODE")[2], "BR");
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:ANIMALCODENUMBER")[2], "2000000012");
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:MRIDNUMBER")[2], "42");
+    // The dam's expected calving is her own latest mating's.
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:EXPECTEDCALVINGDATE")[1], day(2002, 1, 5));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:BREEDINGSTATUS"), (Strings{"0", "1", "0", "0", "0", "9"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:ANIMALCLASS")[5], "1001");
+    EXPECT_EQ(column(dict::file::ZTC90, "C90:ANIMALCODE"), (Strings{"C4"}));
+    // Twins share their lactation and period.
+    EXPECT_EQ(column(dict::file::ZTC15, "C15:LACTNUMBER"), (Strings{"1", "2", "2"}));
+    EXPECT_EQ(column(dict::file::ZTC15, "C15:INTERCALVINGPERIOD"), (Strings{"0", "396", "396"}));
+    EXPECT_EQ(column(dict::file::ZTC16, "C16:CALFCODE"), (Strings{"C1", "C2", "C3"}));
+    // Only the 205-day mass: one phase 2; its gain does not fit and is 0.
+    EXPECT_EQ(column(dict::file::ZTP10, "P10:PHASENUMBER"), (Strings{"2"}));
+    EXPECT_EQ(std::stod(column(dict::file::ZTP10, "P10:CORRECTEDADG")[0]), 0);
+    EXPECT_NE(summary.find("GMA205"), std::string::npos) << summary;
+    // A mating before the first calving has lactation 0, one on the second's day 2.
+    EXPECT_EQ(column(dict::file::ZTA10, "A10:LACTNUMBER"), (Strings{"0", "2"}));
+    EXPECT_EQ(column(dict::file::ZTV20, "V20:VETERINARYDATE"), (Strings{day(2000, 5, 5)}));
+    EXPECT_EQ(std::stod(column(dict::file::ZTC10, "C10:AVEICP")[1]), 396);
+
+    EXPECT_EQ(folders("Before-Rhcon-").size(), 1u);
+    EXPECT_TRUE(folders(".staging-").empty());
+    EXPECT_FALSE(fs::exists(folder_ / "ZtW60.tps"));
+    EXPECT_FALSE(fs::exists(folder_ / "VE3Spec.tps"));
+    EXPECT_TRUE(fs::exists(folder_ / "Rhcon.log"));
+}
+
+TEST_F(ConvertDataTest, DeclinedOrFailedConversionsLeaveTheSetAsItWas) {
+    writeHerd();
+    add(dict::file::ZTC10, {{"C10:ANIMALNUMBER", "7"}, {"C10:ANIMALCODE", "OLD"}});
+    dict::KillFileManagers();
+    const auto before = setFiles();
+
+    classlib::Window& declined = open();
+    host.answer("No");
+    host_.press(declined, "?Start");
+    EXPECT_NE(host.shown().back().box.text.find("ZTC10: 1"), std::string::npos) << host.shown().back().box.text;
+    EXPECT_TRUE(host_.visible(declined, "?Start"));
+    host_.press(declined, "?Cancel");
+    EXPECT_FALSE(host_.isOpen(kTitle));
+    dict::KillFileManagers();
+    EXPECT_EQ(setFiles(), before);
+
+    // A calving the staged calving file refuses fails the main pass.
+    classlib::Window& failing = open();
+    const Strings staging = folders(".staging-");
+    ASSERT_EQ(staging.size(), 1u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder_ / staging[0] / "ZTC15.tps").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* tables = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'kovantra%' "
+                           "AND name NOT LIKE 'sqlite%'", -1, &tables, nullptr);
+    Strings names;
+    while (sqlite3_step(tables) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0)));
+    sqlite3_finalize(tables);
+    for (const std::string& name : names) {
+        const std::string trigger = "CREATE TRIGGER refuse_" + name + " BEFORE INSERT ON \"" + name +
+                                    "\" BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        ASSERT_EQ(sqlite3_exec(db, trigger.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    sqlite3_close(db);
+    host.answer("Yes");
+    host_.press(failing, "?Start");
+    EXPECT_EQ(host.beeps(), 1u);
+    EXPECT_EQ(host.shown().back().box.text.rfind("Transaction Error - ", 0), 0u) << host.shown().back().box.text;
+    EXPECT_NE(host.shown().back().box.text.find("|Adding the calvings"), std::string::npos);
+    EXPECT_FALSE(host_.isOpen(kTitle));
+    EXPECT_EQ(ends, 0);
+    dict::KillFileManagers();
+    EXPECT_EQ(setFiles(), before);
+    EXPECT_TRUE(folders(".staging-").empty());
+    EXPECT_TRUE(folders("Before-Rhcon-").empty());
+}
+
+// Whatever the conversion writes fits the older record layouts the set may be
+// read under: every text within its older width, the registration number's
+// value as digits.
+TEST_F(ConvertDataTest, WhatIsWrittenFitsTheOlderLayouts) {
+    write(rhcon::TEEG, {{{"KODE", "SPR001"}, {"BESK", "Spring"}}});
+    write(rhcon::BEHA, {{{"KODE", "ABCD"}, {"BESK", "Dip"}}});
+    write(rhcon::SIEK, {{{"KODE", "WXYZ"}, {"BESK", "Ticks"}}});
+    write(rhcon::INEN, {{{"KODE", "HAPP"}, {"BESK", "Dosed"}}});
+    write(rhcon::DATA, {{{"IDNR", "W1"}, {"IDNAAM", std::string(35, 'N')}, {"DRAER", "CARRIER12345"},
+                         {"TEELGROEP", "ABCDEF"}, {"INDEKSKODE", "GHIJKL"}, {"REKNR", "X123456789"},
+                         {"GENERASIE", "F2"}, {"BLOEDLYN", "BL"}, {"TOGGLE2", "T"}, {"JAARLE", "ZZ"},
+                         {"KALFBNR", "KB123456"}, {"UITKREDE", "77"}, {"UITKDATUM", day(2005, 1, 1)}}});
+    write(rhcon::DEKK, {{{"IDMOER", "W1"}, {"OPMERK", "A long remark"}, {"INSEM", "IN"}}});
+    write(rhcon::VEEA, {{{"IDNR", "W1"}, {"SIEKTE", "WXYZ"}, {"BEHAND", "ABCD"}}});
+    classlib::Window& w = open();
+    host_.press(w, "?Start");
+    ASSERT_TRUE(host_.visible(w, "?OK"));
+    host_.press(w, "?OK");
+    struct Older {
+        int file;
+        const char* field;
+        std::size_t width;
+    };
+    const Older older[] = {
+        {dict::file::ZTG10, "G10:GROUPCODE", 2},         {dict::file::ZTV11, "V11:TREATMENTCODE", 3},
+        {dict::file::ZTV10, "V10:AILMENTCODE", 3},       {dict::file::ZTV13, "V13:HAPPENINGSCODE", 3},
+        {dict::file::ZTC10, "C10:NAME", 25},             {dict::file::ZTC10, "C10:CARRIERCOW", 6},
+        {dict::file::ZTC10, "C10:REGISTRATIONNUMBER", 12}, {dict::file::ZTC10, "C10:INDEXGROUP", 2},
+        {dict::file::ZTC10, "C10:BREEDINGGROUP", 2},     {dict::file::ZTC10, "C10:YEARLETTER", 4},
+        {dict::file::ZTC10, "C10:GENERATION", 3},        {dict::file::ZTC10, "C10:CALFBOOKNUMBER", 12},
+        {dict::file::ZTC10, "C10:DAMLINEMARK", 20},      {dict::file::ZTC90, "C90:LEFTHERDCODE", 4},
+        {dict::file::ZTA10, "A10:OBSERVERCODE", 4},      {dict::file::ZTA10, "A10:INSEMINATORCODE", 4},
+        {dict::file::ZTV20, "V20:AILMENTCODE", 3},       {dict::file::ZTV20, "V20:TREATMENTCODE", 3}};
+    for (const Older& o : older) {
+        const Strings values = column(o.file, o.field);
+        EXPECT_FALSE(values.empty()) << o.field;
+        for (const std::string& value : values) EXPECT_LE(value.size(), o.width) << o.field << " \"" << value << "\"";
+    }
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:BREEDINGGROUP"), (Strings{"AB"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:MRIDNUMBER"), (Strings{""}));  // "X123456789" reads as no number
+}
+
+}  // namespace
