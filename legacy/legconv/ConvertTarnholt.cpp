@@ -76,18 +76,18 @@ class ConvertTarnholtWindow : public shared::FileListWindow {
         toggle_ = window.add(ControlType::Button, "?Toggle", "Toggle highlighted Left Herd Code ON / OFF");
         start_ = window.add(ControlType::Button, "?Start", "Start Converting the Tarn Holt Data to Kovantra");
         herds_ = marker("?Herds", "Herds / Kuddes ...");
-        herdCount_ = count("?HerdCount");
+        herdCount_ = count("?HerdCount", herdsShown_);
         progress_ = window.add(ControlType::Progress, "?Progress");
         window.setRange(progress_, 0, 100);
-        leftHerdCount_ = count("?LeftHerdCount");
+        leftHerdCount_ = count("?LeftHerdCount", leftHerdShown_);
         factors_ = marker("?Factors", "Breed Correction Factors / Ras Korreksiefaktore ...");
         averages_ = marker("?Averages", "Animal averages / Dier gemmideldes ...");
         mainFiles_ = marker("?MainFiles", "Main files / Hoof lêers ...");
-        animalCount_ = count("?AnimalCount");
+        animalCount_ = count("?AnimalCount", animalsShown_);
         sires_ = marker("?Sires", "Sires / Bulle ...");
-        bullCount_ = count("?BullCount");
+        bullCount_ = count("?BullCount", bullsShown_);
         calvings_ = marker("?Calvings", "Calvings / Kalwings ...");
-        calvingCount_ = count("?CalvingCount");
+        calvingCount_ = count("?CalvingCount", calvingsShown_);
         leftHerd_ = marker("?LeftHerd", "Left Herd / Uitkudde ...");
         ok_ = window.add(ControlType::Button, "?OK", "OK");
         window[ok_].icon = "Ok.ico";
@@ -120,6 +120,12 @@ class ConvertTarnholtWindow : public shared::FileListWindow {
         browse_->AddColumn({classlib::BrowseColumn::kComputed, false});
         browse_->AddSortOrder({{0, false}}, classlib::LocatorKind::Incremental);
         browse_->SetButtons(0, 0, 0, 0);
+        // A double click on a row presses the toggle.
+        browse_->TakeKey = [this](int key) {
+            if (key != classlib::Key::MouseLeft2) return false;
+            if (!converting_ && !done_) toggle();
+            return true;
+        };
         browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
             browse_->SetIcon(shown, 3, rt::clip(row.fields[2]).empty() ? 0 : 1);
         };
@@ -148,32 +154,23 @@ class ConvertTarnholtWindow : public shared::FileListWindow {
         return FileListWindow::TakeAccepted();
     }
 
-    // A double click on a row presses the toggle.
-    Level TakeEvent() override {
-        if (window.event() == classlib::Event::Accepted && window.field() == list_ &&
-            window.keyCode() == classlib::Key::MouseLeft2) {
-            if (!converting_ && !done_) toggle();
-            return Level::Benign;
-        }
-        return FileListWindow::TakeEvent();
-    }
-
   private:
     int marker(const char* equate, const char* text) {
         const int id = window.add(ControlType::Check, equate, text);
         window.setReadOnly(id);
         return id;
     }
-    int count(const char* equate) {
+    int count(const char* equate, long& shown) {
         const int id = window.add(ControlType::String, equate);
         window[id].picture = "@n06";
+        window.setUse(id, classlib::UseBinding::of(shown));
         return id;
     }
-    void tick(int marker, int count = 0, long value = 0) {
+    void tick(int marker, int count = 0, long* shown = nullptr, long value = 0) {
         window[marker].screen = "1";
         window.unhide(marker);
         if (count) {
-            window.setText(count, rt::format(static_cast<double>(value), "@n06"));
+            *shown = value;
             window.unhide(count);
         }
         window.display();
@@ -280,11 +277,12 @@ class ConvertTarnholtWindow : public shared::FileListWindow {
 
         const bool going =
             step([&] { return conversion.convertHerds(); }) &&
-            (tick(herds_, herdCount_, counted(file::ZTH10)), step([&] { return conversion.convertAnimals(); })) &&
-            (tick(mainFiles_, animalCount_, counted(file::ZTC10)), tick(sires_, bullCount_, conversion.bulls),
+            (tick(herds_, herdCount_, &herdsShown_, counted(file::ZTH10)), step([&] { return conversion.convertAnimals(); })) &&
+            (tick(mainFiles_, animalCount_, &animalsShown_, counted(file::ZTC10)),
+             tick(sires_, bullCount_, &bullsShown_, conversion.bulls),
              step([&] { return conversion.convertCalvings(); })) &&
-            (tick(calvings_, calvingCount_, counted(file::ZTC15)), step([&] { return conversion.convertCodeTable(4); })) &&
-            (tick(leftHerd_, leftHerdCount_, counted(file::ZTL10)), window.hide(progress_),
+            (tick(calvings_, calvingCount_, &calvingsShown_, counted(file::ZTC15)), step([&] { return conversion.convertCodeTable(4); })) &&
+            (tick(leftHerd_, leftHerdCount_, &leftHerdShown_, counted(file::ZTL10)), window.hide(progress_),
              step([&] { return conversion.convertCodeTable(5); })) &&
             (window.unhide(progress_), step([&] { return conversion.convertCodeTable(6); })) &&
             (tick(factors_), step([&] {
@@ -364,6 +362,7 @@ class ConvertTarnholtWindow : public shared::FileListWindow {
 
     legacy::Staging staging_{"Legconv"};
     bool filesOpen_ = false, converting_ = false, done_ = false;
+    long herdsShown_ = 0, leftHerdShown_ = 0, animalsShown_ = 0, bullsShown_ = 0, calvingsShown_ = 0;
     int toggle_ = 0, start_ = 0, ok_ = 0, progress_ = 0;
     int herds_ = 0, herdCount_ = 0, leftHerdCount_ = 0, factors_ = 0, averages_ = 0, mainFiles_ = 0;
     int animalCount_ = 0, sires_ = 0, bullCount_ = 0, calvings_ = 0, calvingCount_ = 0, leftHerd_ = 0;

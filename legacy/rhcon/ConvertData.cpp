@@ -105,6 +105,7 @@ class ConvertDataWindow : public classlib::WindowManager {
                                        kRows[row - 1].prompt);
             countControls_[row] = window.add(ControlType::String, kRows[row - 1].equate);
             window[countControls_[row]].picture = "@n6";
+            window.setUse(countControls_[row], classlib::UseBinding::of(shownCounts_[row]));
             window.hide(countControls_[row]);
             if (row == 1) {
                 progress_ = window.add(ControlType::Progress, "?Progress");
@@ -212,7 +213,7 @@ class ConvertDataWindow : public classlib::WindowManager {
             }
         };
         auto reveal = [&](int row) {
-            window.setText(countControls_[row], std::to_string(conversion.counts[row]));
+            shownCounts_[row] = conversion.counts[row];
             window.unhide(countControls_[row]);
             window.display();
         };
@@ -335,6 +336,7 @@ class ConvertDataWindow : public classlib::WindowManager {
     storage::KeyedFile w60_, spec_;
     bool filesOpen_ = false;
     int prompts_[RowCount + 1] = {}, countControls_[RowCount + 1] = {};
+    long shownCounts_[RowCount + 1] = {};
     int progress_ = 0, start_ = 0, cancel_ = 0, ok_ = 0, barRow_ = 1;
 };
 

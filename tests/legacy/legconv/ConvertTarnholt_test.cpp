@@ -69,11 +69,12 @@ TEST_F(ConvertTarnholtTest, AConversionIsPutInPlaceInOneStepWithTheReplacedFiles
     classlib::Window& w = open();
     // Only the code not yet there was added; the mark set before stays.
     EXPECT_EQ(shown(w, 0), (Strings{"4", "7"}));
-    EXPECT_EQ(host_.row(w, "?Browse:1", 1).at(2), "1");
+    const int list = w.control("?Browse:1").id;
+    EXPECT_EQ(w.cellIcon(list, 1, 3), 1);
     host_.doubleClick(w, "?Browse:1", 2);
-    EXPECT_EQ(host_.row(w, "?Browse:1", 2).at(2), "1");
+    EXPECT_EQ(w.cellIcon(list, 2, 3), 1);
     host_.doubleClick(w, "?Browse:1", 2);
-    EXPECT_EQ(host_.row(w, "?Browse:1", 2).at(2), "0");
+    EXPECT_EQ(w.cellIcon(list, 2, 3), 0);
     EXPECT_FALSE(host_.visible(w, "?Herds"));
     EXPECT_FALSE(host_.enabled(w, "?OK"));
     // Nothing reaches the set while the window works.
@@ -85,7 +86,7 @@ TEST_F(ConvertTarnholtTest, AConversionIsPutInPlaceInOneStepWithTheReplacedFiles
     EXPECT_FALSE(host_.visible(w, "?Start"));
     EXPECT_EQ(host_.screen(w, "?Herds"), "1");
     EXPECT_EQ(host_.screen(w, "?Averages"), "1");
-    EXPECT_EQ(rt::clip(host_.screen(w, "?AnimalCount")), "000002");
+    EXPECT_EQ(host_.screen(w, "?AnimalCount"), "000002");
     ASSERT_FALSE(host.shown().empty());
     EXPECT_NE(host.shown().back().box.text.find("Herds: 1"), std::string::npos) << host.shown().back().box.text;
     host_.press(w, "?OK");

@@ -15,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tarnholt::writeTable;
 
 class TnOmsTest : public tarnholt::TarnHoltTest {
   protected:
@@ -26,8 +27,10 @@ class TnOmsTest : public tarnholt::TarnHoltTest {
         fs::create_directories(data_);
         legacy::programState().programFolder = program_.string();
         legacy::programState().dataFolder = data_.string();
-        // An old export left in the data folder.
         writeTable(data_.string(), legconv::CONA11, {{{"LIDNOMMER", "M1"}}});
+    }
+    // An old export left in the data folder.
+    void ageTables() {
         for (const auto& entry : fs::directory_iterator(data_))
             fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::hours(48));
     }
@@ -78,10 +81,14 @@ TEST_F(TnOmsTest, ExitCodeFreshnessFolderChoiceAndMissingTables) {
         SCOPED_TRACE(c.label);
         fs::remove(program_ / "TnOms");
         fs::remove(program_ / "arguments");
+        ageTables();
         if (c.program) installExportProgram();
         setenv("TNOMS_CODE", c.code, 1);
-        if (c.touches) setenv("TNOMS_TOUCH", "1", 1);
-        else unsetenv("TNOMS_TOUCH");
+        if (c.touches) {
+            setenv("TNOMS_TOUCH", "1", 1);
+        } else {
+            unsetenv("TNOMS_TOUCH");
+        }
         if (!c.program) host_.answerFolder(exported_);
         host.clear();
         for (const std::string& answer : c.answers) host.answer(answer);
@@ -90,7 +97,9 @@ TEST_F(TnOmsTest, ExitCodeFreshnessFolderChoiceAndMissingTables) {
         EXPECT_EQ(host.shown().back().box.text.rfind(c.lastMessageStart, 0), 0u) << host.shown().back().box.text;
         EXPECT_EQ(host.pendingAnswers(), 0u);
         // One argument, the data folder, blanks and all.
-        if (c.program) EXPECT_EQ(arguments(), data + "\n");
+        if (c.program) {
+            EXPECT_EQ(arguments(), data + "\n");
+        }
     }
 }
 

@@ -47,8 +47,11 @@ class ConvertDataTest : public codetabletest::CodeTableTest {
                 bool text = false;
                 for (const auto& f : t.declaration().fields)
                     if (f.label.substr(f.label.find(':') + 1) == name) text = f.type == storage::FieldType::String;
-                if (text) t.setText(name, value);
-                else t.setNumber(name, std::stod(value));
+                if (text) {
+                    t.setText(name, value);
+                } else {
+                    t.setNumber(name, std::stod(value));
+                }
             }
             ASSERT_EQ(t.file().Insert(), 0);
         }
@@ -102,8 +105,10 @@ class ConvertDataTest : public codetabletest::CodeTableTest {
 
 TEST_F(ConvertDataTest, TheFolderWindowRefusesWhatIsNoFzFolderAndTheFrameWaitsForIt) {
     fs::create_directories(fz_ + "/empty");
-    write(rhcon::DATA, {});
-    fs::rename(fz_ + "/Ve3Data.dbf", fz_ + "/VE3DATA.DBF");
+    write(rhcon::DATA, {{{"IDNR", "X"}}});
+    for (const auto& entry : fs::directory_iterator(fz_))
+        if (entry.path().extension() == ".dbf" || entry.path().extension() == ".DBF")
+            fs::rename(entry.path(), fz_ + "/VE3DATA.DBF");
     EXPECT_NE(rhcon::fzFolderProblem(""), "");
     EXPECT_NE(rhcon::fzFolderProblem(std::string(129, 'a')), "");
     EXPECT_NE(rhcon::fzFolderProblem(fz_ + "/empty"), "");
@@ -142,9 +147,9 @@ TEST_F(ConvertDataTest, EveryPassWithItsEdgeCases) {
     classlib::Window& w = open();
     host_.press(w, "?Start");
     ASSERT_TRUE(host_.visible(w, "?OK")) << (host.shown().empty() ? "" : host.shown().back().box.text);
-    EXPECT_EQ(rt::clip(host_.screen(w, "?Sires")), "1");
-    EXPECT_EQ(rt::clip(host_.screen(w, "?MainFiles")), "5");
-    EXPECT_EQ(rt::clip(host_.screen(w, "?Breeds")), "2");
+    EXPECT_EQ(host_.screen(w, "?Sires"), "1");
+    EXPECT_EQ(host_.screen(w, "?MainFiles"), "5");
+    EXPECT_EQ(host_.screen(w, "?Breeds"), "2");
     const std::string summary = host.shown().back().box.text;
     host_.press(w, "?OK");
     EXPECT_FALSE(host_.isOpen(kTitle));
