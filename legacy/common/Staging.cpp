@@ -163,6 +163,25 @@ void Staging::release() {
     locks_.clear();
 }
 
+bool putConversionInPlace(Staging& staging, Summary& summary, const std::vector<std::string>& scratch,
+                          const std::string& program, const std::string& caption, const std::string& doneText) {
+    const fs::path dataFolder = staging.dataFolder();
+    std::string problem;
+    if (!staging.commit(scratch, &problem)) {
+        rt::message(say("The converted data could not be put in place; the data set is unchanged.|",
+                        "Die omgeskakelde data kon nie in plek gesit word nie; die datastel is onveranderd.|") +
+                        problem,
+                    caption, rt::Icon::Hand);
+        return false;
+    }
+    summary.keptFolder(rt::fromUtf8(staging.kept().string()));
+    summary.writeLog(rt::fromUtf8(dataFolder.string()), program);
+    std::string text = summary.text();
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "|");
+    rt::message(doneText + text, caption, rt::Icon::Information);
+    return true;
+}
+
 void stopProgram(Staging& staging, const std::string& message) {
     rt::message(message, say("Error", "Fout"), rt::Icon::Hand);
     staging.discard();

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "legacy/common/Summary.h"
+
 namespace storage {
 class ShareLock;
 }
@@ -62,6 +64,14 @@ private:
     std::filesystem::path data_, folder_, kept_;
     std::vector<std::unique_ptr<storage::ShareLock>> locks_;
 };
+
+// The end of a conversion whose steps have all ended (the caller has closed
+// its files and left the staging folder): the staged files replace the set's,
+// scratch files left out; the summary names the kept folder, is appended to
+// "<program>.log" in the data folder and shown after `doneText`. False, said,
+// when nothing was replaced (the set is then as it was).
+bool putConversionInPlace(Staging& staging, Summary& summary, const std::vector<std::string>& scratch,
+                          const std::string& program, const std::string& caption, const std::string& doneText);
 
 // The "Unable to ..." stop of a checked write that failed: the message is
 // shown, the staging discarded and the program ends with exit code 2.

@@ -314,24 +314,14 @@ class ConvertTarnholtWindow : public shared::FileListWindow {
         closeTargets();
         dict::relate(file::ZTL10).Close();
         rt::clearThreadFolder();
-        std::string problem;
-        if (!staging_.commit({}, &problem)) {
-            rt::message(say("The converted data could not be put in place; the data set is unchanged.|",
-                            "Die omgeskakelde data kon nie in plek gesit word nie; die datastel is onveranderd.|") +
-                            problem,
-                        say("Convert Tarn Holt", "Skakel Tarnvee om"), rt::Icon::Hand);
+        if (!legacy::putConversionInPlace(staging_, summary, {}, "Legconv", say("Convert Tarn Holt", "Skakel Tarnvee om"),
+                                          say("The Tarn Holt data are converted.||", "Die Tarnvee-data is omgeskakel.||"))) {
             rt::endProgram(2);
             CloseWith(classlib::RequestCancelled);
             return false;
         }
         dict::relate(file::ZTL10).Open();
         browse_->ResetFromStart();
-        summary.keptFolder(rt::fromUtf8(staging_.kept().string()));
-        summary.writeLog(legacy::programState().dataFolder, "Legconv");
-        std::string text = summary.text();
-        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "|");
-        rt::message(say("The Tarn Holt data are converted.||", "Die Tarnvee-data is omgeskakel.||") + text,
-                    say("Convert Tarn Holt", "Skakel Tarnvee om"), rt::Icon::Information);
         return true;
     }
 

@@ -312,21 +312,11 @@ class ConvertDataWindow : public classlib::WindowManager {
     void putInPlace(legacy::Summary& summary) {
         CloseFiles();
         rt::clearThreadFolder();
-        std::string problem;
-        if (!staging_.commit({"ZtW60", "VE3Spec"}, &problem)) {
-            rt::message(say("The converted data could not be put in place; the data set is unchanged.|",
-                            "Die omgeskakelde data kon nie in plek gesit word nie; die datastel is onveranderd.|") +
-                            problem,
-                        say("Convert Fz", "Skakel Fz om"), rt::Icon::Hand);
+        if (!legacy::putConversionInPlace(staging_, summary, {"ZtW60", "VE3Spec"}, "Rhcon", say("Convert Fz", "Skakel Fz om"),
+                                          say("The Ve3 data are converted.||", "Die Ve3-data is omgeskakel.||"))) {
             CloseWith(classlib::RequestCancelled);
             return;
         }
-        summary.keptFolder(rt::fromUtf8(staging_.kept().string()));
-        summary.writeLog(legacy::programState().dataFolder, "Rhcon");
-        std::string text = summary.text();
-        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "|");
-        rt::message(say("The Ve3 data are converted.||", "Die Ve3-data is omgeskakel.||") + text,
-                    say("Convert Fz", "Skakel Fz om"), rt::Icon::Information);
         window.unhide(ok_);
         window.select(ok_);
     }

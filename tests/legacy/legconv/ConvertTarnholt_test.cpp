@@ -39,26 +39,8 @@ class ConvertTarnholtTest : public tarnholt::TarnHoltTest {
         dict::KillFileManagers();
     }
 
-    // Every data file of the set with its bytes.
-    std::map<std::string, std::string> setFiles() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".tps") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            files[entry.path().filename().string()] = bytes.str();
-        }
-        return files;
-    }
-    Strings folders(const std::string& start) const {
-        Strings found;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_directory() && name.find(start) != std::string::npos) found.push_back(name);
-        }
-        return found;
-    }
+    std::map<std::string, std::string> setFiles() const { return legacytest::dataFiles(folder_); }
+    Strings folders(const std::string& part) const { return legacytest::foldersNamed(folder_, part); }
     classlib::Window& open() {
         host_.start(legconv::ConvertTarnholt);
         return host_.window("Converting Tarn Holt ... / Skakel Tarnvee om ...");

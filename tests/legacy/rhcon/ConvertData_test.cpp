@@ -16,12 +16,13 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/IniFile.h"
 #include "tests/codetables/CodeTableTest.h"
+#include "tests/legacy/common/LegacyFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
-using Row = std::map<std::string, std::string>;
+using Row = legacytest::Row;
 
 const char* const kTitle = "Convert Ve3 data to Kovantra";
 
@@ -39,44 +40,12 @@ class ConvertDataTest : public codetabletest::CodeTableTest {
     // (dates as day numbers).
     void write(rhcon::Ve3Table table, const std::vector<Row>& rows) {
         auto tables = rhcon::ve3Sources(fz_, true);
-        legacy::SourceTable& t = *tables[table];
-        ASSERT_EQ(t.file().Open(), 0);
-        for (const Row& row : rows) {
-            t.file().ClearBuffer();
-            for (const auto& [name, value] : row) {
-                bool text = false;
-                for (const auto& f : t.declaration().fields)
-                    if (f.label.substr(f.label.find(':') + 1) == name) text = f.type == storage::FieldType::String;
-                if (text) {
-                    t.setText(name, value);
-                } else {
-                    t.setNumber(name, std::stod(value));
-                }
-            }
-            ASSERT_EQ(t.file().Insert(), 0);
-        }
-        t.file().Close();
+        legacytest::writeRows(*tables[table], rows);
     }
     static std::string day(int y, int m, int d) { return std::to_string(rt::dayNumber(y, m, d)); }
 
-    std::map<std::string, std::string> setFiles() const {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            if (!entry.is_regular_file() || entry.path().extension() != ".tps") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream bytes;
-            bytes << in.rdbuf();
-            files[entry.path().filename().string()] = bytes.str();
-        }
-        return files;
-    }
-    Strings folders(const std::string& part) const {
-        Strings found;
-        for (const auto& entry : fs::directory_iterator(folder_))
-            if (entry.is_directory() && entry.path().filename().string().find(part) != std::string::npos)
-                found.push_back(entry.path().filename().string());
-        return found;
-    }
+    std::map<std::string, std::string> setFiles() const { return legacytest::dataFiles(folder_); }
+    Strings folders(const std::string& part) const { return legacytest::foldersNamed(folder_, part); }
     // Three calves of one dam (1 March 2000, twins on 1 April 2001), a
     // departed animal, a sire without a record of its own.
     void writeHerd() {
