@@ -1,0 +1,21 @@
+// twsys: the older build of the backup program. It backs the data set up to
+// a removable drive (A, B or D, each a folder named in the drive-letter
+// settings) through the zip program kvzip beside it, keeping the three
+// generations in the data folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace twsys {
+
+int Twsys(const std::vector<std::string>& arguments);
+void Main();
+void MakeBackups();
+
+// The zip program run for every archive command: kvzip beside this program
+// unless a test sets another.
+std::filesystem::path& kvzipProgram();
+
+}  // namespace twsys

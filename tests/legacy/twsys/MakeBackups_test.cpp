@@ -1,0 +1,115 @@
+// The older backup program's backup window: drive letters A, B and D only as
+// folders named for them (a lower-case letter too), the generations and the
+// drive's archive with the real zip program, and every failing step with a
+// stand-in zip program: the generations and the drive's old archive stay as
+// they were.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "legacy/common/ProgramMain.h"
+#include "legacy/twsys/Twsys.h"
+#include "platform/runtime/Path.h"
+#include "tests/codetables/CodeTableTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MakeBackupsTest : public codetabletest::CodeTableTest {
+  protected:
+    void SetUp() override {
+        CodeTableTest::SetUp();
+        add(dict::file::ZTH10, {{"H10:HERDCODE", "1"}});
+        dict::KillFileManagers();
+        drive_ = folder_ / "stick";
+        fs::create_directories(drive_);
+        fs::create_directories(folder_ / "prog");
+        legacy::programState().dataFolder = folder_.string();
+        legacy::programState().programFolder = (folder_ / "prog").string();
+        rt::setDriveFolder('B', drive_.string());
+        rt::setDriveFolder('A', "");
+        twsys::kvzipProgram() = KVZIP_PROGRAM;
+    }
+    void TearDown() override {
+        rt::setDriveFolder('B', "");
+        unsetenv("FAKE_KVZIP_LOG");
+        unsetenv("FAKE_KVZIP_CODES");
+        CodeTableTest::TearDown();
+    }
+    static std::string read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    // The archives of the data folder and the drive, with their bytes.
+    std::map<std::string, std::string> archives() const {
+        std::map<std::string, std::string> found;
+        for (const fs::path& folder : {folder_, drive_})
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.is_regular_file() && entry.path().string().find(".Zip") != std::string::npos)
+                    found[entry.path().filename().string()] = read(entry.path());
+        return found;
+    }
+    void backupTo(const std::string& drive) {
+        host_.start(twsys::MakeBackups);
+        classlib::Window& w = host_.window("Make a Backup");
+        host_.type(w, "?Drive", drive);
+        host_.press(w, "?Backup");
+        if (host_.isOpen("Make a Backup")) host_.close(w);
+    }
+    fs::path drive_;
+};
+
+TEST_F(MakeBackupsTest, OnlyDrivesANamedBOrDAndTheGenerationsMoveOnAfterTheTests) {
+    std::ofstream(folder_ / "TwSys01.Zip") << "older generation";
+    for (const char* drive : {"C", "A", ""}) {
+        SCOPED_TRACE(drive);
+        host.clear();
+        backupTo(drive);
+        ASSERT_FALSE(host.shown().empty());
+        EXPECT_EQ(host.shown().back().box.text, "Invalid drive selected to backup to ...|Only backups to Drive, A, B or D");
+        EXPECT_EQ(host.shown().back().box.caption, "Warning!");
+    }
+    host.clear();
+    backupTo("b");
+    EXPECT_TRUE(host.shown().empty()) << host.shown().back().box.text;
+    const auto made = archives();
+    EXPECT_EQ(made.at("TwSys02.Zip"), "older generation");
+    EXPECT_TRUE(made.count("TwSys01.Zip"));
+    EXPECT_TRUE(made.count("TwSys.Zip"));
+    EXPECT_EQ(made.size(), 3u);  // no ".new" left
+}
+
+TEST_F(MakeBackupsTest, AFailingStepLeavesTheGenerationsAndTheDrivesArchive) {
+    std::ofstream(folder_ / "TwSys01.Zip") << "generation 1";
+    std::ofstream(drive_ / "TwSys.Zip") << "drive archive";
+    const auto before = archives();
+    twsys::kvzipProgram() = FAKE_KVZIP_PROGRAM;
+    const fs::path log = folder_ / "zip.log";
+    setenv("FAKE_KVZIP_LOG", log.c_str(), 1);
+    struct Case {
+        const char* codes;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"5", "Warning! Error on Harddrive Backup"}, Case{"0,3", "Warning! Error on Harddrive Backup"},
+                          Case{"0,0,7", "Warning! Error on Floppy Backup"}, Case{"0,0,0,3", "Warning! Error Verifying Backup"}}) {
+        SCOPED_TRACE(c.codes);
+        fs::remove(log);
+        setenv("FAKE_KVZIP_CODES", c.codes, 1);
+        host.clear();
+        backupTo("B");
+        ASSERT_FALSE(host.shown().empty());
+        EXPECT_EQ(host.shown().back().box.caption, c.caption);
+        EXPECT_EQ(host.shown().back().box.text.rfind("Received an Error from PkZip - Error Code ", 0), 0u);
+        for (const auto& entry : fs::directory_iterator(folder_))
+            if (entry.path().filename() == "-span") fs::remove(entry.path());
+        EXPECT_EQ(archives(), before);
+    }
+}
+
+}  // namespace
