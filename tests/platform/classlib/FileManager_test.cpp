@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DataSetFolderTest.h"
+#include "tests/support/FixedText.h"
 #include "tests/support/OdbcSource.h"
 
 #include <sqlite3.h>
@@ -103,15 +104,8 @@ constexpr storage::FileDeclaration cowsAsHerds = {.label = "ZTCW",
                                                   .fields = herdFields,
                                                   .keys = herdKeys};
 
-void setText(char* field, std::size_t width, std::string_view text) {
-    std::memset(field, ' ', width);
-    std::memcpy(field, text.data(), std::min(width, text.size()));
-}
-std::string text(const char* field, std::size_t width) {
-    std::string s(field, width);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testsupport::setText;
+using testsupport::text;
 
 class FileManagerTest : public testsupport::DataSetFolderTest {
   protected:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DataSetFolderTest.h"
+#include "tests/support/FixedText.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -80,15 +81,8 @@ constexpr storage::FileDeclaration children = {.label = "ZTCH",
                                                .fields = childFields,
                                                .keys = childKeys};
 
-void setText(char* field, std::size_t width, std::string_view text) {
-    std::memset(field, ' ', width);
-    std::memcpy(field, text.data(), std::min(width, text.size()));
-}
-std::string text(const char* field, std::size_t width) {
-    std::string s(field, width);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testsupport::setText;
+using testsupport::text;
 
 struct Row {
     std::string code;

@@ -12,6 +12,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/KeyedFile.h"
+#include "tests/support/FixedText.h"
 
 namespace fixture {
 
@@ -60,15 +61,8 @@ inline constexpr storage::FileDeclaration animals = {
     .label = "ZTAN", .prefix = "AN", .physicalName = "ZtAnimal", .flags = storage::file_flags::create,
     .recordLength = 54, .fields = animalFields, .keys = animalKeys};
 
-inline void setText(char* field, std::size_t width, std::string_view text) {
-    std::memset(field, ' ', width);
-    std::memcpy(field, text.data(), std::min(width, text.size()));
-}
-inline std::string text(const char* field, std::size_t width) {
-    std::string s(field, width);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testsupport::setText;
+using testsupport::text;
 #define SET_TEXT(field, value) fixture::setText(field, sizeof(field), value)
 #define TEXT(field) fixture::text(field, sizeof(field))
 
