@@ -349,17 +349,11 @@ class BrowseWindow : public classlib::WindowManager {
 
     // The table's keys, each with its components as an order text.
     void chooseSortKey() {
-        const auto& keys = declaration().keys;
+        KeyQueue keys;
+        editor_.BUILDKEYQ(declaration(), keys, false, false);
         std::vector<SortKeyRow> rows;
-        for (const auto& key : keys) {
-            std::string components;
-            for (const auto& component : key.components) {
-                components += components.empty() ? "" : ",";
-                components += component.descending ? "-" : "+";
-                components += declaration().fields[component.field].label;
-            }
-            rows.push_back({std::string(key.label), components});
-        }
+        for (const KEYQTYPE& key : keys) rows.push_back({key.KEYLABEL, key.KEYCOMPONENTS});
+        PRODICTIONARYCLASS::FREEKEYQ(keys);
         int current = sortKey_ > 1 ? sortKey_ - 1 : (key_ >= 0 ? key_ : browser_.browseKey()) + 1;
         if (!SelectSortKey(rows, current)) return;
         sortKey_ = current + 1;

@@ -81,8 +81,9 @@ void PRODICTIONARYCLASS::FREEFILEDEFQ(FileDefQueue& queue) {
     queue.clear();
 }
 
-void PRODICTIONARYCLASS::ADDTOKEN(std::string_view token, std::string_view replaceValue) {
-    tokens_.push_back({rt::clip(token), rt::clip(replaceValue)});
+void PRODICTIONARYCLASS::ADDTOKEN(std::string_view token, std::string_view replaceValue, std::string_view picture,
+                                  bool justify) {
+    tokens_.push_back({rt::clip(token), rt::clip(replaceValue), rt::clip(picture), justify});
 }
 
 std::string PRODICTIONARYCLASS::INSERTTOKENINTOTEXT(const std::string& text, const TokenRow& token) const {

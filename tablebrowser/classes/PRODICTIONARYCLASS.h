@@ -4,6 +4,9 @@
 // current one, ADDFIELD appends to the current file, SETTOFIELDQ finds a file
 // by its exact label (case counts).
 //
+// BUILDKEYQ lists a file's keys with their components; the tokens are names
+// that stand for expressions in a text (PRODICTIONARYCLASSKeys.cpp).
+//
 // Texts are kept cut to their widths, without trailing blanks.
 #pragma once
 
@@ -12,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/storage/Declaration.h"
 
 namespace tablebrowser {
 
@@ -42,7 +47,28 @@ using FileDefQueue = std::vector<FILEDEFQTYPE>;
 struct TokenRow {
     std::string TOKEN;
     std::string REPLACEVALUE;
+    std::string PICTURE;  // the value formatted with it when not blank
+    bool JUSTIFY = false;  // the value left-justified
 };
+
+struct KEYCOMPONENTQTYPE {
+    std::string FIELDLABEL;  // 64, without prefix and in lower case when asked
+    std::string FIELDNAME;   // 64, the field's external name
+    bool ISSTRING = false;
+    bool ASCENDING = true;
+    std::int32_t FIELDNO = 0;  // 1-based
+};
+
+struct KEYQTYPE {
+    const storage::KeyDeclaration* KEY = nullptr;
+    std::string KEYLABEL;  // 64
+    std::string KEYNAME;   // 64, the key's external name
+    bool DUP = false, OPT = false, NOCASE = false, PRIMARY = false;
+    std::vector<KEYCOMPONENTQTYPE> KEYCOMPONENTQ;
+    std::string KEYCOMPONENTS;  // 512, "+C10:BREEDCODE, -C10:DATEOFBIRTH"
+    std::string KEYORDER;       // 512, "+UPPER(C10:BREEDCODE), -C10:DATEOFBIRTH"
+};
+using KeyQueue = std::vector<KEYQTYPE>;
 
 class PRODICTIONARYCLASS {
   public:
@@ -67,9 +93,22 @@ class PRODICTIONARYCLASS {
     const FILEDEFQTYPE* current() const;
     FileDefQueue* fileDefQ() const { return fileDefQ_; }
 
-    void ADDTOKEN(std::string_view token, std::string_view replaceValue);
+    void ADDTOKEN(std::string_view token, std::string_view replaceValue, std::string_view picture = {},
+                  bool justify = false);
     void CLEARTOKENS() { tokens_.clear(); }
     const std::vector<TokenRow>& tokens() const { return tokens_; }
+    // Every token between the delimiters replaced by its expression's value;
+    // 1 done, 0 when a replacement would not fit `size` (that one is not made).
+    int APPLYTOKENS(std::string& text, std::size_t size) const;
+    // Every `searched` in the text replaced by `value`: 1, or 0 with the text
+    // unchanged when the result would be longer than `size`.
+    static int REPLACETOKEN(std::string& text, std::size_t size, std::string_view searched, std::string_view value);
+
+    // The file's keys in their order, each with its components; labels
+    // without prefix and in lower case when asked.
+    void BUILDKEYQ(const storage::FileDeclaration& file, KeyQueue& keys, bool removePrefix, bool lowerCase) const;
+    static void FREEKEYQ(KeyQueue& keys);
+
     // The text with the token's expression (between the delimiters) added at its end.
     std::string INSERTTOKENINTOTEXT(const std::string& text, const TokenRow& token) const;
     // The expression editor: 1 when confirmed (`text` then holds the edited

@@ -13,7 +13,7 @@ bool SelectOtherTable(const BrowserListQueue& tables, int& current);
 
 struct SortKeyRow {
     std::string KEYLABEL;       // 64
-    std::string KEYCOMPONENTS;  // 512, "+C10:ANIMALNUMBER,+C10:SEX"
+    std::string KEYCOMPONENTS;  // 512, "+C10:ANIMALNUMBER, +C10:SEX"
 };
 // `current` is the row of the key in use (1-based), and the chosen one after.
 bool SelectSortKey(const std::vector<SortKeyRow>& keys, int& current);

@@ -37,6 +37,68 @@ TEST(OneTimePassword, ATimedGrantEndsOnTheMonotonicClockAndOnceOnlyGrantsNothing
     EXPECT_FALSE(lock.granted(now));
 }
 
+TEST(DictionaryKeys, AKeyListsItsComponentsAsAnOrderAndAsText) {
+    using storage::FieldType;
+    static constexpr storage::FieldDeclaration fields[] = {
+        {.label = "T:NAME", .type = FieldType::String, .offset = 0, .size = 10},
+        {.label = "T:COUNT", .type = FieldType::Long, .offset = 10, .size = 4},
+    };
+    static constexpr storage::KeyComponent nameThenCount[] = {{0, false}, {1, true}};
+    static constexpr storage::KeyComponent count[] = {{1, false}};
+    namespace kf = storage::key_flags;
+    static constexpr storage::KeyDeclaration keys[] = {
+        {.label = "T:NAMEKEY", .flags = kf::noCase | kf::optional, .components = nameThenCount},
+        {.label = "T:COUNTKEY", .flags = kf::primary, .components = count},
+    };
+    const storage::FileDeclaration file = {.label = "TBL", .prefix = "T", .recordLength = 14, .fields = fields,
+                                           .keys = keys};
+    PRODICTIONARYCLASS dictionary;
+    KeyQueue list;
+    dictionary.BUILDKEYQ(file, list, false, false);
+    ASSERT_EQ(2u, list.size());
+    EXPECT_EQ("T:NAMEKEY", list[0].KEYLABEL);
+    EXPECT_EQ("+UPPER(T:NAME), -T:COUNT", list[0].KEYORDER);
+    EXPECT_EQ("+T:NAME, -T:COUNT", list[0].KEYCOMPONENTS);
+    EXPECT_TRUE(list[0].DUP && list[0].OPT && list[0].NOCASE && !list[0].PRIMARY);
+    EXPECT_EQ("+T:COUNT", list[1].KEYORDER);  // a number is never upper-cased
+    EXPECT_TRUE(list[1].PRIMARY && !list[1].DUP);
+    dictionary.BUILDKEYQ(file, list, true, true);  // built again: the old rows go
+    ASSERT_EQ(2u, list.size());
+    EXPECT_EQ("namekey", list[0].KEYLABEL);
+    EXPECT_EQ("+name, -count", list[0].KEYCOMPONENTS);
+    EXPECT_EQ("+UPPER(T:NAME), -T:COUNT", list[0].KEYORDER);
+    ASSERT_EQ(2u, list[0].KEYCOMPONENTQ.size());
+    EXPECT_EQ(2, list[0].KEYCOMPONENTQ[1].FIELDNO);
+    EXPECT_FALSE(list[0].KEYCOMPONENTQ[1].ASCENDING);
+    PRODICTIONARYCLASS::FREEKEYQ(list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(DictionaryTokens, TokensAreReplacedByTheirValuesAndAReplacementThatDoesNotFitChangesNothing) {
+    struct Case {
+        const char* text;
+        const char* searched;
+        const char* value;
+        std::size_t size;
+        int result;
+        const char* after;
+    };
+    for (const Case& c : {Case{"a <x> b <x>", "<x>", "12", 20, 1, "a 12 b 12"},
+                          Case{"a <x>", "", "12", 20, 1, "a <x>"},
+                          Case{"<x><x>", "<x>", "", 20, 1, ""},
+                          Case{"0123456789", "9", "long value", 12, 0, "0123456789"}}) {
+        std::string text = c.text;
+        EXPECT_EQ(c.result, PRODICTIONARYCLASS::REPLACETOKEN(text, c.size, c.searched, c.value)) << c.text;
+        EXPECT_EQ(c.after, text) << c.text;
+    }
+    PRODICTIONARYCLASS dictionary;
+    dictionary.ADDTOKEN("Sum", "1 + 2");
+    dictionary.ADDTOKEN("Padded", "7", "@n03");
+    std::string text = "<Sum> and <Padded>";
+    EXPECT_EQ(1, dictionary.APPLYTOKENS(text, 100));
+    EXPECT_EQ("3 and 007", text);
+}
+
 // The table browser's file list as the system has always shown it: label,
 // description (spelling included), prefix, driver and number of fields.
 struct ListedFile {
