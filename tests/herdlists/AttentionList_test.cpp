@@ -126,7 +126,9 @@ TEST_F(AttentionListTest, TheRebuildListsReasonsHappeningsAndTheMonthAndThePrint
 }
 
 TEST_F(AttentionListTest, WhileAnotherWindowHoldsTheListItIsNotRebuilt) {
-    Window& w = open();
+    // The window gives a held file one second, not ten, to come free: the refusal is the same.
+    Window& w = start(vlk3a::PrnAttentionList, "Attention List", 0,
+                      [] { dict::Access::ZTA30().lockRecoverSeconds = 1; });
     tickAndUpdate(w);
     const auto before = column(dict::file::ZTA30, "A30:ANIMALCODE");
     dict::Relate::ZTA30().Open();  // another window of this data set
