@@ -85,7 +85,9 @@ void BM_ListC10_Floor(benchmark::State& state) {
                           "SELECT \"ANIMALCODE\", \"NAME\", \"DATEOFBIRTH\", \"SIRENUMBER\", \"DAMCODE\", "
                           "\"HERDCODE\", \"BREEDCODE\", \"SEX\", \"BREEDINGSTATUS\", \"HISTORYANIMALCODE\", "
                           "\"ANIMALCLASS\" FROM records ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid");
-    auto* sire = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
+    // The animal-number key is optional (a partial index over numbers not 0): the look-up names that
+    // condition so SQLite can use the index instead of scanning the file for every animal.
+    auto* sire = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
     auto* clear = f.sql("ZtW50_T1", "DELETE FROM records");
     auto* add = f.sql("ZtW50_T1",
                       "INSERT INTO records (\"ANIMALCODE\", \"NAME\", \"BIRTHDATE\", \"SIRECODE\", \"DAMCODE\", "
