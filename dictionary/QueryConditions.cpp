@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classlib/Picture.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Text.h"
 
@@ -62,29 +63,57 @@ bool isComparison(std::string_view op) {
 
 namespace {
 
+// A number or date typed in the field's picture, as the plain number the
+// expression compares ("15/03/2024" under a date picture is its day number).
+std::optional<std::string> typedNumber(std::string_view value, std::string_view picture) {
+    std::string number = rt::clip(rt::trim(value));
+    if (number.empty()) return std::nullopt;
+    if (!picture.empty() && !classlib::deformatPicture(number, picture, number)) return std::nullopt;
+    number = rt::trim(number);
+    if (!isPlainNumber(number) || !fitsExpression(number)) return std::nullopt;
+    return number;
+}
+
 std::optional<std::string> buildSyntax(std::string_view field, char type, std::string_view op,
-                                       std::string_view value) {
+                                       std::string_view value, std::string_view picture) {
     const std::string name = rt::clip(field);
     const std::string operation = rt::clip(op);
     const std::string upperValue = rt::upper(rt::clipView(value));
     if (!isFieldName(name)) return std::nullopt;
     if (rt::equalNoCase(operation, "Contains") || rt::equalNoCase(operation, "Bevat"))
         return "(Instring(" + quoted(upperValue) + ",Upper(" + name + "),1,1) <> 0 )";
+    // Both sides upper-cased, as "Contains" compares.
     if (rt::equalNoCase(operation, "Begins") || rt::equalNoCase(operation, "Begin met"))
-        return "Sub(" + name + ",1," + std::to_string(upperValue.size()) + ") = " + quoted(upperValue);
+        return "Sub(Upper(" + name + "),1," + std::to_string(upperValue.size()) + ") = " + quoted(upperValue);
     if (!isComparison(operation)) return std::nullopt;
     if (type == 'C') return "Upper(" + name + ") " + operation + " " + quoted(upperValue);
-    if ((type == 'N' || type == 'D') && isPlainNumber(upperValue) && fitsExpression(upperValue))
-        return name + operation + " " + upperValue;
+    if (type == 'N' || type == 'D') {
+        const auto number = typedNumber(value, picture);
+        if (number) return name + operation + " " + *number;
+    }
     return std::nullopt;
+}
+
+// The prefix of a performance-phase file's field ("P10DAM" of "p10dam:mass" as written), else empty.
+std::string phasePrefix(std::string_view name) {
+    const std::string_view prefix = name.substr(0, std::min(name.find(':'), name.size()));
+    for (std::string_view phaseFile : {"P10", "P10S", "P10DAM", "P10CV", "P10CVS"})
+        if (rt::equalNoCase(prefix, phaseFile)) return std::string(prefix);
+    return {};
 }
 
 }  // namespace
 
 std::optional<std::string> conditionSyntax(std::string_view field, char type, std::string_view op,
-                                           std::string_view value) {
+                                           std::string_view value, std::string_view picture, int phase) {
+    auto syntax = buildSyntax(field, type, op, value, picture);
+    // A field of a phase file compares only the record of the line's phase.
+    if (syntax && phase > 0) {
+        const std::string prefix = phasePrefix(rt::clip(field));
+        if (!prefix.empty())
+            syntax = "(" + prefix + ":PHASENUMBER = " + std::to_string(phase) + " AND " + *syntax + ")";
+    }
     // An expression cut to fit Q16:QUERYSYNTAX would no longer be the condition.
-    auto syntax = buildSyntax(field, type, op, value);
     if (syntax && syntax->size() > sizeof(ZTQ16Record::QUERYSYNTAX)) return std::nullopt;
     return syntax;
 }
@@ -102,9 +131,11 @@ std::string selectionFilter(std::span<const ZTQ16Record> lines) {
     for (const ZTQ16Record& line : lines) {
         if (!filter.empty()) filter += " " + joiner + " ";
         filter += line.QUERYSYNTAX.clipped();
-        const std::string word = rt::upper(rt::trim(line.FIELDQUALIFIER.view()));
+        const std::string stored = rt::trim(line.FIELDQUALIFIER.view());
+        const std::string word = rt::upper(stored);
         if (word == "FINISHED" || word == "KLAAR") break;
-        joiner = word == "OR" || word == "OF" ? "OR" : "AND";
+        // The Afrikaans words become the language's; any other word joins as stored.
+        joiner = word == "EN" ? "AND" : word == "OF" ? "OR" : stored;
     }
     return filter;
 }

@@ -21,9 +21,15 @@ namespace dict {
 // The expression of a condition: `field` the data field's full name, `type` its
 // type letter ('C' text, 'N' number, 'D' date), `op` the operator as the
 // catalogue lists it ("Contains"/"Bevat", "Begins"/"Begin met", "=", "<>",
-// "<", ">", "<=", ">="), `value` as typed. Text values compare upper-cased.
+// "<", ">", "<=", ">="), `value` as typed. Text values compare upper-cased,
+// the field's value too. A number or date value is typed in the field's
+// `picture` ("15/03/2024" under "@d17") and refused when it is no value of
+// it; without a picture it must be a plain number. A field of a performance
+// phase file (P10, P10S, P10DAM, P10CV, P10CVS) with a `phase` above 0 only
+// compares that phase's record.
 std::optional<std::string> conditionSyntax(std::string_view field, char type, std::string_view op,
-                                           std::string_view value);
+                                           std::string_view value, std::string_view picture = {},
+                                           int phase = 0);
 
 // The joining word stored with a line: AND/EN, OR/OF and FINISHED/KLAAR stay;
 // any other word becomes "AND" ("EN" in Afrikaans, language 2).
@@ -31,7 +37,8 @@ std::string lineQualifier(std::string_view qualifier, int languageNo);
 
 // A selection's filter: its lines' expressions in key order, each line after
 // the first joined by the previous line's word ("EN" read as "AND", "OF" as
-// "OR"). A line whose word is FINISHED/KLAAR is the last one taken.
+// "OR", any other word as stored). A line whose word is FINISHED/KLAAR is the
+// last one taken.
 std::string selectionFilter(std::span<const ZTQ16Record> lines);
 
 }  // namespace dict

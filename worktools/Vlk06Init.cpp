@@ -10,6 +10,7 @@
 #include "official/Vlk3b.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/LibraryModule.h"
+#include "queries/Queries.h"
 #include "register/Vlk04.h"
 #include "shared/ProTaalClass.h"
 #include "worktools/Vlk06Files.h"
@@ -61,6 +62,17 @@ void registerExports() {
         // Own indexes.
         {"CalculateIndexes", CalculateIndexes},
         {"CalvingSeasonResults", CalvingSeasonResults},
+        // Queries.
+        {"QueryMainDataFiles", QueryMainDataFiles},
+        {"QueryCalvDataFiles", QueryCalvDataFiles},
+        {"QueryAIDataFiles", QueryAIDataFiles},
+        {"QueryVetDataFiles", QueryVetDataFiles},
+        {"QueryBigFileSet", QueryBigFileSet},
+        {"FcClearQMain", FcClearQMain},
+        {"ViewQueriesDataFiles", ViewQueriesDataFiles},
+        {"UpdateSort", UpdateSort},
+        {"ExportQueryData", ExportQueryData},
+        {"WriteExportData", WriteExportData},
     };
     classlib::registerProcedures(exports, module.name());
 }

@@ -274,6 +274,29 @@ void ViewJoin::load(const ViewRow& row) {
     }
 }
 
+bool ViewJoin::walk(std::optional<ViewRow>& after, int count, const std::function<bool()>& each) {
+    const std::vector<ViewRow> page = primary_.read(after ? &*after : nullptr, std::max(1, count), true);
+    for (const ViewRow& primaryRow : page) {
+        after = primaryRow;
+        primary_.load(primaryRow);
+        const std::vector<Combined> rows = expand(primaryRow);
+        for (const Combined& combined : rows) {
+            for (std::size_t j = 0; j < joins_.size(); ++j) {
+                storage::KeyedFile& file = *joins_[j].file;
+                if (combined.related[j].empty())
+                    file.clearRecord();
+                else
+                    std::memcpy(file.record(), combined.related[j].data(), file.recordLength());
+                toBuffer(file);
+            }
+            loadedPart_ = combined.row.part;
+            loadedPrimary_ = primaryRow.position;
+            if (!each()) return false;
+        }
+    }
+    return static_cast<int>(page.size()) >= std::max(1, count);
+}
+
 ViewRow ViewJoin::current() const {
     ViewRow row = primary_.current();
     std::size_t field = static_cast<std::size_t>(primary_.fieldCount());

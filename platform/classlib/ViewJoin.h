@@ -23,7 +23,9 @@
 // meanwhile.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +88,17 @@ public:
 
     // The joins' files, in the order added (their buffers are the row's related buffers).
     std::vector<storage::KeyedFile*> files() const;
+
+    // A forward walk for a process that visits every combined row once: the
+    // next `count` primary records after `after` (from the start when empty),
+    // each loaded once, and for each of its combined rows in order the
+    // related records loaded into their files' buffers (as load does) before
+    // `each` runs. The primary is read once and each related record looked up
+    // once, so a pass costs no more than reading the files; load would expand
+    // a record again for every row. The filters are not applied (the walker
+    // tests the rows itself). `each` answers false to stop; the walk answers
+    // whether more primary records may follow (false at the end or when stopped).
+    bool walk(std::optional<ViewRow>& after, int count, const std::function<bool()>& each);
 
   private:
     // One combined row with each join's related record (empty: none).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -124,6 +125,30 @@ TEST_F(HerdJoin, LoadingARowLoadsItsRelatedRecordsOrClearsThem) {
     joined.load(rows[0]);
     EXPECT_EQ(field(*staff, 1), "Sipho");
     EXPECT_EQ(joined.current().position, rows[0].position);
+}
+
+// A process's walk: every combined row once, in the order reads give them,
+// whatever the portion, with the row's records in the buffers; it stops when asked.
+TEST_F(HerdJoin, AWalkVisitsEveryRowOnceWithItsRecordsLoaded) {
+    ViewJoin joined(herdView);
+    join(joined);
+    const std::vector<std::string> expected = {"Home|A1|300|Sipho", "Home|A1|320|", "Home|A2|0|",
+                                               "Empty||0|", "Hill|A3|410|Sipho"};
+    for (int portion : {1, 2, 50}) {
+        std::vector<std::string> seen;
+        std::optional<ViewRow> after;
+        while (joined.walk(after, portion, [&] {
+            seen.push_back(field(*herds, 1) + "|" + field(*animals, 0) + "|" + field(*weighings, 2) + "|" +
+                           field(*staff, 1));
+            return true;
+        })) {
+        }
+        EXPECT_EQ(seen, expected) << portion;
+    }
+    int visited = 0;
+    std::optional<ViewRow> after;
+    EXPECT_FALSE(joined.walk(after, 50, [&] { return ++visited < 2; }));
+    EXPECT_EQ(visited, 2);
 }
 
 // Forms and report bands read the file manager's buffer of a joined file,

@@ -103,6 +103,7 @@ TEST_F(AnimalFileTest, ComposedConditionsSelectWhatTheUserAskedFor) {
         {"C10:NAME", 'C', "Contains", "o'neil", "1"},  // the quote stays inside the literal
         {"C10:NAME", 'C', "=", "o'neil krul bull", "1"},
         {"C10:NAME", 'C', "Begins", "O'N", "1"},
+        {"C10:NAME", 'C', "Begins", "o'neil k", "1"},  // the stored name's case does not count
         {"C10:NAME", 'C', "<>", "x' OR '1'='1", "1"},
         {"C10:SEX", 'N', ">=", "1", "1"},
         {"C10:SEX", 'N', "<", "1", "0"},

@@ -1,0 +1,115 @@
+// The query run window: the run behind it, the list built from the format,
+// the sort options of the run, the tab caption, the row count, and the
+// result emptied when it closes.
+#include "platform/classlib/Window.h"
+#include "queries/Queries.h"
+#include "tests/queries/QueriesTest.h"
+
+namespace {
+
+using queriestest::Column;
+using queriestest::QueriesTest;
+
+class ViewQueriesDataFilesTest : public QueriesTest {
+  protected:
+    void SetUp() override {
+        QueriesTest::SetUp();
+        beast(1, "B1", 2, 0, "", {{"C10:NAME", "Bulldog"}, {"C10:DATEOFBIRTH", std::to_string(day(2020, 3, 15))}});
+        beast(2, "C2", 1, 1, "", {{"C10:NAME", "Bella"}, {"C10:DATEOFBIRTH", std::to_string(day(2021, 4, 1))}});
+        add(dict::file::ZTP10, {{"P10:ANIMALNUMBER", "1"}, {"P10:PHASENUMBER", "2"}, {"P10:MASS", "250"}});
+    }
+    // Opens the run window on a thread of its own and waits for its run.
+    classlib::Window& open(std::function<void()> after = {}) {
+        host_.start([this, after] {
+            dict::Relate::ZTQ10().Open();
+            dict::Relate::ZTQ15().Open();
+            dict::Q10().QUERYAUTONUMBER = 1;
+            dict::Access::ZTQ10().TryFetch(0);
+            dict::Q15().QUERYAUTONUMBER = 1;
+            dict::Access::ZTQ15().TryFetch(0);
+            vlk06::ViewQueriesDataFiles();
+            if (after) after();
+            dict::Relate::ZTQ15().Close();
+            dict::Relate::ZTQ10().Close();
+        });
+        for (int i = 0; i < 500 && !host_.isOpen("Queries"); ++i) host_.advance(std::chrono::milliseconds(20));
+        return host_.window("Queries");
+    }
+};
+
+TEST_F(ViewQueriesDataFilesTest, TheResultIsListedInColumnsBuiltFromTheFormat) {
+    format({{"Animal code", "C10:ANIMALCODE", "@s14", "C"},
+            {"Date of birth", "C10:DATEOFBIRTH", "d17", "D"},
+            {"Mass weaning", "P10:MASS", "@n5", "N", 1, 0}});
+    // A heading the list notation could not carry is shown as typed.
+    add(dict::file::ZTQ11, {{"Q11:QUERYAUTONUMBER", "1"}, {"Q11:DETAILNUMBER", "9"},
+                            {"Q11:FIELDDESCRIPTION", "Name"}, {"Q11:FIELDNAME", "C10:NAME"},
+                            {"Q11:FIELDTYPE", "C"}, {"Q11:COLHEADER", "~Na@me#|"}, {"Q11:COLWIDTH", "60"},
+                            {"Q11:COLFREEZE", "J"}});
+    selection({{"C10:SEX> 0", "OF"}});
+    std::vector<std::string> sortOptions;
+    long left = -1;
+    classlib::Window& w = open([&] {
+        dict::FileAccessClass& options = dict::Access::ZTQ17();
+        options.Open();
+        options.SetOrder(-1);
+        while (options.TryNext() == 0)
+            sortOptions.push_back(dict::Q17().FIELDDESCRIPTION.clipped() + "|" + dict::Q17().FIELDNAME.clipped() +
+                                  "|" + std::to_string(dict::Q17().FIELDLENGTH));
+        options.Close();
+        dict::Relate::ZTQMAIN().Open();
+        left = dict::Access::ZTQMAIN().Records();
+        dict::Relate::ZTQMAIN().Close();
+    });
+    EXPECT_EQ(w.title(), "Queries - Bulls");
+    const classlib::Control& list = w[w.find("?LIST")];
+    ASSERT_EQ(list.format.columns.size(), 4u);
+    EXPECT_EQ(list.format.columns[0].justify, 'L');
+    EXPECT_EQ(list.format.columns[1].justify, 'R');
+    EXPECT_EQ(list.format.columns[1].picture, "d17b");
+    EXPECT_EQ(list.format.columns[2].picture, "s64b");
+    EXPECT_EQ(list.format.columns[3].heading, "~Na@me#|");
+    EXPECT_TRUE(list.format.columns[3].fixed);
+    EXPECT_EQ(list.format.columns[2].fieldNumber, 4);  // "QM:QueryField3" stands fourth in the row
+    const auto rows = host_.rows(w, "?LIST");
+    ASSERT_EQ(rows.size(), 4u);  // two animals and the two totals rows
+    EXPECT_EQ(rt::trim(rows[0][0]), "B1");
+    EXPECT_NE(rows[0][1].find("2020"), std::string::npos);  // a date, not its day number
+    EXPECT_EQ(rt::trim(rows[0][2]), "250");
+    EXPECT_EQ(rt::trim(rows[0][3]), "Bulldog");
+    EXPECT_EQ(rt::trim(rows[3][2]), "250");
+    EXPECT_EQ(rt::trim(host_.screen(w, "?LOC:RECORDS")), "4");
+    // Sorting options and printing are not there yet: nothing to press.
+    EXPECT_FALSE(host_.enabled(w, "?SORT"));
+    EXPECT_FALSE(host_.enabled(w, "?PRINT"));
+    EXPECT_TRUE(host_.enabled(w, "?EXPORTCSV"));
+    host_.press(w, "?CLOSE");
+    host_.settle();
+    EXPECT_EQ(sortOptions, (std::vector<std::string>{"Animal code|QM:QueryField1|10", "Date of birth|QM:QueryField2|12",
+                                                     "Mass weaning|QM:QueryField3|10", "Name|QM:QueryField4|15"}));
+    EXPECT_EQ(left, 0);  // closing empties the result
+}
+
+TEST_F(ViewQueriesDataFilesTest, TheTabNamesTheSortColumnsInTheirOrder) {
+    format({{"Animal code", "C10:ANIMALCODE"}, {"Name", "C10:NAME"}, {"Sex", "C10:SEX"}});
+    selection({{"C10:SEX> 0", ""}});
+    // Name first, then code; the sex column is not sorted though it holds a sequence.
+    dict::FileAccessClass& columns = dict::Access::ZTQ11();
+    columns.Open();
+    columns.SetOrder(-1);
+    while (columns.TryNext() == 0) {
+        const std::uint16_t n = dict::Q11().DETAILNUMBER;
+        dict::Q11().SORTFIELD = n == 3 ? 0 : 1;
+        dict::Q11().SORTSEQUENCE = n == 1 ? 2 : 1;
+        columns.TryUpdate();
+    }
+    columns.Close();
+    std::string tab;
+    classlib::Window& w = open([&] { tab = vlk06::FcFillTab(); });
+    EXPECT_EQ(w[w.find("?TAB1")].text, "Name, Animal code");
+    host_.press(w, "?CLOSE");
+    host_.settle();
+    EXPECT_EQ(tab, "Name, Animal code");
+}
+
+}  // namespace
