@@ -369,20 +369,20 @@ void QueryRun::State::openView(const std::set<std::string>& named) {
         dict::FileAccessClass& access = dict::access(dict::indexOf(info));
         access.UseFile();
         const int key = keyOf(join.key);
-        classlib::ViewJoinSpec spec;
-        spec.file = access.File();
-        spec.key = key;
-        spec.link = {{place.at(rt::upper(join.link)), info.declaration->keys[static_cast<std::size_t>(key)].components[0].field}};
-        spec.many = true;
+        classlib::ViewJoinSpec related;
+        related.file = access.File();
+        related.key = key;
+        related.link = {{place.at(rt::upper(join.link)), info.declaration->keys[static_cast<std::size_t>(key)].components[0].field}};
+        related.many = true;
         // The fields the walked joins beneath this one link from.
         const std::string prefix = rt::upper(info.prefix());
         for (std::size_t k = j + 1; k < design.joins.size(); ++k) {
             const std::string link = rt::upper(design.joins[k].link);
             if (!walked[k] || prefixOf(link) != prefix || place.count(link)) continue;
             place[link] = width++;
-            spec.fields.push_back(fieldOf(link).index);
+            related.fields.push_back(fieldOf(link).index);
         }
-        view->addJoin(std::move(spec));
+        view->addJoin(std::move(related));
     }
 }
 
