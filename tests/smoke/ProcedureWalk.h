@@ -20,13 +20,21 @@ struct Exclusion {
 };
 // Every other registered procedure without arguments opens a window that
 // Escape, Cancel or Close ends.
-inline constexpr std::array<Exclusion, 6> kNotWalked{{
+inline constexpr std::array<Exclusion, 12> kNotWalked{{
     {"BuildHistoricalNumber", "does all its work as its window opens and closes it itself (the data-set selection "
                               "runs it after an upgrade); its own tests run it on a data set of the old model"},
     {"SendEmail", "a placeholder without a window: it only shows \"Procedure not defined\" (e-mail is not available)"},
     {"SelectAllFemales", "declared without a window: it only shows \"Procedure not defined\""},
     {"FcClearQMain", "a function without a window: empties the calling thread's query result"},
     {"UpdateSort", "a function without a window: sorts the calling thread's query result"},
+    {"QueryMainDataFiles", "a query runner: runs as its window opens and closes it itself (the run window's "
+                           "tests run each runner)"},
+    {"QueryCalvDataFiles", "a query runner, as QueryMainDataFiles"},
+    {"QueryAIDataFiles", "a query runner, as QueryMainDataFiles"},
+    {"QueryVetDataFiles", "a query runner, as QueryMainDataFiles"},
+    {"QueryBigFileSet", "a query runner, as QueryMainDataFiles"},
+    {"WriteExportData", "writes the query export as its window opens and closes it itself (started by "
+                        "ExportQueryData, whose tests run it)"},
     {"Tarvello", "without the handheld recorder's data source it opens no window: one message says the source "
                  "cannot be reached (the transfer's own tests run it against a private data source)"},
 }};
