@@ -3,6 +3,7 @@
 // registered under its name at the library's INIT.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vlk06 {
@@ -22,11 +23,20 @@ void FcClearQMain();
 // the subtotal rows of its groups (see UpdateSort.cpp).
 void UpdateSort();
 
+// The catalogue of the data set's column formats and selections, from which a
+// query is run (Utilities > Queries).
+void ViewMainQuery();
+
 // Runs the format in the ZTQ10 buffer over the selection in the ZTQ15 buffer
 // and lists the result, with sorting, printing and export.
 void ViewQueriesDataFiles();
 // The descriptions of the sort columns in ZTQ17, in sort order, joined by ", ".
 std::string FcFillTab();
+
+// The thread's query result printed on a portrait or a landscape page; with
+// `skipLine` set an empty line precedes every row.
+void PrintQueriesMainFiles(std::uint8_t skipLine);
+void PrintLSQueriesMainFiles(std::uint8_t skipLine);
 
 // The dialog that asks for the CSV file's name, and the window that writes
 // the thread's query result to the file GLO:EXPORT names.

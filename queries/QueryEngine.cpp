@@ -26,6 +26,7 @@
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "queries/Queries.h"
+#include "queries/QueryRecords.h"
 #include "shared/TransactionError.h"
 
 namespace vlk06 {
@@ -298,13 +299,7 @@ std::string resultText(const dict::ZTQMAINRecord& record, int n) {
 }  // namespace
 
 void QueryRun::State::readColumns() {
-    dict::FileAccessClass& file = dict::Access::ZTQ11();
-    const std::uint32_t format = dict::Q10().QUERYAUTONUMBER;
-    dict::Q11().QUERYAUTONUMBER = format;
-    dict::Q11().DETAILNUMBER = 0;
-    file.SetOrderFromBuffer(keyOf("Q11:KEYQUERYAUTONUMBERDETAILNUMBER"));
-    std::vector<dict::ZTQ11Record> records;
-    while (file.TryNext() == 0 && dict::Q11().QUERYAUTONUMBER == format) records.push_back(dict::Q11());
+    const std::vector<dict::ZTQ11Record> records = formatColumns();
     int n = 0;
     for (const dict::ZTQ11Record& record : records) {
         Column column;
@@ -322,16 +317,7 @@ void QueryRun::State::readColumns() {
     }
 }
 
-std::string QueryRun::State::readFilter() {
-    dict::FileAccessClass& file = dict::Access::ZTQ16();
-    const std::uint32_t selection = dict::Q15().QUERYAUTONUMBER;
-    dict::Q16().QUERYAUTONUMBER = selection;
-    dict::Q16().QUERIENUMBER = 0;
-    file.SetOrderFromBuffer(keyOf("Q16:KEYQUERYAUTONUMBERQUERIENUMBER"));
-    std::vector<dict::ZTQ16Record> lines;
-    while (file.TryNext() == 0 && dict::Q16().QUERYAUTONUMBER == selection) lines.push_back(dict::Q16());
-    return dict::selectionFilter(lines);
-}
+std::string QueryRun::State::readFilter() { return dict::selectionFilter(selectionLines()); }
 
 void QueryRun::State::openView(const std::set<std::string>& named) {
     // Walk a join only when it or a join beneath it is named (parents come first).

@@ -29,7 +29,9 @@
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "queries/Queries.h"
+#include "queries/QueryRecords.h"
 #include "queries/SortPieces.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk06 {
 
@@ -77,17 +79,10 @@ struct FormatColumn {
     bool average = false;
 };
 
-std::vector<FormatColumn> formatColumns() {
-    dict::FileAccessClass& file = dict::Access::ZTQ11();
-    file.UseFile();
-    const std::uint32_t format = dict::Q10().QUERYAUTONUMBER;
-    dict::Q11().QUERYAUTONUMBER = format;
-    dict::Q11().DETAILNUMBER = 0;
-    file.SetOrderFromBuffer(keyOf("Q11:KEYQUERYAUTONUMBERDETAILNUMBER"));
+std::vector<FormatColumn> summedColumns() {
     std::vector<FormatColumn> columns;
-    while (file.TryNext() == 0 && dict::Q11().QUERYAUTONUMBER == format)
-        columns.push_back({rt::clip(dict::Q11().FIELDPICTURE.view()), dict::Q11().TOTALFIELD != 0,
-                           dict::Q11().AVEFIELD != 0});
+    for (const dict::ZTQ11Record& column : formatColumns())
+        columns.push_back({rt::clip(column.FIELDPICTURE.view()), column.TOTALFIELD != 0, column.AVEFIELD != 0});
     return columns;
 }
 
@@ -234,30 +229,17 @@ bool writeSubtotals(const std::vector<SortColumn>& levels, const std::vector<For
     return true;
 }
 
-// Runs a pass in one transaction on ZTQMAIN; a pass that fails leaves the file as it was.
-bool inTransaction(const std::function<bool()>& pass) {
-    dict::FileAccessClass& results = dict::Access::ZTQMAIN();
-    results.UseFile();
-    storage::KeyedFile* const enlisted[] = {results.File()};
-    if (storage::logout(std::chrono::seconds(1), enlisted) != 0) return false;
-    if (!pass()) {
-        storage::rollback();
-        return false;
-    }
-    return storage::commit() == 0;
-}
-
 }  // namespace
 
 void UpdateSort() {
-    const std::vector<FormatColumn> format = formatColumns();
+    const std::vector<FormatColumn> format = summedColumns();
     const std::vector<SortColumn> columns = sortColumns(format);
-    if (!inTransaction([&] { return writeKeys(columns); })) return;
+    if (!shared::inFileTransaction(dict::Access::ZTQMAIN(), [&] { return writeKeys(columns); })) return;
     std::vector<SortColumn> levels;
     for (const SortColumn& column : columns)
         if (column.subtotals) levels.push_back(column);
     if (levels.empty()) return;
-    inTransaction([&] { return writeSubtotals(levels, format); });
+    shared::inFileTransaction(dict::Access::ZTQMAIN(), [&] { return writeSubtotals(levels, format); });
 }
 
 }  // namespace vlk06

@@ -6,8 +6,7 @@
 // per column in column order, each naming its column's result field
 // ("QM:QueryField" & n), so two columns with one description stay apart. The
 // list's columns are built as values, so a heading holds whatever the user
-// typed. Sort and Print are enabled only while their procedures are
-// registered.
+// typed. Sort is enabled only while its procedure is registered.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -27,9 +26,10 @@
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/KeyedFile.h"
-#include "platform/storage/Transaction.h"
 #include "queries/Queries.h"
 #include "queries/QueryEngine.h"
+#include "queries/QueryRecords.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk06 {
 
@@ -49,33 +49,6 @@ std::vector<std::string> resultRowFields() {
 constexpr int kRowKeyField = 21;
 
 int keyOf(std::string_view label) { return dict::findKey(label)->index; }
-
-// The format's columns in column order.
-std::vector<dict::ZTQ11Record> formatColumns() {
-    dict::FileAccessClass& file = dict::Access::ZTQ11();
-    file.UseFile();
-    const std::uint32_t format = dict::Q10().QUERYAUTONUMBER;
-    dict::Q11().QUERYAUTONUMBER = format;
-    dict::Q11().DETAILNUMBER = 0;
-    file.SetOrderFromBuffer(keyOf("Q11:KEYQUERYAUTONUMBERDETAILNUMBER"));
-    std::vector<dict::ZTQ11Record> columns;
-    while (file.TryNext() == 0 && dict::Q11().QUERYAUTONUMBER == format) columns.push_back(dict::Q11());
-    return columns;
-}
-
-// The field names of the selection's lines.
-std::vector<std::string> selectionFields() {
-    dict::FileAccessClass& file = dict::Access::ZTQ16();
-    file.UseFile();
-    const std::uint32_t selection = dict::Q15().QUERYAUTONUMBER;
-    dict::Q16().QUERYAUTONUMBER = selection;
-    dict::Q16().QUERIENUMBER = 0;
-    file.SetOrderFromBuffer(keyOf("Q16:KEYQUERYAUTONUMBERQUERIENUMBER"));
-    std::vector<std::string> names;
-    while (file.TryNext() == 0 && dict::Q16().QUERYAUTONUMBER == selection)
-        names.push_back(dict::Q16().FIELDNAME.clipped());
-    return names;
-}
 
 // Where "QM:QueryField" & n stands in the list's row (ZTQ02), 0 when the result field list lacks it.
 int queueNumber(int n) {
@@ -113,8 +86,6 @@ class ViewQueriesDataFilesWindow : public classlib::WindowManager {
 
     void OpenFiles() override {
         for (int file : files()) dict::relate(file).Open();
-        dict::Access::ZTQ16().UseFile();
-        dict::Access::ZTQ11().UseFile();
         std::vector<int> fields;
         for (const std::string& label : resultRowFields()) fields.push_back(dict::findField(label)->index);
         view_ = std::make_unique<classlib::RelationManagerView>(dict::Relate::ZTQMAIN(), fields);
@@ -139,7 +110,7 @@ class ViewQueriesDataFilesWindow : public classlib::WindowManager {
         buildList();
         std::vector<std::string> names;
         for (const dict::ZTQ11Record& column : columns_) names.push_back(column.FIELDNAME.clipped());
-        for (const std::string& name : selectionFields()) names.push_back(name);
+        for (const dict::ZTQ16Record& line : selectionLines()) names.push_back(line.FIELDNAME.clipped());
         runQuery(chooseQueryRunner(names));
         UpdateSort();
         window.setText(tab_, FcFillTab());
@@ -203,25 +174,24 @@ class ViewQueriesDataFilesWindow : public classlib::WindowManager {
     // ZTQ17: one record per column, in column order, in one transaction.
     void rebuildSortOptions() {
         dict::FileAccessClass& options = dict::Access::ZTQ17();
-        options.UseFile();
-        storage::KeyedFile* const enlisted[] = {options.File()};
-        if (storage::logout(std::chrono::seconds(1), enlisted) != 0) return;
-        options.File()->eraseAll();
-        int n = 0;
-        for (const dict::ZTQ11Record& column : columns_) {
-            ++n;
-            options.ClearBuffer();
-            dict::ZTQ17Record& option = dict::Q17();
-            option.FIELDDESCRIPTION = column.FIELDDESCRIPTION.clipped();
-            // The column's result field: empty when the result field list lacks it.
-            option.FIELDNAME = queueNumber(n) != 0 ? dict::Q02().FIELDNAME.clipped() : std::string();
-            option.SEQUENCE = column.SORTFIELD ? static_cast<std::uint16_t>(column.SORTSEQUENCE) : 0;
-            option.FIELDLENGTH = static_cast<std::uint16_t>(rt::clip(column.FIELDTYPE.view()) == "D" ? 12
-                                                                                                    : quarter(column.COLWIDTH));
-            option.SUBTOTALS = column.SUBTOTALS;
-            options.TryInsert();
-        }
-        storage::commit();
+        shared::inFileTransaction(options, [&] {
+            options.File()->eraseAll();
+            int n = 0;
+            for (const dict::ZTQ11Record& column : columns_) {
+                ++n;
+                options.ClearBuffer();
+                dict::ZTQ17Record& option = dict::Q17();
+                option.FIELDDESCRIPTION = column.FIELDDESCRIPTION.clipped();
+                // The column's result field: empty when the result field list lacks it.
+                option.FIELDNAME = queueNumber(n) != 0 ? dict::Q02().FIELDNAME.clipped() : std::string();
+                option.SEQUENCE = column.SORTFIELD ? static_cast<std::uint16_t>(column.SORTSEQUENCE) : 0;
+                option.FIELDLENGTH = static_cast<std::uint16_t>(
+                    rt::clip(column.FIELDTYPE.view()) == "D" ? 12 : quarter(column.COLWIDTH));
+                option.SUBTOTALS = column.SUBTOTALS;
+                options.TryInsert();
+            }
+            return true;
+        });
     }
 
     // The list's columns from the format, as values.
@@ -273,8 +243,6 @@ class ViewQueriesDataFilesWindow : public classlib::WindowManager {
 
     void enableButtons() {
         window.disable(sort_, !classlib::isRegistered("QuerySort"));
-        window.disable(print_, !classlib::isRegistered("PrintQueriesMainFiles") ||
-                                   !classlib::isRegistered("PrintLSQueriesMainFiles"));
     }
 
     // Portrait below 7001 thousandths of print width, landscape from there;
@@ -283,9 +251,11 @@ class ViewQueriesDataFilesWindow : public classlib::WindowManager {
         long width = 1;
         for (const dict::ZTQ11Record& column : columns_) width = width + quarter(column.COLWIDTH) * 65;
         if (dict::Access::ZTQMAIN().Records() == 0) return;
-        const char* name = width < 7001 ? "PrintQueriesMainFiles" : "PrintLSQueriesMainFiles";
-        if (const auto* print = classlib::findProcedure<void(std::uint8_t)>(name))
-            (*print)(static_cast<std::uint8_t>(openLineValue_));
+        const auto skipLine = static_cast<std::uint8_t>(openLineValue_);
+        if (width < 7001)
+            PrintQueriesMainFiles(skipLine);
+        else
+            PrintLSQueriesMainFiles(skipLine);
     }
 
     std::vector<dict::ZTQ11Record> columns_;

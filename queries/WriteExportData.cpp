@@ -23,6 +23,7 @@
 #include "platform/runtime/Text.h"
 #include "queries/Queries.h"
 #include "queries/QueryExportFile.h"
+#include "queries/QueryRecords.h"
 #include "shared/Globals.h"
 
 namespace vlk06 {
@@ -38,15 +39,9 @@ struct ExportColumn {
 };
 
 std::vector<ExportColumn> exportColumns() {
-    dict::FileAccessClass& file = dict::Access::ZTQ11();
-    file.UseFile();
-    const std::uint32_t format = dict::Q10().QUERYAUTONUMBER;
-    dict::Q11().QUERYAUTONUMBER = format;
-    dict::Q11().DETAILNUMBER = 0;
-    file.SetOrderFromBuffer(dict::findKey("Q11:KEYQUERYAUTONUMBERDETAILNUMBER")->index);
     std::vector<ExportColumn> columns;
-    while (file.TryNext() == 0 && dict::Q11().QUERYAUTONUMBER == format)
-        columns.push_back({dict::Q11().COLHEADER.clipped(), rt::upper(rt::clip(dict::Q11().FIELDTYPE.view())) == "D"});
+    for (const dict::ZTQ11Record& column : formatColumns())
+        columns.push_back({column.COLHEADER.clipped(), rt::upper(rt::clip(column.FIELDTYPE.view())) == "D"});
     return columns;
 }
 

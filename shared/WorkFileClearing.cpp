@@ -38,10 +38,11 @@ void clearWorkFile(dict::FileAccessClass& file) {
 
 namespace shared {
 
-bool inWorkFileTransaction(const std::function<bool()>& walk) {
-    dict::FileAccessClass& rows = dict::Access::ZTW50();
-    rows.UseFile();
-    storage::KeyedFile* const enlisted[] = {rows.File()};
+bool inWorkFileTransaction(const std::function<bool()>& walk) { return inFileTransaction(dict::Access::ZTW50(), walk); }
+
+bool inFileTransaction(dict::FileAccessClass& file, const std::function<bool()>& walk) {
+    file.UseFile();
+    storage::KeyedFile* const enlisted[] = {file.File()};
     if (storage::logout(std::chrono::seconds(1), enlisted) != 0) return false;
     if (!walk()) {
         storage::rollback();

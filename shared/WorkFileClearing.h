@@ -17,5 +17,7 @@ void clearWorkFile(dict::FileAccessClass& file);
 // the transaction could not start or was undone, so a fill is never left half
 // done.
 bool inWorkFileTransaction(const std::function<bool()>& walk);
+// The same over any one file (brought into use first).
+bool inFileTransaction(dict::FileAccessClass& file, const std::function<bool()>& walk);
 
 }  // namespace shared

@@ -28,6 +28,11 @@ void registerExports() {
     classlib::registerProcedure("Tarvello", Tarvello, module.name());
     shared::registerWindowStructure("PrintWarnings", "vlk06", "ProgressWindow");
     classlib::registerProcedure<ContinueSignature>("Continue", Continue, module.name());
+    classlib::registerProcedure<void(std::uint8_t)>("PrintQueriesMainFiles", PrintQueriesMainFiles, module.name());
+    shared::registerWindowStructure("PrintQueriesMainFiles", "vlk06", "ProgressWindow");
+    shared::registerWindowStructure("PrintLSQueriesMainFiles", "vlk06", "ProgressWindow");
+    classlib::registerProcedure<void(std::uint8_t)>("PrintLSQueriesMainFiles", PrintLSQueriesMainFiles,
+                                                    module.name());
     const std::vector<classlib::ProcedureExport> exports = {
         // Raw record lists.
         {"CycleRecords", CycleRecords},
@@ -69,6 +74,7 @@ void registerExports() {
         {"QueryVetDataFiles", QueryVetDataFiles},
         {"QueryBigFileSet", QueryBigFileSet},
         {"FcClearQMain", FcClearQMain},
+        {"ViewMainQuery", ViewMainQuery},
         {"ViewQueriesDataFiles", ViewQueriesDataFiles},
         {"UpdateSort", UpdateSort},
         {"ExportQueryData", ExportQueryData},

@@ -72,21 +72,28 @@ class QueriesTest : public cardstest::CardsTest {
     // One result row: animal number, row key (clipped), totals mark, then the values.
     using Row = std::vector<std::string>;
 
+    // Runs `body` with format 1 and selection 1 in the calling thread's buffers.
+    static void withQuery(const std::function<void()>& body) {
+        dict::Relate::ZTQ10().Open();
+        dict::Relate::ZTQ15().Open();
+        dict::Q10().QUERYAUTONUMBER = 1;
+        dict::Access::ZTQ10().TryFetch(0);
+        dict::Q15().QUERYAUTONUMBER = 1;
+        dict::Access::ZTQ15().TryFetch(0);
+        body();
+        dict::Relate::ZTQ15().Close();
+        dict::Relate::ZTQ10().Close();
+    }
+
     // Runs a procedure on a thread of its own with the format and selection
     // in its buffers; `after` reads what it left on that thread.
     void runOnThread(void (*procedure)(), std::function<void()> after) {
         bool finished = false;
         host_.start([&, procedure] {
-            dict::Relate::ZTQ10().Open();
-            dict::Relate::ZTQ15().Open();
-            dict::Q10().QUERYAUTONUMBER = 1;
-            dict::Access::ZTQ10().TryFetch(0);
-            dict::Q15().QUERYAUTONUMBER = 1;
-            dict::Access::ZTQ15().TryFetch(0);
-            procedure();
-            if (after) after();
-            dict::Relate::ZTQ15().Close();
-            dict::Relate::ZTQ10().Close();
+            withQuery([&] {
+                procedure();
+                if (after) after();
+            });
             finished = true;
         });
         for (int i = 0; i < 2000 && !finished; ++i) host_.advance(std::chrono::milliseconds(20));

@@ -12,6 +12,12 @@ using queriestest::QueriesTest;
 
 class ViewQueriesDataFilesTest : public QueriesTest {
   protected:
+    const report::PageItem* item(const std::string& text) const {
+        for (const auto& page : pageItems)
+            for (const report::PageItem& i : page)
+                if (i.kind == report::ItemKind::Text && rt::trim(i.text) == text) return &i;
+        return nullptr;
+    }
     void SetUp() override {
         QueriesTest::SetUp();
         beast(1, "B1", 2, 0, "", {{"C10:NAME", "Bulldog"}, {"C10:DATEOFBIRTH", std::to_string(day(2020, 3, 15))}});
@@ -20,17 +26,11 @@ class ViewQueriesDataFilesTest : public QueriesTest {
     }
     // Opens the run window on a thread of its own and waits for its run.
     classlib::Window& open(std::function<void()> after = {}) {
-        host_.start([this, after] {
-            dict::Relate::ZTQ10().Open();
-            dict::Relate::ZTQ15().Open();
-            dict::Q10().QUERYAUTONUMBER = 1;
-            dict::Access::ZTQ10().TryFetch(0);
-            dict::Q15().QUERYAUTONUMBER = 1;
-            dict::Access::ZTQ15().TryFetch(0);
-            vlk06::ViewQueriesDataFiles();
-            if (after) after();
-            dict::Relate::ZTQ15().Close();
-            dict::Relate::ZTQ10().Close();
+        host_.start([after] {
+            withQuery([&] {
+                vlk06::ViewQueriesDataFiles();
+                if (after) after();
+            });
         });
         for (int i = 0; i < 500 && !host_.isOpen("Queries"); ++i) host_.advance(std::chrono::milliseconds(20));
         return host_.window("Queries");
@@ -79,9 +79,9 @@ TEST_F(ViewQueriesDataFilesTest, TheResultIsListedInColumnsBuiltFromTheFormat) {
     EXPECT_EQ(rt::trim(rows[0][3]), "Bulldog");
     EXPECT_EQ(rt::trim(rows[3][2]), "250");
     EXPECT_EQ(rt::trim(host_.screen(w, "?LOC:RECORDS")), "4");
-    // Sorting options and printing are not there yet: nothing to press.
+    // The sorting options are not there yet: nothing to press.
     EXPECT_FALSE(host_.enabled(w, "?SORT"));
-    EXPECT_FALSE(host_.enabled(w, "?PRINT"));
+    EXPECT_TRUE(host_.enabled(w, "?PRINT"));
     EXPECT_TRUE(host_.enabled(w, "?EXPORTCSV"));
     host_.press(w, "?CLOSE");
     host_.settle();
@@ -110,6 +110,30 @@ TEST_F(ViewQueriesDataFilesTest, TheTabNamesTheSortColumnsInTheirOrder) {
     host_.press(w, "?CLOSE");
     host_.settle();
     EXPECT_EQ(tab, "Name, Animal code");
+}
+
+TEST_F(ViewQueriesDataFilesTest, PrintLaysTheColumnsOutAndCountsEveryRow) {
+    format({{"Animal code", "C10:ANIMALCODE", "@s14", "C"},
+            {"Date of birth", "C10:DATEOFBIRTH", "@d6", "D"},
+            {"Mass weaning", "P10:MASS", "@n5", "N", 1, 0}});
+    selection({{"C10:SEX> 0", ""}});
+    classlib::Window& w = open();
+    host_.press(w, "?LOC:OPENLINE");  // a skip line before every row
+    host_.press(w, "?PRINT");
+    for (int i = 0; i < 500 && host_.isOpen("Progress..."); ++i) host_.advance(std::chrono::milliseconds(20));
+    ASSERT_EQ(previews, std::vector<std::string>{"PrintQueriesMainFiles"});  // three columns of 40: portrait
+    // Column n+1 starts 70 a character of column n further: 10 characters each.
+    const auto at = [&](const std::string& text) { return item(text) ? item(text)->rect.x : -1; };
+    EXPECT_EQ(at("B1"), 500);
+    EXPECT_GE(at("15/03/2020"), 1200);
+    EXPECT_LT(at("15/03/2020"), 1800);
+    EXPECT_GE(at("250"), 1900);
+    EXPECT_LT(at("250"), 2500);
+    EXPECT_NE(item("Mass weani"), nullptr);  // the heading cut to the column's width
+    EXPECT_NE(item("End of Report"), nullptr);
+    EXPECT_NE(item("4"), nullptr);  // two animals and the two totals rows
+    host_.press(w, "?CLOSE");
+    host_.settle();
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+// A query over the generated herd (50,000 animals, 20 seasons): the format of
+// eight columns (code, name, sex, date of birth, sire's and dam's codes,
+// weaning and yearling mass with a total) over the selection "sex 2, born on
+// or after 1 January 2015, name contains BUL", run by QueryMainDataFiles and
+// sorted by UpdateSort on one column, on the headless host. The floor, in the
+// same run on an identical copy: plain SQLite selecting the bulls born since
+// 2015 (what SQL can say), plain C++ testing the name, one look-up each for
+// the sire's and dam's codes and the two phases' masses, and the result rows
+// inserted into a plain table in one transaction.
+//
+//   build/bench/queries/bench_queries
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "bench/herd/HerdCopies.h"
+#include "bench/herd/HerdGenerator.h"
+#include "bench/herd/SqliteFloor.h"
+#include "dictionary/QueryCatalogueSeeds.h"
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/Text.h"
+#include "queries/Queries.h"
+
+namespace {
+
+using namespace dict;
+constexpr std::uint32_t kAnimals = 50000;
+constexpr int kYears = 20;
+
+rt::ScriptedMessageHost scripted;
+
+struct Column {
+    const char* description;
+    const char* field;
+    int total;
+    int sort;
+};
+constexpr Column kColumns[] = {
+    {"Animal code", "C10:ANIMALCODE", 0, 1}, {"Name", "C10:NAME", 0, 0},
+    {"Sex", "C10:SEX", 0, 0},                {"Date of birth", "C10:DATEOFBIRTH", 0, 0},
+    {"Sire code", "C10S:ANIMALCODE", 0, 0},  {"Dam code", "C10DAM:ANIMALCODE", 0, 0},
+    {"Mass weaning", "P10:MASS", 0, 0},      {"Mass 12 months", "P10:MASS", 1, 0},
+};
+
+// The format and the selection, written once into the managed copy.
+void writeQuery() {
+    dict::seedQueryCatalogue(rt::currentFolder());
+    GLO::QFILE = (rt::currentFolder() / "ZtQ01").string();
+    GLO::QFIELD = (rt::currentFolder() / "ZtQ02").string();
+    Access::ZTQ10().Open();
+    Access::ZTQ10().ClearBuffer();
+    Q10().QUERYAUTONUMBER = 1;
+    Q10().QUERYDESCRIPTION = "Bench";
+    Access::ZTQ10().Insert();
+    Access::ZTQ10().Close();
+    Access::ZTQ11().Open();
+    std::uint16_t n = 0;
+    for (const Column& c : kColumns) {
+        Access::ZTQ11().ClearBuffer();
+        Q11().QUERYAUTONUMBER = 1;
+        Q11().DETAILNUMBER = ++n;
+        Q11().FIELDDESCRIPTION = c.description;
+        Q11().FIELDNAME = c.field;
+        Q11().FIELDTYPE = "C";
+        Q11().COLWIDTH = 40;
+        Q11().TOTALFIELD = static_cast<std::uint8_t>(c.total);
+        Q11().SORTFIELD = static_cast<std::uint8_t>(c.sort);
+        Q11().SORTSEQUENCE = static_cast<std::int16_t>(c.sort);
+        Access::ZTQ11().Insert();
+    }
+    Access::ZTQ11().Close();
+    Access::ZTQ15().Open();
+    Access::ZTQ15().ClearBuffer();
+    Q15().QUERYAUTONUMBER = 1;
+    Q15().QUERYDESCRIPTION = "Bulls since 2015";
+    Access::ZTQ15().Insert();
+    Access::ZTQ15().Close();
+    const std::string lines[] = {"C10:SEX= 2", "C10:DATEOFBIRTH>= " + std::to_string(rt::dayNumber(2015, 1, 1)),
+                                 "(Instring('BUL',Upper(C10:NAME),1,1) <> 0 )"};
+    Access::ZTQ16().Open();
+    std::uint32_t number = 0;
+    for (const std::string& line : lines) {
+        Access::ZTQ16().ClearBuffer();
+        Q16().QUERIENUMBER = ++number;
+        Q16().QUERYAUTONUMBER = 1;
+        Q16().QUERYSYNTAX = line;
+        Q16().FIELDQUALIFIER = "AND";
+        Access::ZTQ16().Insert();
+    }
+    Access::ZTQ16().Close();
+}
+
+struct Herd {
+    herd::HerdCopies copies{"queries", herd::sharedHerd(kAnimals, kYears), scripted, [] {
+        herd::nameProgramFiles();
+        writeQuery();
+    }};
+};
+
+Herd& herd() {
+    static Herd h;
+    return h;
+}
+
+void BM_QueryMainDataFiles(benchmark::State& state) {
+    herd();
+    long rows = 0;
+    for (auto _ : state) {
+        classlib::HeadlessHost host;
+        bool done = false;
+        host.start([&] {
+            Relate::ZTQ10().Open();
+            Relate::ZTQ15().Open();
+            Relate::ZTQ17().Open();
+            Relate::ZTQ01().Open();
+            Q10().QUERYAUTONUMBER = 1;
+            Access::ZTQ10().TryFetch(0);
+            Q15().QUERYAUTONUMBER = 1;
+            Access::ZTQ15().TryFetch(0);
+            // The run window's sort options: the code column sorted.
+            Access::ZTQ17().ClearBuffer();
+            Q17().FIELDDESCRIPTION = "Animal code";
+            Q17().FIELDNAME = "QM:QueryField1";
+            Q17().SEQUENCE = 1;
+            Q17().FIELDLENGTH = 14;
+            Access::ZTQ17().Insert();
+            vlk06::QueryMainDataFiles();
+            vlk06::UpdateSort();
+            Relate::ZTQMAIN().Open();
+            rows = Access::ZTQMAIN().Records();
+            vlk06::FcClearQMain();
+            Relate::ZTQMAIN().Close();
+            for (auto* relate : {&Relate::ZTQ01(), &Relate::ZTQ17(), &Relate::ZTQ15(), &Relate::ZTQ10()})
+                relate->Close();
+            done = true;
+        });
+        while (!done) host.advance(std::chrono::milliseconds(100));
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_QueryMainDataFiles)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_QueryMainDataFiles_Floor(benchmark::State& state) {
+    Herd& h = herd();
+    herd::SqliteFloor f(h.copies.floor);
+    auto* animals = f.sql(file::ZTC10,
+                          "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"NAME\", \"SEX\", \"DATEOFBIRTH\", \"SIRENUMBER\", "
+                          "\"DAMCODE\" FROM records WHERE \"SEX\" = 2 AND \"DATEOFBIRTH\" >= ?1 AND \"ANIMALNUMBER\" <> 0 "
+                          "ORDER BY \"ANIMALNUMBER\"");
+    auto* byNumber = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND "
+                                        "\"ANIMALNUMBER\" <> 0");
+    auto* byCode = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE "
+                                      "AND \"ANIMALCODE\" <> ''");
+    auto* phase = f.sql(file::ZTP10, "SELECT \"MASS\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"PHASENUMBER\" = ?2");
+    sqlite3* scratch = f.db("QueryFloor").db();
+    sqlite3_exec(scratch, "CREATE TABLE IF NOT EXISTS rows (animal, code, name, sex, born, sire, dam, wean, year)",
+                 nullptr, nullptr, nullptr);
+    auto* clear = f.sql("QueryFloor", "DELETE FROM rows");
+    auto* add = f.sql("QueryFloor", "INSERT INTO rows VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    const auto text = [](sqlite3_stmt* s, int c) {
+        const auto* t = sqlite3_column_text(s, c);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    long rows = 0;
+    for (auto _ : state) {
+        sqlite3_exec(scratch, "BEGIN", nullptr, nullptr, nullptr);
+        herd::SqliteFloor::run(clear);
+        rows = 0;
+        herd::SqliteFloor::rows(
+            animals,
+            [&](sqlite3_stmt* s) {
+                if (rt::upper(text(s, 2)).find("BUL") == std::string::npos) return;
+                const std::int64_t number = sqlite3_column_int64(s, 0);
+                std::string sire, dam, wean, year;
+                herd::SqliteFloor::rows(byNumber, [&](sqlite3_stmt* r) { sire = text(r, 0); },
+                                        sqlite3_column_int64(s, 5));
+                herd::SqliteFloor::rows(byCode, [&](sqlite3_stmt* r) { dam = text(r, 0); }, text(s, 6));
+                herd::SqliteFloor::rows(phase, [&](sqlite3_stmt* r) { wean = text(r, 0); }, number, 2);
+                herd::SqliteFloor::rows(phase, [&](sqlite3_stmt* r) { year = text(r, 0); }, number, 3);
+                herd::SqliteFloor::run(add, number, text(s, 1), text(s, 2), sqlite3_column_int64(s, 3),
+                                       sqlite3_column_int64(s, 4), sire, dam, wean, year);
+                ++rows;
+            },
+            static_cast<std::int64_t>(rt::dayNumber(2015, 1, 1)));
+        sqlite3_exec(scratch, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_QueryMainDataFiles_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
