@@ -8,26 +8,14 @@
 #include "platform/login/LoginWindows.h"
 #include "platform/qt/NumericLocale.h"
 #include "platform/qt/QtHost.h"
+#include "platform/qt/Screen.h"
 #include "platform/runtime/LogicalThread.h"
 #include "shell/DataSets.h"
 #include "shell/MenuCommands.h"
 #include "shell/Startup.h"
 
-namespace {
-
-// Whether Qt has a screen to show windows on.
-bool haveScreen() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (!haveScreen()) {
+    if (!qthost::haveScreen()) {
         std::fputs("mavro: there is no screen to show the program's windows on (neither DISPLAY, WAYLAND_DISPLAY\n"
                    "nor QT_QPA_PLATFORM is set). Start it from a desktop session, or under xvfb-run.\n"
                    "Nothing was started or changed.\n",

@@ -9,19 +9,12 @@
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/qt/NumericLocale.h"
 #include "platform/qt/QtHost.h"
+#include "platform/qt/Screen.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
 #include "upgrade/vlkconv/VlkConv.h"
 
 namespace {
-
-bool haveScreen() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
-}
 
 // Messages of an unattended run: written to standard error, default button pressed.
 class StandardErrorMessages : public rt::ScriptedMessageHost {
@@ -37,7 +30,7 @@ class StandardErrorMessages : public rt::ScriptedMessageHost {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!haveScreen()) {
+    if (!qthost::haveScreen()) {
         StandardErrorMessages messages;
         rt::setMessageHost(&messages);
         classlib::HeadlessHost host;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Path.h"
 #include "platform/storage/FileLocks.h"
@@ -47,7 +47,7 @@ fs::path newTargetArchive(const fs::path& targetFolder, std::string_view stem) {
 }
 
 int rotateGenerations(const fs::path& dataFolder, std::string_view stem, std::string* reason) {
-    std::vector<StagedFile> moves;
+    std::vector<storage::StagedFile> moves;
     for (int n = 2; n >= 1; --n) {
         const fs::path older = rt::findWithoutCase(generationFile(dataFolder, stem, n));
         std::error_code error;
@@ -57,10 +57,10 @@ int rotateGenerations(const fs::path& dataFolder, std::string_view stem, std::st
     // A differently cased older name is replaced under its own spelling.
     for (int n = 3; n >= 2; --n) {
         const fs::path existing = rt::findWithoutCase(generationFile(dataFolder, stem, n));
-        for (StagedFile& move : moves)
+        for (storage::StagedFile& move : moves)
             if (move.target == generationFile(dataFolder, stem, n)) move.target = existing;
     }
-    return replaceFiles(dataFolder, moves, {}, reason);
+    return storage::replaceFiles(dataFolder, moves, {}, reason);
 }
 
 bool durableCopy(const fs::path& from, const fs::path& to, std::string* reason) {

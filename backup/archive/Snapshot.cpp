@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/Errors.h"
@@ -44,7 +44,7 @@ Outcome FileSnapshot::add(const fs::path& file) {
     bool known = false;
     for (const auto& path : folderPaths_) known = known || path == folder;
     if (!known) {
-        recoverReplacements(folder);
+        storage::recoverReplacements(folder);
         auto lock = storage::FolderLock::open(folder);
         if (lock) {
             if (lock->beginRead(std::chrono::seconds(10)) != 0) return {InUse, folder.string()};

@@ -8,7 +8,7 @@
 // a fresh staging folder inside the data folder, where kvzip checks every
 // entry's CRC; every staged data file must be one of our databases; the
 // installation's own [Specs] "Path" is kept in the restored "Tworx.Ini". Only
-// then are the data set's files replaced in one step (backup::replaceFiles),
+// then are the data set's files replaced in one step (storage::replaceFiles),
 // the replaced ones kept in "Before-restore-<stamp>", together with data files
 // the archive does not hold, so the set is exactly the one backed up. A file
 // open elsewhere refuses the whole restore. Any failure before the replace
@@ -22,7 +22,7 @@
 
 #include "backup/archive/Archive.h"
 #include "backup/archive/Manifest.h"
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "backup/vlkback/JwSy01.h"
 #include "backup/vlkback/VlkBack.h"
 #include "platform/classlib/WindowHost.h"
@@ -67,7 +67,7 @@ bool oursDatabase(const fs::path& file) {
 }
 
 std::string stampNow() {
-    return backup::keepStamp();
+    return storage::keepStamp();
 }
 
 // Removes the kept folders of earlier restores, keeping `latest`.
@@ -240,7 +240,7 @@ class RestoreBackupsWindow : public classlib::WindowManager {
     // masks, keeping the replaced ones. 0 or a storage error.
     int replaceFrom(const fs::path& staging, const fs::path& folder, const std::vector<std::string>& masks,
                     fs::path& kept, std::string& reason) {
-        std::vector<backup::StagedFile> files;
+        std::vector<storage::StagedFile> files;
         std::set<std::string> staged;
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(staging, error)) {
@@ -255,7 +255,7 @@ class RestoreBackupsWindow : public classlib::WindowManager {
         }
         kept = folder / ("Before-restore-" + stampNow());
         for (int n = 2; fs::exists(kept, error); ++n) kept = folder / ("Before-restore-" + stampNow() + "-" + std::to_string(n));
-        return backup::replaceFiles(folder, files, kept, &reason);
+        return storage::replaceFiles(folder, files, kept, &reason);
     }
 
     void restore(const fs::path& archive) {

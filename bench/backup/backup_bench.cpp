@@ -19,7 +19,7 @@
 
 #include "backup/archive/Archive.h"
 #include "backup/archive/Generations.h"
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "bench/herd/HerdGenerator.h"
 
 extern char** environ;
@@ -103,11 +103,11 @@ void Restore(benchmark::State& state) {
             state.SkipWithError("extract failed");
             break;
         }
-        std::vector<backup::StagedFile> files;
+        std::vector<storage::StagedFile> files;
         for (const auto& entry : fs::directory_iterator(staging))
             files.push_back({entry.path(), set / entry.path().filename()});
         const fs::path kept = set / "Before-restore";
-        if (backup::replaceFiles(set, files, kept) != 0) state.SkipWithError("replace failed");
+        if (storage::replaceFiles(set, files, kept) != 0) state.SkipWithError("replace failed");
         state.PauseTiming();
         fs::remove_all(kept);
         fs::remove_all(staging);

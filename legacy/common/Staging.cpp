@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "backup/archive/Generations.h"
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "legacy/common/ProgramMain.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Path.h"
@@ -65,7 +65,7 @@ Staging::~Staging() {
 bool Staging::begin(const fs::path& dataFolder, std::string* problem) {
     discard();
     data_ = dataFolder;
-    backup::recoverReplacements(dataFolder);
+    storage::recoverReplacements(dataFolder);
     // No multi-file transaction may be half committed while the files are
     // taken; one a dead process left is recovered by the read lock.
     auto folderLock = storage::FolderLock::open(dataFolder);
@@ -90,7 +90,7 @@ bool Staging::begin(const fs::path& dataFolder, std::string* problem) {
         locks_.push_back(std::move(lock));
     }
     removeLeftStagings(dataFolder);
-    folder_ = dataFolder / ("." + program_ + kStagingMark + backup::keepStamp());
+    folder_ = dataFolder / ("." + program_ + kStagingMark + storage::keepStamp());
     fs::create_directory(folder_, error);
     if (error) {
         if (problem) *problem = rt::fromUtf8(folder_.string()) + ": " + error.message();
@@ -124,21 +124,21 @@ bool Staging::commit(const std::vector<std::string>& scratch, std::string* probl
         }
         return false;
     };
-    std::vector<backup::StagedFile> files;
+    std::vector<storage::StagedFile> files;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder_, error)) {
         if (!entry.is_regular_file(error) || !isDataFile(entry.path()) || isScratch(entry.path())) continue;
         fs::path target = rt::findWithoutCase(data_ / entry.path().filename());
         files.push_back({entry.path(), target});
     }
-    kept_ = data_ / ("Before-" + program_ + "-" + backup::keepStamp());
+    kept_ = data_ / ("Before-" + program_ + "-" + storage::keepStamp());
     for (int n = 2; fs::exists(kept_, error); ++n)
-        kept_ = data_ / ("Before-" + program_ + "-" + backup::keepStamp() + "-" + std::to_string(n));
+        kept_ = data_ / ("Before-" + program_ + "-" + storage::keepStamp() + "-" + std::to_string(n));
     // The set's files are given up only for the replace, which takes them
     // deny-all again itself.
     release();
     std::string reason;
-    const int rc = backup::replaceFiles(data_, files, kept_, &reason);
+    const int rc = storage::replaceFiles(data_, files, kept_, &reason);
     const fs::path staged = folder_;
     folder_.clear();
     fs::remove_all(staged, error);

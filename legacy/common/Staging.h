@@ -3,7 +3,7 @@
 // run, copies them durably into a fresh staging folder inside the data
 // folder, and works there (the working thread's folder is the staging
 // folder). Only when the run is complete do the staged files replace the
-// set's in one step (backup::replaceFiles), the replaced ones kept in
+// set's in one step (storage::replaceFiles), the replaced ones kept in
 // "Before-<program>-<yyyymmdd-hhmmss>".
 //
 // Guarantees:

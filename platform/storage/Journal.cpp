@@ -1,3 +1,4 @@
+#include "platform/storage/ReplaceFiles.h"
 #include "platform/storage/Journal.h"
 
 #include <fcntl.h>
@@ -651,6 +652,9 @@ bool recoverJournals(FolderLock& lock, const FolderState& state, std::chrono::mi
 }  // namespace
 
 int recoverFolder(FolderLock& lock, std::chrono::milliseconds wait) {
+    // A replace of whole files that died before its commit point is rolled
+    // forward first (it holds no lock of the folder's, only its own).
+    recoverReplacements(lock.folder());
     const FolderState state = lock.state();
     if (!state.valid) return NoError;
     if (const int rc = lock.beginCommit(wait)) return rc;

@@ -102,7 +102,8 @@ bool isJournalDraftName(std::string_view fileName);
 bool undoCommitted(const std::filesystem::path& folder, const std::string& id,
                    const std::vector<JournalEntry>& entries, std::chrono::milliseconds wait);
 
-// Recovers every journal of the folder whose transaction did not commit.
+// Recovers every journal of the folder whose transaction did not commit, and
+// rolls forward every replace of whole files (ReplaceFiles.h) that did not.
 // The caller holds the folder's transaction lock. Returns 0 when nothing is
 // left half done.
 int recoverFolder(FolderLock& lock, std::chrono::milliseconds wait);

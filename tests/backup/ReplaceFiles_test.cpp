@@ -7,7 +7,9 @@
 #include <iostream>
 
 #include "backup/archive/Generations.h"
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/FolderLock.h"
+#include "platform/storage/Journal.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/ShareLock.h"
 #include "tests/backup/BackupFolders.h"
@@ -21,7 +23,7 @@ using namespace backuptest;
 // new set and goes aside.
 struct SetFixture {
     fs::path folder = freshFolder("replace");
-    std::vector<backup::StagedFile> files;
+    std::vector<storage::StagedFile> files;
 
     SetFixture() {
         for (const char* name : {"ZtA10.tps", "ZtC10.tps", "ZtOld.tps", "Tworx.Ini"}) write(folder / name, std::string("old ") + name);
@@ -56,7 +58,7 @@ const std::map<std::string, std::string> after = {{"Tworx.Ini", "new Tworx.Ini"}
 
 TEST(ReplaceFilesTest, TheSetIsReplacedWholeAndTheOldOneKept) {
     SetFixture set;
-    ASSERT_EQ(backup::replaceFiles(set.folder, set.files, set.folder / "Before-restore-x"), 0);
+    ASSERT_EQ(storage::replaceFiles(set.folder, set.files, set.folder / "Before-restore-x"), 0);
     EXPECT_EQ(set.dataFiles(), after);
     EXPECT_EQ(contents(set.folder / "Before-restore-x"), before);
 }
@@ -68,7 +70,7 @@ TEST(ReplaceFilesTest, ATargetInUseRefusesTheWholeReplace) {
                             storage::open_mode::readOnly | storage::open_mode::denyNone),
               0);
     std::string reason;
-    EXPECT_EQ(backup::replaceFiles(set.folder, set.files, set.folder / "Kept", &reason), 5);
+    EXPECT_EQ(storage::replaceFiles(set.folder, set.files, set.folder / "Kept", &reason), 5);
     EXPECT_EQ(reason, "ZtC10.tps");
     EXPECT_EQ(set.dataFiles(), before);
 }
@@ -82,21 +84,29 @@ TEST(ReplaceFilesTest, KilledAtAnyStepTheSetIsWholeBeforeOrAfter) {
         const pid_t child = fork();
         if (child == 0) {
             int steps = 0;
-            backup::testing::setReplaceHook([&](const char*) {
+            storage::testing::setReplaceHook([&](const char*) {
                 if (++steps == stopAt) _exit(9);
             });
-            backup::replaceFiles(set.folder, set.files, set.folder / "Kept");
+            storage::replaceFiles(set.folder, set.files, set.folder / "Kept");
             _exit(0);
         }
         int status = 0;
         waitpid(child, &status, 0);
-        backup::recoverReplacements(set.folder);
+        // Every other kill is finished by the storage layer's folder recovery.
+        if (stopAt % 2) {
+            storage::recoverReplacements(set.folder);
+        } else {
+            auto lock = storage::FolderLock::open(set.folder);
+            ASSERT_EQ(lock->beginTransaction(std::chrono::seconds(1)), 0);
+            storage::recoverFolder(*lock, std::chrono::seconds(1));
+            lock->endTransaction();
+        }
         const auto found = set.dataFiles();
         EXPECT_TRUE(found == before || found == after) << "killed at step " << stopAt;
         sawBefore += found == before;
         sawAfter += found == after;
         // A second recovery changes nothing more.
-        backup::recoverReplacements(set.folder);
+        storage::recoverReplacements(set.folder);
         EXPECT_EQ(set.dataFiles(), found);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) break;  // ran to the end: every step was a kill point
         ++killPoints;
@@ -110,7 +120,7 @@ TEST(ReplaceFilesTest, AJournalThatFailsItsCheckIsRemovedAndNothingMoves) {
     SetFixture set;
     write(set.folder / "0123456789abcdef.tpr", "KOVANTRA-REPLACE 1\nid=0123456789abcdef\nkeep=\npair=1:2\tstaging/ZtA10.tps\tZtA10.tps\ncheck=00000000\n");
     write(set.folder / "0123456789abcdee.tpr", "garbage");
-    EXPECT_EQ(backup::recoverReplacements(set.folder), 0);
+    EXPECT_EQ(storage::recoverReplacements(set.folder), 0);
     EXPECT_FALSE(fs::exists(set.folder / "0123456789abcdef.tpr"));
     EXPECT_FALSE(fs::exists(set.folder / "0123456789abcdee.tpr"));
     EXPECT_EQ(set.dataFiles(), before);
@@ -147,7 +157,7 @@ TEST(GenerationsTest, ARotationKilledAtAnyStepIsBeforeOrAfter) {
         const pid_t child = fork();
         if (child == 0) {
             int steps = 0;
-            backup::testing::setReplaceHook([&](const char*) {
+            storage::testing::setReplaceHook([&](const char*) {
                 if (++steps == stopAt) _exit(9);
             });
             backup::rotateGenerations(folder, "VLK");
@@ -155,7 +165,7 @@ TEST(GenerationsTest, ARotationKilledAtAnyStepIsBeforeOrAfter) {
         }
         int status = 0;
         waitpid(child, &status, 0);
-        backup::recoverReplacements(folder);
+        storage::recoverReplacements(folder);
         const std::string first = read(backup::generationFile(folder, "VLK", 1));
         const bool asBefore = first == "generation 1" && read(backup::generationFile(folder, "VLK", 2)) == "generation 2" &&
                               read(backup::generationFile(folder, "VLK", 3)) == "generation 3";

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <set>
 
+#include "tests/support/Pictures.h"
 #include "backup/vlkback/VlkBack.h"
 #include "platform/classlib/Window.h"
 #include "platform/qt/QtHost.h"
@@ -36,19 +37,6 @@ QApplication& application() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication* app = new QApplication(argc, argv);
     return *app;
-}
-
-// Not blank: many colours, and dark pixels where text is drawn.
-bool looksDrawn(const QImage& image) {
-    std::set<QRgb> colours;
-    int dark = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            const QRgb pixel = image.pixel(x, y);
-            colours.insert(pixel);
-            if (qGray(pixel) < 80) ++dark;
-        }
-    return colours.size() >= 16 && dark >= 200;
 }
 
 class VlkBackOnScreen : public ::testing::Test {
@@ -111,7 +99,7 @@ TEST_F(VlkBackOnScreen, TheFrameOpensTheBackupWindowAndTheRestoreList) {
     host.action(*frame, "?FileBackup")->trigger();
     Window* backup = shownWindow("Make a Backup");
     ASSERT_NE(backup, nullptr);
-    EXPECT_TRUE(looksDrawn(picture("vlkback-backup.png")));
+    EXPECT_TRUE(testsupport::looksDrawn(picture("vlkback-backup.png")));
     QTest::mouseClick(host.widget(*backup, "?Cancel"), Qt::LeftButton);
     ASSERT_TRUE(host.waitUntil([&] { return Window::openWindows().size() == 1; }, kPatience));
 
@@ -122,7 +110,7 @@ TEST_F(VlkBackOnScreen, TheFrameOpensTheBackupWindowAndTheRestoreList) {
     ASSERT_NE(rows, nullptr);
     // The archive of the data folder, then the "Ext drive" row.
     ASSERT_TRUE(host.waitUntil([&] { return rows->model() && rows->model()->rowCount() == 2; }, kPatience));
-    EXPECT_TRUE(looksDrawn(picture("vlkback-restore.png")));
+    EXPECT_TRUE(testsupport::looksDrawn(picture("vlkback-restore.png")));
     QTest::mouseClick(host.widget(*restore, "?Cancel"), Qt::LeftButton);
     ASSERT_TRUE(host.waitUntil([&] { return Window::openWindows().size() == 1; }, kPatience));
 

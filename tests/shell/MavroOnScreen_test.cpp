@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/Pictures.h"
 #include "dictionary/SharedCodeSeeds.h"
 #include "platform/classlib/Window.h"
 #include "platform/login/LoginKit.h"
@@ -41,19 +42,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using classlib::Window;
-
-// Not blank: many colours, and dark pixels where text is drawn.
-bool looksDrawn(const QImage& image) {
-    std::set<QRgb> colours;
-    int dark = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            const QRgb pixel = image.pixel(x, y);
-            colours.insert(pixel);
-            if (qGray(pixel) < 80) ++dark;
-        }
-    return colours.size() >= 16 && dark >= 200;
-}
 
 class MavroOnScreen : public testsupport::OnScreenMavroTest {
   protected:
@@ -110,7 +98,7 @@ TEST_F(MavroOnScreen, LogsInShowsTheFrameAndTheDataSetListAndEndsCleanly) {
     ASSERT_TRUE(picture.save("mavro-frame.png"));
     if (const QString docs = qEnvironmentVariable("KOVANTRA_MAVRO_PICTURE"); !docs.isEmpty())
         picture.save(docs);
-    EXPECT_TRUE(looksDrawn(picture));
+    EXPECT_TRUE(testsupport::looksDrawn(picture));
 
     // Closing the list without a choice activates the set (new, so nothing
     // to upgrade); File > Exit then ends the program.

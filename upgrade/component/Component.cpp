@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Upgrades.h"
 #include "platform/runtime/IniFile.h"
@@ -226,7 +226,7 @@ void runUnit() {
     UnitResult& r = c.result;
     r.ran = true;
     const fs::path folder = rt::currentFolder();
-    backup::recoverReplacements(folder);
+    storage::recoverReplacements(folder);
 
     std::string version = rt::clip(rt::getIni("SPECS", "Version", "", rt::fromUtf8((folder / "Tworx.Ini").string())));
     version = version.substr(0, 5);
@@ -284,7 +284,7 @@ void runUnit() {
     }
 
     // Every older file converted on a copy, then all put in place in one step.
-    const std::string stamp = backup::keepStamp();
+    const std::string stamp = storage::keepStamp();
     const fs::path staging = folder / (".vlkconv-" + stamp);
     const fs::path keep = folder / ("Before-VlkConv-" + stamp);
     std::error_code e;
@@ -294,7 +294,7 @@ void runUnit() {
         fail(kCannotReplace, say("Data Upgrade", "Data-opgradering"), rt::fromUtf8(staging.string()) + ": " + e.message());
         return;
     }
-    std::vector<backup::StagedFile> pairs;
+    std::vector<storage::StagedFile> pairs;
     std::vector<std::pair<const Declared*, long>> converted;
     for (const Surveyed& s : surveyed) {
         if (s.found != Found::Older) continue;
@@ -318,7 +318,7 @@ void runUnit() {
     }
     pairs.push_back({staging / "Upg.tps", upg});
     std::string reason;
-    const int replaced = backup::replaceFiles(folder, pairs, keep, &reason);
+    const int replaced = storage::replaceFiles(folder, pairs, keep, &reason);
     fs::remove_all(staging, e);
     if (replaced) {
         fail(replaced == storage::AccessDenied ? kInUse : kCannotReplace, say("Data Upgrade", "Data-opgradering"),

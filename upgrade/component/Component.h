@@ -9,7 +9,7 @@
 //   each older file is read under its older layout with writers shut out,
 //   written at the current layout into a staging folder inside the data
 //   folder, and every staged file is put in place in one step
-//   (backup::replaceFiles). The files as they were are kept in
+//   (storage::replaceFiles). The files as they were are kept in
 //   "Before-VlkConv-<yyyymmdd-hhmmss>". Killed at any moment, the set is as
 //   before or converted; a failure leaves it as before.
 // - A file whose stored layout is no version this program knows refuses the

@@ -19,7 +19,7 @@
 
 #include "backup/archive/Archive.h"
 #include "backup/archive/Manifest.h"
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "platform/runtime/IniFile.h"
 
 namespace {
@@ -87,7 +87,7 @@ void journal(const std::string& bytes) {
     write(root / "ZtA10.tps", "old");
     write(root / "staging" / "ZtA10.tps", "new");
     write(root / "0123456789abcdef.tpr", bytes);
-    backup::recoverReplacements(root);
+    storage::recoverReplacements(root);
     // Whatever it held, the journal is settled: rolled forward or removed. A
     // journal nobody wrote for these files cannot name the staged file's
     // identity, so that file is never renamed.

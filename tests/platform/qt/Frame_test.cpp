@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <set>
 
+#include "tests/support/Pictures.h"
 #include "QtTesting.h"
 #include "tests/platform/classlib/ColourTable.h"
 
@@ -128,19 +129,6 @@ public:
     int breedsChosen = 0;
 };
 
-// Not blank: many colours, and dark pixels where text is drawn.
-bool looksDrawn(const QImage& image) {
-    std::set<QRgb> colours;
-    int dark = 0;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            const QRgb pixel = image.pixel(x, y);
-            colours.insert(pixel);
-            if (qGray(pixel) < 80) ++dark;
-        }
-    return colours.size() >= 16 && dark >= 100;
-}
-
 struct QtFrame : qttest::HostFixture {
     QMainWindow* openFrame() {
         host.start([this] {
@@ -202,7 +190,7 @@ TEST_F(QtFrame, MenusStartChildWindowsOnTheirOwnThreads) {
     host.settle();
     const QImage picture = main->grab().toImage();
     ASSERT_TRUE(picture.save("qt-host-frame-two-children.png"));
-    EXPECT_TRUE(looksDrawn(picture));
+    EXPECT_TRUE(testsupport::looksDrawn(picture, 100));
     const QImage reread("qt-host-frame-two-children.png");
     EXPECT_EQ(reread.size(), picture.size());
 
@@ -246,7 +234,7 @@ TEST_F(QtFrame, AChildsFormIsADialogOverTheFrame) {
     painter.end();
     ASSERT_TRUE(picture.save("qt-host-frame-dialog.png"));
     if (const QString docs = qEnvironmentVariable("KOVANTRA_FRAME_PICTURE"); !docs.isEmpty()) picture.save(docs);
-    EXPECT_TRUE(looksDrawn(picture));
+    EXPECT_TRUE(testsupport::looksDrawn(picture, 100));
 
     typeInto(widget(form, "?C50:Description"), "");
     click(form, "?Cancel");

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace backup {
+namespace storage {
 
 struct StagedFile {
     std::filesystem::path staged;  // empty: the target is only moved aside
@@ -54,4 +54,4 @@ namespace testing {
 void setReplaceHook(std::function<void(const char* step)> hook);
 }  // namespace testing
 
-}  // namespace backup
+}  // namespace storage

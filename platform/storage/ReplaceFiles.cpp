@@ -1,4 +1,4 @@
-#include "backup/archive/ReplaceFiles.h"
+#include "platform/storage/ReplaceFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,7 +21,7 @@
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/ShareLock.h"
 
-namespace backup {
+namespace storage {
 
 namespace fs = std::filesystem;
 
@@ -302,4 +302,4 @@ void setReplaceHook(std::function<void(const char*)> hook) {
 }
 }  // namespace testing
 
-}  // namespace backup
+}  // namespace storage
