@@ -11,6 +11,15 @@
 // Times are per run; the import's history step renames its file, so each
 // run reads a fresh copy (copied outside the timing).
 //
+// Measured on 17 December 2026 on the shared 8-core machine under load (a full
+// build and test run beside it), seconds a run, wall / CPU:
+//
+//   ReadIntergis   7.7 / 6.5    floor 3.0 / 2.3    ratio 2.6 / 2.8
+//   ReadBreedPlan 11.8 / 7.4    floor 3.3 / 3.3    ratio 3.6 / 2.3
+//   the plain line loops: 47 ms and 25 ms
+//
+// The ratios are printed at the end of each run.
+//
 //   build/bench/imports/bench_imports
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -26,6 +35,7 @@
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/Ratios.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
@@ -118,6 +128,7 @@ double runImport(void (*procedure)(), const char* title, const fs::path& master,
     const fs::path file = herd().copies.managed / name;
     fs::copy_file(master, file, fs::copy_options::overwrite_existing);
     const auto start = std::chrono::steady_clock::now();
+    herd::Timed timed(title);
     classlib::HeadlessHost host;
     host.answerFile(file.string());
     host.start(procedure);
@@ -216,6 +227,7 @@ void BM_ReadIntergis_Sqlite(benchmark::State& state) {
         state.PauseTiming();
         f.exec(file::ZTB90, "DELETE FROM records");
         state.ResumeTiming();
+        herd::Timed timed("Intergis floor");
         f.exec(file::ZTB90, "BEGIN");
         std::ifstream in(h.values, std::ios::binary);
         std::vector<std::string_view> fields;
@@ -272,6 +284,7 @@ void BM_ReadBreedPlan_Sqlite(benchmark::State& state) {
         state.PauseTiming();
         f.exec(file::ZTB91, "DELETE FROM records");
         state.ResumeTiming();
+        herd::Timed timed("BreedPlan floor");
         f.exec(file::ZTB91, "BEGIN");
         std::ifstream in(h.breedPlan, std::ios::binary);
         std::string line;
@@ -299,5 +312,10 @@ void BM_ReadBreedPlan_Sqlite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadBreedPlan_Sqlite)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The imports against their plain-SQLite floors.
+herd::Ratios printRatiosAtExit{
+    herd::Ratios::Pair{"Read Intergis breeding values (BLUP)", "Intergis floor"},
+    herd::Ratios::Pair{"Read BreedPlan breeding values", "BreedPlan floor"}};
 
 }  // namespace
