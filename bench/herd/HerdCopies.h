@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "platform/runtime/LogicalThread.h"
@@ -64,6 +65,13 @@ struct HerdCopies {
         rt::setCurrentFolder(managed);
     }
     ~HerdCopies() { std::filesystem::remove_all(root); }
+
+    // A file the system makes at its first run, after the copies were taken:
+    // the floor takes the managed copy's file when it has none of its own.
+    void floorTakes(int file) const {
+        const std::string name = std::string(dict::fileAt(file).declaration->physicalName) + ".tps";
+        if (!std::filesystem::exists(floor / name)) std::filesystem::copy_file(managed / name, floor / name);
+    }
     HerdCopies(const HerdCopies&) = delete;
     HerdCopies& operator=(const HerdCopies&) = delete;
 };

@@ -14,6 +14,16 @@
 //   (every weighing of its calves) against plain SQLite reading the group's
 //   weighings and the same lines written with stdio.
 //
+// Measured on 17 December 2026 on the 8-core machine, quiet, seconds a run
+// (wall, CPU about the same):
+//
+//   birth-group lists, 106 pages   2.01   floor 2.26   ratio 0.89
+//   attention rebuild              0.242  floor 0.129  ratio 1.9
+//   Intergis weigh list, 7,508 lines 0.282 floor 0.052 ratio 5.4
+//
+// The attention floor inserts 5,276 rows where the system's list holds 2,311
+// (the floor's reasons are a rough stand-in), so its ratio flatters neither.
+//
 //   build/bench/herdlists/bench_herdlists
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -146,6 +156,7 @@ BENCHMARK(BM_AttentionRebuild)->Iterations(2)->UseManualTime()->Unit(benchmark::
 
 void BM_AttentionRebuild_Floor(benchmark::State& state) {
     Herd& h = herd();
+    h.copies.floorTakes(file::ZTA30);  // the list's file is made by its first rebuild
     herd::SqliteFloor f(h.copies.floor);
     auto* animals = f.sql(file::ZTC10,
                           "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"SEX\", \"BREEDINGSTATUS\", \"ANIMALCLASS\", "

@@ -194,19 +194,12 @@ std::string insertEvery(const std::vector<std::string>& columns) {
     return "INSERT INTO records (" + names + ") VALUES (" + values + ")";
 }
 
-// An import makes its file when it first runs, after the floor's copy of the
-// herd was taken: the floor takes that file (and empties it each run).
-void floorFile(Herd& h, int file) {
-    const std::string name = std::string(dict::fileAt(file).declaration->physicalName) + ".tps";
-    if (!fs::exists(h.copies.floor / name)) fs::copy_file(h.copies.managed / name, h.copies.floor / name);
-}
-
 // Plain SQLite: the animal by its ID through the index, one insert of the
 // whole record per line. The ID's key leaves out animals without one (a
 // partial index), so the look-up says so too, or SQLite would not use it.
 void BM_ReadIntergis_Sqlite(benchmark::State& state) {
     Herd& h = herd();
-    floorFile(h, file::ZTB90);
+    h.copies.floorTakes(file::ZTB90);
     herd::SqliteFloor f(h.copies.floor);
     auto* animal = f.sql(file::ZTC10, "SELECT \"ANIMALNUMBER\" FROM records WHERE \"MRIDNUMBER\" = ?1 COLLATE KVNOCASE"
                           " AND (\"MRIDNUMBER\" <> '')");
@@ -274,7 +267,7 @@ BENCHMARK(BM_ReadBreedPlan_LineLoop)->Iterations(2)->Unit(benchmark::kMillisecon
 // whole record per line (the 74 columns cut from the line as they stand).
 void BM_ReadBreedPlan_Sqlite(benchmark::State& state) {
     Herd& h = herd();
-    floorFile(h, file::ZTB91);
+    h.copies.floorTakes(file::ZTB91);
     herd::SqliteFloor f(h.copies.floor);
     auto* animal = f.sql(file::ZTC10, "SELECT \"ANIMALNUMBER\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE"
                           " AND (\"ANIMALCODE\" <> '')");
