@@ -60,9 +60,9 @@ const storage::FieldDeclaration kW60Fields[] = {
     {"W60:INTERCALVINGPERIOD", {}, storage::FieldType::UShort, 6, 2}};
 const storage::KeyComponent kW60Key[] = {{0, false}};
 const storage::KeyDeclaration kW60Keys[] = {{"W60:KEYCALVINGDATE", "W60:KeyCalvingDate", {}, 0, kW60Key}};
-const storage::FieldDeclaration kSpecFields[] = {
-    {"SPEC:VE3DIR", {}, storage::FieldType::String, 0, 20},
-    {"SPEC:KOVANTRADATADIR", {}, storage::FieldType::String, 20, 20}};
+const storage::FieldDeclaration kVe3SettingsFields[] = {
+    {"VE3S:VE3DIR", {}, storage::FieldType::String, 0, 20},
+    {"VE3S:KOVANTRADATADIR", {}, storage::FieldType::String, 20, 20}};
 
 storage::FileDeclaration workFile(std::string_view label, std::string_view prefix, std::uint32_t length,
                                   std::span<const storage::FieldDeclaration> fields,
@@ -97,9 +97,9 @@ class ConvertDataWindow : public classlib::WindowManager {
     ConvertDataWindow()
         : WindowManager("ConvertData", "Convert Ve3 data to Kovantra"),
           w60Declaration_(workFile("ZtW60", "W60", 8, kW60Fields, kW60Keys)),
-          specDeclaration_(workFile("VE3Spec", "SPEC", 40, kSpecFields, {})),
+          ve3SettingsDeclaration_(workFile("VE3Spec", "VE3S", 40, kVe3SettingsFields, {})),
           w60_(w60Declaration_),
-          spec_(specDeclaration_) {
+          ve3Settings_(ve3SettingsDeclaration_) {
         for (int row = 1; row <= RowCount; ++row) {
             prompts_[row] = window.add(ControlType::Prompt, std::string(kRows[row - 1].equate) + "Prompt",
                                        kRows[row - 1].prompt);
@@ -134,7 +134,7 @@ class ConvertDataWindow : public classlib::WindowManager {
 
     void OpenFiles() override {
         for (int f : kFiles) dict::relate(f).Open();
-        for (storage::KeyedFile* work : {&w60_, &spec_})
+        for (storage::KeyedFile* work : {&w60_, &ve3Settings_})
             if (work->open(storage::open_mode::readWrite | storage::open_mode::denyAll) == storage::FileNotFound) {
                 work->create();
                 work->open(storage::open_mode::readWrite | storage::open_mode::denyAll);
@@ -147,7 +147,7 @@ class ConvertDataWindow : public classlib::WindowManager {
         filesOpen_ = false;
         for (int f : kFiles) dict::relate(f).Close();
         w60_.close();
-        spec_.close();
+        ve3Settings_.close();
     }
 
     Level Kill() override {
@@ -322,8 +322,8 @@ class ConvertDataWindow : public classlib::WindowManager {
     }
 
     legacy::Staging staging_{"Rhcon"};
-    storage::FileDeclaration w60Declaration_, specDeclaration_;
-    storage::KeyedFile w60_, spec_;
+    storage::FileDeclaration w60Declaration_, ve3SettingsDeclaration_;
+    storage::KeyedFile w60_, ve3Settings_;
     bool filesOpen_ = false;
     int prompts_[RowCount + 1] = {}, countControls_[RowCount + 1] = {};
     long shownCounts_[RowCount + 1] = {};
