@@ -5,6 +5,7 @@ compile time, the driver declarations, the relation and field-check tables and
 the run-time dictionary's tables.
 
 Usage: kvdgen.py <schema folder> <output folder>
+       kvdgen.py --older <schema folder> <older-layouts folder> <output folder>
 
 The schema's line format is described in dictionary/README.md. Any
 inconsistency (a length that is not the sum of the widths, a key or link
@@ -118,6 +119,59 @@ class File:
         return self.keyprefix or self.prefix
 
 
+def parse_field_line(cur, t, where):
+    if len(t) < 3 or len(t) % 2 == 0:
+        raise SchemaError('%s: field NAME TYPE [as Name] [description "..."] [picture "..."]' % where)
+    if cur.field(t[1]) is not None:
+        raise SchemaError('%s: field %s declared twice' % (where, t[1]))
+    field = Field(t[1], t[2], where)
+    for a, v in zip(t[3::2], t[4::2]):
+        if a == 'as':
+            if v.upper() != field.name:
+                raise SchemaError('%s: %s is not spelled %s' % (where, field.name, v))
+            field.layout_name = v
+        elif a == 'description':
+            field.description = v
+        elif a == 'picture':
+            field.picture = v
+        else:
+            raise SchemaError('%s: unknown field attribute %s' % (where, a))
+    cur.fields.append(field)
+
+
+def parse_key_line(cur, t, where):
+    if '=' not in t:
+        raise SchemaError('%s: key without components' % where)
+    eq = t.index('=')
+    head, comps = t[2:eq], t[eq + 1:]
+    flags, desc, index_name = [], None, ''
+    i = 0
+    while i < len(head):
+        if head[i] in ('primary', 'unique', 'dup', 'optional', 'nocase', 'auto'):
+            flags.append(head[i]); i += 1
+        elif head[i] == 'index':
+            index_name = head[i + 1]; i += 2
+        elif desc is None:
+            desc = head[i]; i += 1
+        else:
+            raise SchemaError('%s: unexpected %s' % (where, head[i]))
+    if sum(f in flags for f in ('primary', 'unique', 'dup')) != 1:
+        raise SchemaError('%s: a key is one of primary, unique, dup' % where)
+    comp_list = []
+    for c in comps:
+        desc_c = c.startswith('-')
+        name = c[1:] if desc_c else c
+        idx = cur.field(name)
+        if idx is None:
+            raise SchemaError('%s: key component %s is no field of %s' % (where, name, cur.label))
+        comp_list.append((idx, desc_c))
+    if not comp_list:
+        raise SchemaError('%s: key without components' % where)
+    if cur.key(t[1]) is not None:
+        raise SchemaError('%s: key %s declared twice' % (where, t[1]))
+    cur.keys.append(Key(t[1], flags, desc, index_name, comp_list))
+
+
 def parse(folder):
     files = []
     for fname in sorted(os.listdir(folder)):
@@ -193,56 +247,11 @@ def parse(folder):
             if word == 'field':
                 if cur.alias_of:
                     raise SchemaError('%s: an alias takes the fields of its base' % where)
-                if len(t) < 3 or len(t) % 2 == 0:
-                    raise SchemaError('%s: field NAME TYPE [as Name] [description "..."] [picture "..."]' % where)
-                if cur.field(t[1]) is not None:
-                    raise SchemaError('%s: field %s declared twice' % (where, t[1]))
-                field = Field(t[1], t[2], where)
-                for a, v in zip(t[3::2], t[4::2]):
-                    if a == 'as':
-                        if v.upper() != field.name:
-                            raise SchemaError('%s: %s is not spelled %s' % (where, field.name, v))
-                        field.layout_name = v
-                    elif a == 'description':
-                        field.description = v
-                    elif a == 'picture':
-                        field.picture = v
-                    else:
-                        raise SchemaError('%s: unknown field attribute %s' % (where, a))
-                cur.fields.append(field)
+                parse_field_line(cur, t, where)
             elif word == 'key':
                 if cur.alias_of:
                     raise SchemaError('%s: an alias takes the keys of its base' % where)
-                if '=' not in t:
-                    raise SchemaError('%s: key without components' % where)
-                eq = t.index('=')
-                head, comps = t[2:eq], t[eq + 1:]
-                flags, desc, index_name = [], None, ''
-                i = 0
-                while i < len(head):
-                    if head[i] in ('primary', 'unique', 'dup', 'optional', 'nocase', 'auto'):
-                        flags.append(head[i]); i += 1
-                    elif head[i] == 'index':
-                        index_name = head[i + 1]; i += 2
-                    elif desc is None:
-                        desc = head[i]; i += 1
-                    else:
-                        raise SchemaError('%s: unexpected %s' % (where, head[i]))
-                if sum(f in flags for f in ('primary', 'unique', 'dup')) != 1:
-                    raise SchemaError('%s: a key is one of primary, unique, dup' % where)
-                comp_list = []
-                for c in comps:
-                    desc_c = c.startswith('-')
-                    name = c[1:] if desc_c else c
-                    idx = cur.field(name)
-                    if idx is None:
-                        raise SchemaError('%s: key component %s is no field of %s' % (where, name, cur.label))
-                    comp_list.append((idx, desc_c))
-                if not comp_list:
-                    raise SchemaError('%s: key without components' % where)
-                if cur.key(t[1]) is not None:
-                    raise SchemaError('%s: key %s declared twice' % (where, t[1]))
-                cur.keys.append(Key(t[1], flags, desc, index_name, comp_list))
+                parse_key_line(cur, t, where)
             elif word == 'relation':
                 if len(t) < 6:
                     raise SchemaError('%s: relation CHILD KEY UPDATE DELETE PARENT=CHILD ...' % where)
@@ -337,6 +346,43 @@ def resolve(files):
     return by_label, relations
 
 
+def field_and_key_lines(L, prefix, spelled, fields, keys):
+    """The field and key declarations of one file (or one older version of it)."""
+    c = []
+    c.append('constexpr storage::FieldDeclaration %s_fields[] = {' % L)
+    offset = 0
+    for x in fields:
+        off = 0 if x.kind == 'BLOB' else offset
+        c.append('    {.label = %s, .type = FieldType::%s, .offset = %d, .size = %d, .digits = %d, .places = %d,'
+                 ' .description = %s, .picture = %s},'
+                 % (cstr(prefix + ':' + x.name), STORAGE_TYPES[x.kind], off, x.width, x.digits, x.places,
+                    cstr(x.description), cstr(x.picture)))
+        offset += x.width
+    c.append('};')
+    for ki, k in enumerate(keys):
+        c.append('constexpr storage::KeyComponent %s_key%d[] = {%s};' % (
+            L, ki, ', '.join('{%d, %s}' % (fi, 'true' if d else 'false') for fi, d in k.components)))
+    if keys:
+        c.append('constexpr storage::KeyDeclaration %s_keys[] = {' % L)
+        for ki, k in enumerate(keys):
+            flags = []
+            if 'primary' in k.flags:
+                flags.append('storage::key_flags::primary')
+            if 'unique' in k.flags:
+                flags.append('storage::key_flags::unique')
+            if 'optional' in k.flags:
+                flags.append('storage::key_flags::optional')
+            if 'nocase' in k.flags:
+                flags.append('storage::key_flags::noCase')
+            if 'auto' in k.flags:
+                flags.append('storage::key_flags::autoNumber')
+            c.append('    {.label = %s, .description = %s, .externalName = %s, .flags = %s, .components = %s_key%d},'
+                     % (cstr(prefix + ':' + k.name), cstr(key_description(spelled, k)), cstr(k.index_name),
+                        ' | '.join(flags) if flags else '0', L, ki))
+        c.append('};')
+    return c
+
+
 def cstr(s):
     return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
@@ -352,8 +398,8 @@ def manager_label(f):
     return f.label
 
 
-def key_description(f, k):
-    d = k.description if k.description is not None else f.spelled_prefix() + ':' + k.name
+def key_description(spelled, k):
+    d = k.description if k.description is not None else spelled + ':' + k.name
     return d[:40]
 
 
@@ -461,37 +507,7 @@ def emit(files, by_label, relations, out_dir):
     for f in files:
         L = f.label
         c.append('// %s' % L)
-        c.append('constexpr storage::FieldDeclaration %s_fields[] = {' % L)
-        offset = 0
-        for x in f.fields:
-            off = 0 if x.kind == 'BLOB' else offset
-            c.append('    {.label = %s, .type = FieldType::%s, .offset = %d, .size = %d, .digits = %d, .places = %d,'
-                     ' .description = %s, .picture = %s},'
-                     % (cstr(f.prefix + ':' + x.name), STORAGE_TYPES[x.kind], off, x.width, x.digits, x.places,
-                        cstr(x.description), cstr(x.picture)))
-            offset += x.width
-        c.append('};')
-        for ki, k in enumerate(f.keys):
-            c.append('constexpr storage::KeyComponent %s_key%d[] = {%s};' % (
-                L, ki, ', '.join('{%d, %s}' % (fi, 'true' if d else 'false') for fi, d in k.components)))
-        if f.keys:
-            c.append('constexpr storage::KeyDeclaration %s_keys[] = {' % L)
-            for ki, k in enumerate(f.keys):
-                flags = []
-                if 'primary' in k.flags:
-                    flags.append('storage::key_flags::primary')
-                if 'unique' in k.flags:
-                    flags.append('storage::key_flags::unique')
-                if 'optional' in k.flags:
-                    flags.append('storage::key_flags::optional')
-                if 'nocase' in k.flags:
-                    flags.append('storage::key_flags::noCase')
-                if 'auto' in k.flags:
-                    flags.append('storage::key_flags::autoNumber')
-                c.append('    {.label = %s, .description = %s, .externalName = %s, .flags = %s, .components = %s_key%d},'
-                         % (cstr(f.prefix + ':' + k.name), cstr(key_description(f, k)), cstr(k.index_name),
-                            ' | '.join(flags) if flags else '0', L, ki))
-            c.append('};')
+        c += field_and_key_lines(L, f.prefix, f.spelled_prefix(), f.fields, f.keys)
         flags = ['storage::file_flags::create'] if f.create else []
         if not f.shared:
             flags.append('storage::file_flags::threadedBuffer')
@@ -602,16 +618,208 @@ def emit(files, by_label, relations, out_dir):
     write_file(os.path.join(out_dir, 'Declarations.cpp'), '\n'.join(c) + '\n')
 
 
+# ---- older layouts ---------------------------------------------------------------
+#
+# upgrade/layouts/*.kvd hold earlier layouts of the data files, in blocks
+#
+#   version N of LABEL length BYTES [source "program"] [derived]
+#
+# A block lists its fields and keys in full (field/key lines as in the schema),
+# or, marked `derived`, starts from the current declaration of LABEL and
+# changes it: `without FIELD ...`, `width FIELD TYPE`, `type FIELD TYPE`,
+# `rename FIELD OLDNAME` (the field's earlier name), `nokey KEY ...`, and
+# `key ...` lines that add keys. Either way the length must be the sum of the
+# widths, and no two versions of a file (the current one included) may have
+# the same stored layout, so a file's layout names exactly one version.
+
+
+class Version(File):
+    def __init__(self, label, number, where):
+        File.__init__(self, label, where)
+        self.number = number
+        self.source = ''
+        self.derived = False
+        self.changes = []  # (word, words, where) of a derived block
+
+
+def parse_versions(folder):
+    versions = []
+    for fname in sorted(os.listdir(folder)):
+        if not fname.endswith('.kvd'):
+            continue
+        cur = None
+        for n, raw in enumerate(open(os.path.join(folder, fname), encoding='utf-8'), 1):
+            where = '%s:%d' % (fname, n)
+            line = raw.rstrip('\n')
+            if not line.strip() or line.startswith('#'):
+                continue
+            try:
+                t = shlex.split(line, comments=False)
+            except ValueError as e:
+                raise SchemaError('%s: %s' % (where, e))
+            word = t[0]
+            if word == 'version':
+                if len(t) < 4 or t[2] != 'of' or not t[1].isdigit():
+                    raise SchemaError('%s: version N of LABEL length BYTES [source "..."] [derived]' % where)
+                cur = Version(t[3], int(t[1]), where)
+                versions.append(cur)
+                i = 4
+                while i < len(t):
+                    if t[i] == 'length':
+                        cur.length = int(t[i + 1]); i += 2
+                    elif t[i] == 'source':
+                        cur.source = t[i + 1]; i += 2
+                    elif t[i] == 'derived':
+                        cur.derived = True; i += 1
+                    else:
+                        raise SchemaError('%s: unknown attribute %s' % (where, t[i]))
+                continue
+            if cur is None:
+                raise SchemaError('%s: %s outside a version block' % (where, word))
+            if word in ('without', 'width', 'type', 'rename', 'nokey') or (word == 'key' and cur.derived):
+                if not cur.derived:
+                    raise SchemaError('%s: %s only in a derived block' % (where, word))
+                cur.changes.append((word, t[1:], where))
+            elif word == 'field' and not cur.derived:
+                parse_field_line(cur, t, where)
+            elif word == 'key':
+                parse_key_line(cur, t, where)
+            else:
+                raise SchemaError('%s: unknown line %s' % (where, word))
+    return versions
+
+
+def derive(v, current):
+    """The fields and keys of a derived block: the current ones changed as it says."""
+    import copy
+    fields = [copy.copy(f) for f in current.fields]
+    named = lambda name: next((f for f in fields if f.name == name), None)
+    keys = [(k.name, k.flags, k.description, k.index_name,
+             [(current.fields[i].name, d) for i, d in k.components]) for k in current.keys]
+    added = []
+    for word, args, where in v.changes:
+        if word == 'key':
+            added.append((['key'] + args, where))
+            continue
+        if word == 'nokey':
+            for name in args:
+                if not any(k[0] == name for k in keys):
+                    raise SchemaError('%s: %s has no key %s' % (where, current.label, name))
+                keys = [k for k in keys if k[0] != name]
+            continue
+        if word == 'without':
+            for name in args:
+                if named(name) is None:
+                    raise SchemaError('%s: %s has no field %s' % (where, current.label, name))
+                fields = [f for f in fields if f.name != name]
+            continue
+        if len(args) != 2 or named(args[0]) is None:
+            raise SchemaError('%s: %s FIELD %s names no field of %s' % (where, word, 'NAME' if word == 'rename' else 'TYPE', current.label))
+        old = named(args[0])
+        if word == 'rename':
+            old.name, old.layout_name = args[1], ''
+        else:
+            changed = Field(old.name, args[1], where)
+            changed.description, changed.picture = old.description, old.picture
+            fields[fields.index(old)] = changed
+    v.fields = fields
+    for name, flags, desc, index_name, comps in keys:
+        indexes = []
+        for fname, d in comps:
+            i = v.field(fname)
+            if i is None:
+                raise SchemaError('%s: key %s needs %s, which the version leaves out (nokey it)' % (v.where, name, fname))
+            indexes.append((i, d))
+        v.keys.append(Key(name, flags, desc, index_name, indexes))
+    for t, where in added:
+        parse_key_line(v, t, where)
+
+
+def stored_layout(fields):
+    """What the storage layer compares when it opens a file: the columns and their kinds."""
+    return tuple((f.name, 'BLOB' if f.kind == 'BLOB' else f.kind, f.width, f.places) for f in fields)
+
+
+def resolve_versions(versions, by_label):
+    seen = {}
+    for v in versions:
+        current = by_label.get(v.label)
+        if current is None or current.alias_of:
+            raise SchemaError('%s: %s is no data file of the schema' % (v.where, v.label))
+        v.prefix = current.prefix
+        if v.derived:
+            derive(v, current)
+        total = sum(x.width for x in v.fields)
+        if v.length is None or total != v.length:
+            raise SchemaError('%s: version %d of %s declares length %s but its fields take %d bytes' % (v.where, v.number, v.label, v.length, total))
+        mine = seen.setdefault(v.label, {stored_layout(current.fields): 'the current declaration'})
+        sig = stored_layout(v.fields)
+        if sig in mine:
+            raise SchemaError('%s: version %d of %s is stored as %s is' % (v.where, v.number, v.label, mine[sig]))
+        if any(isinstance(k, int) and k == v.number for k in mine.values()):
+            raise SchemaError('%s: version %d of %s declared twice' % (v.where, v.number, v.label))
+        mine[sig] = v.number
+
+
+def emit_versions(versions, out_dir):
+    c = ['// Generated from the older layouts (upgrade/layouts). Do not edit.',
+         '#include "upgrade/component/OlderLayouts.h"', '',
+         '#include <cstdint>', '',
+         '#include "platform/runtime/Decimal.h"',
+         '#include "platform/runtime/FixedString.h"', '',
+         'namespace upgrade {', '',
+         'namespace {', '',
+         'using storage::FieldType;', '',
+         '// The record of each version, its length checked against the declared one.',
+         '#pragma pack(push, 1)']
+    for v in versions:
+        c.append('struct %s_v%dRecord {' % (v.label, v.number))
+        for x in v.fields:
+            if x.kind != 'BLOB':
+                c.append('    %s %s;' % (x.ctype(), x.name))
+        c.append('};')
+    c.append('#pragma pack(pop)')
+    for v in versions:
+        c.append('static_assert(sizeof(%s_v%dRecord) == %d, "%s version %d record length");' % (v.label, v.number, v.length, v.label, v.number))
+    c.append('')
+    for v in versions:
+        L = '%s_v%d' % (v.label, v.number)
+        c.append('// %s, version %d%s' % (v.label, v.number, (' (' + v.source + ')') if v.source else ''))
+        c += field_and_key_lines(L, v.prefix, v.prefix, v.fields, v.keys)
+        c.append('')
+    c.append('constexpr OlderLayout table[] = {')
+    for v in versions:
+        L = '%s_v%d' % (v.label, v.number)
+        c.append('    {%s, %d, %s, %d, %s_fields, %s},' % (cstr(v.label), v.number, cstr(v.source), v.length, L,
+                                                     ('%s_keys' % L) if v.keys else '{}'))
+    c.append('};')
+    c.append('')
+    c.append('}  // namespace')
+    c.append('')
+    c.append('std::span<const OlderLayout> olderLayouts() { return table; }')
+    c.append('')
+    c.append('}  // namespace upgrade')
+    write_file(os.path.join(out_dir, 'OlderLayouts.cpp'), '\n'.join(c) + '\n')
+
+
 def main():
-    if len(sys.argv) != 3:
+    older = len(sys.argv) == 5 and sys.argv[1] == '--older'
+    if len(sys.argv) != 3 and not older:
         sys.exit(__doc__)
+    args = sys.argv[2:] if older else sys.argv[1:]
     try:
-        files = parse(sys.argv[1])
+        files = parse(args[0])
         by_label, relations = resolve(files)
+        if older:
+            versions = parse_versions(args[1])
+            resolve_versions(versions, by_label)
     except SchemaError as e:
         sys.exit('kvdgen: %s' % e)
-    os.makedirs(sys.argv[2], exist_ok=True)
-    emit(files, by_label, relations, sys.argv[2])
+    os.makedirs(args[-1], exist_ok=True)
+    if older:
+        emit_versions(versions, args[-1])
+    else:
+        emit(files, by_label, relations, args[-1])
 
 
 if __name__ == '__main__':

@@ -18,12 +18,17 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Upgrades.h"
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/classlib/FileManagerFields.h"
+#include "platform/runtime/Decimal.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
 #include "platform/storage/KeyedFile.h"
 #include "upgrade/component/Component.h"
 #include "upgrade/component/Corrections.h"
+#include "upgrade/component/OlderLayouts.h"
+#include "upgrade/component/UpgradeInit.h"
 #include "upgrade/component/UpgradeRecord.h"
 #include "upgrade/vlkconv/StructureVersions.h"
 #include "upgrade/vlkconv/VlkConv.h"
@@ -61,6 +66,48 @@ std::set<std::string> listing(const fs::path& folder) {
     return names;
 }
 
+// The registered older declaration of `file` at `version`.
+const storage::FileDeclaration& olderOf(int file, int version) {
+    for (const upgrade::KnownVersion& v : upgrade::olderVersionsOf(file))
+        if (v.version == version) return v.declaration;
+    ADD_FAILURE() << dict::fileAt(file).label() << " has no version " << version;
+    return *dict::fileAt(file).declaration;
+}
+
+// Sets a field of a record image by name, from text: the way a test writes
+// records of an older layout, for which no record struct is at hand.
+void put(const storage::FileDeclaration& declaration, unsigned char* record, std::string_view name,
+         const std::string& value) {
+    for (const storage::FieldDeclaration& f : declaration.fields) {
+        if (f.label.substr(f.label.find(':') + 1) != name) continue;
+        unsigned char* p = record + f.offset;
+        if (classlib::isTextField(f.type)) {
+            classlib::writeText(f, p, value);
+        } else if (classlib::isIntegerField(f.type)) {
+            classlib::writeInteger(f, p, std::stoll(value));
+        } else if (f.type == storage::FieldType::SReal) {
+            const float v = std::stof(value);
+            std::memcpy(p, &v, 4);
+        } else if (f.type == storage::FieldType::Decimal) {
+            rt::packDecimal(p, f.size, f.digits, f.places, rt::Decimal::fromText(value));
+        } else {
+            ADD_FAILURE() << name << ": no test writer for its type";
+        }
+        return;
+    }
+    ADD_FAILURE() << declaration.label << " has no field " << name;
+}
+
+std::string logOf(const fs::path& data) {
+    std::string log;
+    upgrade::UpgradeTable table(data, upgrade::UpgradeTable::Log);
+    if (table.open()) return log;
+    table.file().set(-1);
+    while (table.file().next() == 0)
+        log += std::string(reinterpret_cast<const char*>(table.file().record()) + 38, 250) + "\n";
+    return log;
+}
+
 class VlkConvTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -89,6 +136,18 @@ class VlkConvTest : public ::testing::Test {
         }
         f.clearRecord();
         fill(*reinterpret_cast<Record*>(f.record()));
+        ASSERT_EQ(f.add(), 0) << f.errorText();
+    }
+
+    // Adds one record of an older layout, its fields given by name.
+    void addOlder(int file, int version, const std::vector<std::pair<std::string, std::string>>& values) {
+        storage::KeyedFile f(olderOf(file, version));
+        if (f.open() == storage::FileNotFound) {
+            ASSERT_EQ(f.create(), 0);
+            ASSERT_EQ(f.open(), 0);
+        }
+        f.clearRecord();
+        for (const auto& [name, value] : values) put(f.declaration(), f.record(), name, value);
         ASSERT_EQ(f.add(), 0) << f.errorText();
     }
 
@@ -246,14 +305,7 @@ TEST_F(VlkConvTest, TheCorrectionsOfAnOldSet) {
         EXPECT_EQ(stored[a.number].CONCEIVEDBY, renumbered[a.number % 7]);
     }
     // The animals kept as they were, and the old number beside a filled MRID, are listed.
-    std::string log;
-    {
-        upgrade::UpgradeTable table(data, upgrade::UpgradeTable::Log);
-        ASSERT_EQ(table.open(), 0);
-        table.file().set(-1);
-        while (table.file().next() == 0)
-            log += std::string(reinterpret_cast<const char*>(table.file().record()) + 38, 250) + "\n";
-    }
+    const std::string log = logOf(data);
     EXPECT_THAT(log, ::testing::HasSubstr("animal 5 (A5): sequence number 10000"));
     EXPECT_THAT(log, ::testing::HasSubstr("animal 7 (A7): new registration number BONFABCD030099"));
     EXPECT_THAT(log, ::testing::HasSubstr("animal 3 (A3): MRID number MR3 kept; old registration number OLD3"));
@@ -289,6 +341,89 @@ TEST_F(VlkConvTest, AFileOfAnOlderLayoutIsConvertedInOneStepAndKept) {
     EXPECT_EQ(all<dict::ZTA10Record>(dict::file::ZTA10).at(0).TYPEOFCYCLE, 2);
     EXPECT_EQ(all<dict::ZTG11Record>(dict::file::ZTG11).at(0).SIRENUMBER, 7u);
     EXPECT_TRUE(fs::exists(kept[0]));
+}
+
+TEST_F(VlkConvTest, EveryKindOfOlderFieldIsConvertedByItsRule) {
+    version("Version=4.0e\r\n");
+    using dict::file::ZTC10, dict::file::ZTC16, dict::file::ZTM10, dict::file::ZTR10, dict::file::ZTC41,
+        dict::file::ZTB10;
+    // The animals as the merge program wrote them: two-character codes, the MRID number a ULONG,
+    // FGENERATION for GENERATION, and APPENDIX, which the current file has not.
+    addOlder(ZTC10, 39, {{"ANIMALNUMBER", "1"}, {"ANIMALCODE", "A1"}, {"GROUPCODE", "G1"}, {"MRIDNUMBER", "123456"},
+                         {"FGENERATION", "F2"}, {"APPENDIX", "X"}});
+    addOlder(ZTC10, 39, {{"ANIMALNUMBER", "2"}, {"ANIMALCODE", "A2"}, {"MRIDNUMBER", "0"}});
+    // The same MRID number twice: the current key is unique.
+    addOlder(ZTC10, 39, {{"ANIMALNUMBER", "3"}, {"ANIMALCODE", "A3"}, {"MRIDNUMBER", "123456"}});
+    // Calves as the Tarn Holt converter wrote them: the statuses BYTEs, one under its older name.
+    addOlder(ZTC16, 16, {{"CALVINGNUMBER", "1"}, {"CALFCODE", "C1"}, {"FEEDINGSTATUSCODE", "3"},
+                         {"REARSTATUSCODE", "0"}, {"COLOURCODE", "RD"}});
+    addOlder(ZTM10, 8, {{"ANIMALNUMBER", "1"}, {"AVEDAYAGE", "12.345"}, {"AVEDAILYGAIN", "-0.125"}});
+    addOlder(ZTR10, 5, {{"REGISTERNUMBER", "1"}, {"DESCRIPTION", "Cows"}, {"TAXVALUE", "12345.67"}});
+    addOlder(ZTC41, 1, {{"DETAILNUMBER", "5"}, {"ANIMALNUMBER", "1"}, {"TRAITNUMBER", "12"}, {"LINEARSCORE", "7"}});
+    addOlder(ZTB10, 6, {{"BREEDCODE", "BO"}, {"BREEDABREVCODE", "BON"}});
+
+    upgrade::INIT();
+    const auto* holdsOlder = classlib::findProcedure<bool(std::string)>("HoldsOlderLayout");
+    ASSERT_NE(holdsOlder, nullptr);
+    EXPECT_TRUE((*holdsOlder)(data.string()));
+
+    ASSERT_EQ(run(), 0) << errors;
+    EXPECT_FALSE((*holdsOlder)(data.string()));
+
+    std::map<std::uint32_t, dict::ZTC10Record> animals;
+    for (const auto& r : all<dict::ZTC10Record>(ZTC10)) animals[r.ANIMALNUMBER] = r;
+    ASSERT_EQ(animals.size(), 3u);
+    EXPECT_EQ(animals[1].GROUPCODE.clipped(), "G1");
+    EXPECT_EQ(animals[1].MRIDNUMBER.clipped(), "123456");
+    EXPECT_EQ(animals[1].GENERATION.clipped(), "F2");
+    EXPECT_EQ(animals[2].MRIDNUMBER.clipped(), "");
+    EXPECT_EQ(animals[3].MRIDNUMBER.clipped(), "");
+    const auto calves = all<dict::ZTC16Record>(ZTC16);
+    ASSERT_EQ(calves.size(), 1u);
+    EXPECT_EQ(calves[0].FEADINGSTATUSCODE.clipped(), "3");
+    EXPECT_EQ(calves[0].REARSTATUSCODE.clipped(), "");
+    EXPECT_EQ(calves[0].COLOURCODE.clipped(), "RD");
+    const auto masses = all<dict::ZTM10Record>(ZTM10);
+    ASSERT_EQ(masses.size(), 1u);
+    EXPECT_EQ(masses[0].AVEDAYAGE.toString(), "12.35");
+    EXPECT_EQ(masses[0].AVEDAILYGAIN.toString(), "-0.13");
+    EXPECT_EQ(all<dict::ZTR10Record>(ZTR10).at(0).TAXVALUE.toString(), "12345.67");
+    const auto traits = all<dict::ZTC41Record>(ZTC41);
+    ASSERT_EQ(traits.size(), 1u);
+    EXPECT_EQ(traits[0].CLASSIFICATIONNUMBER, 5u);
+    EXPECT_EQ(traits[0].TRAITCODE.clipped(), "12");
+    EXPECT_EQ(traits[0].SCORECODE.clipped(), "7");
+    EXPECT_EQ(all<dict::ZTB10Record>(ZTB10).at(0).BREEDABREVCODE.clipped(), "BON");
+
+    const std::string log = logOf(data);
+    EXPECT_THAT(log, ::testing::HasSubstr("converted ZtC10 from structure version 39 (vlkmr) to 42: 3 records"));
+    EXPECT_THAT(log, ::testing::HasSubstr("dropped ZtC10 record 1 APPENDIX = X"));
+    EXPECT_THAT(log, ::testing::HasSubstr("blanked ZtC10 record 3 C10:MRIDNUMBER = 123456"));
+    EXPECT_THAT(log, ::testing::HasSubstr("dropped ZtC41 record 1 ANIMALNUMBER = 1"));
+}
+
+TEST_F(VlkConvTest, AConversionThatCannotBeMadeChangesNothing) {
+    version("Version=4.0e\r\n");
+    cycle(1, 3);
+    // A linear score of three digits does not fit the two-character score code.
+    addOlder(dict::file::ZTC41, 1, {{"DETAILNUMBER", "5"}, {"TRAITNUMBER", "12"}, {"LINEARSCORE", "123"}});
+    const auto before = listing(data);
+    EXPECT_EQ(run(), upgrade::kCannotConvert);
+    EXPECT_THAT(errors, ::testing::HasSubstr("LINEARSCORE \"123\" does not fit C41:SCORECODE"));
+    EXPECT_EQ(listing(data), before);
+
+    // No room on the disk for the staged files: refused before anything is written.
+    fs::remove(data / "ZTC41.tps");
+    addOlder(dict::file::ZTC41, 1, {{"DETAILNUMBER", "5"}, {"TRAITNUMBER", "12"}, {"LINEARSCORE", "1"}});
+    const auto unconverted = listing(data);
+    upgrade::reset();
+    upgrade::testing::setFreeSpace([](const fs::path&) -> std::uintmax_t { return 1000; });
+    upgrade::ds_UsingFileEx(dict::file::ZTC41, "ZtC41", "C41", 2, 0);
+    EXPECT_EQ(upgrade::ds_FileOpen(dict::file::ZTC41, 66), upgrade::kCannotReplace);
+    upgrade::testing::setFreeSpace(nullptr);
+    EXPECT_THAT(upgrade::unitResult().message, ::testing::HasSubstr("not enough free disk space"));
+    EXPECT_EQ(listing(data), unconverted);
+    upgrade::reset();
 }
 
 TEST_F(VlkConvTest, AnUnknownLayoutOrAFileInUseChangesNothing) {

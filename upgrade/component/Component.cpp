@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 
 #include "platform/storage/ReplaceFiles.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Upgrades.h"
+#include "platform/classlib/FileManagerFields.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Text.h"
@@ -15,6 +17,8 @@
 #include "platform/storage/RecordLayout.h"
 #include "shared/ControlFiles.h"
 #include "shared/DataVersion.h"
+#include "upgrade/component/FieldRules.h"
+#include "upgrade/component/OlderLayouts.h"
 #include "upgrade/component/UpgradeRecord.h"
 
 namespace upgrade {
@@ -35,6 +39,7 @@ struct Surveyed {
     const Declared* declared = nullptr;
     Found found = Found::Missing;
     fs::path path;
+    const KnownVersion* older = nullptr;  // the version it is stored in, when Older
     std::string problem;  // the storage's error text for an unknown file
 };
 
@@ -46,6 +51,7 @@ struct ComponentState {
     UnitResult result;
     void (*listener)(const Progress&) = nullptr;
     bool afrikaans = false;
+    std::uintmax_t (*freeSpace)(const fs::path&) = nullptr;
 };
 
 ComponentState& S() {
@@ -87,19 +93,18 @@ Surveyed survey(const Declared& declared) {
         case storage::AccessDenied:
             s.found = Found::InUse;
             return s;
-        case storage::InvalidStructure:
-            if (const storage::FileDeclaration* earlier = dict::earlierDeclaration(declared.file)) {
-                storage::KeyedFile old(*earlier);
-                const int older = old.open(kRead);
-                old.close();
-                if (older == storage::NoError || older == storage::KeysNeedRebuild) {
-                    s.found = Found::Older;
-                    return s;
-                }
+        case storage::InvalidStructure: {
+            // Which version it is, by its stored signature alone.
+            const StoredVersion stored = storedVersion(declared.file, s.path);
+            if (stored.as == StoredAs::Older) {
+                s.found = Found::Older;
+                s.older = stored.older;
+                return s;
             }
             s.found = Found::Unknown;
-            s.problem = std::string(storage::errorText(rc));
+            s.problem = stored.problem.empty() ? std::string(storage::errorText(rc)) : stored.problem;
             return s;
+        }
         default:
             s.found = Found::Unknown;
             s.problem = std::string(storage::errorText(rc));
@@ -114,14 +119,32 @@ void fail(int code, std::string title, std::string message) {
     r.message = std::move(message);
 }
 
+// Keys of the current layout, unique but optional, that the older layout
+// did not have: a value two older records share is kept on the first and
+// blanked on the later ones (the MRID number's key, for one).
+std::vector<const storage::KeyDeclaration*> newOptionalUniqueKeys(const storage::FileDeclaration& older,
+                                                                  const storage::FileDeclaration& current) {
+    std::vector<const storage::KeyDeclaration*> keys;
+    for (const storage::KeyDeclaration& k : current.keys) {
+        if (!k.isUnique() || !k.isOptional()) continue;
+        const bool had = std::any_of(older.keys.begin(), older.keys.end(), [&](const storage::KeyDeclaration& o) {
+            return rt::upper(std::string(o.label)) == rt::upper(std::string(k.label));
+        });
+        if (!had) keys.push_back(&k);
+    }
+    return keys;
+}
+
 // The older file written at the current layout into `staging`; false (and
-// the unit failed) when it cannot be.
-bool convert(const Surveyed& s, const fs::path& staging, fs::path& staged) {
+// the unit failed) when it cannot be. What was dropped or blanked on the
+// way goes into `lines`.
+bool convert(const Surveyed& s, const fs::path& staging, fs::path& staged, std::vector<std::string>& lines) {
     const Declared& d = *s.declared;
     const dict::FileInfo& info = dict::fileAt(d.file);
-    storage::KeyedFile old(*dict::earlierDeclaration(d.file));
+    const storage::FileDeclaration& olderDeclaration = s.older->declaration;
+    storage::KeyedFile old(olderDeclaration);
     // Writers are shut out while the records are read.
-    const int opened = old.open(storage::open_mode::readOnly | storage::open_mode::denyWrite);
+    int opened = old.open(storage::open_mode::readOnly | storage::open_mode::denyWrite);
     if (opened == storage::AccessDenied) {
         fail(kInUse, say("Data Upgrade", "Data-opgradering"),
              say("The data set is in use by another program or station (file ",
@@ -131,11 +154,20 @@ bool convert(const Surveyed& s, const fs::path& staging, fs::path& staged) {
                      "); maak dit daar toe en kies die stel weer."));
         return false;
     }
+    // Keys stored otherwise than the version declares them do not matter to a
+    // reading in file order.
+    if (opened == storage::KeysNeedRebuild) opened = storage::NoError;
     const std::string reasonOf = d.name + ": ";
     if (opened) {
         fail(kCannotConvert, say("Data Upgrade", "Data-opgradering"), reasonOf + std::string(storage::errorText(opened)));
         return false;
     }
+    std::vector<std::pair<std::string, std::string>> alternates = S().alternates;
+    alternates.insert(alternates.end(), builtInAlternates().begin(), builtInAlternates().end());
+    const RecordConverter converter(olderDeclaration, *info.declaration, alternates);
+    const auto blanked = newOptionalUniqueKeys(olderDeclaration, *info.declaration);
+    std::vector<std::set<std::string>> seen(blanked.size());
+
     const long total = old.records();
     staged = staging / s.path.filename();
     const std::string stagedName = rt::fromUtf8(staged.string());
@@ -147,28 +179,75 @@ bool convert(const Surveyed& s, const fs::path& staging, fs::path& staged) {
     if (!rc) rc = fresh.open(storage::open_mode::readWrite | storage::open_mode::denyAll);
     if (!rc) rc = fresh.stream();
     long done = 0;
+    std::string problem;
     tell(d.name, 0, total);
     if (!rc) {
         old.set(-1);
+        std::vector<DroppedValue> dropped;
         while (old.next() == storage::NoError) {
             fresh.clearRecord();
-            dict::upgradeRecord(d.file, old.record(), fresh.record());
+            dropped.clear();
+            if (!converter.convert(old.record(), fresh.record(), problem, dropped)) break;
+            for (const auto& [to, from] : converter.blobs()) fresh.blob(to) = old.blob(from);
+            for (const DroppedValue& v : dropped)
+                lines.push_back("dropped " + d.name + " record " + std::to_string(done + 1) + " " + v.field + " = " +
+                                v.value);
+            for (std::size_t k = 0; k < blanked.size(); ++k) {
+                std::string value;
+                for (const storage::KeyComponent& c : blanked[k]->components)
+                    value += rt::upper(classlib::fieldValueText(at.fields[c.field], fresh.record())) + '\x1f';
+                bool empty = true;
+                for (const storage::KeyComponent& c : blanked[k]->components)
+                    empty = empty && classlib::fieldValueText(at.fields[c.field], fresh.record()).empty();
+                if (empty || seen[k].insert(value).second) continue;
+                for (const storage::KeyComponent& c : blanked[k]->components) {
+                    lines.push_back("blanked " + d.name + " record " + std::to_string(done + 1) + " " +
+                                    std::string(at.fields[c.field].label) + " = " +
+                                    classlib::fieldValueText(at.fields[c.field], fresh.record()) +
+                                    " (a duplicate on " + std::string(blanked[k]->label) + ")");
+                    classlib::clearFieldValue(at.fields[c.field], fresh.record());
+                }
+            }
             if ((rc = fresh.add())) break;
             if (++done % 500 == 0) tell(d.name, done, total);
         }
-        if (!rc && old.error() != storage::NoRecord && old.error() != storage::NoError) rc = old.error();
+        if (!rc && problem.empty() && old.error() != storage::NoRecord && old.error() != storage::NoError)
+            rc = old.error();
     }
-    if (!rc) rc = fresh.flush();
+    if (!rc && problem.empty()) rc = fresh.flush();
     fresh.close();
     old.close();
     tell(d.name, done, total);
-    if (rc) {
+    if (rc || !problem.empty()) {
         fail(kCannotConvert, say("Data Upgrade", "Data-opgradering"),
              reasonOf + say("record ", "rekord ") + std::to_string(done + 1) + ": " +
-                 std::string(storage::errorText(rc)));
+                 (problem.empty() ? std::string(storage::errorText(rc)) : problem) +
+                 say(". Nothing was changed.", ". Niks is verander nie."));
         return false;
     }
+    lines.push_back("converted " + d.name + " from structure version " + std::to_string(s.older->version) + " (" +
+                    std::string(s.older->source) + ") to " + std::to_string(d.version) + ": " + std::to_string(done) +
+                    " records");
     return true;
+}
+
+// Room for the staged files: their older forms plus a tenth. False (and the
+// unit refused, nothing changed) when the data folder's disk has less.
+bool roomToStage(const fs::path& folder, const std::vector<Surveyed>& surveyed) {
+    std::uintmax_t needed = 0;
+    std::error_code e;
+    for (const Surveyed& s : surveyed)
+        if (s.found == Found::Older) needed += fs::file_size(s.path, e) * 11 / 10;
+    const std::uintmax_t free =
+        S().freeSpace ? S().freeSpace(folder) : fs::space(folder, e).available;
+    if (free >= needed) return true;
+    const auto megabytes = [](std::uintmax_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20); };
+    fail(kCannotReplace, say("Data Upgrade", "Data-opgradering"),
+         say("There is not enough free disk space to convert the data set: ",
+             "Daar is nie genoeg vrye skyfspasie om die datastel om te skakel nie: ") +
+             megabytes(needed) + say(" MB needed, ", " MB nodig, ") + megabytes(free) +
+             say(" MB free. Nothing was changed.", " MB vry. Niks is verander nie."));
+    return false;
 }
 
 // The folders an earlier successful run kept, all but `keep`.
@@ -283,6 +362,8 @@ void runUnit() {
         return;
     }
 
+    if (!roomToStage(folder, surveyed)) return;
+
     // Every older file converted on a copy, then all put in place in one step.
     const std::string stamp = storage::keepStamp();
     const fs::path staging = folder / (".vlkconv-" + stamp);
@@ -299,13 +380,12 @@ void runUnit() {
     for (const Surveyed& s : surveyed) {
         if (s.found != Found::Older) continue;
         fs::path staged;
-        if (!convert(s, staging, staged)) {
+        if (!convert(s, staging, staged, lines)) {
             fs::remove_all(staging, e);
             return;
         }
         pairs.push_back({staged, s.path});
         converted.emplace_back(s.declared, 0);
-        lines.push_back("converted " + s.declared->name + " to structure version " + std::to_string(s.declared->version));
     }
     lines.push_back("kept folder " + rt::fromUtf8(keep.filename().string()));
     const fs::path upg = folder / "Upg.tps";
@@ -408,10 +488,18 @@ const std::vector<std::string>& recordedCalls() {
 void reset() {
     const bool afrikaans = S().afrikaans;
     auto* listener = S().listener;
+    auto* freeSpace = S().freeSpace;
     S() = ComponentState();
     S().afrikaans = afrikaans;
     S().listener = listener;
+    S().freeSpace = freeSpace;
 }
+
+namespace testing {
+void setFreeSpace(std::uintmax_t (*freeSpace)(const std::filesystem::path&)) {
+    S().freeSpace = freeSpace;
+}
+}  // namespace testing
 
 void setAfrikaans(bool afrikaans) {
     S().afrikaans = afrikaans;

@@ -12,9 +12,13 @@
 //   (storage::replaceFiles). The files as they were are kept in
 //   "Before-VlkConv-<yyyymmdd-hhmmss>". Killed at any moment, the set is as
 //   before or converted; a failure leaves it as before.
-// - A file whose stored layout is no version this program knows refuses the
-//   whole unit ("Invalid File"); nothing is read under a guess, and nothing
-//   changes.
+// - A file's version is told by its stored layout signature (OlderLayouts.h);
+//   an older file is read under that version and written field by field
+//   under the rules of FieldRules.h. A file whose stored layout is no version
+//   this program knows refuses the whole unit ("Invalid File"); nothing is
+//   read under a guess, and nothing changes.
+// - Before staging, the data folder's disk must have room for the staged
+//   files plus a tenth; otherwise the unit refuses with nothing changed.
 // - Scratch files (one copy per logical thread) are not surveyed: their rows
 //   belong to one window's run.
 // - The unit records what it found and did in the upgrade record "Upg.tps"
@@ -23,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +90,11 @@ void setProgressListener(void (*listener)(const Progress&));
 const std::vector<std::string>& recordedCalls();
 // Forgets every declaration and the unit's result (a new run in the same process).
 void reset();
+
+namespace testing {
+// The free space the unit sees on the data folder's disk (none: the disk's own).
+void setFreeSpace(std::uintmax_t (*freeSpace)(const std::filesystem::path&));
+}  // namespace testing
 
 // The text in the user's language (set by the program from the user's choice).
 void setAfrikaans(bool afrikaans);

@@ -21,6 +21,7 @@
 #include "shared/Globals.h"
 #include "shared/ProTaalClass.h"
 #include "upgrade/component/Component.h"
+#include "upgrade/component/UpgradeInit.h"
 #include "upgrade/vlkconv/StructureVersions.h"
 #include "upgrade/vlkconv/VlkConv.h"
 
@@ -60,6 +61,7 @@ int VlkConv() {
 
     // A2
     vlk01::INIT(&errorObject, &settingsObject);
+    upgrade::INIT();
     dict::InitFileManagers();
 
     // A3 to A6: one default for the program folder, the current folder.
