@@ -23,10 +23,11 @@ int SetUpWindow::entry(const std::string& equate, std::string& value, const char
     return id;
 }
 
-int SetUpWindow::lookUpButton(const std::string& equate, const std::string& tip) {
+int SetUpWindow::lookUpButton(const std::string& equate, const std::string& tip, const std::string& message) {
     const int id = window.add(ControlType::Button, equate);
     window[id].icon = "Find.ico";
     window[id].tip = tip;
+    window[id].message = message;
     return id;
 }
 
@@ -38,11 +39,22 @@ int SetUpWindow::shown(const std::string& equate, std::string& value, const char
 }
 
 void SetUpWindow::printAndCancel() {
-    print_ = window.add(ControlType::Button, "?PRINT", "Print");
-    window[print_].tip = "Print the report";
-    cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
-    window[cancel_].tip = "Cancel the report";
+    printAndCancel({.equate = "?PRINT", .text = "Print", .tip = "Print the report"},
+                   {.equate = "?CANCEL", .text = "Cancel", .tip = "Cancel the report"}, true);
+}
+
+void SetUpWindow::printAndCancel(const SetUpButton& print, const SetUpButton& cancel, bool progressBar) {
+    const auto add = [this](const SetUpButton& button) {
+        const int id = window.add(ControlType::Button, button.equate, button.text);
+        window[id].tip = button.tip;
+        window[id].icon = button.icon;
+        window[id].message = button.message;
+        return id;
+    };
+    print_ = add(print);
+    cancel_ = add(cancel);
     window.setCancelButton(cancel_);
+    if (!progressBar) return;
     percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
     window.setUse(percent_, classlib::UseBinding::of(percentValue_));
 }

@@ -11,16 +11,24 @@
 
 namespace shared {
 
+// One of the two buttons that end a set-up: what it is called, says and shows.
+struct SetUpButton {
+    std::string equate, text, tip = {}, icon = {}, message = {};
+};
+
 class SetUpWindow : public classlib::WindowManager {
   public:
     SetUpWindow(std::string procedure, std::string title);
 
   protected:
     int entry(const std::string& equate, std::string& value, const char* picture);
-    int lookUpButton(const std::string& equate, const std::string& tip);
+    int lookUpButton(const std::string& equate, const std::string& tip = {}, const std::string& message = {});
     int shown(const std::string& equate, std::string& value, const char* picture);
     // Print ("Print the report"), Cancel ("Cancel the report") and the progress bar, in that order.
     void printAndCancel();
+    // A window's own pair in place of Print and Cancel (its print button
+    // still runs Print()), with the progress bar only when it shows one.
+    void printAndCancel(const SetUpButton& print, const SetUpButton& cancel, bool progressBar);
 
     classlib::Level Init() override;
     classlib::Level TakeAccepted() override;
