@@ -21,6 +21,11 @@ classlib::RelationManagerView& FileListWindow::openView(const std::vector<std::s
     dict::FileRelateClass& relate = dict::relate(file_);
     if (openRelated) relate.SetOpenRelated();
     relate.Open();
+    // A picker asked to select hands its chosen record back in the buffer:
+    // its use of the file returns a record, so closing the file does not
+    // put back the record the calling procedure had (a picker closed
+    // without a choice gives that back itself).
+    if (Request == classlib::SelectRecord) relate.Me().UseFile(classlib::use_type::Returns);
     std::vector<int> indexes;
     for (const std::string& label : fields) indexes.push_back(fieldIndex(label));
     view_ = std::make_unique<classlib::RelationManagerView>(relate, indexes);

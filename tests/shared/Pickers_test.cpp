@@ -6,6 +6,8 @@
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/classlib/WindowRequests.h"
 #include "shared/Pickers.h"
+#include "shared/ProgramServices.h"
+#include "dictionary/Vlk01.h"
 #include "tests/shared/SharedFixture.h"
 
 namespace {
@@ -107,6 +109,42 @@ TEST_F(PickersTest, SelectModeReturnsTheChosenRowOrTheCallersBuffer) {
     host_.key(typed, classlib::Key::Enter);
     EXPECT_EQ(response, classlib::RequestCompleted);
     EXPECT_EQ(description, "Ox");
+}
+
+// The program names each procedure as its window opens, so the file manager
+// keeps a calling procedure's use of a file apart from the picker's: the
+// chosen row must still reach the caller, and a picker closed without a
+// choice must still give the caller's record back.
+TEST_F(PickersTest, UnderTheProgramsProcedureNamesTheChoiceReachesACallerThatHasTheFileOpen) {
+    sex(1, "Female");
+    sex(2, "Male");
+    const classlib::WindowServices previous = shared::useProgramServices(*vlk01::sharedErrors(), nullptr);
+    for (const bool choose : {true, false}) {
+        response = -1;
+        host_.start([this] {
+            vlk01::sharedErrors()->setProcedureName("Caller");
+            ASSERT_EQ(Relate::ZKS03().Open(), 0);
+            CS03().SEX = 7;
+            CS03().DESCRIPTION = "Caller";
+            classlib::GlobalRequest() = classlib::SelectRecord;
+            shared::SelectSex();
+            response = classlib::GlobalResponse();
+            code = CS03().SEX;
+            description = CS03().DESCRIPTION.clipped();
+            Relate::ZKS03().Close();
+        });
+        Window& w = host_.window("Select a Sex");
+        if (choose) {
+            host_.doubleClick(w, "?Browse:1", 2);
+        } else {
+            host_.key(w, classlib::Key::Down);
+            host_.press(w, "?Close");
+        }
+        ASSERT_NE(response, -1);
+        EXPECT_EQ(code, choose ? 2 : 7) << choose;
+        EXPECT_EQ(description, choose ? "Male" : "Caller") << choose;
+    }
+    classlib::windowServices() = previous;
 }
 
 TEST_F(PickersTest, BrowseModeIsAReadOnlyListWhoseCloseCompletes) {
