@@ -78,7 +78,7 @@ struct IconName {
 
 constexpr QStyle::StandardPixmap kNone = QStyle::SP_CustomBase;
 
-const std::array<IconName, 66> kIcons{{
+const std::array<IconName, 70> kIcons{{
     {"smalltik", nullptr, QStyle::SP_DialogApplyButton},
     {"check", nullptr, QStyle::SP_DialogApplyButton},
     {"ok", nullptr, QStyle::SP_DialogOkButton},
@@ -115,6 +115,10 @@ const std::array<IconName, 66> kIcons{{
     {"pvzoomin", "list-add", kNone},
     {"pvzoomout", "list-remove", kNone},
     {"pvdrop", "go-down", kNone},
+    {"vcrfirst", "go-first", kNone},
+    {"vcrprior", "go-previous", kNone},
+    {"vcrnext", "go-next", kNone},
+    {"vcrlast", "go-last", kNone},
     {"hist", "document-properties", kNone},
     {"cic", "emblem-favorite", kNone},
     {"notcic", "emblem-unreadable", kNone},

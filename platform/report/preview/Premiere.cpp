@@ -92,10 +92,63 @@ PremierePreview::PremierePreview(const PageQueue& pages, Report* report,
         viewCheck_[k] = window.add(ControlType::Check, "?VIEWCHECK" + n, {}, group);
         window[viewImage_[k]].alertKeys = {Key::MouseRight, Key::MouseLeft2};
     }
+    arrange();
     for (int key : {Key::KeypadPlus, Key::KeypadMinus, Key::Home, Key::PgUp, Key::PgDn, Key::End,
                     Key::ctrl('A'), Key::ctrl('N'), Key::Up, Key::Down})
         window.addAlert(key);
     KeepPosition = true;
+}
+
+// The window as it is designed: a row of buttons above the page area with
+// the page scroll list beside it, the page number and the output buttons
+// below; each button with its icon. Positions are in dialog units. The
+// controls keep their numbers: the area that holds them is added last.
+void PremierePreview::arrange() {
+    struct Place {
+        int id;
+        int x, y, width, height;
+        const char* icon;
+    };
+    const int row = 2, bottom = 21 + static_cast<int>(AreaHeight) + 3;
+    const Place places[] = {
+        {window.find("?STRING1"), 0, 0, 0, 0, nullptr},  // its text serves the translator only
+        {zoomIn_, 2, row, 54, 14, "~pvZoomin.ico"},
+        {zoomOut_, 58, row, 58, 14, "~pvZoomout.ico"},
+        {pagesButton_, 118, row, 50, 14, "~pvPages.ico"},
+        {selectAll_, 170, row, 78, 14, "~pvselect.ico"},
+        {selectNone_, 250, row, 78, 14, "~pvcancel.ico"},
+        {searchEntry_, 332, row + 1, 176, 12, nullptr},
+        {searchButton_, 510, row, 52, 14, "~pvsearch.ico"},
+        {window.find("?IMAGESGROUP"), 2, 19, static_cast<int>(AreaWidth), static_cast<int>(AreaHeight), nullptr},
+        {thumbList_, static_cast<int>(AreaWidth) + 4, 23, 14, static_cast<int>(AreaHeight) - 4, nullptr},
+        {window.find("?STRING1:2"), 2, bottom + 3, 20, 10, nullptr},
+        {window.find("?PAGENUMBERBOX"), 23, bottom, 38, 14, nullptr},
+        {pageNumberEntry_, 25, bottom + 1, 34, 12, nullptr},
+        {outOf_, 63, bottom + 3, 24, 10, nullptr},
+        {firstPage_, 88, bottom, 18, 14, "~VCRfirst"},
+        {previousPage_, 107, bottom, 18, 14, "~VCRprior"},
+        {nextPage_, 126, bottom, 18, 14, "~VCRnext"},
+        {lastPage_, 145, bottom, 18, 14, "~VCRlast"},
+        {selectPrinter_, 168, bottom, 70, 14, "~pvselectprinter.ico"},
+        {saveAs_, 240, bottom, 52, 14, nullptr},  // its icon follows the save format
+        {saveAsAdvanced_, 292, bottom, 12, 14, "~pvdrop.ico"},
+        {print_, 308, bottom, 44, 14, "~pvprint.ico"},
+        {printAdvanced_, 352, bottom, 12, 14, "~pvdrop.ico"},
+        {email_, 368, bottom, 46, 14, "~pvemail.ico"},
+        {emailAdvanced_, 414, bottom, 12, 14, "~pvdrop.ico"},
+        {close_, 430, bottom, 50, 14, "~pvclose.ico"},
+        {word_, 486, bottom, 22, 14, "~pvword.ico"},
+        {excel_, 510, bottom, 22, 14, "~pvexcel.ico"},
+        {pdf_, 534, bottom, 22, 14, "~pvpdf.ico"},
+    };
+    const int area = window.add(ControlType::Region, "?PREVIEWAREA");
+    for (const Place& p : places) {
+        if (!p.id) continue;
+        classlib::Control& c = window[p.id];
+        c.parent = area;
+        if (p.icon) c.icon = p.icon;
+        window.setPosition(p.id, p.x, p.y, p.width, p.height);
+    }
 }
 
 Level PremierePreview::Init() {

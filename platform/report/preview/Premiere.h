@@ -68,6 +68,7 @@ class PremierePreview : public classlib::WindowManager {
     std::string translated(const std::string& text) const {
         return classlib::translateText(ProcedureName, text);
     }
+    void arrange();
     void sizePages();
     void showPages();
     void showPage(int page);
