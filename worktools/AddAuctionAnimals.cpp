@@ -91,10 +91,7 @@ class AddAuctionAnimalsWindow : public classlib::WindowManager {
 
   private:
     void shown(const std::string& field, const std::string& prompt, const std::string& picture) {
-        window.add(ControlType::Prompt, "?" + field + ":Prompt", prompt);
-        const int id = window.add(ControlType::String, "?" + field);
-        window.setUse(id, vlk02::fieldBinding(field));
-        window[id].picture = picture;
+        fieldControl(window, ControlType::String, field, prompt, picture);
     }
 
     void clearAnimal() {

@@ -355,9 +355,7 @@ class BrowseAuctionAnimalsWindow : public classlib::WindowManager {
     }
 
     Level removeAnimal() {
-        if (browse_->Page().empty()) return Level::Benign;
-        const int highlight = browse_->Highlight();
-        rows_->load(browse_->Page()[static_cast<std::size_t>(highlight - 1)]);
+        if (!loadHighlighted(*browse_, *rows_)) return Level::Benign;
         const std::uint32_t number = dict::W50().ANIMALNUMBER;
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         dict::FileAccessClass& work = dict::Access::ZTW50();

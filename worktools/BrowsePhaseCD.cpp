@@ -23,6 +23,7 @@
 #include "shared/TransactionError.h"
 #include "worktools/GrowthTests.h"
 #include "worktools/Vlk06.h"
+#include "worktools/WorkTools.h"
 
 namespace vlk06 {
 
@@ -122,12 +123,7 @@ class BrowsePhaseCDWindow : public vlk02::CodeTableWindow {
         window.disable(print_, !rows);
         window.disable(completed_, !rows);
     }
-    bool loadHighlighted() {
-        const int row = list().Highlight();
-        if (row < 1 || row > static_cast<int>(list().Page().size())) return false;
-        view().load(list().Page()[static_cast<std::size_t>(row - 1)]);
-        return true;
-    }
+    bool loadHighlighted() { return vlk06::loadHighlighted(list(), view()); }
 
     void print() {
         const bool afrikaans = shared::GLO().LANGUAGENO == 2;

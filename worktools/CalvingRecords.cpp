@@ -17,7 +17,6 @@
 #include "platform/classlib/WindowManager.h"
 #include "platform/expr/Bind.h"
 #include "platform/runtime/Text.h"
-#include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
 #include "shared/StraightWrite.h"
 #include "worktools/Vlk06.h"
@@ -79,9 +78,9 @@ class CalvingRecordsWindow : public classlib::WindowManager {
                          "12L(2)|M~EC~@s2@]~Calving data~"
                          "20R(2)|M~BMass~L@n3b@12R(2)|M~BN~L@n1@12R(2)|M~FR~L@n1@20L(2)|M~Y-Lr~@s4@"
                          "24R(2)|M~Seq#~L@n6b@16L(2)|M~BG~@s3@12L(2)|M~IG~@s2@");
-        calf_ = locator("?LOC:ANIMALCODE", "&Calf .:", calfCode_);
-        cow_ = locator("?LOC:COWCODE", "C&ow .:", cowCode_);
-        sire_ = locator("?LOC:SIRECODE", "Si&re .:", sireCode_);
+        calf_ = codeEntry(window, "?LOC:ANIMALCODE", "&Calf .:", calfCode_);
+        cow_ = codeEntry(window, "?LOC:COWCODE", "C&ow .:", cowCode_);
+        sire_ = codeEntry(window, "?LOC:SIRECODE", "Si&re .:", sireCode_);
         change_ = window.add(ControlType::Button, "?CHANGE", "&Edit");
         delete_ = window.add(ControlType::Button, "?DELETE", "&Delete");
         SetCloseControl(window.add(ControlType::Button, "?CLOSE", "Close"));
@@ -118,11 +117,7 @@ class CalvingRecordsWindow : public classlib::WindowManager {
             browse_->AddColumn({field, false});
         browse_->AddSortOrder({{0, false}, {1, false}}, classlib::LocatorKind::Step);
         browse_->SetSheet(sheet_);
-        browse_->SetButtons(0, change_, delete_);
-        browse_->UpdateProcedure = 1;
-        browse_->Deleting = classlib::DeleteMode::Confirmed;
-        browse_->ConfirmDelete = [] { return shared::FCDELETE() == 1; };
-        browse_->HeaderSort = true;
+        editAndDelete(*browse_, change_, delete_);
     }
 
     void CloseFiles() override {
@@ -156,15 +151,6 @@ class CalvingRecordsWindow : public classlib::WindowManager {
     }
 
   private:
-    int locator(const std::string& equate, const std::string& prompt, std::string& text) {
-        window.add(ControlType::Prompt, equate + ":Prompt", prompt);
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(text));
-        window[id].picture = "@s14";
-        window[id].upper = true;
-        return id;
-    }
-
     // Each locator leaves the calf row to go to in the ZTC16 buffer; false
     // when it found none (a blank entry does nothing).
     bool locateCalf() {

@@ -14,7 +14,6 @@
 #include "platform/classlib/ViewJoin.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/runtime/Text.h"
-#include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
 #include "worktools/Vlk06.h"
 #include "worktools/WorkTools.h"
@@ -49,11 +48,7 @@ class CycleRecordsWindow : public classlib::WindowManager {
                          "20L(2)|M~Ins~@s4@20R(2)|M~St#~L@n4.1b@"
                          "[24R(2)|M~Mass~L@n4b@16R(2)|M~CS~L@n3.1b@]~Cow~"
                          "44L(2)|M~Batch #~@s10@160L(2)|M~Veterinary~@s40@20R(2)|M~Embrios~L@n4b@");
-        window.add(ControlType::Prompt, "?LOC:ANIMALCODE:Prompt", "&Animal .:");
-        code_ = window.add(ControlType::Entry, "?LOC:ANIMALCODE");
-        window.setUse(code_, classlib::UseBinding::of(codeText_));
-        window[code_].picture = "@s14";
-        window[code_].upper = true;
+        code_ = codeEntry(window, "?LOC:ANIMALCODE", "&Animal .:", codeText_);
         change_ = window.add(ControlType::Button, "?CHANGE", "&Edit");
         delete_ = window.add(ControlType::Button, "?DELETE", "&Delete");
         SetCloseControl(window.add(ControlType::Button, "?CLOSE", "Close"));
@@ -78,11 +73,7 @@ class CycleRecordsWindow : public classlib::WindowManager {
         for (int field : {kCowCode, 1, 2, 3, 4, 5, 6, kSireCode, 8, 9, 10, 11, 12, 13, 14, 15, 16})
             browse_->AddColumn({field, false});
         browse_->AddSortOrder({{0, false}, {1, false}, {2, false}}, classlib::LocatorKind::Step);
-        browse_->SetButtons(0, change_, delete_);
-        browse_->UpdateProcedure = 1;
-        browse_->Deleting = classlib::DeleteMode::Confirmed;
-        browse_->ConfirmDelete = [] { return shared::FCDELETE() == 1; };
-        browse_->HeaderSort = true;
+        editAndDelete(*browse_, change_, delete_);
     }
 
     void CloseFiles() override {

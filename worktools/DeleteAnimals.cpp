@@ -319,9 +319,9 @@ class DeleteAnimalsWindow : public shared::FileListWindow {
     }
 
     bool loadHighlighted() {
-        const int row = browse_->Highlight();
-        if (row < 1 || row > static_cast<int>(browse_->Page().size())) return false;
-        editedRow_ = browse_->Page()[static_cast<std::size_t>(row - 1)];
+        const classlib::ViewRow* row = highlightedRow(*browse_);
+        if (!row) return false;
+        editedRow_ = *row;
         view_->load(editedRow_);
         return true;
     }

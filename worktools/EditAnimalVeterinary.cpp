@@ -114,11 +114,7 @@ class EditAnimalVeterinaryWindow : private vlk02::CodeFormFile, public classlib:
 
   private:
     int entry(const std::string& field, const std::string& prompt, const std::string& picture) {
-        window.add(ControlType::Prompt, "?" + field + ":Prompt", prompt);
-        const int id = window.add(ControlType::Entry, "?" + field);
-        window.setUse(id, vlk02::fieldBinding(field));
-        window[id].picture = picture;
-        return id;
+        return fieldControl(window, ControlType::Entry, field, prompt, picture);
     }
 
     const dict::ZTC10Record animal_;

@@ -122,11 +122,7 @@ class EditCalvingRecordsWindow : public classlib::WindowManager {
 
   private:
     int entry(const std::string& field, const std::string& prompt, const std::string& picture) {
-        window.add(ControlType::Prompt, "?" + field + ":Prompt", prompt);
-        const int id = window.add(ControlType::Entry, "?" + field);
-        window.setUse(id, vlk02::fieldBinding(field));
-        window[id].picture = picture;
-        return id;
+        return fieldControl(window, ControlType::Entry, field, prompt, picture);
     }
     int dropList(const std::string& equate, const std::string& prompt, const std::string& field,
                  const std::string& heading) {

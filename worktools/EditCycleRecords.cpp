@@ -91,10 +91,7 @@ class EditCycleRecordsWindow : private vlk02::CodeFormFile, public classlib::For
 
   private:
     int entry(const std::string& field, const std::string& prompt, const std::string& picture) {
-        if (!prompt.empty()) window.add(ControlType::Prompt, "?" + field + ":Prompt", prompt);
-        const int id = window.add(ControlType::Entry, "?" + field);
-        window.setUse(id, vlk02::fieldBinding(field));
-        window[id].picture = picture;
+        const int id = fieldControl(window, ControlType::Entry, field, prompt, picture);
         AddHistoryField(id);
         return id;
     }

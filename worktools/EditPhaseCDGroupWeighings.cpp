@@ -52,12 +52,6 @@ using classlib::Level;
 
 enum RowField { Code, LastMass, Mass, Height, Length, Scrotum, Skin, Ticks, Number, Born, BirthMass };
 
-int rolledBack(dict::FileAccessClass& file) {
-    const int error = file.GetError() != 0 ? file.GetError() : storage::SystemError;
-    storage::rollback();
-    return error;
-}
-
 // The weighings of one bull in the group, in date order.
 std::vector<dict::ZTP52Record> weighingsOf(std::uint32_t group, std::uint32_t bull) {
     std::vector<dict::ZTP52Record> out;

@@ -40,11 +40,6 @@ namespace vlk06 {
 namespace {
 
 
-int startOn(dict::FileAccessClass& file) {
-    file.UseFile();
-    storage::KeyedFile* const files[] = {file.File()};
-    return storage::logout(std::chrono::seconds(1), files);
-}
 
 bool fetchResult(std::uint32_t group, std::uint32_t animal) {
     dict::FileAccessClass& results = dict::Access::ZTP53();
@@ -69,7 +64,7 @@ bool takeOnDay(std::uint32_t day, std::map<std::uint32_t, bool>& known) {
 int rebuildFromWeighings(const dict::ZTP50Record& group) {
     dict::FileAccessClass& weighings = dict::Access::ZTP52();
     dict::FileAccessClass& results = dict::Access::ZTP53();
-    if (int rc = startOn(results)) return rc;
+    if (int rc = startTransaction({&results})) return rc;
     // The weighings first, so the reads of the results do not move their order.
     std::vector<dict::ZTP52Record> read;
     weighings.ClearBuffer();
@@ -202,7 +197,7 @@ int rankResults(const dict::ZTP50Record& group) {
     rank(figures, [](const Figures& f) { return f.adgIndex; }, [](Figures& f) -> std::uint16_t& { return f.adgRank; });
     rank(figures, [](const Figures& f) { return f.adaIndex; }, [](Figures& f) -> std::uint16_t& { return f.adaRank; });
 
-    if (int rc = startOn(results)) return rc;
+    if (int rc = startTransaction({&results})) return rc;
     for (const Figures& f : figures) {
         if (!fetchResult(group.TGNUMB, f.animal)) return rolledBack(results);
         dict::ZTP53Record& r = dict::P53();

@@ -19,6 +19,7 @@
 #include "shared/FileListWindow.h"
 #include "shared/StraightWrite.h"
 #include "worktools/Vlk06.h"
+#include "worktools/WorkTools.h"
 
 namespace vlk06 {
 
@@ -137,10 +138,7 @@ class PhaseCDMassRecordingsWindow : public shared::FileListWindow {
     // The day's form (a new day belongs to the group shown), then both lists
     // read again.
     Level editDay(int request) {
-        const int row = browse_->Highlight();
-        const bool highlighted = row >= 1 && row <= static_cast<int>(browse_->Page().size());
-        if (request == classlib::ChangeRecord && !highlighted) return Level::Benign;
-        if (highlighted) view_->load(browse_->Page()[static_cast<std::size_t>(row - 1)]);
+        if (!loadHighlighted(*browse_, *view_) && request == classlib::ChangeRecord) return Level::Benign;
         Run(1, request);
         browse_->ResetFromBuffer();
         weighings_->ResetFromStart();

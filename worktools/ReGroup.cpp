@@ -179,9 +179,7 @@ class ReGroupWindow : public shared::FileListWindow {
                                     dict::file::ZTW50};
 
     int button(const char* equate, const char* text, const char* tip) {
-        const int id = window.add(ControlType::Button, equate, text);
-        window[id].tip = tip;
-        return id;
+        return tippedButton(window, equate, text, tip);
     }
     int total(int group, const char* equate, const char* prompt, classlib::UseBinding use, const char* picture) {
         window.add(ControlType::Prompt, std::string(equate) + ":Prompt", prompt, group);
@@ -229,12 +227,6 @@ class ReGroupWindow : public shared::FileListWindow {
         loadHighlighted(*cows_, *cowView_);
         return group;
     }
-    static bool loadHighlighted(classlib::BrowseList& list, classlib::ViewSource& view) {
-        const int row = list.Highlight();
-        if (row < 1 || row > static_cast<int>(list.Page().size())) return false;
-        view.load(list.Page()[static_cast<std::size_t>(row - 1)]);
-        return true;
-    }
     void refill() {
         browse_->ResetFromBuffer();
         cows_->ResetFromStart();
@@ -280,9 +272,7 @@ class ReGroupWindow : public shared::FileListWindow {
         if (before.empty()) return;
         window.setBusy(true);
         dict::FileAccessClass& animals = dict::Access::ZTC10();
-        animals.UseFile();
-        storage::KeyedFile* const files[] = {animals.File()};
-        int rc = storage::logout(std::chrono::seconds(1), files);
+        int rc = startTransaction({&animals});
         for (auto it = before.begin(); rc == 0 && it != before.end(); ++it) {
             animals.ClearBuffer();
             dict::C10().ANIMALNUMBER = it->first;

@@ -51,15 +51,6 @@ std::string codeOf(std::uint32_t number) {
     return dict::C10S().ANIMALCODE.clipped();
 }
 
-int startOn(std::initializer_list<dict::FileAccessClass*> used) {
-    std::vector<storage::KeyedFile*> files;
-    for (dict::FileAccessClass* file : used) {
-        file->UseFile();
-        files.push_back(file->File());
-    }
-    return storage::logout(std::chrono::seconds(1), files);
-}
-
 class ReGroupAllWindow : public shared::FileListWindow {
   public:
     ReGroupAllWindow() : FileListWindow("ReGroupAll", "ReGroup ALL Cows", dict::file::ZTW50) {
@@ -146,9 +137,7 @@ class ReGroupAllWindow : public shared::FileListWindow {
     static constexpr int kUsed[] = {dict::file::ZTC10, dict::file::ZTC10S, dict::file::ZTC10SP};
 
     int button(const char* equate, const char* text, const char* tip) {
-        const int id = window.add(ControlType::Button, equate, text);
-        window[id].tip = tip;
-        return id;
+        return tippedButton(window, equate, text, tip);
     }
 
     bool takeKey(int key) {
@@ -180,7 +169,7 @@ class ReGroupAllWindow : public shared::FileListWindow {
         while (!group_.empty() && animals.TryNext() == 0 && rt::equalNoCase(dict::C10().BREEDINGGROUP.clipped(), group_))
             if (dict::C10().BREEDINGSTATUS != 9) members.push_back(dict::C10());
         dict::FileAccessClass& rows = dict::Access::ZTW50();
-        const bool batched = startOn({&rows}) == 0;
+        const bool batched = startTransaction({&rows}) == 0;
         for (const dict::ZTC10Record& cow : members)
             if (addRow(cow) != 0) shared::transactionError(rows.GetError());
         if (batched) storage::commit();
@@ -194,12 +183,6 @@ class ReGroupAllWindow : public shared::FileListWindow {
         return rows.TryInsert();
     }
 
-    static bool loadHighlighted(classlib::BrowseList& list, classlib::ViewSource& view) {
-        const int row = list.Highlight();
-        if (row < 1 || row > static_cast<int>(list.Page().size())) return false;
-        view.load(list.Page()[static_cast<std::size_t>(row - 1)]);
-        return true;
-    }
     void refill(int focus) {
         browse_->ResetFromStart();
         candidates_->ResetFromStart();
@@ -212,7 +195,7 @@ class ReGroupAllWindow : public shared::FileListWindow {
         if (!inbreedingAllowed()) return Level::Benign;
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         dict::FileAccessClass& rows = dict::Access::ZTW50();
-        int rc = startOn({&animals, &rows});
+        int rc = startTransaction({&animals, &rows});
         if (rc == 0) {
             const dict::ZTC10Record cow = dict::C10();
             rows.ClearBuffer();
@@ -247,7 +230,7 @@ class ReGroupAllWindow : public shared::FileListWindow {
 
     Level removeCow() {
         if (!loadHighlighted(*browse_, *view_)) return Level::Benign;
-        int rc = startOn({&dict::Access::ZTC10(), &dict::Access::ZTW50()});
+        int rc = startTransaction({&dict::Access::ZTC10(), &dict::Access::ZTW50()});
         if (rc == 0) rc = takeOut();
         if (rc == 0) rc = storage::commit();
         if (rc != 0) shared::transactionError(rc);
@@ -258,7 +241,7 @@ class ReGroupAllWindow : public shared::FileListWindow {
 
     Level zap() {
         dict::FileAccessClass& rows = dict::Access::ZTW50();
-        int rc = startOn({&dict::Access::ZTC10(), &rows});
+        int rc = startTransaction({&dict::Access::ZTC10(), &rows});
         if (rc == 0) {
             // In the list's order; each row is gone before the next is read.
             rows.ClearBuffer();

@@ -189,9 +189,7 @@ class TakeOnPhaseCDAnimalsWindow : public shared::FileListWindow {
     }
 
     Level toggle() {
-        const int highlighted = browse_->Highlight();
-        if (highlighted < 1 || highlighted > static_cast<int>(browse_->Page().size())) return Level::Benign;
-        view_->load(browse_->Page()[static_cast<std::size_t>(highlighted - 1)]);
+        if (!loadHighlighted(*browse_, *view_)) return Level::Benign;
         dict::ZTW50Record& row = dict::W50();
         row.EXPECTEDICP = row.EXPECTEDICP == 1 ? 0 : 1;
         if (dict::Access::ZTW50().TryUpdate() != 0) {

@@ -1,6 +1,9 @@
 // The pieces the herd work tools share.
 #include "worktools/WorkTools.h"
 
+#include "codetables/CodeForm.h"
+#include <chrono>
+
 #include "dictionary/Vlk01Access.h"
 #include "dictionary/Dictionary.h"
 #include "platform/classlib/Procedures.h"
@@ -10,6 +13,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/Transaction.h"
+#include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/StraightWrite.h"
@@ -27,6 +31,59 @@ void showAtBuffer(classlib::BrowseList& list, classlib::ViewSource& view) {
     row.anchor.clear();
     view.load(row);
     list.ResetFromBuffer();
+}
+
+const classlib::ViewRow* highlightedRow(const classlib::BrowseList& list) {
+    const int row = list.Highlight();
+    if (row < 1 || row > static_cast<int>(list.Page().size())) return nullptr;
+    return &list.Page()[static_cast<std::size_t>(row - 1)];
+}
+
+bool loadHighlighted(const classlib::BrowseList& list, classlib::ViewSource& view) {
+    const classlib::ViewRow* row = highlightedRow(list);
+    if (row) view.load(*row);
+    return row != nullptr;
+}
+
+int fieldControl(classlib::Window& window, classlib::ControlType type, const std::string& field,
+                 const std::string& prompt, const std::string& picture) {
+    if (!prompt.empty()) window.add(classlib::ControlType::Prompt, "?" + field + ":Prompt", prompt);
+    const int id = window.add(type, "?" + field);
+    window.setUse(id, vlk02::fieldBinding(field));
+    window[id].picture = picture;
+    return id;
+}
+
+int tippedButton(classlib::Window& window, const char* equate, const char* text, const char* tip) {
+    const int id = window.add(classlib::ControlType::Button, equate, text);
+    window[id].tip = tip;
+    return id;
+}
+
+int codeEntry(classlib::Window& window, const std::string& equate, const std::string& prompt, std::string& text) {
+    window.add(classlib::ControlType::Prompt, equate + ":Prompt", prompt);
+    const int id = window.add(classlib::ControlType::Entry, equate);
+    window.setUse(id, classlib::UseBinding::of(text));
+    window[id].picture = "@s14";
+    window[id].upper = true;
+    return id;
+}
+
+void editAndDelete(classlib::BrowseList& list, int change, int remove) {
+    list.SetButtons(0, change, remove);
+    list.UpdateProcedure = 1;
+    list.Deleting = classlib::DeleteMode::Confirmed;
+    list.ConfirmDelete = [] { return shared::FCDELETE() == 1; };
+    list.HeaderSort = true;
+}
+
+int startTransaction(std::initializer_list<dict::FileAccessClass*> used) {
+    std::vector<storage::KeyedFile*> files;
+    for (dict::FileAccessClass* file : used) {
+        file->UseFile();
+        files.push_back(file->File());
+    }
+    return storage::logout(std::chrono::seconds(1), files);
 }
 
 bool pickRegistered(std::string_view procedure) {

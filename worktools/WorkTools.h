@@ -1,8 +1,10 @@
 // Small pieces the herd work tools share: keyed fetches by label, the
-// roll-back after a failed write, views over a file, look-ups through the
-// procedure registry and bilingual message pairs.
+// roll-back after a failed write, views over a file, the highlighted row,
+// field controls with their prompts, look-ups through the procedure registry
+// and bilingual message pairs.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +27,32 @@ std::unique_ptr<classlib::RelationManagerView> fileView(int file, const std::vec
 // Puts the list at the record whose key values stand in the view's buffer
 // (not at the record last read there), or where it would stand.
 void showAtBuffer(classlib::BrowseList& list, classlib::ViewSource& view);
+
+// The highlighted row of the list's page; nullptr when no row of the page is.
+const classlib::ViewRow* highlightedRow(const classlib::BrowseList& list);
+// Loads the highlighted row into the view's buffers; false when no row is highlighted.
+bool loadHighlighted(const classlib::BrowseList& list, classlib::ViewSource& view);
+
+// A field's prompt "?PREFIX:NAME:Prompt" (none when `prompt` is empty) and
+// its control "?PREFIX:NAME" of `type`, bound to the field with its picture.
+int fieldControl(classlib::Window& window, classlib::ControlType type, const std::string& field,
+                 const std::string& prompt, const std::string& picture);
+
+// A button with its tip.
+int tippedButton(classlib::Window& window, const char* equate, const char* text, const char* tip);
+
+// An entry for an animal code (14 characters, upper case) bound to `text`,
+// with its prompt "<equate>:Prompt".
+int codeEntry(classlib::Window& window, const std::string& equate, const std::string& prompt, std::string& text);
+
+// A record list's Edit and Delete buttons: Edit runs the window's update
+// procedure, Delete asks FCDELETE and then the relation manager's question.
+// The headers sort.
+void editAndDelete(classlib::BrowseList& list, int change, int remove);
+
+// Starts the thread's transaction over the files (each opened for use), with
+// a lock wait of one second: 0, or the error.
+int startTransaction(std::initializer_list<dict::FileAccessClass*> used);
 
 // Runs the procedure registered under `procedure` as a look-up (request
 // select meanwhile, the caller's request put back). True when a choice was
