@@ -1,0 +1,714 @@
+// The work tools' bulk runs over the generated herd of 50,000 animals and 20
+// seasons, through the headless host as a user starts them, each beside a
+// floor: plain SQLite statements doing the same reads and writes on an
+// identical copy of the files, in the same run, the ratio printed at the end.
+// - SeasonStamp: CalvingSeasonResults opened, its stamping of every phase
+//   record (and left-herd phase record) with its animal's birth group;
+// - CheckIntegrity: "&Start" over the five files, 200 orphan cycles purged;
+// - GroupTreatment: EditGroupVeterinary for the whole herd (one treatment for
+//   each live animal, in the calving it was in that day);
+// - CalculateIndexes: the largest birth group, weaning phase;
+// - WriteDelete: 500 animals of one paddock booked as departed;
+// - Completed: the results of a 150-bull growth test with 20 weigh days;
+// - WeighDaySave: that group's last weigh day saved from its form.
+// The first pages and the pedigree on highlight are in pages_bench.cpp.
+//
+// Run of 17 December 2026 (nice -n 10 on the shared 8-core machine, load
+// average 19-21; seconds a run, wall / CPU; target <= 2x the floor):
+//
+//   case                                     system          floor           ratio
+//   SeasonStamp, 12,705 + 106,446 records    4.97 / 4.17     3.24 / 2.71     1.53
+//   CheckIntegrity, 5 files                  0.740 / 0.637   0.083 / 0.062   8.9   (missed)
+//   GroupTreatment, 5,754 animals            1.136 / 0.918   0.304 / 0.233   3.7   (missed)
+//   CalculateIndexes, 2,533 animals          0.775 / 0.697   0.126 / 0.123   6.2   (missed)
+//   WriteDelete, 500 animals                 0.163 / 0.078   0.138 / 0.039   1.18
+//   Completed, 150 bulls x 20 days           0.038 / 0.018   0.112 / 0.083   0.34
+//   WeighDaySave, 150 bulls                  0.092 / 0.056   0.196 / 0.107   0.47
+//
+// The generated herd's largest birth group has 2,533 animals, so the index
+// case is of that group. The season stamping finds every code as it should
+// be (the generated herd's records carry their animals' groups), so it and
+// its floor only read: a phase record and its animal (or left-herd row) each.
+//
+// First pages (ms a page, wall; CPU within 0.1 ms of it unless given):
+//
+//   window                  1k            10k           100k          floor (1k / 10k / 100k)
+//   CycleRecords            1.30          1.14          1.48          0.41 / 0.42 / 0.47
+//   CalvingRecords          1.56          2.35 (1.52)   1.87 (1.47)   0.75 / 0.67 / 0.62
+//   AnimalVeterinary        0.58 (0.38)   0.87 (0.67)   0.61          0.06 / 0.17 / 0.10
+//   BrowsePhaseCD           0.19          0.20          0.21          0.03 / 0.03 / 0.03
+//   ReGroup                 2.55 (1.67)   2.90 (1.99)   1.80          0.23 / 0.25 / 0.27
+//   Generations             0.43          0.63          0.70          0.03 / 0.03 / 0.23
+//   CalvingSeasonResults    4.74 (3.94)   3.03          2.74          0.63 / 0.84 / 0.83
+//   pedigree on highlight   22.6 (3.3)    10.6 (2.9)    11.3 (3.4)    12.5 / 17.2 / 19.9 (CPU 2.2-2.3)
+//
+// Every first page is within 5 ms and flat. A pedigree built on highlight
+// takes 3 ms of CPU; its wall time is the work file's commit reaching the
+// disk, as the floor's does.
+//
+//   build/bench/worktools/bench_worktools
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/herd/HerdCopies.h"
+#include "bench/herd/HerdGenerator.h"
+#include "bench/herd/Ratios.h"
+#include "bench/herd/SqliteFloor.h"
+#include "bench/worktools/WorkHerd.h"
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/WindowEvents.h"
+#include "platform/login/LoginKit.h"
+#include "platform/runtime/Date.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Picture.h"
+#include "platform/runtime/Text.h"
+#include "shared/StraightWrite.h"
+#include "tests/platform/login/ScriptedUi.h"
+#include "worktools/Vlk06.h"
+
+namespace {
+
+using namespace dict;
+using herd::SqliteFloor;
+
+constexpr std::uint32_t kAnimals = 50000;
+constexpr int kYears = 20;
+constexpr int kTestBulls = 150, kWeighDays = 20, kDeparting = 500, kOrphans = 200;
+const std::int32_t kLastDay = rt::dayNumber(2025, 12, 31);
+
+rt::ScriptedMessageHost scripted;
+login::testing::ScriptedUi loginUi;
+
+struct Herd {
+    worktoolsbench::WorkHerdFacts facts;
+    herd::HerdCopies copies{"worktools", herd::sharedHerd(kAnimals, kYears), scripted, [this] {
+        facts = worktoolsbench::prepareWorkHerd(1000, kTestBulls, kWeighDays, kLastDay, kDeparting);
+        Access::ZTA10().UseFile();
+        for (int orphan = 0; orphan < kOrphans; ++orphan) {
+            Access::ZTA10().ClearBuffer();
+            A10().CYCLEDATE = kLastDay - orphan;
+            Access::ZTA10().Insert();
+        }
+    }};
+    SqliteFloor floor{copies.floor};
+    Herd() {
+        rt::fixNow(kLastDay);
+        login::Setup setup;
+        setup.appName = "Kovantra v3";
+        setup.storeDir = copies.root;
+        setup.passwordCost = login::PasswordCost::minimum();
+        login::kit().configure(setup);
+        login::kit().setUi(&loginUi);
+        login::kit().openStore();
+        const login::NewUser boss{"boss", "boss", login::Secret("boss-pass-1"), login::Secret("boss-pass-1"), true};
+        login::kit().createFirstUser(boss);
+        loginUi.credentials.push_back(login::testing::Typed{"boss", "boss-pass-1"});
+        login::kit().login("bench");
+    }
+};
+
+Herd& herdCopies() {
+    static Herd h;
+    rt::setCurrentFolder(h.copies.managed);
+    herd::nameProgramFiles();
+    names::W50 = (h.copies.managed / "ZtW50").string();
+    return h;
+}
+
+herd::Ratios printRatiosAtExit{{"season stamp", "season stamp floor"}, {"integrity", "integrity floor"},
+                               {"group treatment", "group treatment floor"}, {"indexes", "indexes floor"},
+                               {"write delete", "write delete floor"},   {"completed", "completed floor"},
+                               {"weigh day", "weigh day floor"}};
+
+std::int64_t number(sqlite3_stmt* s, int column) {
+    return sqlite3_column_int64(s, column);
+}
+std::string text(sqlite3_stmt* s, int column) {
+    const unsigned char* t = sqlite3_column_text(s, column);
+    return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+// Times the part of the run `timed` covers as the iteration's time.
+class ManualTime {
+  public:
+    ManualTime(benchmark::State& state, const char* name) : state_(state), timed_(name) {}
+    ~ManualTime() {
+        state_.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+    }
+
+  private:
+    benchmark::State& state_;
+    herd::Timed timed_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// The row (1 first) of the record `found` admits among the file's records
+// in `key` order, as a drop list lists them.
+template <class Found>
+int rowOf(int file, const char* key, Found found) {
+    FileAccessClass& f = access(file);
+    f.UseFile();
+    f.ClearBuffer();
+    f.SetOrder(shared::keyIndex(key));
+    for (int row = 1; f.TryNext() == 0; ++row)
+        if (found()) return row;
+    return 0;
+}
+
+// ---- CalvingSeasonResults' stamping -----------------------------------------------------
+
+void BM_SeasonStamp(benchmark::State& state) {
+    herdCopies();
+    classlib::HeadlessHost host;
+    for (auto _ : state) {
+        {
+            herd::Timed timed("season stamp");
+            host.start(vlk06::CalvingSeasonResults);
+        }
+        state.PauseTiming();
+        host.close(host.top());
+        host.settle();
+        state.ResumeTiming();
+    }
+    KillFileManagers();
+}
+BENCHMARK(BM_SeasonStamp)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SeasonStamp_Floor(benchmark::State& state) {
+    SqliteFloor& f = herdCopies().floor;
+    auto* records = f.sql(file::ZTP10, "SELECT rid, ANIMALNUMBER, GROUPCODE FROM records ORDER BY ANIMALNUMBER, "
+                                       "PHASENUMBER, rid");
+    auto* animal = f.sql(file::ZTC10, "SELECT GROUPCODE FROM records WHERE ANIMALNUMBER = ?1 AND ANIMALNUMBER <> 0");
+    auto* stamp = f.sql(file::ZTP10, "UPDATE records SET GROUPCODE = ?2, ver = ver + 1 WHERE rid = ?1");
+    auto* left = f.sql(file::ZTP11, "SELECT rid, ANIMALNUMBER, GROUPCODE FROM records ORDER BY ANIMALNUMBER, "
+                                    "PHASENUMBER, rid");
+    auto* departure = f.sql(file::ZTC90, "SELECT GROUPCODE FROM records WHERE ANIMALNUMBER = ?1");
+    auto* stampLeft = f.sql(file::ZTP11, "UPDATE records SET GROUPCODE = ?2, ver = ver + 1 WHERE rid = ?1");
+    for (auto _ : state) {
+        herd::Timed timed("season stamp floor");
+        f.exec(file::ZTP10, "BEGIN");
+        f.exec(file::ZTP11, "BEGIN");
+        auto walk = [](sqlite3_stmt* rows, sqlite3_stmt* owner, sqlite3_stmt* write) {
+            struct Change {
+                std::int64_t rid;
+                std::string group;
+            };
+            std::vector<Change> changes;
+            SqliteFloor::rows(rows, [&](sqlite3_stmt* s) {
+                const std::string now = text(s, 2);
+                SqliteFloor::rows(owner, [&](sqlite3_stmt* o) {
+                    if (text(o, 0) != now) changes.push_back({number(s, 0), text(o, 0)});
+                }, number(s, 1));
+            });
+            for (const Change& c : changes) SqliteFloor::run(write, c.rid, c.group);
+        };
+        walk(records, animal, stamp);
+        walk(left, departure, stampLeft);
+        f.exec(file::ZTP11, "COMMIT");
+        f.exec(file::ZTP10, "COMMIT");
+    }
+}
+BENCHMARK(BM_SeasonStamp_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- CheckIntegrity ---------------------------------------------------------------------
+
+void BM_CheckIntegrity(benchmark::State& state) {
+    herdCopies();
+    classlib::HeadlessHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.start(vlk06::CheckIntegrity);
+        classlib::Window& w = host.top();
+        state.ResumeTiming();
+        herd::Timed timed("integrity");
+        host.press(w, "?Start");
+    }
+    KillFileManagers();
+}
+BENCHMARK(BM_CheckIntegrity)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_CheckIntegrity_Floor(benchmark::State& state) {
+    SqliteFloor& f = herdCopies().floor;
+    auto* animals = f.sql(file::ZTC10, "SELECT rid, ANIMALNUMBER, ANIMALCODE FROM records ORDER BY rid");
+    auto* ownCycle = f.sql(file::ZTA10, "SELECT 1 FROM records WHERE ANIMALNUMBER = ?1 LIMIT 1");
+    auto* ownCalving = f.sql(file::ZTC15, "SELECT 1 FROM records WHERE ANIMALNUMBER = ?1 LIMIT 1");
+    auto* ownPhase = f.sql(file::ZTP10, "SELECT 1 FROM records WHERE ANIMALNUMBER = ?1 LIMIT 1");
+    struct Walk {
+        int file;
+        const char* select;
+    } walks[] = {{file::ZTA10, "SELECT rid, ANIMALNUMBER = 0 FROM records ORDER BY rid"},
+                 {file::ZTP10, "SELECT rid, ANIMALNUMBER = 0 FROM records ORDER BY rid"},
+                 {file::ZTC15, "SELECT rid, ANIMALNUMBER = 0 OR CALVINGNUMBER = 0 FROM records ORDER BY rid"},
+                 {file::ZTC16, "SELECT rid, CALVINGNUMBER = 0 FROM records ORDER BY rid"}};
+    long purged = 0;
+    for (auto _ : state) {
+        herd::Timed timed("integrity floor");
+        for (int file : {file::ZTC10, file::ZTA10, file::ZTP10, file::ZTC15, file::ZTC16}) f.exec(file, "BEGIN");
+        auto erase = [&](int file, std::int64_t rid) {
+            SqliteFloor::run(f.sql(file, "DELETE FROM records WHERE rid = ?1"), rid);
+            ++purged;
+        };
+        std::vector<std::int64_t> gone;
+        SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
+            if (!text(s, 2).empty()) return;
+            bool own = false;
+            for (auto* q : {ownCycle, ownCalving, ownPhase})
+                if (!own) SqliteFloor::rows(q, [&](sqlite3_stmt*) { own = true; }, number(s, 1));
+            if (!own) gone.push_back(number(s, 0));
+        });
+        for (std::int64_t rid : gone) erase(file::ZTC10, rid);
+        for (const Walk& walk : walks) {
+            gone.clear();
+            SqliteFloor::rows(f.sql(walk.file, walk.select), [&](sqlite3_stmt* s) {
+                if (number(s, 1) != 0) gone.push_back(number(s, 0));
+            });
+            for (std::int64_t rid : gone) erase(walk.file, rid);
+        }
+        for (int file : {file::ZTC10, file::ZTA10, file::ZTP10, file::ZTC15, file::ZTC16}) f.exec(file, "COMMIT");
+    }
+    state.counters["purged"] = static_cast<double>(purged);
+}
+BENCHMARK(BM_CheckIntegrity_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- EditGroupVeterinary, the whole herd ------------------------------------------------
+
+void BM_GroupTreatment(benchmark::State& state) {
+    Herd& h = herdCopies();
+    classlib::HeadlessHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.start([] {
+            Access::ZTC10().UseFile();
+            Access::ZTC10().ClearBuffer();
+            Access::ZTC10().SetOrder(-1);
+            Access::ZTC10().TryNext();
+            vlk06::EditGroupVeterinary();
+        });
+        classlib::Window& w = host.top();
+        host.type(w, "?LOC:DATE", rt::format(kLastDay, "@d17"));
+        host.type(w, "?LOC:TREATMENTCODE", h.facts.treatmentCode);
+        host.type(w, "?LOC:QTY", "2");
+        host.press(w, "?LOC:WHICHTYPE:1");
+        state.ResumeTiming();
+        herd::Timed timed("group treatment");
+        host.press(w, "?OK");
+    }
+    KillFileManagers();
+}
+BENCHMARK(BM_GroupTreatment)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GroupTreatment_Floor(benchmark::State& state) {
+    Herd& h = herdCopies();
+    SqliteFloor& f = h.floor;
+    auto* unit = f.sql(file::ZTV11, "SELECT UNITCOST FROM records WHERE TREATMENTCODE = ?1 COLLATE KVNOCASE");
+    auto* animals = f.sql(file::ZTC10, "SELECT ANIMALNUMBER, DATEOFBIRTH, BREEDINGSTATUS FROM records WHERE "
+                                       "ANIMALCODE <> '' ORDER BY ANIMALCODE COLLATE KVNOCASE, rid");
+    auto* calving = f.sql(file::ZTC15, "SELECT LACTNUMBER FROM records WHERE ANIMALNUMBER = ?1 AND CALVINGDATE <= ?2 "
+                                       "ORDER BY ANIMALNUMBER DESC, LACTNUMBER DESC LIMIT 1");
+    auto* insert = f.sql(file::ZTV20, "INSERT INTO records (ANIMALNUMBER, LACTATIONNUMBER, VETERINARYDATE, "
+                                      "TREATMENTCODE, QTY, COST) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    long treated = 0;
+    for (auto _ : state) {
+        herd::Timed timed("group treatment floor");
+        double cost = 0;
+        SqliteFloor::rows(unit, [&](sqlite3_stmt* s) { cost = 2 * sqlite3_column_double(s, 0); },
+                          h.facts.treatmentCode);
+        f.exec(file::ZTV20, "BEGIN");
+        f.exec(file::ZTC10, "BEGIN");
+        SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
+            if (number(s, 1) >= kLastDay || number(s, 2) == 9) return;
+            std::int64_t lactation = 0;
+            SqliteFloor::rows(calving, [&](sqlite3_stmt* c) { lactation = number(c, 0); }, number(s, 0), kLastDay);
+            SqliteFloor::run(insert, number(s, 0), lactation, kLastDay, h.facts.treatmentCode, 2.0, cost);
+            ++treated;
+        });
+        f.exec(file::ZTC10, "COMMIT");
+        f.exec(file::ZTV20, "COMMIT");
+    }
+    state.counters["treated"] = static_cast<double>(treated);
+}
+BENCHMARK(BM_GroupTreatment_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- CalculateIndexes, the largest birth group ------------------------------------------
+
+constexpr int kChosenPhase = 2;
+
+void BM_CalculateIndexes(benchmark::State& state) {
+    Herd& h = herdCopies();
+    const int groupRow = rowOf(file::ZTG10, "G10:GROUPCODEKEY", [&h] { return G10().GROUPCODE.clipped() == h.facts.largestGroup; });
+    const int phaseRow = rowOf(file::ZKS40, "CS40:DESCRIPTIONKEY", [] { return CS40().PHASENUMBER == kChosenPhase; });
+    classlib::HeadlessHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.start(vlk06::CalculateIndexes);
+        classlib::Window& w = host.top();
+        host.pick(w, "?LOC:GROUPCODE", groupRow);
+        host.pick(w, "?LOC:DESCRIPTION", phaseRow);
+        state.ResumeTiming();
+        herd::Timed timed("indexes");
+        host.press(w, "?OK");
+    }
+    state.counters["animals"] = h.facts.largestGroupSize;
+    KillFileManagers();
+}
+BENCHMARK(BM_CalculateIndexes)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_CalculateIndexes_Floor(benchmark::State& state) {
+    Herd& h = herdCopies();
+    SqliteFloor& f = h.floor;
+    auto* animals = f.sql(file::ZTC10, "SELECT ANIMALNUMBER, INDEXGROUP, HERDCODE, SEX, DAMCODE, BREEDCODE, "
+                                       "BIRTHMASS, DATEOFBIRTH, BIRTHDAMMASS FROM records WHERE GROUPCODE = ?1 COLLATE "
+                                       "KVNOCASE AND GROUPCODE <> '' ORDER BY GROUPCODE COLLATE KVNOCASE, "
+                                       "HISTORYANIMALCODE COLLATE KVNOCASE, rid");
+    auto* dam = f.sql(file::ZTC10, "SELECT ANIMALNUMBER, BREEDCODE, DATEOFBIRTH FROM records WHERE ANIMALCODE = ?1 "
+                                   "COLLATE KVNOCASE AND ANIMALCODE <> ''");
+    auto* factor = f.sql(file::ZTB12, "SELECT * FROM records WHERE BREEDCODE = ?1 COLLATE KVNOCASE LIMIT 1");
+    auto* days = f.sql("ZkS40", "SELECT MEASUREDAYS FROM records WHERE PHASENUMBER = ?1");
+    auto* records = f.sql(file::ZTP10, "SELECT rid, PHASENUMBER, MASS, MASSDAYS, RECORDDATE, DAMMASS FROM records "
+                                       "WHERE ANIMALNUMBER = ?1 ORDER BY ANIMALNUMBER, PHASENUMBER, rid");
+    auto* write = f.sql(file::ZTP10, "UPDATE records SET CORRECTEDMASS = ?2, CORRECTEDADG = ?3, CORRECTEDADA = ?4, "
+                                     "CORRECTIONFACTOR = 0, DAMNUMBER = ?5, SEX = ?6, ver = ver + 1 WHERE rid = ?1");
+    auto* index = f.sql(file::ZTP10, "UPDATE records SET PHASEINDEX = ?2, COWEFFICIENCY = ?3, ver = ver + 1 "
+                                     "WHERE rid = ?1");
+    for (auto _ : state) {
+        herd::Timed timed("indexes floor");
+        f.exec(file::ZTP10, "BEGIN");
+        struct Chosen {
+            std::int64_t rid, mass, group, damMass;
+        };
+        std::vector<Chosen> chosen;
+        std::map<std::string, std::pair<std::int64_t, std::int64_t>> groups;
+        std::vector<std::int64_t> numbers;
+        struct Animal {
+            std::int64_t number, sex, birthMass, born, damMass;
+            std::string key, damCode, breed;
+        };
+        std::vector<Animal> list;
+        SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
+            const std::string ig = text(s, 1);
+            if (ig.size() == 2 && ig[0] != ig[1]) return;
+            list.push_back({number(s, 0), number(s, 3), number(s, 6), number(s, 7), number(s, 8),
+                            ig + "|" + text(s, 2) + "|" + std::to_string(number(s, 3)), text(s, 4), text(s, 5)});
+        }, h.facts.largestGroup);
+        for (const Animal& a : list) {
+            std::int64_t damNumber = 0;
+            SqliteFloor::rows(dam, [&](sqlite3_stmt* s) { damNumber = number(s, 0); }, a.damCode);
+            SqliteFloor::rows(factor, [](sqlite3_stmt*) {}, a.breed);
+            std::int64_t previousMass = a.birthMass, previousDate = a.born;
+            struct Row {
+                std::int64_t rid, phase, mass, massDays, date, damMass;
+            };
+            std::vector<Row> rows;
+            SqliteFloor::rows(records, [&](sqlite3_stmt* s) {
+                rows.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3), number(s, 4), number(s, 5)});
+            }, a.number);
+            for (const Row& r : rows) {
+                std::int64_t measure = 0;
+                SqliteFloor::rows(days, [&](sqlite3_stmt* s) { measure = number(s, 0); }, r.phase);
+                const std::int64_t cm =
+                    r.massDays == 0 ? a.birthMass : (r.mass - a.birthMass) * measure / r.massDays + a.birthMass;
+                const double adg = r.date == previousDate ? 0.0 : double(cm - previousMass) / double(r.date - previousDate);
+                const double ada = r.date == a.born ? 0.0 : double(cm) / double(r.date - a.born);
+                SqliteFloor::run(write, r.rid, cm, adg, ada, damNumber, a.sex);
+                if (r.phase == kChosenPhase) {
+                    auto& g = groups[a.key];
+                    g.first += cm;
+                    ++g.second;
+                    chosen.push_back({r.rid, cm, 0, a.damMass != 0 ? a.damMass : r.damMass});
+                    break;
+                }
+                previousMass = cm;
+                previousDate = r.date;
+            }
+            numbers.push_back(a.number);
+        }
+        std::size_t next = 0;
+        for (const Animal& a : list) {
+            SqliteFloor::rows(records, [](sqlite3_stmt*) {}, a.number);
+            if (next < chosen.size()) {
+                const auto& g = groups[a.key];
+                const Chosen& c = chosen[next++];
+                const std::int64_t pi = g.first == 0 ? 0 : c.mass * 100 * g.second / g.first;
+                const double ce = c.damMass == 0 ? 0.0 : std::trunc(c.mass / std::pow(double(c.damMass), 0.75) * 100.0);
+                SqliteFloor::run(index, c.rid, pi, static_cast<std::int64_t>(ce));
+            }
+        }
+        f.exec(file::ZTP10, "COMMIT");
+        state.counters["animals"] = static_cast<double>(list.size());
+    }
+}
+BENCHMARK(BM_CalculateIndexes_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- WriteDelete of 500 animals ---------------------------------------------------------
+
+void BM_WriteDelete(benchmark::State& state) {
+    Herd& h = herdCopies();
+    classlib::HeadlessHost host;
+    for (auto _ : state) {
+        host.start([&h, &state] {
+            FileAccessClass& rows = Access::ZTW50();
+            rows.Open();
+            for (const auto& [animal, code] : h.facts.inPaddock) {
+                rows.ClearBuffer();
+                W50().ANIMALNUMBER = animal;
+                W50().ANIMALCODE = code;
+                W50().BIRTHDATE = kLastDay;
+                W50().LEFTHERDCODE = "S";
+                W50().MASS = 420;
+                W50().SOLDPRICE = 9000;
+                W50().DESCRIPTION = "Sold at the autumn sale";
+                rows.Insert();
+            }
+            rows.Close();
+            ManualTime timed(state, "write delete");
+            vlk06::WriteDelete();
+        });
+        host.settle();
+    }
+    state.counters["animals"] = static_cast<double>(h.facts.inPaddock.size());
+    KillFileManagers();
+}
+BENCHMARK(BM_WriteDelete)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_WriteDelete_Floor(benchmark::State& state) {
+    Herd& h = herdCopies();
+    SqliteFloor& f = h.floor;
+    auto* byCode = f.sql(file::ZTC10, "SELECT PADDOCKCODE FROM records WHERE ANIMALCODE = ?1 COLLATE KVNOCASE AND "
+                                      "ANIMALCODE <> ''");
+    auto* stay = f.sql(file::ZTP61, "SELECT rid FROM records WHERE PADDOCKCODE = ?1 COLLATE KVNOCASE AND DATEIN <= ?2 "
+                                    "ORDER BY PADDOCKCODE COLLATE KVNOCASE DESC, DATEIN DESC LIMIT 1");
+    auto* closeStay = f.sql(file::ZTP61, "UPDATE records SET DATEOUT = ?2, ANIMALSOUT = ANIMALSOUT + ?3, MASSOUT = "
+                                         "MASSOUT + ?4, ver = ver + 1 WHERE rid = ?1");
+    auto* byNumber = f.sql(file::ZTC10, "SELECT rid, ANIMALCODE, DATEOFBIRTH, SEX, ANIMALCLASS, GROUPCODE FROM "
+                                        "records WHERE ANIMALNUMBER = ?1 AND ANIMALNUMBER <> 0");
+    auto* departure = f.sql(file::ZTC90, "INSERT INTO records (ANIMALNUMBER, ANIMALCODE, ANIMALCODENUMBER, DATEOFBIRTH, "
+                                         "SEX, LEFTHERDCODE, LEFTHERDDATE, SOLDPRICE, REMARKS, GROUPCODE) VALUES "
+                                         "(?1, ?2, ?3, ?4, ?5, 'S', ?6, 9000, 'Sold at the autumn sale', ?7)");
+    auto* depart = f.sql(file::ZTC10, "UPDATE records SET BREEDINGSTATUS = 9, ANIMALCLASS = ?2, BREEDINGGROUP = '', "
+                                      "PADDOCKCODE = '', ver = ver + 1 WHERE rid = ?1");
+    for (auto _ : state) {
+        herd::Timed timed("write delete floor");
+        for (int file : {file::ZTC90, file::ZTC10, file::ZTP61}) f.exec(file, "BEGIN");
+        std::map<std::string, std::pair<std::int64_t, std::int64_t>> exits;
+        auto sorted = h.facts.inPaddock;
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (const auto& [animal, code] : sorted)
+            SqliteFloor::rows(byCode, [&](sqlite3_stmt* s) {
+                auto& exit = exits[text(s, 0)];
+                ++exit.first;
+                exit.second += 420;
+            }, code);
+        for (const auto& [paddock, exit] : exits) {
+            if (paddock.empty()) continue;
+            std::int64_t rid = 0;
+            SqliteFloor::rows(stay, [&](sqlite3_stmt* s) { rid = number(s, 0); }, paddock, kLastDay);
+            if (rid) SqliteFloor::run(closeStay, rid, kLastDay, exit.first, exit.second);
+        }
+        for (const auto& [animal, code] : h.facts.inPaddock)
+            SqliteFloor::rows(byNumber, [&](sqlite3_stmt* s) {
+                std::int64_t digits = 0;
+                for (char c : text(s, 1))
+                    if (c >= '0' && c <= '9') digits = std::min<std::int64_t>(digits * 10 + (c - '0'), 4294967295);
+                SqliteFloor::run(departure, animal, text(s, 1), digits, number(s, 2), number(s, 3), kLastDay, text(s, 5));
+                SqliteFloor::run(depart, number(s, 0), number(s, 4) + 1000);
+            }, animal);
+        for (int file : {file::ZTC90, file::ZTC10, file::ZTP61}) f.exec(file, "COMMIT");
+    }
+}
+BENCHMARK(BM_WriteDelete_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- Completed and a weigh day of the 150-bull growth test ------------------------------
+
+void BM_Completed(benchmark::State& state) {
+    herdCopies();
+    classlib::HeadlessHost host;
+    host.start(vlk06::BrowsePhaseCD);
+    classlib::Window& w = host.top();
+    host.scroll(w, "?Browse:1", classlib::Event::ScrollTop);  // group "T1", the bulls' group
+    for (auto _ : state) {
+        herd::Timed timed("completed");
+        host.press(w, "?TestCompleted");
+    }
+    host.close(w);
+    host.settle();
+    KillFileManagers();
+}
+BENCHMARK(BM_Completed)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Completed's reads and writes: the weighings of the group by bull and
+// date with the bull and its take-on day, each result read and written, the
+// results read again for the means and written with indexes and ranks.
+void BM_Completed_Floor(benchmark::State& state) {
+    SqliteFloor& f = herdCopies().floor;
+    auto* weighings = f.sql(file::ZTP52, "SELECT ANIMALNUMBER, WEIGHDATE, WEIGHT, TDNUMB, ACTHEIGHT, ACTLENGTH, "
+                                         "ACTSCROTUM FROM records WHERE TGNUMB = 1 ORDER BY TGNUMB, ANIMALNUMBER, "
+                                         "WEIGHDATE, rid");
+    auto* bull = f.sql(file::ZTC10, "SELECT BIRTHMASS, DATEOFBIRTH FROM records WHERE ANIMALNUMBER = ?1 AND "
+                                    "ANIMALNUMBER <> 0");
+    auto* day = f.sql(file::ZTP51, "SELECT WEIGHSEQ FROM records WHERE TDNUMB = ?1");
+    auto* result = f.sql(file::ZTP53, "SELECT rid FROM records WHERE TGNUMB = 1 AND ANIMALNUMBER = ?1");
+    auto* add = f.sql(file::ZTP53, "INSERT INTO records (TGNUMB, ANIMALNUMBER, BIRTHMASS, AGEDAYS, ADG, ADA) VALUES "
+                                   "(1, ?1, ?2, ?3, ?4, ?5)");
+    auto* change = f.sql(file::ZTP53, "UPDATE records SET BIRTHMASS = ?2, AGEDAYS = ?3, ADG = ?4, ADA = ?5, ver = ver "
+                                      "+ 1 WHERE rid = ?1");
+    auto* results = f.sql(file::ZTP53, "SELECT rid, AGEDAYS, ADG, ADA, BIRTHMASS FROM records WHERE TGNUMB = 1 ORDER BY "
+                                       "TGNUMB, ANIMALNUMBER, rid");
+    auto* ranked = f.sql(file::ZTP53, "UPDATE records SET ADGINDEX = ?2, ADAINDEX = ?3, ADGRANKING = ?4, ADARANKING = "
+                                      "?4, KLEIBERRATIO = ?5, ver = ver + 1 WHERE rid = ?1");
+    for (auto _ : state) {
+        herd::Timed timed("completed floor");
+        f.exec(file::ZTP53, "BEGIN");
+        struct Bull {
+            std::int64_t animal = 0, start = 0, last = 0, firstDate = 0, lastDate = 0;
+        };
+        std::vector<Bull> bulls;
+        SqliteFloor::rows(weighings, [&](sqlite3_stmt* s) {
+            if (bulls.empty() || bulls.back().animal != number(s, 0)) {
+                bulls.push_back({number(s, 0), number(s, 2), 0, number(s, 1), 0});
+                SqliteFloor::rows(bull, [](sqlite3_stmt*) {}, number(s, 0));
+            }
+            SqliteFloor::rows(day, [](sqlite3_stmt*) {}, number(s, 3));
+            bulls.back().last = number(s, 2);
+            bulls.back().lastDate = number(s, 1);
+        });
+        for (const Bull& b : bulls) {
+            std::int64_t rid = 0;
+            SqliteFloor::rows(result, [&](sqlite3_stmt* s) { rid = number(s, 0); }, b.animal);
+            const std::int64_t days = b.lastDate - b.firstDate, adg = days ? (b.last - b.start) * 1000 / days : 0;
+            if (rid) SqliteFloor::run(change, rid, 35, 400, adg, 1000);
+            else SqliteFloor::run(add, b.animal, 35, 400, adg, 1000);
+        }
+        f.exec(file::ZTP53, "COMMIT");
+        f.exec(file::ZTP53, "BEGIN");
+        std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+        std::int64_t total = 0;
+        SqliteFloor::rows(results, [&](sqlite3_stmt* s) {
+            rows.emplace_back(number(s, 0), number(s, 2));
+            total += number(s, 2);
+        });
+        const std::int64_t mean = rows.empty() ? 0 : total / static_cast<std::int64_t>(rows.size());
+        std::vector<std::size_t> order(rows.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows[a].second > rows[b].second; });
+        for (std::size_t rank = 0; rank < order.size(); ++rank) {
+            const auto& [rid, adg] = rows[order[rank]];
+            SqliteFloor::run(ranked, rid, mean ? adg * 100 / mean : 0, 100, static_cast<std::int64_t>(rank + 1),
+                             adg / std::pow(400.0, 0.75));
+        }
+        f.exec(file::ZTP53, "COMMIT");
+    }
+}
+BENCHMARK(BM_Completed_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_WeighDaySave(benchmark::State& state) {
+    herdCopies();
+    classlib::HeadlessHost host;
+    host.start([] {
+        Access::ZTP50().UseFile();
+        Access::ZTP50().ClearBuffer();
+        P50().TGNUMB = 1;
+        Access::ZTP50().TryFetch(shared::keyIndex("P50:TGNUMBKEY"));
+        vlk06::PhaseCDMassRecordings();
+    });
+    classlib::Window& w = host.top();
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.scroll(w, "?List", classlib::Event::ScrollBottom);
+        host.pick(w, "?List", static_cast<int>(host.rows(w, "?List").size()));
+        host.press(w, "?Change");
+        classlib::Window& form = host.window("Edit Phase Weighings");
+        state.ResumeTiming();
+        herd::Timed timed("weigh day");
+        host.press(form, "?OK");
+    }
+    host.close(w);
+    host.settle();
+    KillFileManagers();
+}
+BENCHMARK(BM_WeighDaySave)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The day's weighings rewritten with their gains since each bull's weighing
+// before, the day's count, and the group's averages from each bull's take-on
+// and last weighing.
+void BM_WeighDaySave_Floor(benchmark::State& state) {
+    SqliteFloor& f = herdCopies().floor;
+    auto* lastDay = f.sql(file::ZTP51, "SELECT rid, TDNUMB, WEIGHDATE FROM records WHERE TGNUMB = 1 ORDER BY TGNUMB, "
+                                       "WEIGHDATE DESC, rid DESC LIMIT 1");
+    auto* dayRows = f.sql(file::ZTP52, "SELECT rid, ANIMALNUMBER, WEIGHT FROM records WHERE TDNUMB = ?1 ORDER BY "
+                                       "TDNUMB, ANIMALNUMBER, rid");
+    auto* before = f.sql(file::ZTP52, "SELECT WEIGHDATE, WEIGHT FROM records WHERE TGNUMB = 1 AND ANIMALNUMBER = ?1 AND "
+                                      "WEIGHDATE < ?2 ORDER BY TGNUMB DESC, ANIMALNUMBER DESC, WEIGHDATE DESC LIMIT 1");
+    auto* weighing = f.sql(file::ZTP52, "UPDATE records SET WEIGHT = ?2, ADG = ?3, ver = ver + 1 WHERE rid = ?1");
+    auto* count = f.sql(file::ZTP51, "UPDATE records SET NOWEIGHED = ?2, ver = ver + 1 WHERE rid = ?1");
+    auto* bulls = f.sql(file::ZTC10, "SELECT ANIMALNUMBER, BIRTHMASS, DATEOFBIRTH FROM records WHERE TGNUMB = 1 ORDER BY "
+                                     "TGNUMB, rid");
+    auto* firstLast = f.sql(file::ZTP52, "SELECT WEIGHDATE, WEIGHT FROM records WHERE TGNUMB = 1 AND ANIMALNUMBER = ?1 "
+                                         "ORDER BY TGNUMB, ANIMALNUMBER, WEIGHDATE, rid");
+    auto* group = f.sql(file::ZTP50, "UPDATE records SET AVGAGE = ?1, AVGADG = ?2, AVGADA = ?3, CONTEMP = ?4, ver = ver "
+                                     "+ 1 WHERE TGNUMB = 1");
+    for (auto _ : state) {
+        herd::Timed timed("weigh day floor");
+        for (int file : {file::ZTP51, file::ZTP52, file::ZTP50}) f.exec(file, "BEGIN");
+        std::int64_t dayRid = 0, dayNumber = 0, date = 0;
+        SqliteFloor::rows(lastDay, [&](sqlite3_stmt* s) {
+            dayRid = number(s, 0);
+            dayNumber = number(s, 1);
+            date = number(s, 2);
+        });
+        struct Row {
+            std::int64_t rid, animal, weight;
+        };
+        std::vector<Row> rows;
+        SqliteFloor::rows(dayRows, [&](sqlite3_stmt* s) { rows.push_back({number(s, 0), number(s, 1), number(s, 2)}); },
+                          dayNumber);
+        for (const Row& r : rows) {
+            std::int64_t adg = 0;
+            SqliteFloor::rows(before, [&](sqlite3_stmt* s) {
+                adg = date == number(s, 0) ? 0 : (r.weight - number(s, 1)) * 1000 / (date - number(s, 0));
+            }, r.animal, date);
+            SqliteFloor::run(weighing, r.rid, r.weight, adg);
+        }
+        SqliteFloor::run(count, dayRid, static_cast<std::int64_t>(rows.size()));
+        std::int64_t n = 0, ages = 0, gains = 0, sinceBirth = 0;
+        std::vector<std::array<std::int64_t, 3>> group_bulls;
+        SqliteFloor::rows(bulls, [&](sqlite3_stmt* s) { group_bulls.push_back({number(s, 0), number(s, 1), number(s, 2)}); });
+        for (const auto& [animal, birthMass, born] : group_bulls) {
+            std::int64_t firstDate = 0, first = 0, lastDate = 0, last = 0, weighed = 0;
+            SqliteFloor::rows(firstLast, [&](sqlite3_stmt* s) {
+                if (weighed++ == 0) {
+                    firstDate = number(s, 0);
+                    first = number(s, 1);
+                }
+                lastDate = number(s, 0);
+                last = number(s, 1);
+            }, animal);
+            if (weighed < 2) continue;
+            ++n;
+            const std::int64_t age = lastDate - born;
+            ages += age;
+            gains += lastDate == firstDate ? 0 : ((last - first) * 1000 + (lastDate - firstDate) / 2) / (lastDate - firstDate);
+            sinceBirth += age == 0 ? 0 : ((last - birthMass) * 1000 + age / 2) / age;
+        }
+        SqliteFloor::run(group, n ? ages / n : 0, n ? gains / n : 0, n ? sinceBirth / n : 0, n);
+        for (int file : {file::ZTP51, file::ZTP52, file::ZTP50}) f.exec(file, "COMMIT");
+    }
+}
+BENCHMARK(BM_WeighDaySave_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
