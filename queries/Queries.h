@@ -22,10 +22,28 @@ void FcClearQMain();
 // Orders the thread's ZTQMAIN by the run's sort options in ZTQ17 and writes
 // the subtotal rows of its groups (see UpdateSort.cpp).
 void UpdateSort();
+// "Query Sorting Options": the run's sort options edited in place; OK sorts again.
+void QuerySort();
 
 // The catalogue of the data set's column formats and selections, from which a
 // query is run (Utilities > Queries).
 void ViewMainQuery();
+// The catalogue's forms: a column format with its columns, a selection with
+// its condition lines, each edited in place; and the picker of a queryable
+// field both use.
+void EditQueryFormats();
+void EditQueryDetail();
+void SelectQueryFields();
+
+// The query dictionary's maintenance, opened by name only: its files with
+// their columns (coupling columns to files), and its result fields; with the
+// forms of each.
+void QueryFiles();
+void CoupleFields();
+void EditQueryFiles();
+void EditQueryFields();
+void QueryHotFields();
+void EditHotFields();
 
 // Runs the format in the ZTQ10 buffer over the selection in the ZTQ15 buffer
 // and lists the result, with sorting, printing and export.

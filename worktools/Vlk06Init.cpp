@@ -77,6 +77,17 @@ void registerExports() {
         {"ViewMainQuery", ViewMainQuery},
         {"ViewQueriesDataFiles", ViewQueriesDataFiles},
         {"UpdateSort", UpdateSort},
+        {"QuerySort", QuerySort},
+        {"EditQueryFormats", EditQueryFormats},
+        {"SelectQueryFields", SelectQueryFields},
+        {"EditQueryDetail", EditQueryDetail},
+        // The query dictionary: by name only, no menu item.
+        {"QueryFiles", QueryFiles},
+        {"CoupleFields", CoupleFields},
+        {"EditQueryFiles", EditQueryFiles},
+        {"EditQueryFields", EditQueryFields},
+        {"QueryHotFields", QueryHotFields},
+        {"EditHotFields", EditHotFields},
         {"ExportQueryData", ExportQueryData},
         {"WriteExportData", WriteExportData},
     };

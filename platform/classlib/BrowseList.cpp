@@ -27,6 +27,12 @@ char locatorChar(int key) {
     const int k = key & ~Key::ShiftOffset;
     return static_cast<char>(k);
 }
+// A check-box cell's value: set unless blank or zero.
+bool isSet(const std::string& value) {
+    const std::string v = rt::clip(value);
+    return !v.empty() && !rt::Decimal::fromText(v).isZero();
+}
+const std::vector<int> kEditKeys = {Key::Enter, Key::Tab, Key::ShiftTab, Key::Up, Key::Down, Key::Esc};
 }  // namespace
 
 BrowseList::BrowseList(WindowManager& manager, int list, ViewSource& source)
@@ -140,6 +146,13 @@ void BrowseList::showPage(int highlight) {
             const auto source = static_cast<std::size_t>(columns_[c].field);
             if (columns_[c].field >= 0 && source < row.fields.size())
                 r.fields[static_cast<std::size_t>(target - 1)] = row.fields[source];
+        }
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (!columns_[c].check || columns_[c].field < 0) continue;
+            const std::string& flag = row.fields[static_cast<std::size_t>(columns_[c].field)];
+            const int column = static_cast<int>(c) + 1;
+            SetCell(r, column, "");  // a tick, never a text
+            SetIcon(r, column, isSet(flag) ? 1 : 0);
         }
         if (ShowRow) ShowRow(row, r);
         rows.push_back(std::move(r));
@@ -677,7 +690,7 @@ void BrowseList::startEdit(int row, int column, bool isNew) {
         Control& e = window_[editControl_];
         e.hidden = true;
         e.skip = true;
-        e.alertKeys = {Key::Enter, Key::Tab, Key::ShiftTab, Key::Up, Key::Down, Key::Esc};
+        e.alertKeys = kEditKeys;
     }
     Edit edit;
     edit.row = row;
@@ -697,13 +710,29 @@ void BrowseList::startEdit(int row, int column, bool isNew) {
     showEditCell();
 }
 
+std::string BrowseList::editPicture() const {
+    const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
+    if (CellPicture)
+        if (std::string picture = CellPicture(editing_->column, editing_->working); !picture.empty()) return picture;
+    return col.entryPicture.empty() ? columnPicture(editing_->column) : col.entryPicture;
+}
+
 void BrowseList::showEditCell() {
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
     Control& e = window_[editControl_];
-    // The cell is edited as it is shown: a date as a date, a number with its picture.
-    const std::string picture = col.entryPicture.empty() ? columnPicture(editing_->column) : col.entryPicture;
+    // The cell is edited as it is shown: a date as a date, a number with its
+    // picture; a check box shows no text and takes Space or a click.
     const std::string& value = editing_->working.fields[static_cast<std::size_t>(col.field)];
-    e.screen = rt::clip(picture.empty() ? value : formatPicture(value, picture));
+    e.alertKeys = kEditKeys;
+    e.readOnly = col.check;
+    if (col.check) {
+        e.screen.clear();
+        e.alertKeys.push_back(Key::Space);
+        e.alertKeys.push_back(Key::MouseLeft);
+    } else {
+        const std::string picture = editPicture();
+        e.screen = rt::clip(picture.empty() ? value : formatPicture(value, picture));
+    }
     e.upper = col.upper;
     e.column = editing_->column;
     window_[list_].column = editing_->column;
@@ -713,13 +742,17 @@ void BrowseList::showEditCell() {
 bool BrowseList::takeEditText() {
     if (!editing_) return true;
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
+    if (col.check) return true;  // toggled, never typed
     std::string text = window_[editControl_].screen;
     if (col.upper) text = rt::upper(text);
     if (col.words) text = rt::capitalizeWords(text);
     window_[editControl_].screen = text;
     std::string value = text;
-    const std::string picture = col.entryPicture.empty() ? columnPicture(editing_->column) : col.entryPicture;
-    if (!picture.empty() && !deformatPicture(text, picture, value)) return false;
+    const std::string picture = editPicture();
+    if (!picture.empty() && !deformatPicture(text, picture, value)) {
+        if (CellRefused) CellRefused(editing_->column);
+        return false;
+    }
     editing_->working.fields[static_cast<std::size_t>(col.field)] = value;
     page_[static_cast<std::size_t>(editing_->row)] = editing_->working;
     showPage(editing_->row + 1);
@@ -769,6 +802,16 @@ bool BrowseList::saveEdit() {
     return true;
 }
 
+void BrowseList::toggleCheck() {
+    const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
+    if (!col.check) return;
+    std::string& value = editing_->working.fields[static_cast<std::size_t>(col.field)];
+    value = isSet(value) ? "0" : "1";
+    page_[static_cast<std::size_t>(editing_->row)] = editing_->working;
+    showPage(editing_->row + 1);
+    showEditCell();
+}
+
 void BrowseList::abandonEdit() {
     if (!editing_) return;
     const Edit edit = *editing_;
@@ -794,6 +837,10 @@ Level BrowseList::takeEditKey(int key) {
     Edit& edit = *editing_;
     if (key == Key::Esc) {
         abandonEdit();
+        return Level::Notify;
+    }
+    if (key == Key::Space || key == Key::MouseLeft) {
+        toggleCheck();
         return Level::Notify;
     }
     if (!takeEditText()) {

@@ -386,6 +386,7 @@ void QtWindow::syncEditInPlace(Control& c, View& v) {
     edit->setGeometry(cell);
     const QString text = toQt(c.screen);
     if (edit->text() != text) edit->setText(text);
+    edit->setReadOnly(c.readOnly);  // a check-box cell takes Space or a click, no text
     edit->show();
     edit->selectAll();
 }

@@ -32,6 +32,7 @@ class QueriesTest : public cardstest::CardsTest {
     void SetUp() override {
         CardsTest::SetUp();
         dict::seedQueryCatalogue(folder_);
+        dict::GLO::Q00 = (folder_ / "ZtQ00").string();
         dict::GLO::QFILE = (folder_ / "ZtQ01").string();
         dict::GLO::QFIELD = (folder_ / "ZtQ02").string();
         add(dict::file::ZTQ10, {{"Q10:QUERYAUTONUMBER", "1"}, {"Q10:QUERYDESCRIPTION", "Format"}});

@@ -1,6 +1,7 @@
 // The query run window: the run behind it, the list built from the format,
 // the sort options of the run, the tab caption, the row count, and the
 // result emptied when it closes.
+#include "platform/classlib/Procedures.h"
 #include "platform/classlib/Window.h"
 #include "queries/Queries.h"
 #include "tests/queries/QueriesTest.h"
@@ -134,6 +135,61 @@ TEST_F(ViewQueriesDataFilesTest, PrintLaysTheColumnsOutAndCountsEveryRow) {
     EXPECT_NE(item("4"), nullptr);  // two animals and the two totals rows
     host_.press(w, "?CLOSE");
     host_.settle();
+}
+
+// The sorting options through the run window's Sort: Order and SubT edited in
+// place; Close keeps the edits unsorted, OK sorts the list again with its
+// subtotal rows and names the sort columns on the tab.
+TEST_F(ViewQueriesDataFilesTest, TheSortingOptionsSortTheResultAgainOnOk) {
+    classlib::registerProcedure("QuerySort", vlk06::QuerySort);
+    beast(3, "A3", 2, 0, "", {{"C10:NAME", "Bulldog"}});
+    format({{"Animal code", "C10:ANIMALCODE"}, {"Name", "C10:NAME"}, {"Mass", "C10:LASTMASS", "@n5", "N", 1, 0}});
+    selection({{"C10:SEX> 0", ""}});
+    classlib::Window& w = open();
+    ASSERT_TRUE(host_.enabled(w, "?SORT"));
+    const auto codes = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : host_.rows(w, "?LIST")) out.push_back(rt::trim(row[0]));
+        return out;
+    };
+    EXPECT_EQ(codes(), (std::vector<std::string>{"B1", "C2", "A3", "", ""}));
+    const auto openSort = [&]() -> classlib::Window& {
+        host_.press(w, "?SORT");
+        return host_.window("Query Sorting Options");
+    };
+    const auto edit = [&](classlib::Window& s, int row, const std::string& order, bool subtotals) {
+        host_.pick(s, "?BROWSE:1", row);
+        host_.press(s, "?CHANGE:3");
+        host_.type(s, "?EditInPlace", order);
+        host_.key(s, classlib::Key::Tab);
+        if (subtotals) host_.key(s, classlib::Key::Space);
+        host_.key(s, classlib::Key::Enter);
+    };
+    classlib::Window& sort = openSort();
+    // In description order: Animal code, Mass, Name.
+    EXPECT_EQ(host_.rows(sort, "?BROWSE:1")[2][0], "Name");
+    EXPECT_FALSE(host_.visible(sort, "?INSERT:3"));
+    edit(sort, 3, "1", true);
+    EXPECT_EQ(sort.cellIcon(sort.find("?BROWSE:1"), 3, 3), 1);
+    host_.key(sort, classlib::Key::Insert);  // no row is added
+    EXPECT_EQ(host_.rows(sort, "?BROWSE:1").size(), 3u);
+    host_.press(sort, "?CLOSE");
+    host_.settle();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"B1", "C2", "A3", "", ""}));  // kept, not sorted
+    EXPECT_EQ(w[w.find("?TAB1")].text, "No sort order set");
+
+    classlib::Window& again = openSort();
+    EXPECT_EQ(rt::trim(host_.rows(again, "?BROWSE:1")[2][1]), "1");  // the edit was kept
+    edit(again, 1, "2", false);
+    host_.press(again, "?SELECT:2");
+    host_.settle();
+    EXPECT_EQ(w[w.find("?TAB1")].text, "Name, Animal code");
+    // Bella, then the two Bulldogs by code with their subtotal between separators.
+    EXPECT_EQ(codes(), (std::vector<std::string>{"C2", "", "", "", "A3", "B1", "", "", "", "", ""}));
+    EXPECT_EQ(rt::trim(host_.screen(w, "?LOC:RECORDS")), "11");
+    host_.press(w, "?CLOSE");
+    host_.settle();
+    classlib::unregisterProcedure("QuerySort");
 }
 
 }  // namespace

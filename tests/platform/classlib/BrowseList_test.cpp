@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ColourTable.h"
+#include "platform/classlib/Picture.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/IniClass.h"
@@ -499,5 +500,113 @@ TEST_F(BirthFixture, ARightClickOpensTheListsPopupAndAProcedureTakesSpaceBeforeT
     EXPECT_EQ(window->browse->LocatorText(), "");
     host.keys(w, "r");  // other typed keys still locate
     EXPECT_EQ(host.row(w, "?Browse:1", host.selection(w, "?Browse:1"))[0], "RD");
+    host.close(w);
+}
+
+namespace {
+
+// A list with a check-box column and a value typed in the picture its own row names.
+struct MarkRecord {
+    rt::FixedString<3> code;
+    std::uint8_t flag = 0;
+    rt::FixedString<20> value;
+    rt::FixedString<20> picture;
+};
+
+class MarkList : public WindowManager {
+public:
+    explicit MarkList(ViewSource& source) : WindowManager("Marks", "Marks") {
+        list = window.add(ControlType::List, "?Browse:1");
+        window.setFormat(list, "20L(2)|M~Cd~@s3@22L(22)|I~Flag~L(0)@n3@60R(2)|M~Value~@s20@");
+        window[list].iconTable = {"~SmallTik.Ico"};
+        SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+        browse = std::make_unique<BrowseList>(*this, list, source);
+        browse->AddColumn({0, true});
+        BrowseColumn flag{1, true};
+        flag.check = true;
+        browse->AddColumn(flag);
+        browse->AddColumn({2, true});
+        browse->AddSortOrder({{0, false}});
+        browse->CellPicture = [](int column, const ViewRow& row) {
+            return column == 3 ? rt::clip(row.fields[3]) : std::string();
+        };
+        browse->ShowRow = [this](const ViewRow& row, ListRow& shown) {
+            browse->SetCell(shown, 3, classlib::formatPicture(row.fields[2], rt::clip(row.fields[3])));
+        };
+    }
+    int list = 0;
+    std::unique_ptr<BrowseList> browse;
+};
+
+struct MarkFixture : ::testing::Test {
+    HeadlessHost host;
+    MarkRecord record;
+    ViewTable table{{UseBinding::of(record.code), UseBinding::of(record.flag), UseBinding::of(record.value),
+                     UseBinding::of(record.picture)}};
+    MarkList* window = nullptr;
+    MarkFixture() {
+        table.addUniqueKey({0}, "M:CODEKEY");
+        table.append({"DT", "1", std::to_string(rt::date(10, 4, 2022)), "@d6"});
+        table.append({"NR", "0", "12.5", "@n8.2"});
+    }
+    Window& open() {
+        host.start([this] {
+            MarkList w(table);
+            window = &w;
+            w.Run();
+            window = nullptr;
+        });
+        return host.window("Marks");
+    }
+    ViewRow stored(const std::string& code) {
+        for (const ViewRow& row : table.read(nullptr, 100, true))
+            if (rt::clip(row.fields[0]) == code) return row;
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST_F(MarkFixture, CheckBoxCellsShowATickAndToggleWithSpaceOrAClick) {
+    Window& w = open();
+    const int list = w.find("?Browse:1");
+    EXPECT_EQ(w.cellIcon(list, 1, 2), 1);
+    EXPECT_EQ(w.cellIcon(list, 2, 2), 0);
+    EXPECT_EQ(host.row(w, "?Browse:1", 1)[1], "");  // a tick, never the number
+    host.key(w, Key::CtrlEnter);
+    host.key(w, Key::Tab);
+    EXPECT_EQ(window->browse->EditColumn(), 2);
+    EXPECT_EQ(host.screen(w, "?EditInPlace"), "");
+    host.key(w, Key::Space);
+    EXPECT_EQ(w.cellIcon(list, 1, 2), 0);
+    host.key(w, Key::MouseLeft);
+    host.key(w, Key::Space);
+    EXPECT_THROW(host.type(w, "?EditInPlace", "7"), std::logic_error);  // no text to type
+    host.key(w, Key::Enter);
+    EXPECT_FALSE(window->browse->Editing());
+    EXPECT_EQ(stored("DT").fields[1], "0");
+    EXPECT_EQ(w.cellIcon(list, 1, 2), 0);
+    host.close(w);
+}
+
+TEST_F(MarkFixture, ACellTakesThePictureItsRowChooses) {
+    Window& w = open();
+    EXPECT_EQ(host.row(w, "?Browse:1", 1)[2], "04/10/2022");
+    EXPECT_EQ(host.row(w, "?Browse:1", 2)[2], "12.50");
+    host.key(w, Key::CtrlEnter);
+    host.key(w, Key::Tab);
+    host.key(w, Key::Tab);
+    EXPECT_EQ(host.screen(w, "?EditInPlace"), "04/10/2022");  // the row's date picture
+    host.type(w, "?EditInPlace", "12.5");
+    host.key(w, Key::Enter);
+    EXPECT_TRUE(window->browse->Editing());  // no value of a date: kept for correction
+    host.type(w, "?EditInPlace", "05/11/2023");
+    host.key(w, Key::Down);  // on to the number row, same column
+    EXPECT_EQ(stored("DT").fields[2], std::to_string(rt::date(11, 5, 2023)));
+    ASSERT_TRUE(window->browse->Editing());
+    EXPECT_EQ(host.screen(w, "?EditInPlace"), "12.50");
+    host.type(w, "?EditInPlace", "3.25");
+    host.key(w, Key::Enter);
+    EXPECT_EQ(stored("NR").fields[2], "3.25");
     host.close(w);
 }

@@ -1,0 +1,105 @@
+// "Select a Column for the Query": the query dictionary's files (ZTQ00) and,
+// beside them, the columns (ZTQ01) of the highlighted file. Called to choose,
+// Select or a double-click on a column closes with that column in the ZTQ01
+// buffer; Close then cancels and gives the buffer back as it was.
+#include <algorithm>
+#include <memory>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "dictionary/Vlk01Access.h"
+#include "platform/classlib/BrowseList.h"
+#include "platform/classlib/RelationManagerView.h"
+#include "platform/classlib/WindowRequests.h"
+#include "queries/QueryEditing.h"
+#include "shared/FileListWindow.h"
+#include "shared/StraightWrite.h"
+
+namespace vlk06 {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+class SelectQueryFieldsWindow : public classlib::WindowManager {
+  public:
+    SelectQueryFieldsWindow() : WindowManager("SelectQueryFields", "Select a Column for the Query") {
+        StyleKind = 1;
+        const int sheet = window.add(ControlType::Sheet, "?CURRENTTAB");
+        window.add(ControlType::Tab, "?TAB:2", "", sheet);
+        files_ = window.add(ControlType::List, "?LIST");
+        window.setFormat(files_, std::string("160L(2)|~File Description~@s50@"));
+        columns_ = window.add(ControlType::List, "?BROWSE:1");
+        window.setFormat(columns_, std::string("160L(2)|~Description~@s50@"));
+        select_ = window.add(ControlType::Button, "?SELECT:2", "&Select");
+        close_ = window.add(ControlType::Button, "?CLOSE", "Close");
+    }
+
+    void OpenFiles() override {
+        dict::Relate::ZTQ00().SetOpenRelated();
+        dict::Relate::ZTQ00().Open();
+        fileView_ = std::make_unique<classlib::RelationManagerView>(
+            dict::Relate::ZTQ00(), std::vector<int>{shared::fieldIndex("Q00:FILEDESCRIPTION"),
+                                                    shared::fieldIndex("Q00:FILENUMBER")});
+        fileList_ = std::make_unique<classlib::BrowseList>(*this, files_, *fileView_);
+        fileList_->AddColumn({0, false});
+        fileList_->AddSortOrder({{0, false}}, classlib::LocatorKind::Incremental);
+        // Only a column is chosen: a double-click on a file does nothing.
+        fileList_->TakeKey = [](int key) {
+            return key == classlib::Key::MouseLeft2 || key == classlib::Key::Insert || key == classlib::Key::Delete;
+        };
+        columnView_ = std::make_unique<classlib::RelationManagerView>(
+            dict::Relate::ZTQ01(), std::vector<int>{shared::fieldIndex("Q01:FILENUMBER"),
+                                                    shared::fieldIndex("Q01:FIELDDESCRIPTION")});
+        columnList_ = std::make_unique<classlib::BrowseList>(*this, columns_, *columnView_);
+        columnList_->AddColumn({1, false});
+        columnList_->AddSortOrder({{0, false}, {1, false}}, classlib::LocatorKind::Incremental);
+        columnList_->SetButtons(0, 0, 0, select_);
+        columnList_->TakeKey = [](int key) {
+            return key == classlib::Key::Insert || key == classlib::Key::Delete || key == classlib::Key::CtrlEnter;
+        };
+        fileList_->AddChild(*columnList_,
+                            [] { return std::vector<std::string>{std::to_string(dict::Q00().FILENUMBER)}; });
+    }
+
+    void CloseFiles() override {
+        columnList_.reset();
+        fileList_.reset();
+        columnView_.reset();
+        fileView_.reset();
+        dict::Relate::ZTQ00().Close();
+    }
+
+    Level TakeAccepted() override {
+        if (window.field() == close_) {
+            CloseWith(Request == classlib::SelectRecord ? classlib::RequestCancelled : classlib::RequestCompleted);
+            return Level::Benign;
+        }
+        return WindowManager::TakeAccepted();
+    }
+
+  private:
+    int files_ = 0, columns_ = 0, select_ = 0, close_ = 0;
+    std::unique_ptr<classlib::RelationManagerView> fileView_, columnView_;
+    std::unique_ptr<classlib::BrowseList> fileList_, columnList_;
+};
+
+}  // namespace
+
+void SelectQueryFields() {
+    SelectQueryFieldsWindow window;
+    window.Run();
+}
+
+bool fetchQueryField(const std::string& description) {
+    dict::FileAccessClass& fields = dict::Access::ZTQ01();
+    fields.ClearBuffer();
+    dict::Q01().FIELDDESCRIPTION = description;
+    if (fields.TryFetch(shared::keyIndex("Q01:KEYFIELDDESCRIPTION")) == 0) return true;
+    classlib::GlobalRequest() = classlib::SelectRecord;
+    SelectQueryFields();
+    return classlib::GlobalResponse() == classlib::RequestCompleted;
+}
+
+}  // namespace vlk06
