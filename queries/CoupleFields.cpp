@@ -4,7 +4,7 @@
 // open for the next. The column is written through the file's access manager
 // alone; a refusal (the file already has that description) is shown and the
 // column stays uncoupled.
-#include <memory>
+#include <optional>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -12,6 +12,7 @@
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "queries/Queries.h"
+#include "queries/QueryEditing.h"
 #include "shared/FileListWindow.h"
 
 namespace vlk06 {
@@ -38,37 +39,15 @@ class CoupleFieldsWindow : public classlib::WindowManager {
     }
 
     void OpenFiles() override {
-        dict::Relate::ZTQ00().SetOpenRelated();
-        dict::Relate::ZTQ00().Open();
-        fileView_ = std::make_unique<classlib::RelationManagerView>(
-            dict::Relate::ZTQ00(), std::vector<int>{shared::fieldIndex("Q00:FILEDESCRIPTION"),
-                                                    shared::fieldIndex("Q00:FILENUMBER")});
-        fileList_ = std::make_unique<classlib::BrowseList>(*this, files_, *fileView_);
-        fileList_->AddColumn({0, false});
-        fileList_->AddSortOrder({{0, false}}, classlib::LocatorKind::Incremental);
-        fileList_->TakeKey = [](int key) { return isEdit(key) || key == classlib::Key::MouseLeft2; };
-        columnView_ = std::make_unique<classlib::RelationManagerView>(
-            dict::Relate::ZTQ01(), std::vector<int>{shared::fieldIndex("Q01:FILENUMBER"),
-                                                    shared::fieldIndex("Q01:FIELDDESCRIPTION"),
-                                                    shared::fieldIndex("Q01:FIELDNAME")});
-        columnView_->setRange({"0"});  // the uncoupled columns
-        columnList_ = std::make_unique<classlib::BrowseList>(*this, columns_, *columnView_);
-        columnList_->AddColumn({1, false});
-        columnList_->AddColumn({2, false});
-        columnList_->AddSortOrder({{0, false}, {1, false}}, classlib::LocatorKind::None);
-        columnList_->TakeKey = [this](int key) {
+        lists_.emplace(*this, files_, columns_, classlib::LocatorKind::Incremental, ColumnsShown::Uncoupled);
+        lists_->fileList->TakeKey = [](int key) { return isEdit(key) || key == classlib::Key::MouseLeft2; };
+        lists_->columnList->TakeKey = [this](int key) {
             if (key == classlib::Key::MouseLeft2) couple();
             return isEdit(key) || key == classlib::Key::MouseLeft2;
         };
     }
 
-    void CloseFiles() override {
-        columnList_.reset();
-        fileList_.reset();
-        columnView_.reset();
-        fileView_.reset();
-        dict::Relate::ZTQ00().Close();
-    }
+    void CloseFiles() override { lists_.reset(); }
 
     Level TakeAccepted() override {
         if (window.field() == select_) {
@@ -85,18 +64,17 @@ class CoupleFieldsWindow : public classlib::WindowManager {
     }
 
     void couple() {
-        if (fileList_->Page().empty() || columnList_->Page().empty()) return;
+        if (lists_->fileList->Page().empty() || lists_->columnList->Page().empty()) return;
         Update();
         dict::Q01().FILENUMBER = dict::Q00().FILENUMBER;
         dict::Access::ZTQ01().Update();
         Reset(true);
-        columnList_->ResetFromStart();
+        lists_->columnList->ResetFromStart();
         window.select(columns_);
     }
 
     int files_ = 0, columns_ = 0, select_ = 0;
-    std::unique_ptr<classlib::RelationManagerView> fileView_, columnView_;
-    std::unique_ptr<classlib::BrowseList> fileList_, columnList_;
+    std::optional<QueryDictionaryLists> lists_;
 };
 
 }  // namespace

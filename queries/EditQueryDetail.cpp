@@ -16,6 +16,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "platform/classlib/BrowseCells.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/Picture.h"
 #include "platform/classlib/Procedures.h"
@@ -29,6 +30,9 @@
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/StraightWrite.h"
+
+// g++ 12 warns falsely inside std::string when short texts are assigned at -O3 (GCC bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
 
 namespace vlk06 {
 
@@ -76,12 +80,7 @@ class EditQueryDetailWindow : public QueryHeaderForm {
   public:
     EditQueryDetailWindow() : QueryHeaderForm(dict::file::ZTQ15, "EditQueryDetail", "Edit Query Selections") {
         StyleKind = 2;
-        window.add(ControlType::Prompt, "?Q15:QUERYDESCRIPTION:Prompt", "&Selection Description .:");
-        const int description = window.add(ControlType::Entry, "?Q15:QUERYDESCRIPTION");
-        window[description].picture = "@s40";
-        window[description].tip = "The query description";
-        window.setUse(description, vlk02::fieldBinding("Q15:QUERYDESCRIPTION"));
-        AddHistoryField(description);
+        AddDescription("Q15:QUERYDESCRIPTION", "&Selection Description .:");
         list_ = window.add(ControlType::List, "?BROWSE:2");
         window.setFormat(list_, std::string("120L(2)|M~Field~@s50@46L(2)|~Operator~@s10@142L(2)|~Value~@s50@"
                                             "40L(2)|~Qualifier~@s10@"));
@@ -109,11 +108,15 @@ class EditQueryDetailWindow : public QueryHeaderForm {
             if (!plainPicture(picture))
                 lines_->SetCell(shown, Value + 1, classlib::formatPicture(row.fields[Value], picture));
         };
-        list.CellPicture = [](int column, const classlib::ViewRow& row) {
+        classlib::BrowseCells& cells = classlib::browseCells(list);
+        // A number or date is typed in its field's picture; an empty cell stays
+        // empty (a blank zero), so it is refused rather than taken for 0.
+        cells.picture = [](int column, const classlib::ViewRow& row) {
             const std::string picture = rt::clip(row.fields[Picture]);
-            return column == Value + 1 && !plainPicture(picture) ? picture : std::string();
+            if (column != Value + 1 || plainPicture(picture)) return std::string();
+            return picture.ends_with('b') || picture.ends_with('B') ? picture : picture + "b";
         };
-        list.CellRefused = [](int) { refuseValue(); };
+        cells.refused = [](int) { refuseValue(); };
         list.RowStarted = [this](classlib::ViewRow& row, bool isNew) {
             editingNew_ = isNew;
             nextLine_ = false;

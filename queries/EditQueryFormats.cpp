@@ -15,6 +15,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "platform/classlib/BrowseCells.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/WindowRequests.h"
@@ -28,12 +29,15 @@
 #include "shared/StraightWrite.h"
 #include "shared/WorkFileClearing.h"
 
+// g++ 12 warns falsely inside std::string when short texts are assigned at -O3 (GCC bug 105329).
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace vlk06 {
 
 namespace {
 
 using classlib::ControlType;
-using classlib::Key;
+namespace Key = classlib::Key;
 using classlib::Level;
 
 // The view's fields: the ten shown columns, then what each row carries besides.
@@ -73,12 +77,7 @@ class EditQueryFormatsWindow : public QueryHeaderForm {
     EditQueryFormatsWindow() : QueryHeaderForm(dict::file::ZTQ10, "EditQueryFormats", "Edit Query Columns to print") {
         StyleKind = 2;
         ConfirmCancel = true;
-        window.add(ControlType::Prompt, "?Q10:QUERYDESCRIPTION:Prompt", "Format Description .:");
-        const int description = window.add(ControlType::Entry, "?Q10:QUERYDESCRIPTION");
-        window[description].picture = "@s40";
-        window[description].tip = "The query description";
-        window.setUse(description, vlk02::fieldBinding("Q10:QUERYDESCRIPTION"));
-        AddHistoryField(description);
+        AddDescription("Q10:QUERYDESCRIPTION", "Format Description .:");
         list_ = window.add(ControlType::List, "?BROWSE:2");
         window.setFormat(list_, std::string("126L(2)|M~Description~@s50@86L(2)|~Col Header~@s20@"
                                             "24R(2)|~Width~@n3@22L(2)|I~Sort~@n3@18R(2)|~Seq~@n2b@"
@@ -110,11 +109,8 @@ class EditQueryFormatsWindow : public QueryHeaderForm {
         list.AddColumn({Description, true});
         list.AddColumn({Header, true});
         list.AddColumn({Width, true});
-        list.AddColumn(check(Sort));
-        list.AddColumn({Sequence, true});
-        list.AddColumn(check(Subtotals));
-        list.AddColumn(check(Total));
-        list.AddColumn(check(Average));
+        for (int field : {Sort, Sequence, Subtotals, Total, Average}) list.AddColumn({field, true});
+        classlib::browseCells(list).checkColumns = {Sort + 1, Subtotals + 1, Total + 1, Average + 1};
         list.AddColumn({Freeze, true, true});
         list.AddColumn({Resize, true, true});
         list.AddSortOrder({{Format, false}, {Position, false}}, classlib::LocatorKind::None);
@@ -203,12 +199,6 @@ class EditQueryFormatsWindow : public QueryHeaderForm {
     bool HasLines() const override { return columns_ && (!columns_->Page().empty() || columns_->Editing()); }
 
   private:
-    static classlib::BrowseColumn check(int field) {
-        classlib::BrowseColumn column{field, true};
-        column.check = true;
-        return column;
-    }
-
     static std::uint32_t format() { return dict::Q10().QUERYAUTONUMBER; }
 
     int columnCount() const { return static_cast<int>(columnView_->read(nullptr, 1000, true).size()); }
@@ -316,6 +306,13 @@ class EditQueryFormatsWindow : public QueryHeaderForm {
         });
         if (!fetchColumn(format(), there)) fetchColumn(format(), here);
         columns_->ResetFromBuffer();
+        // The highlight stays on the moved column.
+        const auto& page = columns_->Page();
+        for (std::size_t i = 0; i < page.size(); ++i)
+            if (number(page[i].fields[Position]) == there && number(page[i].fields[Format]) == static_cast<int>(format())) {
+                window.setSelection(list_, static_cast<int>(i) + 1);
+                columns_->Update(*this);
+            }
     }
 
     void enableButtons() {

@@ -8,7 +8,7 @@
 // Couple and Uncouple write the column through the file's access manager
 // alone (no relation rules): a refusal, such as a description the target
 // group already has, is shown and the column stays where it was.
-#include <memory>
+#include <optional>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -17,6 +17,7 @@
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/WindowRequests.h"
 #include "queries/Queries.h"
+#include "queries/QueryEditing.h"
 #include "shared/FileListWindow.h"
 
 namespace vlk06 {
@@ -49,39 +50,20 @@ class QueryFilesWindow : public classlib::WindowManager {
     }
 
     void OpenFiles() override {
-        dict::Relate::ZTQ00().SetOpenRelated();
-        dict::Relate::ZTQ00().Open();
-        fileView_ = std::make_unique<classlib::RelationManagerView>(
-            dict::Relate::ZTQ00(), std::vector<int>{shared::fieldIndex("Q00:FILEDESCRIPTION"),
-                                                    shared::fieldIndex("Q00:FILENUMBER")});
-        fileList_ = std::make_unique<classlib::BrowseList>(*this, files_, *fileView_);
-        fileList_->AddColumn({0, false});
-        fileList_->AddSortOrder({{0, false}}, classlib::LocatorKind::Step);
-        fileList_->SetButtons(buttons_[3], buttons_[4], buttons_[5], select_);
-        fileList_->UpdateProcedure = 1;
-        fileList_->Deleting = classlib::DeleteMode::ByForm;
-        fileList_->HeaderSort = true;
-        columnView_ = std::make_unique<classlib::RelationManagerView>(
-            dict::Relate::ZTQ01(), std::vector<int>{shared::fieldIndex("Q01:FILENUMBER"),
-                                                    shared::fieldIndex("Q01:FIELDDESCRIPTION")});
-        columnList_ = std::make_unique<classlib::BrowseList>(*this, columns_, *columnView_);
-        columnList_->AddColumn({1, false});
-        columnList_->AddSortOrder({{0, false}, {1, false}}, classlib::LocatorKind::Step);
-        columnList_->SetButtons(buttons_[0], buttons_[1], buttons_[2]);
-        columnList_->UpdateProcedure = 2;
-        columnList_->Deleting = classlib::DeleteMode::ByForm;
-        columnList_->HeaderSort = true;
-        fileList_->AddChild(*columnList_,
-                            [] { return std::vector<std::string>{std::to_string(dict::Q00().FILENUMBER)}; });
+        lists_.emplace(*this, files_, columns_, classlib::LocatorKind::Step, ColumnsShown::OfHighlightedFile);
+        classlib::BrowseList& files = *lists_->fileList;
+        files.SetButtons(buttons_[3], buttons_[4], buttons_[5], select_);
+        files.UpdateProcedure = 1;
+        files.Deleting = classlib::DeleteMode::ByForm;
+        files.HeaderSort = true;
+        classlib::BrowseList& columns = *lists_->columnList;
+        columns.SetButtons(buttons_[0], buttons_[1], buttons_[2]);
+        columns.UpdateProcedure = 2;
+        columns.Deleting = classlib::DeleteMode::ByForm;
+        columns.HeaderSort = true;
     }
 
-    void CloseFiles() override {
-        columnList_.reset();
-        fileList_.reset();
-        columnView_.reset();
-        fileView_.reset();
-        dict::Relate::ZTQ00().Close();
-    }
+    void CloseFiles() override { lists_.reset(); }
 
     Level TakeAccepted() override {
         const int field = window.field();
@@ -91,7 +73,7 @@ class QueryFilesWindow : public classlib::WindowManager {
         }
         if (field == uncouple_ || field == couple_) {
             // Both lists need a highlighted row.
-            if (fileList_->Page().empty() || columnList_->Page().empty()) return Level::Benign;
+            if (lists_->fileList->Page().empty() || lists_->columnList->Page().empty()) return Level::Benign;
             Update();
             if (field == uncouple_) {
                 dict::Q01().FILENUMBER = 0;
@@ -110,8 +92,7 @@ class QueryFilesWindow : public classlib::WindowManager {
   private:
     int files_ = 0, columns_ = 0, select_ = 0, couple_ = 0, uncouple_ = 0, close_ = 0;
     std::vector<int> buttons_;
-    std::unique_ptr<classlib::RelationManagerView> fileView_, columnView_;
-    std::unique_ptr<classlib::BrowseList> fileList_, columnList_;
+    std::optional<QueryDictionaryLists> lists_;
 };
 
 }  // namespace

@@ -12,6 +12,15 @@ QueryHeaderForm::QueryHeaderForm(int file, std::string procedure, std::string ti
     PrimeRecord = [this] { return dict::access(CodeFormFile::file_).PrimeRecord(true) == 0; };
 }
 
+void QueryHeaderForm::AddDescription(const std::string& field, const char* prompt) {
+    window.add(classlib::ControlType::Prompt, "?" + field + ":Prompt", prompt);
+    const int description = window.add(classlib::ControlType::Entry, "?" + field);
+    window[description].picture = "@s40";
+    window[description].tip = "The query description";
+    window.setUse(description, vlk02::fieldBinding(field));
+    AddHistoryField(description);
+}
+
 classlib::Level QueryHeaderForm::Kill() {
     dict::FileAccessClass& header = dict::access(CodeFormFile::file_);
     if (Request == classlib::InsertRecord && Response != classlib::RequestCompleted && header.Reserved()) {

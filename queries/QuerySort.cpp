@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dictionary/Vlk01.h"
+#include "platform/classlib/BrowseCells.h"
 #include "platform/classlib/WindowRequests.h"
 #include "queries/Queries.h"
 #include "shared/FileListWindow.h"
@@ -15,7 +16,7 @@ namespace vlk06 {
 namespace {
 
 using classlib::ControlType;
-using classlib::Key;
+namespace Key = classlib::Key;
 using classlib::Level;
 
 class QuerySortWindow : public shared::FileListWindow {
@@ -43,9 +44,8 @@ class QuerySortWindow : public shared::FileListWindow {
         classlib::BrowseList& list = *browse_;
         list.AddColumn({0, false});
         list.AddColumn({1, true});
-        classlib::BrowseColumn subtotals{2, true};
-        subtotals.check = true;
-        list.AddColumn(subtotals);
+        list.AddColumn({2, true});
+        classlib::browseCells(list).checkColumns = {3};
         list.AddSortOrder({{0, false}}, classlib::LocatorKind::Incremental);
         list.SetSheet(sheet_);
         list.SetButtons(0, change_, 0);

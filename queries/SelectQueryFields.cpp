@@ -3,7 +3,7 @@
 // Select or a double-click on a column closes with that column in the ZTQ01
 // buffer; Close then cancels and gives the buffer back as it was.
 #include <algorithm>
-#include <memory>
+#include <optional>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -37,39 +37,18 @@ class SelectQueryFieldsWindow : public classlib::WindowManager {
     }
 
     void OpenFiles() override {
-        dict::Relate::ZTQ00().SetOpenRelated();
-        dict::Relate::ZTQ00().Open();
-        fileView_ = std::make_unique<classlib::RelationManagerView>(
-            dict::Relate::ZTQ00(), std::vector<int>{shared::fieldIndex("Q00:FILEDESCRIPTION"),
-                                                    shared::fieldIndex("Q00:FILENUMBER")});
-        fileList_ = std::make_unique<classlib::BrowseList>(*this, files_, *fileView_);
-        fileList_->AddColumn({0, false});
-        fileList_->AddSortOrder({{0, false}}, classlib::LocatorKind::Incremental);
+        lists_.emplace(*this, files_, columns_, classlib::LocatorKind::Incremental, ColumnsShown::OfHighlightedFile);
         // Only a column is chosen: a double-click on a file does nothing.
-        fileList_->TakeKey = [](int key) {
+        lists_->fileList->TakeKey = [](int key) {
             return key == classlib::Key::MouseLeft2 || key == classlib::Key::Insert || key == classlib::Key::Delete;
         };
-        columnView_ = std::make_unique<classlib::RelationManagerView>(
-            dict::Relate::ZTQ01(), std::vector<int>{shared::fieldIndex("Q01:FILENUMBER"),
-                                                    shared::fieldIndex("Q01:FIELDDESCRIPTION")});
-        columnList_ = std::make_unique<classlib::BrowseList>(*this, columns_, *columnView_);
-        columnList_->AddColumn({1, false});
-        columnList_->AddSortOrder({{0, false}, {1, false}}, classlib::LocatorKind::Incremental);
-        columnList_->SetButtons(0, 0, 0, select_);
-        columnList_->TakeKey = [](int key) {
+        lists_->columnList->SetButtons(0, 0, 0, select_);
+        lists_->columnList->TakeKey = [](int key) {
             return key == classlib::Key::Insert || key == classlib::Key::Delete || key == classlib::Key::CtrlEnter;
         };
-        fileList_->AddChild(*columnList_,
-                            [] { return std::vector<std::string>{std::to_string(dict::Q00().FILENUMBER)}; });
     }
 
-    void CloseFiles() override {
-        columnList_.reset();
-        fileList_.reset();
-        columnView_.reset();
-        fileView_.reset();
-        dict::Relate::ZTQ00().Close();
-    }
+    void CloseFiles() override { lists_.reset(); }
 
     Level TakeAccepted() override {
         if (window.field() == close_) {
@@ -81,8 +60,7 @@ class SelectQueryFieldsWindow : public classlib::WindowManager {
 
   private:
     int files_ = 0, columns_ = 0, select_ = 0, close_ = 0;
-    std::unique_ptr<classlib::RelationManagerView> fileView_, columnView_;
-    std::unique_ptr<classlib::BrowseList> fileList_, columnList_;
+    std::optional<QueryDictionaryLists> lists_;
 };
 
 }  // namespace

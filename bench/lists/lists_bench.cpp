@@ -18,14 +18,13 @@
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/ReportBench.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "lists/Vlk03.h"
 #include "platform/classlib/HeadlessHost.h"
-#include "platform/classlib/Procedures.h"
-#include "platform/report/preview/Premiere.h"
 #include "platform/runtime/Date.h"
 #include "shared/Globals.h"
 #include "shared/Pickers.h"
@@ -40,13 +39,9 @@ rt::ScriptedMessageHost scripted;
 
 struct Herd {
     herd::HerdCopies copies{"lists", herd::sharedHerd(kAnimals, kYears), scripted, [] {
-        names::W50 = (rt::currentFolder() / "ZtW50").string();
-        herd::nameProgramFiles();
-        shared::GLO().PROGRAMDIR = rt::currentFolder().string();
+        herd::prepareReportCopy();
         shared::SORTBYNUMBER() = 0;
-        Access::ZTW50().UseFile();  // the work file exists before anything is measured
     }};
-    std::size_t pages = 0;
 };
 
 Herd& herd() {
@@ -54,14 +49,9 @@ Herd& herd() {
     return h;
 }
 
-int countPages(const report::PageQueue& queue, report::Report*, report::PremierePreviewerOptions&) {
-    herd().pages = queue.size();
-    return 0;
-}
-
 void BM_ListC10(benchmark::State& state) {
-    Herd& h = herd();
-    classlib::registerProcedure<report::PremiereSignature>("Premiere", countPages);
+    herd();
+    herd::PageCounter pages;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -72,9 +62,7 @@ void BM_ListC10(benchmark::State& state) {
         while (host.isOpen("Progress...")) host.advance(std::chrono::milliseconds(100));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    classlib::unregisterProcedure("Premiere");
-    state.counters["pages"] = static_cast<double>(h.pages);
-    state.counters["pages/s"] = seconds > 0 ? static_cast<double>(h.pages * state.iterations()) / seconds : 0;
+    pages.count(state, seconds);
 }
 BENCHMARK(BM_ListC10)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <unordered_map>
 
+#include "platform/classlib/BrowseCells.h"
 #include "platform/classlib/Picture.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowRequests.h"
@@ -27,17 +29,31 @@ char locatorChar(int key) {
     const int k = key & ~Key::ShiftOffset;
     return static_cast<char>(k);
 }
+// While a typed text is taken on its own (not as the cell is left), a refusal is not told.
+bool quietRefusal = false;
 // A check-box cell's value: set unless blank or zero.
 bool isSet(const std::string& value) {
     const std::string v = rt::clip(value);
     return !v.empty() && !rt::Decimal::fromText(v).isZero();
 }
 const std::vector<int> kEditKeys = {Key::Enter, Key::Tab, Key::ShiftTab, Key::Up, Key::Down, Key::Esc};
+
+// The cell kinds of each list by its address; a list made where an earlier
+// one stood starts without that one's (lists live on the one GUI thread).
+std::unordered_map<const BrowseList*, BrowseCells>& cellKinds() {
+    static std::unordered_map<const BrowseList*, BrowseCells> kinds;
+    return kinds;
+}
 }  // namespace
 
 BrowseList::BrowseList(WindowManager& manager, int list, ViewSource& source)
     : manager_(manager), window_(manager.window), list_(list), source_(source) {
+    cellKinds().erase(this);
     manager.AddItem(*this);
+}
+
+BrowseCells& browseCells(const BrowseList& list) {
+    return cellKinds()[&list];
 }
 
 void BrowseList::AddColumn(BrowseColumn column) {
@@ -147,12 +163,10 @@ void BrowseList::showPage(int highlight) {
             if (columns_[c].field >= 0 && source < row.fields.size())
                 r.fields[static_cast<std::size_t>(target - 1)] = row.fields[source];
         }
-        for (std::size_t c = 0; c < columns_.size(); ++c) {
-            if (!columns_[c].check || columns_[c].field < 0) continue;
-            const std::string& flag = row.fields[static_cast<std::size_t>(columns_[c].field)];
-            const int column = static_cast<int>(c) + 1;
-            SetCell(r, column, "");  // a tick, never a text
-            SetIcon(r, column, isSet(flag) ? 1 : 0);
+        for (int column : browseCells(*this).checkColumns) {
+            const auto c = static_cast<std::size_t>(column - 1);
+            if (c >= columns_.size() || columns_[c].field < 0) continue;
+            SetIcon(r, column, isSet(row.fields[static_cast<std::size_t>(columns_[c].field)]) ? 1 : 0);
         }
         if (ShowRow) ShowRow(row, r);
         rows.push_back(std::move(r));
@@ -444,7 +458,10 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
     if (editing_) {
         if (field == editControl_ && event == Event::AlertKey) return takeEditKey(w.keyCode());
         if (field == editControl_ && event == Event::Accepted) {
+            // The text is checked again as the cell is left: a refusal is told then, once.
+            quietRefusal = true;
             if (!takeEditText()) window_.select(editControl_);
+            quietRefusal = false;
             return Level::Notify;
         }
         if (field == list_ && event == Event::NewSelection) {
@@ -710,12 +727,17 @@ void BrowseList::startEdit(int row, int column, bool isNew) {
     showEditCell();
 }
 
-std::string BrowseList::editPicture() const {
-    const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
-    if (CellPicture)
-        if (std::string picture = CellPicture(editing_->column, editing_->working); !picture.empty()) return picture;
-    return col.entryPicture.empty() ? columnPicture(editing_->column) : col.entryPicture;
+namespace {
+bool isCheck(const BrowseList& list, int column) { return browseCells(list).checkColumns.count(column) != 0; }
+
+// The picture a cell is shown and typed in: the row's choice, else the column's own.
+std::string cellPicture(const BrowseList& list, int column, const ViewRow& row, const BrowseColumn& col,
+                        const std::string& listPicture) {
+    if (const auto& rowPicture = browseCells(list).picture)
+        if (std::string picture = rowPicture(column, row); !picture.empty()) return picture;
+    return col.entryPicture.empty() ? listPicture : col.entryPicture;
 }
+}  // namespace
 
 void BrowseList::showEditCell() {
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
@@ -724,13 +746,15 @@ void BrowseList::showEditCell() {
     // picture; a check box shows no text and takes Space or a click.
     const std::string& value = editing_->working.fields[static_cast<std::size_t>(col.field)];
     e.alertKeys = kEditKeys;
-    e.readOnly = col.check;
-    if (col.check) {
+    const bool check = isCheck(*this, editing_->column);
+    e.readOnly = check;
+    if (check) {
         e.screen.clear();
         e.alertKeys.push_back(Key::Space);
         e.alertKeys.push_back(Key::MouseLeft);
     } else {
-        const std::string picture = editPicture();
+        const std::string picture =
+            cellPicture(*this, editing_->column, editing_->working, col, columnPicture(editing_->column));
         e.screen = rt::clip(picture.empty() ? value : formatPicture(value, picture));
     }
     e.upper = col.upper;
@@ -742,15 +766,16 @@ void BrowseList::showEditCell() {
 bool BrowseList::takeEditText() {
     if (!editing_) return true;
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
-    if (col.check) return true;  // toggled, never typed
+    if (isCheck(*this, editing_->column)) return true;  // toggled, never typed
     std::string text = window_[editControl_].screen;
     if (col.upper) text = rt::upper(text);
     if (col.words) text = rt::capitalizeWords(text);
     window_[editControl_].screen = text;
     std::string value = text;
-    const std::string picture = editPicture();
+    const std::string picture =
+        cellPicture(*this, editing_->column, editing_->working, col, columnPicture(editing_->column));
     if (!picture.empty() && !deformatPicture(text, picture, value)) {
-        if (CellRefused) CellRefused(editing_->column);
+        if (const auto& refused = browseCells(*this).refused; refused && !quietRefusal) refused(editing_->column);
         return false;
     }
     editing_->working.fields[static_cast<std::size_t>(col.field)] = value;
@@ -802,16 +827,6 @@ bool BrowseList::saveEdit() {
     return true;
 }
 
-void BrowseList::toggleCheck() {
-    const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
-    if (!col.check) return;
-    std::string& value = editing_->working.fields[static_cast<std::size_t>(col.field)];
-    value = isSet(value) ? "0" : "1";
-    page_[static_cast<std::size_t>(editing_->row)] = editing_->working;
-    showPage(editing_->row + 1);
-    showEditCell();
-}
-
 void BrowseList::abandonEdit() {
     if (!editing_) return;
     const Edit edit = *editing_;
@@ -839,8 +854,14 @@ Level BrowseList::takeEditKey(int key) {
         abandonEdit();
         return Level::Notify;
     }
-    if (key == Key::Space || key == Key::MouseLeft) {
-        toggleCheck();
+    if ((key == Key::Space || key == Key::MouseLeft) && isCheck(*this, edit.column)) {
+        // A check box: the value turns over; the row stays in editing.
+        const BrowseColumn& col = columns_[static_cast<std::size_t>(edit.column - 1)];
+        std::string& value = edit.working.fields[static_cast<std::size_t>(col.field)];
+        value = isSet(value) ? "0" : "1";
+        page_[static_cast<std::size_t>(edit.row)] = edit.working;
+        showPage(edit.row + 1);
+        showEditCell();
         return Level::Notify;
     }
     if (!takeEditText()) {

@@ -18,8 +18,7 @@
 // the last saves; Shift+Tab goes back and stays in the first; Up and Down
 // save and go on in the same column of the row above or below; clicking
 // another row or closing the window saves; Esc abandons (a new row vanishes,
-// a changed one gets its values back). A check-box cell (BrowseColumn::check)
-// shows a tick and toggles with Space or a click. Saving never asks; an unchanged row is
+// a changed one gets its values back). Saving never asks; an unchanged row is
 // not written; a new row with no value vanishes; a failed write shows the
 // error and keeps the row in editing.
 #pragma once
@@ -52,10 +51,6 @@ struct BrowseColumn {
     // The cell editor's picture where it differs from the column's (a code
     // column taking numbers: "@n8"); empty: the column's own.
     std::string entryPicture{};
-    // A check-box cell: shown as icon 1 of the list's icon table (the format's
-    // "I" column) while its value is not 0, never as text; in place Space or
-    // a click toggles it between 1 and 0, and typed text is ignored.
-    bool check = false;
 };
 
 class BrowseList : public WindowComponent {
@@ -90,12 +85,6 @@ class BrowseList : public WindowComponent {
     // column to edit next in the row, 0 as the key says, -1 to save the row there,
     // -2 to save it and go on in the same column of the row below (above for Up).
     std::function<int(int column, int key, const ViewRow& row)> NextCell;
-    // The cell editor's picture for a row (a value typed in the picture of
-    // the row's own field); empty: the column's entry picture or its own.
-    std::function<std::string(int column, const ViewRow& row)> CellPicture;
-    // Told when a typed text is no value of the cell's picture (the text stays
-    // in the cell for correction): a procedure can say why.
-    std::function<void(int column)> CellRefused;
     // After a new row is saved, another new row opens at once (until Esc).
     bool ContinuousInsert = false;
     // Sorting by a clicked heading; the choice is remembered per list in the
@@ -199,8 +188,6 @@ class BrowseList : public WindowComponent {
     // False, with the typed text kept in the cell, when it is no value of the column's picture.
     bool takeEditText();
     std::string columnPicture(int column) const;
-    std::string editPicture() const;
-    void toggleCheck();
     bool saveEdit();
     void endEdit(bool keepPage);
     void abandonEdit();

@@ -11,7 +11,7 @@
 
 namespace {
 
-using classlib::Key;
+namespace Key = classlib::Key;
 using queriestest::Column;
 using queriestest::QueriesTest;
 

@@ -1,6 +1,8 @@
 // The query run window: the run behind it, the list built from the format,
 // the sort options of the run, the tab caption, the row count, and the
 // result emptied when it closes.
+#include <array>
+
 #include "platform/classlib/Procedures.h"
 #include "platform/classlib/Window.h"
 #include "queries/Queries.h"
@@ -137,6 +139,36 @@ TEST_F(ViewQueriesDataFilesTest, PrintLaysTheColumnsOutAndCountsEveryRow) {
     host_.settle();
 }
 
+// Wide columns: a landscape page; the fourth column starts inside the body and
+// is cut at its edge, the fifth starts past it and is not printed at all.
+TEST_F(ViewQueriesDataFilesTest, AWideFormatPrintsLandscapeUpToTheBodysEdge) {
+    const std::vector<std::array<const char*, 4>> columns = {{"Animal code", "C10:ANIMALCODE", "@s14", "C"},
+                                                             {"Name", "C10:NAME", "@s25", "C"},
+                                                             {"Sex", "C10:SEX", "@n1", "N"},
+                                                             {"Date of birth", "C10:DATEOFBIRTH", "@d6", "D"},
+                                                             {"Herd", "C10:HERDCODE", "@s2", "C"}};
+    int n = 0;
+    for (const auto& [description, field, picture, type] : columns)
+        add(dict::file::ZTQ11, {{"Q11:QUERYAUTONUMBER", "1"}, {"Q11:DETAILNUMBER", std::to_string(++n)},
+                                {"Q11:FIELDDESCRIPTION", description}, {"Q11:FIELDNAME", field},
+                                {"Q11:FIELDPICTURE", picture}, {"Q11:FIELDTYPE", type},
+                                {"Q11:COLHEADER", description}, {"Q11:COLWIDTH", "180"}});
+    selection({{"C10:SEX= 2", ""}});
+    classlib::Window& w = open();
+    host_.press(w, "?PRINT");
+    for (int i = 0; i < 500 && host_.isOpen("Progress..."); ++i) host_.advance(std::chrono::milliseconds(20));
+    ASSERT_EQ(previews, std::vector<std::string>{"PrintLSQueriesMainFiles"});
+    ASSERT_NE(item("B1"), nullptr);
+    EXPECT_EQ(item("B1")->rect.x, 500);
+    const report::PageItem* born = item("15/03/2020");
+    ASSERT_NE(born, nullptr);
+    EXPECT_GE(born->rect.x, 500 + 9450);
+    EXPECT_LE(born->rect.x + born->rect.width, 500 + 10865);  // cut at the body's edge
+    EXPECT_EQ(item("Herd"), nullptr);
+    host_.press(w, "?CLOSE");
+    host_.settle();
+}
+
 // The sorting options through the run window's Sort: Order and SubT edited in
 // place; Close keeps the edits unsorted, OK sorts the list again with its
 // subtotal rows and names the sort columns on the tab.
@@ -165,6 +197,7 @@ TEST_F(ViewQueriesDataFilesTest, TheSortingOptionsSortTheResultAgainOnOk) {
         if (subtotals) host_.key(s, classlib::Key::Space);
         host_.key(s, classlib::Key::Enter);
     };
+    const std::string unsorted = w[w.find("?TAB1")].text;
     classlib::Window& sort = openSort();
     // In description order: Animal code, Mass, Name.
     EXPECT_EQ(host_.rows(sort, "?BROWSE:1")[2][0], "Name");
@@ -176,7 +209,7 @@ TEST_F(ViewQueriesDataFilesTest, TheSortingOptionsSortTheResultAgainOnOk) {
     host_.press(sort, "?CLOSE");
     host_.settle();
     EXPECT_EQ(codes(), (std::vector<std::string>{"B1", "C2", "A3", "", ""}));  // kept, not sorted
-    EXPECT_EQ(w[w.find("?TAB1")].text, "No sort order set");
+    EXPECT_EQ(w[w.find("?TAB1")].text, unsorted);
 
     classlib::Window& again = openSort();
     EXPECT_EQ(rt::trim(host_.rows(again, "?BROWSE:1")[2][1]), "1");  // the edit was kept
