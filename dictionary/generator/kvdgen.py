@@ -172,111 +172,122 @@ def parse_key_line(cur, t, where):
     cur.keys.append(Key(t[1], flags, desc, index_name, comp_list))
 
 
-def parse(folder):
-    files = []
+def declaration_lines(folder):
+    """The lines of the folder's .kvd files, file by file: (file name, where, line, words);
+    words is None for a comment line, and blank lines are left out."""
     for fname in sorted(os.listdir(folder)):
         if not fname.endswith('.kvd'):
             continue
-        cur = None
-        role = ''
         for n, raw in enumerate(open(os.path.join(folder, fname), encoding='utf-8'), 1):
             where = '%s:%d' % (fname, n)
             line = raw.rstrip('\n')
             if not line.strip():
                 continue
             if line.startswith('#'):
-                role = line[1:].strip()
+                yield fname, where, line, None
                 continue
             try:
                 t = shlex.split(line, comments=False)
             except ValueError as e:
                 raise SchemaError('%s: %s' % (where, e))
-            word = t[0]
-            if word in ('file', 'alias'):
-                cur = File(t[1], where)
-                cur.role = role
-                files.append(cur)
-                i = 2
-                while i < len(t):
-                    a = t[i]
-                    if a == 'prefix':
-                        cur.prefix = t[i + 1]; i += 2
-                    elif a == 'of' and word == 'alias':
-                        cur.alias_of = t[i + 1]; i += 2
-                    elif a == 'carrier' and word == 'alias':
-                        cur.carrier = True; i += 1
-                    elif a in DRIVERS and word == 'file':
-                        cur.driver = a; i += 1
-                    elif a == 'name':
-                        cur.name = t[i + 1]; i += 2
-                    elif a == 'namevar':
-                        cur.namevar = t[i + 1]; i += 2
-                    elif a == 'length':
-                        cur.length = int(t[i + 1]); i += 2
-                    elif a == 'owner':
-                        cur.owner = t[i + 1]; i += 2
-                    elif a == 'label':
-                        cur.label_override = t[i + 1]; i += 2
-                    elif a == 'keyprefix':
-                        cur.keyprefix = t[i + 1]; i += 2
-                    elif a == 'reglabel':
-                        cur.registered_label = t[i + 1]; i += 2
-                    elif a == 'regprefix':
-                        cur.registered_prefix = t[i + 1]; i += 2
-                    elif a == 'description':
-                        cur.description = t[i + 1]; i += 2
-                    elif a == 'shared':
-                        cur.shared = True; i += 1
-                    elif a == 'nocreate':
-                        cur.create = False; i += 1
-                    elif a == 'exclusive':
-                        cur.exclusive = True; i += 1
-                    elif a == 'threadcopy':
-                        cur.per_thread_copy = True; i += 1
-                    elif a in ('attribute1', 'attribute2', 'noattribute1', 'noattribute2'):
-                        setattr(cur, a.replace('no', ''), not a.startswith('no')); i += 1
-                    else:
-                        raise SchemaError('%s: unknown attribute %s' % (where, a))
-                if not cur.prefix:
-                    raise SchemaError('%s: %s has no prefix' % (where, cur.label))
-                if word == 'alias' and not cur.alias_of:
-                    raise SchemaError('%s: alias %s names no base file' % (where, cur.label))
-                continue
-            if cur is None:
-                raise SchemaError('%s: %s outside a file' % (where, word))
-            if word == 'field':
-                if cur.alias_of:
-                    raise SchemaError('%s: an alias takes the fields of its base' % where)
-                parse_field_line(cur, t, where)
-            elif word == 'key':
-                if cur.alias_of:
-                    raise SchemaError('%s: an alias takes the keys of its base' % where)
-                parse_key_line(cur, t, where)
-            elif word == 'relation':
-                if len(t) < 6:
-                    raise SchemaError('%s: relation CHILD KEY UPDATE DELETE PARENT=CHILD ...' % where)
-                child, key, upd, dele = t[1:5]
-                if upd not in MODES or dele not in MODES:
-                    raise SchemaError('%s: modes are none, clear, restrict, cascade' % where)
-                links = []
-                for pair in t[5:]:
-                    if pair.count('=') != 1:
-                        raise SchemaError('%s: link %s is not PARENT=CHILD' % (where, pair))
-                    links.append(tuple(pair.split('=')))
-                cur.relations.append(dict(child=child, key=key, upd=upd, dele=dele, links=links, where=where))
-            elif word == 'childof':
-                cur.childof = t[1:]
-            elif word == 'check':
-                if '=' not in t or len(t) < 6:
-                    raise SchemaError('%s: check FIELD "description" "list" = values' % where)
-                eq = t.index('=')
-                # a quoted value is text, a bare one a number
-                values = []
-                for tok, raw_tok in zip(t[eq + 1:], shlex.split(line[line.index(' = ') + 3:], posix=False)):
-                    values.append(tok if raw_tok.startswith('"') else int(tok))
-                cur.checks.append(dict(field=t[1], description=t[2], list=t[3], values=values, where=where))
-            else:
-                raise SchemaError('%s: unknown line %s' % (where, word))
+            yield fname, where, line, t
+
+
+def parse(folder):
+    files = []
+    current_file = None
+    for fname, where, line, t in declaration_lines(folder):
+        if fname != current_file:
+            current_file, cur, role = fname, None, ''
+        if t is None:
+            role = line[1:].strip()
+            continue
+        word = t[0]
+        if word in ('file', 'alias'):
+            cur = File(t[1], where)
+            cur.role = role
+            files.append(cur)
+            i = 2
+            while i < len(t):
+                a = t[i]
+                if a == 'prefix':
+                    cur.prefix = t[i + 1]; i += 2
+                elif a == 'of' and word == 'alias':
+                    cur.alias_of = t[i + 1]; i += 2
+                elif a == 'carrier' and word == 'alias':
+                    cur.carrier = True; i += 1
+                elif a in DRIVERS and word == 'file':
+                    cur.driver = a; i += 1
+                elif a == 'name':
+                    cur.name = t[i + 1]; i += 2
+                elif a == 'namevar':
+                    cur.namevar = t[i + 1]; i += 2
+                elif a == 'length':
+                    cur.length = int(t[i + 1]); i += 2
+                elif a == 'owner':
+                    cur.owner = t[i + 1]; i += 2
+                elif a == 'label':
+                    cur.label_override = t[i + 1]; i += 2
+                elif a == 'keyprefix':
+                    cur.keyprefix = t[i + 1]; i += 2
+                elif a == 'reglabel':
+                    cur.registered_label = t[i + 1]; i += 2
+                elif a == 'regprefix':
+                    cur.registered_prefix = t[i + 1]; i += 2
+                elif a == 'description':
+                    cur.description = t[i + 1]; i += 2
+                elif a == 'shared':
+                    cur.shared = True; i += 1
+                elif a == 'nocreate':
+                    cur.create = False; i += 1
+                elif a == 'exclusive':
+                    cur.exclusive = True; i += 1
+                elif a == 'threadcopy':
+                    cur.per_thread_copy = True; i += 1
+                elif a in ('attribute1', 'attribute2', 'noattribute1', 'noattribute2'):
+                    setattr(cur, a.replace('no', ''), not a.startswith('no')); i += 1
+                else:
+                    raise SchemaError('%s: unknown attribute %s' % (where, a))
+            if not cur.prefix:
+                raise SchemaError('%s: %s has no prefix' % (where, cur.label))
+            if word == 'alias' and not cur.alias_of:
+                raise SchemaError('%s: alias %s names no base file' % (where, cur.label))
+            continue
+        if cur is None:
+            raise SchemaError('%s: %s outside a file' % (where, word))
+        if word == 'field':
+            if cur.alias_of:
+                raise SchemaError('%s: an alias takes the fields of its base' % where)
+            parse_field_line(cur, t, where)
+        elif word == 'key':
+            if cur.alias_of:
+                raise SchemaError('%s: an alias takes the keys of its base' % where)
+            parse_key_line(cur, t, where)
+        elif word == 'relation':
+            if len(t) < 6:
+                raise SchemaError('%s: relation CHILD KEY UPDATE DELETE PARENT=CHILD ...' % where)
+            child, key, upd, dele = t[1:5]
+            if upd not in MODES or dele not in MODES:
+                raise SchemaError('%s: modes are none, clear, restrict, cascade' % where)
+            links = []
+            for pair in t[5:]:
+                if pair.count('=') != 1:
+                    raise SchemaError('%s: link %s is not PARENT=CHILD' % (where, pair))
+                links.append(tuple(pair.split('=')))
+            cur.relations.append(dict(child=child, key=key, upd=upd, dele=dele, links=links, where=where))
+        elif word == 'childof':
+            cur.childof = t[1:]
+        elif word == 'check':
+            if '=' not in t or len(t) < 6:
+                raise SchemaError('%s: check FIELD "description" "list" = values' % where)
+            eq = t.index('=')
+            # a quoted value is text, a bare one a number
+            values = []
+            for tok, raw_tok in zip(t[eq + 1:], shlex.split(line[line.index(' = ') + 3:], posix=False)):
+                values.append(tok if raw_tok.startswith('"') else int(tok))
+            cur.checks.append(dict(field=t[1], description=t[2], list=t[3], values=values, where=where))
+        else:
+            raise SchemaError('%s: unknown line %s' % (where, word))
     return files
 
 
@@ -644,48 +655,41 @@ class Version(File):
 
 def parse_versions(folder):
     versions = []
-    for fname in sorted(os.listdir(folder)):
-        if not fname.endswith('.kvd'):
+    current_file = None
+    for fname, where, line, t in declaration_lines(folder):
+        if fname != current_file:
+            current_file, cur = fname, None
+        if t is None:
             continue
-        cur = None
-        for n, raw in enumerate(open(os.path.join(folder, fname), encoding='utf-8'), 1):
-            where = '%s:%d' % (fname, n)
-            line = raw.rstrip('\n')
-            if not line.strip() or line.startswith('#'):
-                continue
-            try:
-                t = shlex.split(line, comments=False)
-            except ValueError as e:
-                raise SchemaError('%s: %s' % (where, e))
-            word = t[0]
-            if word == 'version':
-                if len(t) < 4 or t[2] != 'of' or not t[1].isdigit():
-                    raise SchemaError('%s: version N of LABEL length BYTES [source "..."] [derived]' % where)
-                cur = Version(t[3], int(t[1]), where)
-                versions.append(cur)
-                i = 4
-                while i < len(t):
-                    if t[i] == 'length':
-                        cur.length = int(t[i + 1]); i += 2
-                    elif t[i] == 'source':
-                        cur.source = t[i + 1]; i += 2
-                    elif t[i] == 'derived':
-                        cur.derived = True; i += 1
-                    else:
-                        raise SchemaError('%s: unknown attribute %s' % (where, t[i]))
-                continue
-            if cur is None:
-                raise SchemaError('%s: %s outside a version block' % (where, word))
-            if word in ('without', 'width', 'type', 'rename', 'nokey') or (word == 'key' and cur.derived):
-                if not cur.derived:
-                    raise SchemaError('%s: %s only in a derived block' % (where, word))
-                cur.changes.append((word, t[1:], where))
-            elif word == 'field' and not cur.derived:
-                parse_field_line(cur, t, where)
-            elif word == 'key':
-                parse_key_line(cur, t, where)
-            else:
-                raise SchemaError('%s: unknown line %s' % (where, word))
+        word = t[0]
+        if word == 'version':
+            if len(t) < 4 or t[2] != 'of' or not t[1].isdigit():
+                raise SchemaError('%s: version N of LABEL length BYTES [source "..."] [derived]' % where)
+            cur = Version(t[3], int(t[1]), where)
+            versions.append(cur)
+            i = 4
+            while i < len(t):
+                if t[i] == 'length':
+                    cur.length = int(t[i + 1]); i += 2
+                elif t[i] == 'source':
+                    cur.source = t[i + 1]; i += 2
+                elif t[i] == 'derived':
+                    cur.derived = True; i += 1
+                else:
+                    raise SchemaError('%s: unknown attribute %s' % (where, t[i]))
+            continue
+        if cur is None:
+            raise SchemaError('%s: %s outside a version block' % (where, word))
+        if word in ('without', 'width', 'type', 'rename', 'nokey') or (word == 'key' and cur.derived):
+            if not cur.derived:
+                raise SchemaError('%s: %s only in a derived block' % (where, word))
+            cur.changes.append((word, t[1:], where))
+        elif word == 'field' and not cur.derived:
+            parse_field_line(cur, t, where)
+        elif word == 'key':
+            parse_key_line(cur, t, where)
+        else:
+            raise SchemaError('%s: unknown line %s' % (where, word))
     return versions
 
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/LogicalThread.h"
@@ -121,11 +122,21 @@ int run(const std::vector<std::string>& arguments) {
         reportCannotRun(error, arguments.front());
         return code;
     }
+    // Only the calling logical thread waits: a started thread lets the others
+    // (and through them the host's windows, which go on repainting) run while
+    // the program does; the main thread waits as it always did.
+    const bool started = !ThreadContext::current().isMain();
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
+    for (;;) {
+        const pid_t ended = waitpid(child, &status, started ? WNOHANG : 0);
+        if (ended == child) break;
+        if (ended < 0 && errno != EINTR) {
             reportCannotRun(errno, arguments.front());
             return code;
+        }
+        if (ended == 0) {
+            yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
     if (WIFEXITED(status)) {

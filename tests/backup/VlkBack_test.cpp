@@ -4,8 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "backup/archive/Archive.h"
 #include "backup/archive/Generations.h"
 #include "backup/vlkback/VlkBack.h"
 #include "platform/classlib/HeadlessHost.h"
@@ -14,6 +23,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/storage/Declaration.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "platform/storage/ShareLock.h"
 #include "shared/Globals.h"
 #include "shared/LanguageSeeds.h"
@@ -326,6 +336,157 @@ TEST_F(VlkBackTest, OnlyOneArchiveOperationRunsAtATime) {
     vlkback::endOperation();
     EXPECT_TRUE(vlkback::beginOperation());
     vlkback::endOperation();
+}
+
+// ---- killed at any moment -----------------------------------------------------
+
+// Runs `work` in a child process of its own process group (with the kvzip
+// runs it starts), killed at the `stopAt`-th step of a replace (0: never).
+pid_t startKillable(int stopAt, const std::function<void()>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setpgid(0, 0);
+        int steps = 0;
+        storage::testing::setReplaceHook([&](const char*) {
+            if (++steps == stopAt) kill(0, SIGKILL);
+        });
+        work();
+        _exit(0);
+    }
+    setpgid(child, child);
+    return child;
+}
+
+int waitFor(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+// Kills the child and every kvzip run it started.
+void killAll(pid_t child) {
+    kill(-child, SIGKILL);
+    waitFor(child);
+}
+
+TEST_F(VlkBackTest, ABackupKilledAtAnyMomentLeavesTheGenerationsAsBeforeOrAfter) {
+    backupTo(target.string());
+    ASSERT_EQ(shownTexts().back(), "Data backup was successful");
+    writeDatabase(data / "ZtC10.tps", "animals changed");
+    const fs::path pristine = program.parent_path() / (program.filename().string() + "-pristine");
+    fs::copy(program, pristine, fs::copy_options::recursive);
+    const auto generations = [&] {
+        auto found = archives();
+        for (auto it = found.begin(); it != found.end();)
+            it = it->first.ends_with(".new") ? found.erase(it) : std::next(it);
+        return found;
+    };
+    const auto before = generations();
+    ASSERT_EQ(before.size(), 1u);
+    const auto fresh = [&] {
+        fs::remove_all(program);
+        fs::copy(pristine, program, fs::copy_options::recursive);
+    };
+    const auto backup = [&] {
+        messages.clear();
+        backupTo(target.string());
+    };
+    // Uninterrupted, for the time it takes.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WIFEXITED(waitFor(startKillable(0, backup))));
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+
+    int killPoints = 0, sawBefore = 0, sawAfter = 0;
+    std::mt19937 random(25);
+    for (int point = 1; point <= 60; ++point) {
+        fresh();
+        const bool atStep = point <= 20;
+        const pid_t child = startKillable(atStep ? point : 0, backup);
+        if (atStep) {
+            const int status = waitFor(child);
+            if (WIFEXITED(status)) continue;  // fewer steps than that
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % (span + 1)));
+            killAll(child);
+        }
+        ++killPoints;
+        // What the next backup finds, once a replace under way is finished.
+        storage::recoverReplacements(data);
+        const auto found = generations();
+        const bool asBefore = found == before;
+        const bool asAfter = found.size() == 2 && found.count("VLK02.Zip") && found.at("VLK02.Zip") == before.at("VLK01.Zip") &&
+                             found.count("VLK01.Zip") && found.at("VLK01.Zip") != before.at("VLK01.Zip") &&
+                             backup::testArchive(data / "VLK01.Zip").ok();
+        EXPECT_TRUE(asBefore || asAfter) << "kill point " << point;
+        sawBefore += asBefore;
+        sawAfter += asAfter;
+        // The next backup runs whole and leaves no unfinished archive behind.
+        ASSERT_TRUE(WIFEXITED(waitFor(startKillable(0, backup))));
+        for (const auto& [name, content] : archives()) EXPECT_FALSE(name.ends_with(".new")) << name << " after point " << point;
+        EXPECT_FALSE(fs::exists(target / "VLK.Zip.new"));
+    }
+    fs::remove_all(pristine);
+    std::cout << "backup kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter << " after)\n";
+    EXPECT_GT(sawBefore, 0);
+}
+
+TEST_F(VlkBackTest, ARestoreKilledAtAnyMomentLeavesEachFolderAsBeforeOrAfter) {
+    backupTo(target.string());
+    ASSERT_EQ(shownTexts().back(), "Data backup was successful");
+    const auto backedUpData = dataFiles(data);
+    const std::string backedUpCodes = read(program / "ZkS03.tps");
+    writeDatabase(data / "ZtC10.tps", "changed after the backup");
+    writeDatabase(data / "ZtNew.tps", "made after the backup");
+    writeDatabase(program / "ZkS03.tps", "codes changed");
+    const auto changedData = dataFiles(data);
+    const std::string changedCodes = read(program / "ZkS03.tps");
+    const fs::path pristine = program.parent_path() / (program.filename().string() + "-pristine");
+    fs::copy(program, pristine, fs::copy_options::recursive);
+    const auto fresh = [&] {
+        fs::remove_all(program);
+        fs::copy(pristine, program, fs::copy_options::recursive);
+    };
+    const auto restore = [&] {
+        host.start(vlkback::RestoreBackups);
+        classlib::Window& window = host.window("Restore a Backup");
+        host.pick(window, "?List", 1);
+        messages.clear();
+        messages.answer("Yes");
+        messages.answer("Yes");
+        host.press(window, "?Restore");
+    };
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WIFEXITED(waitFor(startKillable(0, restore))));
+    ASSERT_EQ(dataFiles(data), backedUpData);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+
+    int killPoints = 0, sawBefore = 0, sawAfter = 0;
+    std::mt19937 random(27);
+    for (int point = 1; point <= 60; ++point) {
+        fresh();
+        const bool atStep = point <= 20;
+        const pid_t child = startKillable(atStep ? point : 0, restore);
+        if (atStep) {
+            if (WIFEXITED(waitFor(child))) continue;
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % (span + 1)));
+            killAll(child);
+        }
+        ++killPoints;
+        // What the next opener of each folder finds.
+        storage::recoverReplacements(data);
+        storage::recoverReplacements(program);
+        const auto found = dataFiles(data);
+        EXPECT_TRUE(found == changedData || found == backedUpData) << "kill point " << point;
+        const std::string codes = read(program / "ZkS03.tps");
+        EXPECT_TRUE(codes == changedCodes || codes == backedUpCodes) << "kill point " << point;
+        sawBefore += found == changedData;
+        sawAfter += found == backedUpData;
+    }
+    fs::remove_all(pristine);
+    std::cout << "restore kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter << " after)\n";
+    EXPECT_GT(sawBefore, 0);
+    EXPECT_GT(sawAfter, 0);
 }
 
 }  // namespace

@@ -260,6 +260,15 @@ void removeOlderKeptFolders(const fs::path& folder, const fs::path& keep) {
     }
 }
 
+// Staging folders a killed run left: what they hold was never put in place
+// (a replace that was under way has been finished or undone by now).
+void removeStaleStaging(const fs::path& folder) {
+    std::error_code e;
+    for (const auto& entry : fs::directory_iterator(folder, e))
+        if (entry.is_directory(e) && entry.path().filename().string().rfind(".vlkconv-", 0) == 0)
+            fs::remove_all(entry.path(), e);
+}
+
 std::string decideCorrections(const std::string& version, bool anyOlder) {
     if (!version.empty()) {
         if (const auto below = shared::compareDataVersions(version, "3.0")) return *below < 0 ? kPending : kNotNeeded;
@@ -306,6 +315,7 @@ void runUnit() {
     r.ran = true;
     const fs::path folder = rt::currentFolder();
     storage::recoverReplacements(folder);
+    removeStaleStaging(folder);
 
     std::string version = rt::clip(rt::getIni("SPECS", "Version", "", rt::fromUtf8((folder / "Tworx.Ini").string())));
     version = version.substr(0, 5);

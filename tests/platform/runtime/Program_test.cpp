@@ -57,6 +57,18 @@ TEST(Run, RunCodeBelongsToTheThread) {
     EXPECT_EQ(rt::runCode(), 1);
 }
 
+TEST(Run, OnlyTheCallingThreadWaitsForTheProgram) {
+    bool otherRan = false, otherRanDuringTheRun = false;
+    rt::start([&] {
+        rt::run({"sleep", "0.3"});
+        otherRanDuringTheRun = otherRan;
+    });
+    rt::start([&] { otherRan = true; });
+    rt::runUntilIdle();
+    EXPECT_TRUE(otherRan);
+    EXPECT_TRUE(otherRanDuringTheRun);
+}
+
 class RecordingShell : public rt::ShellService {
   public:
     int openDocument(const std::filesystem::path& file) override {
