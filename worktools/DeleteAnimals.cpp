@@ -116,15 +116,7 @@ class DeleteAnimalsWindow : public shared::FileListWindow {
 
     Level Init() override {
         const Level level = FileListWindow::Init();
-        if (Opened) {
-            enableButtons();
-            window.select(reason_);
-        }
-        return level;
-    }
-    Level TakeEvent() override {
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableButtons();
+        if (Opened) window.select(reason_);
         return level;
     }
 
@@ -179,7 +171,7 @@ class DeleteAnimalsWindow : public shared::FileListWindow {
         window.setUse(id, std::move(use));
     }
 
-    void enableButtons() {
+    void EnableControls() override {
         const bool rows = !browse_->Page().empty();
         if (!editing_) {
             window.disable(edit_, !rows);

@@ -153,15 +153,7 @@ class ReGroupWindow : public shared::FileListWindow {
 
     Level Init() override {
         const Level level = FileListWindow::Init();
-        if (Opened) {
-            takeGroupsBeforeChange();  // nothing carried over from an earlier window
-            enableButtons();
-        }
-        return level;
-    }
-    Level TakeEvent() override {
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableButtons();
+        if (Opened) takeGroupsBeforeChange();  // nothing carried over from an earlier window
         return level;
     }
     Level TakeAccepted() override {
@@ -213,7 +205,7 @@ class ReGroupWindow : public shared::FileListWindow {
         for (int id : statistics_) window.display(id);
     }
 
-    void enableButtons() {
+    void EnableControls() override {
         const bool groups = !browse_->Page().empty();
         window.disable(change_, !groups || !classlib::isRegistered(kGroupForm));
         window.disable(insert_, !classlib::isRegistered(kGroupForm));

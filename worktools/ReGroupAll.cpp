@@ -114,15 +114,7 @@ class ReGroupAllWindow : public shared::FileListWindow {
 
     Level Init() override {
         const Level level = FileListWindow::Init();
-        if (Opened) {
-            window.setTitle(window.title() + " (" + group_ + ") " + dict::G11().DESCRIPTION.clipped());
-            enableButtons();
-        }
-        return level;
-    }
-    Level TakeEvent() override {
-        const Level level = FileListWindow::TakeEvent();
-        if (Opened) enableButtons();
+        if (Opened) window.setTitle(window.title() + " (" + group_ + ") " + dict::G11().DESCRIPTION.clipped());
         return level;
     }
     Level TakeAccepted() override {
@@ -152,7 +144,7 @@ class ReGroupAllWindow : public shared::FileListWindow {
         return key == classlib::Key::Insert || key == classlib::Key::Delete;
     }
 
-    void enableButtons() {
+    void EnableControls() override {
         const bool members = !browse_->Page().empty();
         window.disable(zap_, !members);
         window.disable(remove_, !members);
