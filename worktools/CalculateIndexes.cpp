@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -147,6 +148,7 @@ class CalculateIndexesWindow : public classlib::WindowManager {
         const long groups = std::max(1L, dict::Access::ZTG10().Records());
         estimate_ = std::max(1L, phaseRecords / groups * 2);
         counter_ = 0;
+        bands_.clear();
         window.unhide(progress_);
         window.setBusy(true);
         const int rc = run();
@@ -191,6 +193,14 @@ class CalculateIndexesWindow : public classlib::WindowManager {
         return days;
     }
 
+    // The dam-age band of the breed, sex and age, read once a run.
+    shared::DamAgeCorrection damAgeBand(const std::string& breed, std::uint16_t sex, std::int64_t months) {
+        const auto key = std::make_tuple(breed, sex, months);
+        const auto found = bands_.find(key);
+        if (found != bands_.end()) return found->second;
+        return bands_[key] = shared::damAgeBand(breed, sex, months);
+    }
+
     // Steps through the animal's phase records in phase order, `take`
     // returning false to stop; false when a rewrite failed.
     template <class Take>
@@ -220,9 +230,13 @@ class CalculateIndexesWindow : public classlib::WindowManager {
         for (const dict::ZTC10Record& animal : animals) {
             dict::Access::ZTC10A().ClearBuffer();
             dict::C10A().ANIMALCODE = animal.DAMCODE.clipped();
-            const std::uint32_t dam =
-                !animal.DAMCODE.blank() && fetchBy(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY") ? dict::C10A().ANIMALNUMBER : 0;
-            const shared::DamAgeCorrection correction = shared::damAgeCorrection(animal);
+            const bool damFound = !animal.DAMCODE.blank() && fetchBy(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY");
+            const std::uint32_t dam = damFound ? dict::C10A().ANIMALNUMBER : 0;
+            // The shared rule of shared::damAgeCorrection, from the dam just read.
+            const std::optional<std::int64_t> months =
+                damFound ? shared::damAgeInMonths(animal.DATEOFBIRTH, dict::C10A().DATEOFBIRTH) : std::nullopt;
+            const shared::DamAgeCorrection correction =
+                months ? damAgeBand(dict::C10A().BREEDCODE.clipped(), animal.SEX, *months) : shared::DamAgeCorrection{};
             const rt::Decimal birthMass(static_cast<std::int64_t>(animal.BIRTHMASS));
             std::uint16_t previousMass = animal.BIRTHMASS;
             std::int32_t previousDate = animal.DATEOFBIRTH;
@@ -295,6 +309,7 @@ class CalculateIndexesWindow : public classlib::WindowManager {
     long estimate_ = 1, counter_ = 0;
     std::uint16_t chosenPhase_ = 0;
     std::map<std::uint16_t, std::uint16_t> measureDays_;
+    std::map<std::tuple<std::string, std::uint16_t, std::int64_t>, shared::DamAgeCorrection> bands_;
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 // from the five central herd files: animals without a code, cycles and
 // phase records without an animal, calvings without an animal or a calving
 // number, calves without a calving. Records whose number is set but points
-// nowhere are kept. Each file is read once in file order and its records are
-// deleted directly, without the relation rules.
+// nowhere are kept. Each file is read once in file order, only the records
+// that may go (SQLite tests their blank code or zero number first), and they
+// are deleted directly, without the relation rules.
 //
 // Guarantees: the purge is one transaction over the five files, so either
 // all of them are purged or, after a failed delete (shown), none is. An
@@ -55,16 +56,23 @@ bool purgedAnimal() {
            !hasRecordOf(dict::Access::ZTP10(), dict::P10(), "P10:ANIMALNUMBERKEY", number);
 }
 
+using Op = storage::FieldCondition::Op;
+
 struct Purge {
     int file;
     bool (*purged)();
+    storage::FieldCondition (*candidates)();  // the records `purged` may admit
 };
 constexpr Purge kPurges[] = {
-    {dict::file::ZTC10, purgedAnimal},
-    {dict::file::ZTA10, [] { return dict::A10().ANIMALNUMBER == 0; }},
-    {dict::file::ZTP10, [] { return dict::P10().ANIMALNUMBER == 0; }},
-    {dict::file::ZTC15, [] { return dict::C15().ANIMALNUMBER == 0 || dict::C15().CALVINGNUMBER == 0; }},
-    {dict::file::ZTC16, [] { return dict::C16().CALVINGNUMBER == 0; }},
+    {dict::file::ZTC10, purgedAnimal, [] { return fieldIs("C10:ANIMALCODE", Op::Equal, std::string()); }},
+    {dict::file::ZTA10, [] { return dict::A10().ANIMALNUMBER == 0; },
+     [] { return fieldIs("A10:ANIMALNUMBER", Op::Equal, 0); }},
+    {dict::file::ZTP10, [] { return dict::P10().ANIMALNUMBER == 0; },
+     [] { return fieldIs("P10:ANIMALNUMBER", Op::Equal, 0); }},
+    {dict::file::ZTC15, [] { return dict::C15().ANIMALNUMBER == 0 || dict::C15().CALVINGNUMBER == 0; },
+     [] { return anyOf({fieldIs("C15:ANIMALNUMBER", Op::Equal, 0), fieldIs("C15:CALVINGNUMBER", Op::Equal, 0)}); }},
+    {dict::file::ZTC16, [] { return dict::C16().CALVINGNUMBER == 0; },
+     [] { return fieldIs("C16:CALVINGNUMBER", Op::Equal, 0); }},
 };
 
 class CheckIntegrityWindow : public classlib::WindowManager {
@@ -117,28 +125,32 @@ class CheckIntegrityWindow : public classlib::WindowManager {
 
     int purge() {
         long total = 0;
+        long records[std::size(kPurges)];
         storage::KeyedFile* files[std::size(kPurges)];
         for (std::size_t i = 0; i < std::size(kPurges); ++i) {
             dict::FileAccessClass& file = dict::access(kPurges[i].file);
-            total += std::max(file.Records(), 0L);
+            records[i] = std::max(file.Records(), 0L);
+            total += records[i];
             file.UseFile();
             files[i] = file.File();
         }
         if (int rc = storage::logout(std::chrono::seconds(1), files)) return rc;
         long read = 0;
-        for (const Purge& purge : kPurges) {
+        for (std::size_t i = 0; i < std::size(kPurges); ++i) {
+            const Purge& purge = kPurges[i];
             dict::FileAccessClass& file = dict::access(purge.file);
             file.ClearBuffer();
             file.SetOrder(-1);
+            const ReadsWhere candidates(file, purge.candidates());
             while (file.TryNext() == 0) {
-                ++read;
-                showProgress(read, total);
                 if (!purge.purged()) continue;
                 // The purge tests of the animals read other files: the
                 // animal is read again before it is deleted.
                 const std::string position = file.Position();
                 if (file.TryReget(position) != 0 || file.TryDeleteRecord() != 0) return rolledBack(file);
             }
+            read += records[i];
+            showProgress(read, total);
         }
         return storage::commit();
     }

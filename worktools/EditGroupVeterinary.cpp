@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "codetables/CodeForm.h"
@@ -263,6 +264,12 @@ class EditGroupVeterinaryWindow : public classlib::WindowManager {
         auto walk = [&](std::string_view key, const std::function<bool()>& more,
                         const std::function<bool()>& chosen, bool clearTags) -> int {
             animals.SetOrderFromBuffer(shared::keyIndex(key));
+            // Unless tags are cleared on the way, only eligible animals are read.
+            using Op = storage::FieldCondition::Op;
+            std::optional<ReadsWhere> eligibleOnly;
+            if (!clearTags)
+                eligibleOnly.emplace(animals, allOf({fieldIs("C10:DATEOFBIRTH", Op::Less, date),
+                                                     fieldIs("C10:BREEDINGSTATUS", Op::NotEqual, 9)}));
             while (animals.TryNext() == 0 && more()) {
                 const bool tagged = !dict::C10().MARKRECORD.clipped().empty();
                 const dict::ZTC10Record animal = dict::C10();

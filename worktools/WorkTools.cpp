@@ -12,6 +12,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
@@ -84,6 +85,47 @@ int startTransaction(std::initializer_list<dict::FileAccessClass*> used) {
         files.push_back(file->File());
     }
     return storage::logout(std::chrono::seconds(1), files);
+}
+
+ReadsWhere::ReadsWhere(dict::FileAccessClass& file, storage::FieldCondition condition) : file_(nullptr) {
+    if (file.UseFile() != 0 || !file.File()) return;
+    file_ = file.File();
+    set_ = file_->setCondition(std::make_shared<const storage::FieldCondition>(std::move(condition))) == 0;
+}
+
+ReadsWhere::~ReadsWhere() {
+    if (set_) file_->setCondition(nullptr);
+}
+
+storage::FieldCondition fieldIs(std::string_view field, storage::FieldCondition::Op op, std::int64_t number) {
+    storage::FieldCondition c;
+    c.field = shared::fieldIndex(std::string(field));
+    c.op = op;
+    c.number = number;
+    return c;
+}
+
+storage::FieldCondition fieldIs(std::string_view field, storage::FieldCondition::Op op, std::string text) {
+    storage::FieldCondition c;
+    c.field = shared::fieldIndex(std::string(field));
+    c.op = op;
+    c.isText = true;
+    c.text = std::move(text);
+    return c;
+}
+
+storage::FieldCondition allOf(std::vector<storage::FieldCondition> operands) {
+    storage::FieldCondition c;
+    c.kind = storage::FieldCondition::Kind::And;
+    c.operands = std::move(operands);
+    return c;
+}
+
+storage::FieldCondition anyOf(std::vector<storage::FieldCondition> operands) {
+    storage::FieldCondition c;
+    c.kind = storage::FieldCondition::Kind::Or;
+    c.operands = std::move(operands);
+    return c;
 }
 
 bool pickRegistered(std::string_view procedure) {

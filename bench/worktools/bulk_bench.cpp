@@ -4,7 +4,9 @@
 // identical copy of the files, in the same run, the ratio printed at the end.
 // - SeasonStamp: CalvingSeasonResults opened, its stamping of every phase
 //   record (and left-herd phase record) with its animal's birth group;
-// - CheckIntegrity: "&Start" over the five files, 200 orphan cycles purged;
+// - CheckIntegrity: "&Start" over the five files, 200 orphan cycles purged
+//   (the floor reads the same candidates: the records with a blank code or
+//   a zero number);
 // - GroupTreatment: EditGroupVeterinary for the whole herd (one treatment for
 //   each live animal, in the calving it was in that day);
 // - CalculateIndexes: the largest birth group, weaning phase;
@@ -18,12 +20,24 @@
 //
 //   case                                     system          floor           ratio
 //   SeasonStamp, 12,705 + 106,446 records    4.97 / 4.17     3.24 / 2.71     1.53
-//   CheckIntegrity, 5 files                  0.740 / 0.637   0.083 / 0.062   8.9   (missed)
-//   GroupTreatment, 5,754 animals            1.136 / 0.918   0.304 / 0.233   3.7   (missed)
-//   CalculateIndexes, 2,533 animals          0.775 / 0.697   0.126 / 0.123   6.2   (missed)
+//   CheckIntegrity, 5 files                  0.086 / 0.051   0.066 / 0.034   1.32  (was 8.9)
+//   GroupTreatment, 5,754 animals            1.057 / 0.827   0.427 / 0.265   2.5   (was 3.7; missed)
+//   CalculateIndexes, 2,533 animals          0.284 / 0.254   0.147 / 0.118   1.93  (was 6.2)
 //   WriteDelete, 500 animals                 0.163 / 0.078   0.138 / 0.039   1.18
 //   Completed, 150 bulls x 20 days           0.038 / 0.018   0.112 / 0.083   0.34
 //   WeighDaySave, 150 bulls                  0.092 / 0.056   0.196 / 0.107   0.47
+//
+// CheckIntegrity read every record of the five files through the file
+// manager to delete the few without a code or number: SQLite now tests the
+// blank code or zero number first (a condition on the file's reads), so only
+// those are read. CalculateIndexes read each calf's dam twice and looked the
+// dam-age band up anew for every calf: the dam is read once and a band once
+// per breed, sex and age in a run. GroupTreatment reads only the animals born
+// before the date and still in the herd where no tags are cleared on the
+// way; its 5,754 treatments are still added record by record through the
+// file manager (about 150 us each against the floor's prepared INSERT).
+// A second run of the whole set gave the same ratios within noise of the
+// load (integrity 1.3-1.8, group treatment 2.5-4.0).
 //
 // The generated herd's largest birth group has 2,533 animals, so the index
 // case is of that group. The season stamping finds every code as it should
@@ -245,17 +259,18 @@ BENCHMARK(BM_CheckIntegrity)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_CheckIntegrity_Floor(benchmark::State& state) {
     SqliteFloor& f = herdCopies().floor;
-    auto* animals = f.sql(file::ZTC10, "SELECT rid, ANIMALNUMBER, ANIMALCODE FROM records ORDER BY rid");
+    auto* animals = f.sql(file::ZTC10, "SELECT rid, ANIMALNUMBER, ANIMALCODE FROM records WHERE +ANIMALCODE = '' "
+                                       "ORDER BY rid");
     auto* ownCycle = f.sql(file::ZTA10, "SELECT 1 FROM records WHERE ANIMALNUMBER = ?1 LIMIT 1");
     auto* ownCalving = f.sql(file::ZTC15, "SELECT 1 FROM records WHERE ANIMALNUMBER = ?1 LIMIT 1");
     auto* ownPhase = f.sql(file::ZTP10, "SELECT 1 FROM records WHERE ANIMALNUMBER = ?1 LIMIT 1");
     struct Walk {
         int file;
         const char* select;
-    } walks[] = {{file::ZTA10, "SELECT rid, ANIMALNUMBER = 0 FROM records ORDER BY rid"},
-                 {file::ZTP10, "SELECT rid, ANIMALNUMBER = 0 FROM records ORDER BY rid"},
-                 {file::ZTC15, "SELECT rid, ANIMALNUMBER = 0 OR CALVINGNUMBER = 0 FROM records ORDER BY rid"},
-                 {file::ZTC16, "SELECT rid, CALVINGNUMBER = 0 FROM records ORDER BY rid"}};
+    } walks[] = {{file::ZTA10, "SELECT rid, 1 FROM records WHERE +ANIMALNUMBER = 0 ORDER BY rid"},
+                 {file::ZTP10, "SELECT rid, 1 FROM records WHERE +ANIMALNUMBER = 0 ORDER BY rid"},
+                 {file::ZTC15, "SELECT rid, 1 FROM records WHERE (+ANIMALNUMBER = 0 OR +CALVINGNUMBER = 0) ORDER BY rid"},
+                 {file::ZTC16, "SELECT rid, 1 FROM records WHERE +CALVINGNUMBER = 0 ORDER BY rid"}};
     long purged = 0;
     for (auto _ : state) {
         herd::Timed timed("integrity floor");
@@ -318,7 +333,8 @@ void BM_GroupTreatment_Floor(benchmark::State& state) {
     SqliteFloor& f = h.floor;
     auto* unit = f.sql(file::ZTV11, "SELECT UNITCOST FROM records WHERE TREATMENTCODE = ?1 COLLATE KVNOCASE");
     auto* animals = f.sql(file::ZTC10, "SELECT ANIMALNUMBER, DATEOFBIRTH, BREEDINGSTATUS FROM records WHERE "
-                                       "ANIMALCODE <> '' ORDER BY ANIMALCODE COLLATE KVNOCASE, rid");
+                                       "ANIMALCODE <> '' AND +DATEOFBIRTH < ?1 AND +BREEDINGSTATUS <> 9 ORDER BY "
+                                       "ANIMALCODE COLLATE KVNOCASE, rid");
     auto* calving = f.sql(file::ZTC15, "SELECT LACTNUMBER FROM records WHERE ANIMALNUMBER = ?1 AND CALVINGDATE <= ?2 "
                                        "ORDER BY ANIMALNUMBER DESC, LACTNUMBER DESC LIMIT 1");
     auto* insert = f.sql(file::ZTV20, "INSERT INTO records (ANIMALNUMBER, LACTATIONNUMBER, VETERINARYDATE, "
@@ -337,7 +353,7 @@ void BM_GroupTreatment_Floor(benchmark::State& state) {
             SqliteFloor::rows(calving, [&](sqlite3_stmt* c) { lactation = number(c, 0); }, number(s, 0), kLastDay);
             SqliteFloor::run(insert, number(s, 0), lactation, kLastDay, h.facts.treatmentCode, 2.0, cost);
             ++treated;
-        });
+        }, kLastDay);
         f.exec(file::ZTC10, "COMMIT");
         f.exec(file::ZTV20, "COMMIT");
     }
