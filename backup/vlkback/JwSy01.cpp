@@ -1,5 +1,10 @@
 #include "backup/vlkback/JwSy01.h"
 
+#include <algorithm>
+
+#include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
+
 namespace vlkback {
 
 namespace {
@@ -28,6 +33,40 @@ const storage::FileDeclaration& JwSy01Declaration() {
         .fields = jwsy01Fields,
     };
     return declaration;
+}
+
+const char* const kBackupListFormat =
+    "16R(2)|M~#~L@n3@60L(2)|M~Backup File~L@s13@52R(2)|M~Date~L@d17b@"
+    "30R(2)|M~Time~L@T1b@56R(2)|M~Size~L@n-14b@";
+
+std::vector<BackupListRow> rebuildBackupList(storage::KeyedFile* file, const std::filesystem::path& folder,
+                                             const std::string& extraRow, std::vector<classlib::ListRow>& rows) {
+    auto entries = rt::listDirectory(rt::joinPath(rt::fromUtf8(folder.string()), "*.Zip"));
+    rt::DirectoryEntry extra;
+    extra.name = extraRow;
+    entries.push_back(extra);
+    if (file && file->isOpen()) {
+        file->eraseAll();
+        auto& record = *reinterpret_cast<JWSY01Record*>(file->record());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            file->clearRecord();
+            record.BACKUPNUMBER = static_cast<std::uint16_t>(i + 1);
+            record.BACKUPNAME = entries[i].name;
+            record.BACKUPDATE = entries[i].date;
+            record.BACKUPTIME = entries[i].time;
+            record.SIZE = static_cast<std::int32_t>(std::min<std::int64_t>(entries[i].size, INT32_MAX));
+            file->add();
+        }
+    }
+    std::vector<BackupListRow> listed;
+    rows.clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        rows.push_back({{std::to_string(i + 1), entry.name, std::to_string(entry.date), std::to_string(entry.time),
+                         std::to_string(entry.size)}});
+        listed.push_back({entry.name, entry.date});
+    }
+    return listed;
 }
 
 }  // namespace vlkback

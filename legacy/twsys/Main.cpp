@@ -1,8 +1,7 @@
 // Main: the frame "Fennick Works Backup / Restore" of twsys. Its File menu and
-// toolbar start the backup window on a logical thread of its own. The restore
-// items are disabled (the restore window is not built), as are the Help items
-// (no help files ship). The frame finds the data set as it opens and leaves
-// the current folder as it is.
+// toolbar start the backup and restore windows, each on a logical thread of
+// its own, once the frame has found the data set; the Help items are disabled
+// (no help files ship). The frame leaves the current folder as it is.
 #include "legacy/common/ProgramMain.h"
 #include "legacy/twsys/Twsys.h"
 #include "platform/classlib/WindowHost.h"
@@ -42,15 +41,14 @@ class MainFrame : public classlib::WindowManager {
         window.addAt(kToolbar, ControlType::Toolbar, "?Toolbar");
         window.addAt(kBackupButton, ControlType::Button, "?ToolBackup", "&Backup", kToolbar);
         window.addAt(kRestoreButton, ControlType::Button, "?ToolRestore", "&Restore", kToolbar);
-        for (int off : {kRestoreItem, kRestoreButton, kContentsItem, kSearchItem, kHowToItem}) window.disable(off);
+        for (int off : {kContentsItem, kSearchItem, kHowToItem}) window.disable(off);
     }
 
     Level Init() override {
         const Level level = WindowManager::Init();
         if (!Opened) return level;
         const bool found = legacy::findDataSet(window, "1");
-        window.disable(kBackupItem, !found);
-        window.disable(kBackupButton, !found);
+        for (int item : {kBackupItem, kBackupButton, kRestoreItem, kRestoreButton}) window.disable(item, !found);
         return level;
     }
 
@@ -59,6 +57,10 @@ class MainFrame : public classlib::WindowManager {
             case kBackupItem:
             case kBackupButton:
                 rt::start(MakeBackups, 25000);
+                return Level::Benign;
+            case kRestoreItem:
+            case kRestoreButton:
+                rt::start(RestoreBackups, 25000);
                 return Level::Benign;
             case kPrintSetupItem:
                 classlib::printerSetup(window, say("Print Setup", "Drukker-opstelling"));
@@ -83,6 +85,7 @@ int Twsys(const std::vector<std::string>& arguments) {
     // "Main" names other programs' frames too: these texts are twsys's.
     shared::registerWindowStructure("Main", "twsys", "AppFrame");
     shared::registerWindowStructure("MakeBackups", "twsys", "QuickWindow");
+    shared::registerWindowStructure("RestoreBackups", "twsys", "QuickWindow");
     if (kvzipProgram().empty()) kvzipProgram() = shared::executableFolder() / "kvzip";
     return legacy::runProgram({"twsys", "twsys.INI", "1"}, arguments, Main);
 }
