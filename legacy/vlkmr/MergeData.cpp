@@ -1,0 +1,501 @@
+// MergeData: "Merge Data", two progress bars (the whole merge, the file in
+// hand) and "Cancel". As the window opens it opens the TO files (the staged
+// copies) and the FROM copies, and merges on its timer, a portion of records
+// at a time, so the frame stays live and "Cancel" is seen between portions.
+//
+// Steps 1-11 copy the code tables by code (a code the TO set has wins; one
+// whose record differs is listed) and the sires by code under new numbers;
+// step 12 copies every FROM animal in animal-code order under a new number
+// with its breeding, performance-test, progeny, note, calving (and calf) and
+// veterinary records. New sire, animal and calving numbers follow the TO
+// files' last numbers. Sire numbers in animals, breeding, calving and
+// performance-test records are translated through the sire code; dam and
+// donor numbers through the FROM animal's code to its new number (0 when it
+// was not merged). A failed add says "Error adding …" and the merge goes on.
+//
+// Guarantees: each step writes in one storage transaction on the staged
+// copy. When step 12 has ended the staged files replace the TO set's in one
+// step (the FROM copies are never carried in) and the summary is shown and
+// written to "vlkmr.log"; "Cancel" or any failure discards the staging, so
+// the TO set stays as it was. The FROM set is never written.
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "dictionary/Records.h"
+#include "dictionary/Vlk01.h"
+#include "legacy/common/ProgramMain.h"
+#include "legacy/common/Summary.h"
+#include "legacy/vlkmr/Vlkmr.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowRequests.h"
+#include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Text.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/KeyedFile.h"
+#include "platform/storage/Transaction.h"
+
+namespace vlkmr {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+using legacy::say;
+namespace file = dict::file;
+
+constexpr int kSteps = 12;
+
+int keyOf(std::string_view label) {
+    const auto key = dict::findKey(label);
+    return key ? key->index : -1;
+}
+
+// One code-table step: the file, the key its codes are looked up by, and
+// what a failed add says (nothing for most).
+struct CodeStep {
+    int file;
+    const char* key;
+    const char* what;  // "Breeds"
+    const char* wat;   // "Rasse"
+};
+const CodeStep kCodeSteps[] = {
+    {file::ZTB10, "B10:BREEDCODEKEY", "Breeds", "Rasse"},
+    {file::ZTC50, "C50:COLOURCODEKEY", "Colours", "Kleure"},
+    {file::ZTC51, "C51:PATTERNCODEKEY", "Patterns", "Patrone"},
+    {file::ZTH10, "H10:HERDCODEKEY", "Herds", "Kuddes"},
+    {file::ZTL10, "L10:LEFTHERDCODEKEY", "Left-herd reasons", "Uitkudde-redes"},
+    {file::ZTG10, "G10:GROUPCODEKEY", "Calving seasons", "Kalfseisoene"},
+    {file::ZTS10, "S10:SIRECODEKEY", "Sires", "Vaars"},
+    {file::ZTV10, "V10:AILMENTCODEKEY", "Ailments", "Siektes"},
+    {file::ZTV11, "V11:TREATMENTCODEKEY", "Treatments", "Behandelings"},
+    {file::ZTV12, "V12:AILMENTCODEKEY", "Treatments per ailment", "Behandelings per siekte"},
+    {file::ZTU10, "U10:USERMARKKEY", "User marks", "Gebruikersmerke"},
+};
+
+// The files step 12 writes, in one transaction.
+const int kAnimalFiles[] = {file::ZTC10, file::ZTA10, file::ZTP10, file::ZTC11,
+                            file::ZTC13, file::ZTC15, file::ZTC16, file::ZTV20};
+
+std::string errorLine(std::string_view what, const rt::FixedString<14>& code, storage::KeyedFile& to) {
+    return std::string(what) + std::string(code.view()) + say("|Error ", "|Fout ") + std::string(to.errorText());
+}
+
+class MergeDataWindow : public classlib::WindowManager {
+  public:
+    MergeDataWindow() : WindowManager("MergeData", "Merge Data") {
+        total_ = window.add(ControlType::Progress, "?TotalProgress");
+        window.setRange(total_, 0, 100);
+        file_ = window.add(ControlType::Progress, "?FileProgress");
+        window.setRange(file_, 0, 100);
+        cancel_ = window.add(ControlType::Button, "?Cancel", "Cancel");
+        window.setCancelButton(cancel_);
+        SetCancelControl(cancel_);
+    }
+
+    void OpenFiles() override {
+        for (const HerdFile& herd : herdFiles()) {
+            if (herd.file < 0) continue;
+            dict::relate(herd.file).Open();
+            auto from = std::make_unique<storage::KeyedFile>(fromDeclaration(herd.file));
+            if (from->open(storage::open_mode::readOnly | storage::open_mode::denyNone) == storage::FileNotFound &&
+                from->create() == storage::NoError)
+                from->open(storage::open_mode::readOnly | storage::open_mode::denyNone);
+            from_[herd.file] = std::move(from);
+        }
+        filesOpen_ = true;
+    }
+
+    void CloseFiles() override {
+        if (!filesOpen_) return;
+        filesOpen_ = false;
+        for (const HerdFile& herd : herdFiles())
+            if (herd.file >= 0) dict::relate(herd.file).Close();
+        for (auto& [f, from] : from_) from->close();
+        from_.clear();
+    }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (level != Level::Benign) return level;
+        window.setBusy(true);
+        window.setTimer(1);
+        return level;
+    }
+
+    Level TakeEvent() override {
+        if (window.event() == classlib::Event::Timer && !finished_) mergePortion();
+        return WindowManager::TakeEvent();
+    }
+
+    Level TakeAccepted() override {
+        if (window.field() == cancel_ && !finished_) {
+            finished_ = true;
+            if (inTransaction_) storage::rollback();
+            inTransaction_ = false;
+            window.setBusy(false);
+            CloseFiles();
+            mergeRun().staging.discard();
+        }
+        return WindowManager::TakeAccepted();
+    }
+
+    Level Kill() override {
+        if (inTransaction_) storage::rollback();
+        inTransaction_ = false;
+        return WindowManager::Kill();
+    }
+
+  private:
+    storage::KeyedFile& to(int f) {
+        dict::access(f).UseFile();
+        return *dict::access(f).File();
+    }
+    storage::KeyedFile& from(int f) { return *from_.at(f); }
+
+    bool begin(std::initializer_list<int> files) { return begin(std::vector<int>(files)); }
+    bool begin(const std::vector<int>& files) {
+        std::vector<storage::KeyedFile*> enlisted;
+        for (int f : files) enlisted.push_back(&to(f));
+        if (const int rc = storage::logout(std::chrono::seconds(1), enlisted)) return fail(rc);
+        inTransaction_ = true;
+        return true;
+    }
+    bool commit() {
+        inTransaction_ = false;
+        if (const int rc = storage::commit()) {
+            storage::rollback();
+            return fail(rc);
+        }
+        return true;
+    }
+    bool fail(int rc) {
+        error_ = "Transaction Error - " + std::string(storage::errorText(rc));
+        return false;
+    }
+
+    // The next number of a kind: from the TO file's last by its number key the first time.
+    std::uint32_t nextNumber(std::uint32_t& counter, int f, const char* key, std::size_t offset) {
+        if (counter == 0) {
+            storage::KeyedFile& file = to(f);
+            file.set(keyOf(key));
+            std::uint32_t last = 0;
+            if (file.previous() == storage::NoError) std::memcpy(&last, file.record() + offset, sizeof last);
+            counter = last + 1;
+        } else {
+            ++counter;
+        }
+        return counter;
+    }
+    std::uint32_t sireTranslated(std::uint32_t fromNumber) {
+        if (fromNumber == 0) return 0;
+        const auto found = sires_.find(fromNumber);
+        return found == sires_.end() ? 0 : found->second;
+    }
+    std::uint32_t animalTranslated(std::uint32_t fromNumber) {
+        if (fromNumber == 0) return 0;
+        const auto found = animals_.find(fromNumber);
+        return found == animals_.end() ? 0 : found->second;
+    }
+
+    void showFile() {
+        window.setProgress(file_, records_ ? static_cast<long>(read_ * 100 / records_) : 0);
+    }
+
+    // Starts step `step_` (1-12): its FROM file in its key's order, its transaction.
+    bool startStep() {
+        const int f = step_ <= 11 ? kCodeSteps[step_ - 1].file : file::ZTC10;
+        storage::KeyedFile& source = from(f);
+        records_ = static_cast<std::uint64_t>(std::max(0L, source.records()));
+        read_ = added_ = passed_ = 0;
+        source.set(keyOf(step_ <= 11 ? kCodeSteps[step_ - 1].key : "C10:ANIMALCODEKEY"));
+        stepStarted_ = true;
+        window.setProgress(file_, 0);
+        if (step_ <= 11) return begin({f});
+        return begin(std::vector<int>(std::begin(kAnimalFiles), std::end(kAnimalFiles)));
+    }
+
+    bool endStep() {
+        if (step_ == 12 && !translateDamsAndDonors()) return false;
+        if (!commit()) return false;
+        if (step_ <= 11) {
+            const CodeStep& s = kCodeSteps[step_ - 1];
+            summary_.step(say(s.what, s.wat) + ": " + std::to_string(added_) + say(" added, ", " bygevoeg, ") +
+                          std::to_string(passed_) + say(" already there", " reeds daar"));
+        } else {
+            summary_.step(say("Animals: ", "Diere: ") + std::to_string(added_) + say(" added, ", " bygevoeg, ") +
+                          std::to_string(failedAnimals_) + say(" not added", " nie bygevoeg nie"));
+            summary_.step(say("Sire numbers translated: ", "Vaarnommers vertaal: ") + std::to_string(siresTranslated_) +
+                          say("; dam and donor numbers translated: ", "; moer- en skenkernommers vertaal: ") +
+                          std::to_string(damsTranslated_) + say(", set to 0: ", ", op 0 gestel: ") +
+                          std::to_string(damsCleared_));
+        }
+        stepStarted_ = false;
+        window.setProgress(total_, step_ * 100 / kSteps);
+        ++step_;
+        return true;
+    }
+
+    // One FROM record of a code-table or sire step.
+    void codeRecord(const CodeStep& s) {
+        storage::KeyedFile& source = from(s.file);
+        storage::KeyedFile& target = to(s.file);
+        const std::uint32_t length = source.recordLength();
+        std::vector<unsigned char> fromImage(source.record(), source.record() + length);
+        std::memcpy(target.record(), fromImage.data(), length);
+        const bool blankSire = s.file == file::ZTS10 &&
+                               reinterpret_cast<const dict::ZTS10Record*>(fromImage.data())->SIRECODE.clipped().empty();
+        if (!blankSire && target.get(keyOf(s.key)) == storage::NoError) {
+            ++passed_;
+            if (s.file == file::ZTS10) {
+                const auto& fromSire = *reinterpret_cast<const dict::ZTS10Record*>(fromImage.data());
+                sires_[fromSire.SIRENUMBER] = reinterpret_cast<const dict::ZTS10Record*>(target.record())->SIRENUMBER;
+            } else if (std::memcmp(target.record(), fromImage.data(), length) != 0) {
+                summary_.warn(std::string(dict::fileAt(s.file).label()) + say(": the code ", ": die kode ") +
+                              dict::fieldText(dict::fileAt(s.file).declaration->fields[0], fromImage.data()) +
+                              say(" differs in the data set merged from; the data set's own is kept",
+                                  " verskil in die datastel waarvan saamgevoeg is; die datastel se eie word behou"));
+            }
+            return;
+        }
+        std::memcpy(target.record(), fromImage.data(), length);
+        if (s.file == file::ZTS10) {
+            auto& sire = *reinterpret_cast<dict::ZTS10Record*>(target.record());
+            const std::uint32_t fromNumber = sire.SIRENUMBER;
+            sire.SIRENUMBER = nextNumber(sireCounter_, file::ZTS10, "S10:SIRENUMBERKEY", offsetof(dict::ZTS10Record, SIRENUMBER));
+            if (target.add() != storage::NoError) {
+                rt::message(errorLine(say("Error adding sire ", "Fout met byvoeg van vaar "), sire.SIRECODE, target),
+                            say("Warning!", "Waarskuwing!"), rt::Icon::Exclamation);
+                return;
+            }
+            sires_[fromNumber] = sire.SIRENUMBER;
+        } else if (target.add() != storage::NoError) {
+            return;
+        }
+        ++added_;
+    }
+
+    // Copies the FROM records of `f` whose first key component is `fromNumber`
+    // (read in `key` order), each changed by `fill` before it is added.
+    void dependents(int f, const char* key, std::size_t numberOffset, std::uint32_t fromNumber,
+                    const rt::FixedString<14>& code, std::string_view what,
+                    const std::function<void(unsigned char* record)>& fill,
+                    const std::function<void(const unsigned char* fromRecord, const unsigned char* added)>& after = {}) {
+        storage::KeyedFile& source = from(f);
+        storage::KeyedFile& target = to(f);
+        source.clearRecord();
+        std::memcpy(source.record() + numberOffset, &fromNumber, sizeof fromNumber);
+        source.setRange(keyOf(key), 1);
+        while (source.next() == storage::NoError) {
+            std::memcpy(target.record(), source.record(), source.recordLength());
+            fill(target.record());
+            if (target.add() != storage::NoError) {
+                rt::message(errorLine(what, code, target), say("Warning!", "Waarskuwing!"), rt::Icon::Exclamation);
+                continue;
+            }
+            if (after) after(source.record(), target.record());
+        }
+    }
+
+    // One FROM animal with its dependent records.
+    void animalRecord() {
+        storage::KeyedFile& source = from(file::ZTC10);
+        storage::KeyedFile& target = to(file::ZTC10);
+        const auto fromAnimal = *reinterpret_cast<const dict::ZTC10Record*>(source.record());
+        std::memcpy(target.record(), source.record(), source.recordLength());
+        auto& animal = *reinterpret_cast<dict::ZTC10Record*>(target.record());
+        const std::uint32_t number =
+            nextNumber(animalCounter_, file::ZTC10, "C10:ANIMALNUMBERKEY", offsetof(dict::ZTC10Record, ANIMALNUMBER));
+        std::memcpy(target.record(), source.record(), source.recordLength());
+        animal.ANIMALNUMBER = number;
+        animal.SIRENUMBER = translateSire(animal.SIRENUMBER);
+        animal.LASTBREDSIRENUMBER = translateSire(animal.LASTBREDSIRENUMBER);
+        if (target.add() != storage::NoError) {
+            ++failedAnimals_;
+            rt::message(errorLine(say("Error adding animal ", "Fout met byvoeg van dier "), fromAnimal.ANIMALCODE, target),
+                        say("Warning!", "Waarskuwing!"), rt::Icon::Exclamation);
+            return;
+        }
+        ++added_;
+        animals_[fromAnimal.ANIMALNUMBER] = number;
+        const auto& code = fromAnimal.ANIMALCODE;
+        const std::uint32_t was = fromAnimal.ANIMALNUMBER;
+        dependents(file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER), was, code,
+                   say("Error adding breeding record for animal ", "Fout met byvoeg van teelrekord vir dier "),
+                   [&](unsigned char* r) {
+                       auto& breeding = *reinterpret_cast<dict::ZTA10Record*>(r);
+                       breeding.ANIMALNUMBER = number;
+                       breeding.SIRENUMBER = translateSire(breeding.SIRENUMBER);
+                   });
+        dependents(file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER), was, code,
+                   say("Error adding performance testing record for animal ",
+                       "Fout met byvoeg van prestasietoetsrekord vir dier "),
+                   [&](unsigned char* r) {
+                       auto& test = *reinterpret_cast<dict::ZTP10Record*>(r);
+                       test.ANIMALNUMBER = number;
+                       test.SIRENUMBER = translateSire(test.SIRENUMBER);
+                   });
+        dependents(file::ZTC11, "C11:KEYANIMALPHASE", offsetof(dict::ZTC11Record, ANIMALNUMBER), was, code,
+                   say("Error adding progeny averages record for animal ",
+                       "Fout met byvoeg van nageslaggemiddeldes-rekord vir dier "),
+                   [&](unsigned char* r) { reinterpret_cast<dict::ZTC11Record*>(r)->ANIMALNUMBER = number; });
+        dependents(file::ZTC13, "C13:ANIMALNUMBERKEY", offsetof(dict::ZTC13Record, ANIMALNUMBER), was, code,
+                   say("Error adding Management notes record for animal ",
+                       "Fout met byvoeg van bestuursnotas-rekord vir dier "),
+                   [&](unsigned char* r) { reinterpret_cast<dict::ZTC13Record*>(r)->ANIMALNUMBER = number; });
+        dependents(
+            file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER), was, code,
+            say("Error adding calving record for animal ", "Fout met byvoeg van kalwingsrekord vir dier "),
+            [&](unsigned char* r) {
+                auto& calving = *reinterpret_cast<dict::ZTC15Record*>(r);
+                calving.CALVINGNUMBER = nextNumber(calvingCounter_, file::ZTC15, "C15:CALVINGNUMBERKEY",
+                                                   offsetof(dict::ZTC15Record, CALVINGNUMBER));
+                calving.ANIMALNUMBER = number;
+                calving.SIRENUMBER = translateSire(calving.SIRENUMBER);
+            },
+            [&](const unsigned char* fromCalving, const unsigned char* added) {
+                const std::uint32_t newCalving = reinterpret_cast<const dict::ZTC15Record*>(added)->CALVINGNUMBER;
+                dependents(file::ZTC16, "C16:CALVINGNUMBERKEY", offsetof(dict::ZTC16Record, CALVINGNUMBER),
+                           reinterpret_cast<const dict::ZTC15Record*>(fromCalving)->CALVINGNUMBER, code,
+                           say("Error adding calving detail record for animal ",
+                               "Fout met byvoeg van kalwingsbesonderhede-rekord vir dier "),
+                           [&](unsigned char* r) { reinterpret_cast<dict::ZTC16Record*>(r)->CALVINGNUMBER = newCalving; });
+            });
+        dependents(file::ZTV20, "V20:ANIMALNUMBERKEY", offsetof(dict::ZTV20Record, ANIMALNUMBER), was, code,
+                   say("Error adding veterinary record for animal ", "Fout met byvoeg van veeartsenyrekord vir dier "),
+                   [&](unsigned char* r) { reinterpret_cast<dict::ZTV20Record*>(r)->ANIMALNUMBER = number; });
+    }
+
+    std::uint32_t translateSire(std::uint32_t fromNumber) {
+        if (fromNumber != 0) ++siresTranslated_;
+        return sireTranslated(fromNumber);
+    }
+    std::uint32_t translateAnimal(std::uint32_t fromNumber) {
+        if (fromNumber == 0) return 0;
+        const std::uint32_t now = animalTranslated(fromNumber);
+        ++(now ? damsTranslated_ : damsCleared_);
+        return now;
+    }
+
+    // Dam and donor numbers, once every animal has its new number: the
+    // merged records of each merged animal, rewritten where they changed.
+    bool translateDamsAndDonors() {
+        int rc = storage::NoError;
+        for (const auto& [was, number] : animals_) {
+            (void)was;
+            auto rewrite = [&](int f, const char* key, std::size_t numberOffset,
+                               const std::function<void(unsigned char*)>& change) {
+                storage::KeyedFile& file = to(f);
+                file.clearRecord();
+                std::memcpy(file.record() + numberOffset, &number, sizeof number);
+                file.setRange(keyOf(key), 1);
+                while (file.next() == storage::NoError) {
+                    std::vector<unsigned char> before(file.record(), file.record() + file.recordLength());
+                    change(file.record());
+                    if (std::memcmp(before.data(), file.record(), before.size()) != 0 &&
+                        (rc = file.put()) != storage::NoError)
+                        return false;
+                }
+                return true;
+            };
+            const bool ok =
+                rewrite(file::ZTC10, "C10:ANIMALNUMBERKEY", offsetof(dict::ZTC10Record, ANIMALNUMBER),
+                        [&](unsigned char* r) {
+                            auto& a = *reinterpret_cast<dict::ZTC10Record*>(r);
+                            a.DONATORNUMBER = translateAnimal(a.DONATORNUMBER);
+                        }) &&
+                rewrite(file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER),
+                        [&](unsigned char* r) {
+                            auto& a = *reinterpret_cast<dict::ZTA10Record*>(r);
+                            a.DONATORNUMBER = translateAnimal(a.DONATORNUMBER);
+                        }) &&
+                rewrite(file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER),
+                        [&](unsigned char* r) {
+                            auto& a = *reinterpret_cast<dict::ZTC15Record*>(r);
+                            a.DONATORNUMBER = translateAnimal(a.DONATORNUMBER);
+                        }) &&
+                rewrite(file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER),
+                        [&](unsigned char* r) {
+                            auto& a = *reinterpret_cast<dict::ZTP10Record*>(r);
+                            a.DAMNUMBER = translateAnimal(a.DAMNUMBER);
+                        });
+            if (!ok) {
+                error_ = say("Error translating dam and donor numbers|Error ", "Fout met vertaal van moer- en skenkernommers|Fout ") +
+                         std::string(storage::errorText(rc));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A portion of the merge: a hundred records, or a tenth of a second.
+    void mergePortion() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        for (int done = 0; !finished_ && done < 100 && std::chrono::steady_clock::now() < until; ++done) {
+            if (!stepStarted_ && !startStep()) return stop();
+            const int f = step_ <= 11 ? kCodeSteps[step_ - 1].file : file::ZTC10;
+            if (from(f).next() != storage::NoError) {
+                if (!endStep()) return stop();
+                if (step_ > kSteps) return finish();
+                continue;
+            }
+            ++read_;
+            showFile();
+            if (step_ <= 11)
+                codeRecord(kCodeSteps[step_ - 1]);
+            else
+                animalRecord();
+            if (finished_) return;  // cancelled while a message was up
+        }
+        window.display();
+    }
+
+    void stop() {
+        finished_ = true;
+        if (inTransaction_) storage::rollback();
+        inTransaction_ = false;
+        window.setBusy(false);
+        CloseFiles();
+        mergeRun().staging.discard();
+        rt::message(error_ + say("|The data set is unchanged.", "|Die datastel is onveranderd."),
+                    say("Merge Data", "Voeg Data Saam"), rt::Icon::Hand);
+        CloseWith(classlib::RequestCancelled);
+    }
+
+    void finish() {
+        finished_ = true;
+        window.setProgress(total_, 100);
+        window.setBusy(false);
+        CloseFiles();
+        rt::clearThreadFolder();
+        mergeRun().merged =
+            legacy::putConversionInPlace(mergeRun().staging, summary_, fromCopyNames(), "vlkmr",
+                                         say("Merge Data", "Voeg Data Saam"),
+                                         say("The data sets are merged.||", "Die datastelle is saamgevoeg.||"));
+        CloseWith(mergeRun().merged ? classlib::RequestCompleted : classlib::RequestCancelled);
+    }
+
+    std::map<int, std::unique_ptr<storage::KeyedFile>> from_;
+    bool filesOpen_ = false, finished_ = false, inTransaction_ = false, stepStarted_ = false;
+    int step_ = 1;
+    std::uint64_t records_ = 0, read_ = 0;
+    long added_ = 0, passed_ = 0, failedAnimals_ = 0;
+    long siresTranslated_ = 0, damsTranslated_ = 0, damsCleared_ = 0;
+    std::uint32_t sireCounter_ = 0, animalCounter_ = 0, calvingCounter_ = 0;
+    std::map<std::uint32_t, std::uint32_t> sires_, animals_;
+    legacy::Summary summary_;
+    std::string error_;
+    int total_ = 0, file_ = 0, cancel_ = 0;
+};
+
+}  // namespace
+
+void MergeData() {
+    MergeDataWindow window;
+    window.Run();
+}
+
+}  // namespace vlkmr

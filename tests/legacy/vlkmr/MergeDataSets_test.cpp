@@ -1,0 +1,183 @@
+// The merge program through the headless host, with two small data sets of
+// one program folder: a merge with the edge cases of numbering, code tables,
+// sire and dam translation and an animal-code clash; the refusals before
+// anything is touched; and "Cancel" in the middle. The FROM set is never
+// changed, and the TO set changes only in one step at the end.
+#include <gtest/gtest.h>
+
+#include "legacy/common/ProgramMain.h"
+#include "legacy/vlkmr/Vlkmr.h"
+#include "platform/runtime/IniFile.h"
+#include "platform/runtime/LogicalThread.h"
+#include "tests/codetables/CodeTableTest.h"
+#include "tests/legacy/common/LegacyFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace file = dict::file;
+using Strings = std::vector<std::string>;
+
+class MergeTest : public codetabletest::CodeTableTest {
+  protected:
+    void SetUp() override {
+        CodeTableTest::SetUp();
+        program_ = folder_ / "prog";
+        from_ = folder_ / "From Set";
+        fs::create_directories(program_);
+        fs::create_directories(from_);
+        for (const fs::path& set : {folder_, from_})
+            rt::putIni("Specs", "Path", program_.string(), (set / "Tworx.Ini").string());
+        dict::GLO::SYS90 = (program_ / "JwS90").string();
+        add(file::JWS90, {{"S90:DATASETNUMBER", "1"},
+                          {"S90:DATASETNAME", "Herd To"},
+                          {"S90:DATASETDIRECTORY", folder_.string()}});
+        add(file::JWS90, {{"S90:DATASETNUMBER", "2"},
+                          {"S90:DATASETNAME", "Herd From"},
+                          {"S90:DATASETDIRECTORY", from_.string()}});
+        dict::KillFileManagers();
+        legacy::programState().dataFolder = folder_.string();
+        legacy::programState().programFolder = program_.string();
+    }
+
+    // Records added in the FROM set's folder.
+    void addFrom(int f, const codetabletest::Fields& values) {
+        rt::setThreadFolder(from_);
+        add(f, values);
+        dict::KillFileManagers();
+        rt::clearThreadFolder();
+    }
+
+    // The Merge Data Sets window with the FROM name typed.
+    classlib::Window& chooseFrom(const std::string& name) {
+        host_.start(vlkmr::MergeDataSets);
+        classlib::Window& w = host_.window("Merge Data Sets");
+        host_.type(w, "?FromName", name);
+        return w;
+    }
+    // Runs the merge window's timer until it has closed.
+    void runMerge() {
+        for (int i = 0; i < 100 && host_.isOpen("Merge Data"); ++i) host_.advance(std::chrono::milliseconds(20));
+        ASSERT_FALSE(host_.isOpen("Merge Data"));
+    }
+
+    fs::path program_, from_;
+};
+
+TEST_F(MergeTest, CodesByCodeAnimalsUnderNewNumbersWithSiresDamsAndDonorsTranslated) {
+    add(file::ZTB10, {{"B10:BREEDCODE", "AB"}, {"B10:BREEDDESCRIPTION", "Ours"}});
+    add(file::ZTS10, {{"S10:SIRENUMBER", "1"}, {"S10:SIRECODE", "BULL1"}});
+    add(file::ZTC10, {{"C10:ANIMALNUMBER", "500"}, {"C10:ANIMALCODE", "T500"}});
+    dict::KillFileManagers();
+    addFrom(file::ZTB10, {{"B10:BREEDCODE", "ab"}, {"B10:BREEDDESCRIPTION", "Theirs"}});
+    addFrom(file::ZTB10, {{"B10:BREEDCODE", "HH"}, {"B10:BREEDDESCRIPTION", "New"}});
+    addFrom(file::ZTS10, {{"S10:SIRENUMBER", "9"}, {"S10:SIRECODE", "bull1"}});
+    addFrom(file::ZTS10, {{"S10:SIRENUMBER", "7"}, {"S10:SIRECODE", "BULL2"}});
+    addFrom(file::ZTC10, {{"C10:ANIMALNUMBER", "1"}, {"C10:ANIMALCODE", "C1"}, {"C10:SIRENUMBER", "7"},
+                          {"C10:DONATORNUMBER", "3"}});
+    addFrom(file::ZTC10, {{"C10:ANIMALNUMBER", "2"}, {"C10:ANIMALCODE", "C2"}, {"C10:SIRENUMBER", "9"}});
+    addFrom(file::ZTC10, {{"C10:ANIMALNUMBER", "3"}, {"C10:ANIMALCODE", "T500"}});
+    addFrom(file::ZTA10, {{"A10:ANIMALNUMBER", "1"}, {"A10:SIRENUMBER", "7"}, {"A10:DONATORNUMBER", "2"}});
+    addFrom(file::ZTP10, {{"P10:ANIMALNUMBER", "2"}, {"P10:DAMNUMBER", "1"}, {"P10:PHASENUMBER", "2"}});
+    addFrom(file::ZTC15, {{"C15:CALVINGNUMBER", "4"}, {"C15:ANIMALNUMBER", "1"}, {"C15:SIRENUMBER", "9"}});
+    addFrom(file::ZTC16, {{"C16:CALVINGNUMBER", "4"}, {"C16:CALFCODE", "C2"}});
+    addFrom(file::ZTV20, {{"V20:ANIMALNUMBER", "3"}, {"V20:REMARKS", "never merged"}});
+    const auto fromBefore = legacytest::dataFiles(from_);
+
+    classlib::Window& w = chooseFrom("herd from");  // any letter case, no picker
+    EXPECT_EQ(rt::clip(host_.screen(w, "?ToName")), "Herd To");
+    EXPECT_EQ(rt::clip(host_.screen(w, "?FromDirectory")), from_.string());
+    host.clear();
+    host_.press(w, "?Start");
+    runMerge();
+    EXPECT_FALSE(host_.isOpen("Merge Data Sets"));
+
+    // One message for the clash, then the summary.
+    ASSERT_EQ(host.shown().size(), 2u);
+    EXPECT_EQ(host.shown()[0].box.caption, "Warning!");
+    EXPECT_EQ(host.shown()[0].box.lines.at(0), "Error adding animal T500          ");
+    EXPECT_NE(host.shown()[1].box.text.find("The data sets are merged."), std::string::npos);
+    EXPECT_NE(host.shown()[1].box.text.find("ZTB10: the code ab differs"), std::string::npos);
+
+    EXPECT_EQ(column(file::ZTB10, "B10:BREEDCODE"), (Strings{"AB", "HH"}));
+    EXPECT_EQ(column(file::ZTB10, "B10:BREEDDESCRIPTION"), (Strings{"Ours", "New"}));
+    EXPECT_EQ(column(file::ZTS10, "S10:SIRECODE"), (Strings{"BULL1", "BULL2"}));
+    EXPECT_EQ(column(file::ZTS10, "S10:SIRENUMBER"), (Strings{"1", "2"}));
+    // In animal-code order after the TO set's last number; the clash used up 503.
+    EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE"), (Strings{"T500", "C1", "C2"}));
+    EXPECT_EQ(column(file::ZTC10, "C10:ANIMALNUMBER"), (Strings{"500", "501", "502"}));
+    EXPECT_EQ(column(file::ZTC10, "C10:SIRENUMBER"), (Strings{"0", "2", "1"}));
+    EXPECT_EQ(column(file::ZTC10, "C10:DONATORNUMBER"), (Strings{"0", "0", "0"}));  // T500 of FROM was not merged
+    EXPECT_EQ(column(file::ZTA10, "A10:ANIMALNUMBER"), (Strings{"501"}));
+    EXPECT_EQ(column(file::ZTA10, "A10:SIRENUMBER"), (Strings{"2"}));
+    EXPECT_EQ(column(file::ZTA10, "A10:DONATORNUMBER"), (Strings{"502"}));
+    EXPECT_EQ(column(file::ZTP10, "P10:ANIMALNUMBER"), (Strings{"502"}));
+    EXPECT_EQ(column(file::ZTP10, "P10:DAMNUMBER"), (Strings{"501"}));
+    EXPECT_EQ(column(file::ZTC15, "C15:CALVINGNUMBER"), (Strings{"1"}));
+    EXPECT_EQ(column(file::ZTC15, "C15:ANIMALNUMBER"), (Strings{"501"}));
+    EXPECT_EQ(column(file::ZTC15, "C15:SIRENUMBER"), (Strings{"1"}));
+    EXPECT_EQ(column(file::ZTC16, "C16:CALVINGNUMBER"), (Strings{"1"}));
+    EXPECT_TRUE(column(file::ZTV20, "V20:REMARKS").empty());
+
+    // The FROM set as it was; no FROM copy or staging in the TO set; the replaced files kept.
+    EXPECT_EQ(legacytest::dataFiles(from_), fromBefore);
+    for (const auto& [name, bytes] : legacytest::dataFiles(folder_)) EXPECT_EQ(name.find("f.tps"), std::string::npos) << name;
+    EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
+    EXPECT_EQ(legacytest::foldersNamed(folder_, "Before-vlkmr-").size(), 1u);
+    EXPECT_TRUE(fs::exists(folder_ / "vlkmr.log"));
+}
+
+TEST_F(MergeTest, NoFromSetTheSetItselfAndACancelledPickerAreRefusedWithNothingTouched) {
+    add(file::ZTB10, {{"B10:BREEDCODE", "AB"}});
+    dict::KillFileManagers();
+    addFrom(file::ZTB10, {{"B10:BREEDCODE", "HH"}});
+    const auto before = legacytest::dataFiles(folder_);
+
+    // No FROM set: refused, the window stays.
+    host_.start(vlkmr::MergeDataSets);
+    classlib::Window& w = host_.window("Merge Data Sets");
+    host.clear();
+    host_.press(w, "?Start");
+    ASSERT_EQ(host.shown().size(), 1u);
+    EXPECT_TRUE(host_.isOpen("Merge Data Sets"));
+
+    // A name not in the list opens the picker; Close keeps the FROM folder blank.
+    host_.type(w, "?FromName", "Nobody");
+    classlib::Window& picker = host_.window("Select the Data Set to merge FROM");
+    EXPECT_EQ(host_.rows(picker, "?Browse:1").size(), 2u);
+    host_.press(picker, "?Close");
+    EXPECT_EQ(rt::clip(host_.screen(w, "?FromDirectory")), "");
+
+    // The TO set itself, by another letter case of its name.
+    host_.type(w, "?FromName", "HERD TO");
+    host.clear();
+    host_.press(w, "?Start");
+    ASSERT_EQ(host.shown().size(), 1u);
+    EXPECT_EQ(host.shown()[0].box.text, "Cannot transfer a data set onto itself ...");
+    EXPECT_FALSE(host_.isOpen("Merge Data Sets"));
+    EXPECT_EQ(legacytest::dataFiles(folder_), before);
+    EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
+}
+
+TEST_F(MergeTest, CancelInTheMiddleLeavesTheSetAsItWas) {
+    add(file::ZTB10, {{"B10:BREEDCODE", "AB"}});
+    dict::KillFileManagers();
+    rt::setThreadFolder(from_);
+    for (int i = 1; i <= 250; ++i) add(file::ZTB10, {{"B10:BREEDCODE", std::to_string(i)}});
+    dict::KillFileManagers();
+    rt::clearThreadFolder();
+    const auto before = legacytest::dataFiles(folder_);
+
+    classlib::Window& w = chooseFrom("Herd From");
+    host_.press(w, "?Start");
+    host_.advance(std::chrono::milliseconds(10));
+    ASSERT_TRUE(host_.isOpen("Merge Data"));
+    host_.press(host_.window("Merge Data"), "?Cancel");
+    EXPECT_FALSE(host_.isOpen("Merge Data"));
+    EXPECT_FALSE(host_.isOpen("Merge Data Sets"));
+    EXPECT_EQ(legacytest::dataFiles(folder_), before);
+    EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
+    EXPECT_TRUE(legacytest::foldersNamed(folder_, "Before-vlkmr-").empty());
+}
+
+}  // namespace
