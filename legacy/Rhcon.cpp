@@ -1,18 +1,9 @@
 // Rhcon: converts the dBase tables of Ve3 into a data set. Started by the
 // user in the data set's folder, or with the data set's folder as its one
 // argument.
-#include <QApplication>
-
 #include "legacy/rhcon/Rhcon.h"
-#include "platform/qt/NumericLocale.h"
-#include "platform/qt/QtHost.h"
+#include "shared/ProgramStart.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    qthost::useCNumbers();
-    qthost::QtHost host;
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    int code = 0;
-    const int hostCode = host.exec([&] { code = rhcon::Rhcon(arguments); });
-    return code ? code : hostCode;
+    return shared::startProgram(argc, argv, rhcon::Rhcon);
 }

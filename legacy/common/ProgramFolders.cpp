@@ -62,13 +62,4 @@ std::optional<std::string> dataSetProgramFolder(std::string_view folder) {
     return program;
 }
 
-int userLanguage(std::string_view programFolder) {
-    const std::string ini = rt::joinPath(programFolder, "Tworx.Ini");
-    std::string key = "No_" + rt::computerName();
-    key += "_" + rt::userName().value_or("");
-    int language = std::atoi(rt::getIni("Language", key, "0", ini).c_str());
-    if (language == 0) language = std::atoi(rt::getIni("Language", "No", "1", ini).c_str());
-    return language > 0 ? language : 1;
-}
-
 }  // namespace legacy

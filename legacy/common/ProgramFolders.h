@@ -28,9 +28,4 @@ ProgramFolders findFolders(std::string_view startFolder, std::string_view progra
 // whose data-set list does not hold this folder, deleted sets left out).
 std::optional<std::string> dataSetProgramFolder(std::string_view folder);
 
-// The user's language number as the main program keeps it in the program
-// folder's "Tworx.Ini": [Language] "No_<computer>_<user>", then "No", else 1
-// (English; 2 is Afrikaans).
-int userLanguage(std::string_view programFolder);
-
 }  // namespace legacy

@@ -13,6 +13,7 @@
 #include "platform/runtime/Text.h"
 #include "shared/Globals.h"
 #include "shared/ProTaalClass.h"
+#include "shared/ProgramServices.h"
 
 namespace legacy {
 
@@ -59,7 +60,7 @@ bool findDataSet(classlib::Window& frame, std::string_view programDefault) {
         if (const auto program = dataSetProgramFolder(candidate)) {
             state.programFolder = *program;
             state.dataFolder = rt::fromUtf8(rt::resolvePath(candidate).string());
-            setLanguage(userLanguage(state.programFolder));
+            setLanguage(shared::userLanguage(state.programFolder));
             return true;
         }
         const auto chosen = classlib::folderDialog(
@@ -86,16 +87,7 @@ int runProgram(const ProgramDescription& description, const std::vector<std::str
 
     errorObject = rt::ErrorClass();
     settingsObject.init(".\\" + description.settingsFile);
-    classlib::WindowServices& services = classlib::windowServices();
-    const classlib::WindowServices previousServices = services;
-    services.errors = &errorObject;
-    services.settings = &settingsObject;
-    services.enterProcedure = [](const std::string& procedure) {
-        const std::string previous = errorObject.procedureName();
-        errorObject.setProcedureName(procedure);
-        return previous;
-    };
-    services.leaveProcedure = [](const std::string&) { errorObject.setProcedureName(); };
+    const classlib::WindowServices previousServices = shared::useProgramServices(errorObject, &settingsObject);
 
     // The language is known before the frame opens from the folders as found;
     // a data set chosen later brings its own user's.
@@ -106,7 +98,7 @@ int runProgram(const ProgramDescription& description, const std::vector<std::str
         programFolder = *program;
     std::error_code error;
     if (!std::filesystem::is_directory(rt::resolvePath(programFolder), error)) programFolder = state.startFolder;
-    setLanguage(userLanguage(programFolder));
+    setLanguage(shared::userLanguage(programFolder));
     shared::PROTAALCLASS().INIT("VLK", programFolder, 1, userLanguageNo, false, false);
     shared::installTranslator(lower(description.name));
 
@@ -114,7 +106,7 @@ int runProgram(const ProgramDescription& description, const std::vector<std::str
 
     shared::PROTAALCLASS().KILL();
     settingsObject.kill();
-    services = previousServices;
+    classlib::windowServices() = previousServices;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Which folders an older utility program finds, and which it takes for a data
 // set: only one whose "Tworx.Ini" names a program folder listing it.
 #include "legacy/common/ProgramFolders.h"
+#include "shared/ProgramServices.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,11 @@ TEST_F(ProgramFoldersTest, OnlyAListedFolderIsADataSet) {
 
 TEST_F(ProgramFoldersTest, TheUsersLanguageBeforeTheProgramsOwn) {
     const std::string program = made("prog"), ini = program + "/Tworx.Ini";
-    EXPECT_EQ(legacy::userLanguage(program), 1);
+    EXPECT_EQ(shared::userLanguage(program), 1);
     rt::putIni("Language", "No", "2", ini);
-    EXPECT_EQ(legacy::userLanguage(program), 2);
+    EXPECT_EQ(shared::userLanguage(program), 2);
     rt::putIni("Language", "No_" + rt::computerName() + "_" + rt::userName().value_or(""), "1", ini);
-    EXPECT_EQ(legacy::userLanguage(program), 1);
+    EXPECT_EQ(shared::userLanguage(program), 1);
 }
 
 }  // namespace
