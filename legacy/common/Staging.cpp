@@ -8,6 +8,7 @@
 #include "backup/archive/Generations.h"
 #include "platform/storage/ReplaceFiles.h"
 #include "legacy/common/ProgramMain.h"
+#include "platform/classlib/Procedures.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Program.h"
@@ -65,6 +66,16 @@ Staging::~Staging() {
 bool Staging::begin(const fs::path& dataFolder, std::string* problem) {
     discard();
     data_ = dataFolder;
+    // A set holding a file of an older layout is brought up to date by the
+    // main program (through the data-upgrade program) before anything else
+    // works on it; the upgrade component says whether it holds one.
+    if (const auto* holdsOlder = classlib::findProcedure<bool(std::string)>("HoldsOlderLayout");
+        holdsOlder && (*holdsOlder)(dataFolder.string())) {
+        if (problem)
+            *problem = say("Choose this data set in Kovantra first; it brings the set up to date",
+                           "Kies hierdie datastel eers in Kovantra; dit bring die stel op datum");
+        return false;
+    }
     storage::recoverReplacements(dataFolder);
     // No multi-file transaction may be half committed while the files are
     // taken; one a dead process left is recovered by the read lock.

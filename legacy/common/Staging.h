@@ -39,8 +39,9 @@ public:
     ~Staging();  // discards a staging not committed
 
     // Locks the set's data files and copies them into a new staging folder.
-    // False, with the message to show, when a file is in use or cannot be
-    // copied; nothing is held then.
+    // False, with the message to show, when the set holds a file of an older
+    // layout (the upgrade component's "HoldsOlderLayout" says so), a file is
+    // in use or cannot be copied; nothing is held then.
     bool begin(const std::filesystem::path& dataFolder, std::string* problem);
     bool active() const { return !folder_.empty(); }
     const std::filesystem::path& folder() const { return folder_; }
