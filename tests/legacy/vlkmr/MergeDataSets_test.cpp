@@ -1,14 +1,23 @@
 // The merge program through the headless host, with two small data sets of
 // one program folder: a merge with the edge cases of numbering, code tables,
 // sire and dam translation and an animal-code clash; the refusals before
-// anything is touched; and "Cancel" in the middle. The FROM set is never
-// changed, and the TO set changes only in one step at the end.
+// anything is touched; "Cancel" in the middle; and a merge killed with
+// SIGKILL at every step of its replace and at random moments. The FROM set
+// is never changed, and the TO set changes only in one step at the end.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <random>
+#include <thread>
 
 #include "legacy/common/ProgramMain.h"
 #include "legacy/vlkmr/Vlkmr.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
+#include "platform/storage/ReplaceFiles.h"
 #include "tests/codetables/CodeTableTest.h"
 #include "tests/legacy/common/LegacyFiles.h"
 
@@ -178,6 +187,72 @@ TEST_F(MergeTest, CancelInTheMiddleLeavesTheSetAsItWas) {
     EXPECT_EQ(legacytest::dataFiles(folder_), before);
     EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
     EXPECT_TRUE(legacytest::foldersNamed(folder_, "Before-vlkmr-").empty());
+}
+
+// A child process merges and is killed with SIGKILL at each step of the
+// replace that puts the merged set in place, and at random moments; after
+// the next start the TO set holds all of the merge or none of it, and no
+// staging folder is left.
+TEST_F(MergeTest, AMergeKilledAtAnyMomentLeavesTheSetBeforeOrAfter) {
+    add(file::ZTB10, {{"B10:BREEDCODE", "AB"}});
+    dict::KillFileManagers();
+    addFrom(file::ZTB10, {{"B10:BREEDCODE", "HH"}});
+    addFrom(file::ZTS10, {{"S10:SIRENUMBER", "7"}, {"S10:SIRECODE", "BULL2"}});
+    addFrom(file::ZTC10, {{"C10:ANIMALNUMBER", "1"}, {"C10:ANIMALCODE", "C1"}, {"C10:SIRENUMBER", "7"}});
+    const auto before = legacytest::dataFiles(folder_);
+    const auto saved = folder_.parent_path() / (folder_.filename().string() + "-saved");
+    fs::remove_all(saved);
+    fs::create_directories(saved);
+    for (const auto& [name, bytes] : before) fs::copy_file(folder_ / name, saved / name);
+
+    std::mt19937 random(20261217);
+    int killPoints = 0, sawBefore = 0, sawAfter = 0;
+    for (int round = 1; round <= 40; ++round) {
+        const int replaceStep = round <= 20 ? round : 0;  // then random moments
+        const pid_t child = fork();
+        if (child == 0) {
+            int steps = 0;
+            storage::testing::setReplaceHook([&](const char*) {
+                if (++steps == replaceStep) raise(SIGKILL);
+            });
+            classlib::Window& w = chooseFrom("Herd From");
+            host_.press(w, "?Start");
+            for (int i = 0; i < 100 && host_.isOpen("Merge Data"); ++i) host_.advance(std::chrono::milliseconds(20));
+            _exit(0);
+        }
+        if (replaceStep == 0) {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 400000));
+            kill(child, SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        const bool killed = WIFSIGNALED(status);
+        // The next start recovers a killed replace and removes a left staging.
+        legacy::Staging next("vlkmr");
+        std::string problem;
+        ASSERT_TRUE(next.begin(folder_, &problem)) << problem;
+        next.discard();
+        EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty()) << "round " << round;
+        const Strings breeds = column(file::ZTB10, "B10:BREEDCODE"), sires = column(file::ZTS10, "S10:SIRECODE"),
+                      animals = column(file::ZTC10, "C10:ANIMALCODE");
+        const bool merged = breeds == Strings{"AB", "HH"};
+        EXPECT_EQ(sires, merged ? Strings{"BULL2"} : Strings{}) << "round " << round;
+        EXPECT_EQ(animals, merged ? Strings{"C1"} : Strings{}) << "round " << round;
+        if (!merged) {
+            EXPECT_EQ(legacytest::dataFiles(folder_), before) << "round " << round;
+        }
+        sawBefore += !merged;
+        sawAfter += merged;
+        killPoints += killed;
+        // The next round starts from the set as it was.
+        for (const auto& [name, bytes] : legacytest::dataFiles(folder_)) fs::remove(folder_ / name);
+        for (const auto& [name, bytes] : before) fs::copy_file(saved / name, folder_ / name);
+    }
+    fs::remove_all(saved);
+    std::cout << "merge kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter << " after)\n";
+    EXPECT_GT(killPoints, 5);
+    EXPECT_GT(sawBefore, 0);
+    EXPECT_GT(sawAfter, 0);
 }
 
 }  // namespace
