@@ -226,7 +226,7 @@ TEST_F(MergeTest, AMergeKilledAtAnyMomentLeavesTheSetBeforeOrAfter) {
         }
         int status = 0;
         waitpid(child, &status, 0);
-        const bool killed = WIFSIGNALED(status);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         // The next start recovers a killed replace and removes a left staging.
         legacy::Staging next("vlkmr");
         std::string problem;
