@@ -383,49 +383,41 @@ class MergeDataWindow : public classlib::WindowManager {
     // Dam and donor numbers, once every animal has its new number: the
     // merged records of each merged animal, rewritten where they changed.
     bool translateDamsAndDonors() {
-        int rc = storage::NoError;
+        struct AnimalField {
+            int file;
+            const char* key;          // read from the animal's number
+            std::size_t animal, field;  // offsets of the animal number and of the number translated
+        };
+        static const AnimalField fields[] = {
+            {file::ZTC10, "C10:ANIMALNUMBERKEY", offsetof(dict::ZTC10Record, ANIMALNUMBER),
+             offsetof(dict::ZTC10Record, DONATORNUMBER)},
+            {file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER),
+             offsetof(dict::ZTA10Record, DONATORNUMBER)},
+            {file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER),
+             offsetof(dict::ZTC15Record, DONATORNUMBER)},
+            {file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER),
+             offsetof(dict::ZTP10Record, DAMNUMBER)},
+        };
         for (const auto& [was, number] : animals_) {
             (void)was;
-            auto rewrite = [&](int f, const char* key, std::size_t numberOffset,
-                               const std::function<void(unsigned char*)>& change) {
-                storage::KeyedFile& file = to(f);
-                file.clearRecord();
-                std::memcpy(file.record() + numberOffset, &number, sizeof number);
-                file.setRange(keyOf(key), 1);
-                while (file.next() == storage::NoError) {
-                    std::vector<unsigned char> before(file.record(), file.record() + file.recordLength());
-                    change(file.record());
-                    if (std::memcmp(before.data(), file.record(), before.size()) != 0 &&
-                        (rc = file.put()) != storage::NoError)
+            for (const AnimalField& f : fields) {
+                storage::KeyedFile& target = to(f.file);
+                target.clearRecord();
+                std::memcpy(target.record() + f.animal, &number, sizeof number);
+                target.setRange(keyOf(f.key), 1);
+                while (target.next() == storage::NoError) {
+                    std::uint32_t value = 0;
+                    std::memcpy(&value, target.record() + f.field, sizeof value);
+                    const std::uint32_t now = translateAnimal(value);
+                    if (now == value) continue;
+                    std::memcpy(target.record() + f.field, &now, sizeof now);
+                    if (const int rc = target.put()) {
+                        error_ = say("Error translating dam and donor numbers|Error ",
+                                     "Fout met vertaal van moer- en skenkernommers|Fout ") +
+                                 std::string(storage::errorText(rc));
                         return false;
+                    }
                 }
-                return true;
-            };
-            const bool ok =
-                rewrite(file::ZTC10, "C10:ANIMALNUMBERKEY", offsetof(dict::ZTC10Record, ANIMALNUMBER),
-                        [&](unsigned char* r) {
-                            auto& a = *reinterpret_cast<dict::ZTC10Record*>(r);
-                            a.DONATORNUMBER = translateAnimal(a.DONATORNUMBER);
-                        }) &&
-                rewrite(file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER),
-                        [&](unsigned char* r) {
-                            auto& a = *reinterpret_cast<dict::ZTA10Record*>(r);
-                            a.DONATORNUMBER = translateAnimal(a.DONATORNUMBER);
-                        }) &&
-                rewrite(file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER),
-                        [&](unsigned char* r) {
-                            auto& a = *reinterpret_cast<dict::ZTC15Record*>(r);
-                            a.DONATORNUMBER = translateAnimal(a.DONATORNUMBER);
-                        }) &&
-                rewrite(file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER),
-                        [&](unsigned char* r) {
-                            auto& a = *reinterpret_cast<dict::ZTP10Record*>(r);
-                            a.DAMNUMBER = translateAnimal(a.DAMNUMBER);
-                        });
-            if (!ok) {
-                error_ = say("Error translating dam and donor numbers|Error ", "Fout met vertaal van moer- en skenkernommers|Fout ") +
-                         std::string(storage::errorText(rc));
-                return false;
             }
         }
         return true;

@@ -8,43 +8,19 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
-#include "legacy/common/ProgramMain.h"
-#include "legacy/twsys/Twsys.h"
-#include "platform/runtime/Path.h"
-#include "tests/codetables/CodeTableTest.h"
+#include "tests/legacy/twsys/TwsysTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class MakeBackupsTest : public codetabletest::CodeTableTest {
+class MakeBackupsTest : public twsystest::TwsysTest {
   protected:
-    void SetUp() override {
-        CodeTableTest::SetUp();
-        add(dict::file::ZTH10, {{"H10:HERDCODE", "1"}});
-        dict::KillFileManagers();
-        drive_ = folder_ / "stick";
-        fs::create_directories(drive_);
-        fs::create_directories(folder_ / "prog");
-        legacy::programState().dataFolder = folder_.string();
-        legacy::programState().programFolder = (folder_ / "prog").string();
-        rt::setDriveFolder('B', drive_.string());
-        rt::setDriveFolder('A', "");
-        twsys::kvzipProgram() = KVZIP_PROGRAM;
-    }
     void TearDown() override {
-        rt::setDriveFolder('B', "");
         unsetenv("FAKE_KVZIP_LOG");
         unsetenv("FAKE_KVZIP_CODES");
-        CodeTableTest::TearDown();
-    }
-    static std::string read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
+        TwsysTest::TearDown();
     }
     // The archives of the data folder and the drive, with their bytes.
     std::map<std::string, std::string> archives() const {
@@ -52,17 +28,9 @@ class MakeBackupsTest : public codetabletest::CodeTableTest {
         for (const fs::path& folder : {folder_, drive_})
             for (const auto& entry : fs::directory_iterator(folder))
                 if (entry.is_regular_file() && entry.path().string().find(".Zip") != std::string::npos)
-                    found[entry.path().filename().string()] = read(entry.path());
+                    found[entry.path().filename().string()] = twsystest::read(entry.path());
         return found;
     }
-    void backupTo(const std::string& drive) {
-        host_.start(twsys::MakeBackups);
-        classlib::Window& w = host_.window("Make a Backup");
-        host_.type(w, "?Drive", drive);
-        host_.press(w, "?Backup");
-        if (host_.isOpen("Make a Backup")) host_.close(w);
-    }
-    fs::path drive_;
 };
 
 TEST_F(MakeBackupsTest, OnlyDrivesANamedBOrDAndTheGenerationsMoveOnAfterTheTests) {

@@ -6,49 +6,21 @@
 #include <zip.h>
 
 #include <fstream>
-#include <map>
-#include <sstream>
 
-#include "legacy/common/ProgramMain.h"
-#include "legacy/twsys/Twsys.h"
-#include "platform/runtime/Path.h"
-#include "tests/codetables/CodeTableTest.h"
+#include "tests/legacy/twsys/TwsysTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-class RestoreBackupsTest : public codetabletest::CodeTableTest {
+class RestoreBackupsTest : public twsystest::TwsysTest {
   protected:
     void SetUp() override {
-        CodeTableTest::SetUp();
-        add(dict::file::ZTH10, {{"H10:HERDCODE", "1"}});
-        dict::KillFileManagers();
-        drive_ = folder_ / "stick";
-        fs::create_directories(drive_);
-        fs::create_directories(folder_ / "prog");
-        legacy::programState().dataFolder = folder_.string();
-        legacy::programState().programFolder = (folder_ / "prog").string();
-        rt::setDriveFolder('B', drive_.string());
-        twsys::kvzipProgram() = KVZIP_PROGRAM;
-        host_.start(twsys::MakeBackups);
-        classlib::Window& w = host_.window("Make a Backup");
-        host_.type(w, "?Drive", "B");
-        host_.press(w, "?Backup");
+        TwsysTest::SetUp();
+        backupTo("B");
         backedUp_ = herdFile();
     }
-    void TearDown() override {
-        rt::setDriveFolder('B', "");
-        CodeTableTest::TearDown();
-    }
-    std::string herdFile() const { return read(rt::findWithoutCase(folder_ / "ZtH10.tps")); }
+    std::string herdFile() const { return twsystest::read(rt::findWithoutCase(folder_ / "ZtH10.tps")); }
     void changeTheSet() {
         add(dict::file::ZTH10, {{"H10:HERDCODE", "2"}});
         dict::KillFileManagers();
@@ -68,7 +40,6 @@ class RestoreBackupsTest : public codetabletest::CodeTableTest {
         host_.start(twsys::RestoreBackups);
         return host_.window("Restore a Backup");
     }
-    fs::path drive_;
     std::string backedUp_;
 };
 
@@ -135,7 +106,7 @@ TEST_F(RestoreBackupsTest, ADamagedOrHostileArchiveIsRefusedWithTheSetAsItWas) {
     zip_file_add(zip, "../evil.tps", zip_source_buffer(zip, bytes.data(), bytes.size(), 0), ZIP_FL_ENC_RAW);
     zip_close(zip);
     // A damaged generation: its bytes cut short.
-    const std::string whole = read(folder_ / "TwSys01.Zip");
+    const std::string whole = twsystest::read(folder_ / "TwSys01.Zip");
     std::ofstream(folder_ / "TwSys01.Zip", std::ios::binary) << whole.substr(0, whole.size() / 2);
 
     for (int row : {1, 2}) {
