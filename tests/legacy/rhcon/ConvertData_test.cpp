@@ -4,16 +4,10 @@
 // with records is emptied; a main-pass write that fails, after which the
 // set is byte for byte as it was; and a conversion killed at any moment.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
-#include <iostream>
-#include <random>
-#include <thread>
 #include <map>
 #include <sstream>
 
@@ -23,7 +17,6 @@
 #include "legacy/rhcon/Ve3Sources.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/IniFile.h"
-#include "platform/storage/ReplaceFiles.h"
 #include "tests/codetables/CodeTableTest.h"
 #include "tests/legacy/common/LegacyFiles.h"
 
@@ -264,52 +257,20 @@ TEST_F(ConvertDataTest, WhatIsWrittenFitsTheOlderLayouts) {
 // staging folder is left.
 TEST_F(ConvertDataTest, AConversionKilledAtAnyMomentLeavesTheSetBeforeOrAfter) {
     writeHerd();
-    const auto before = setFiles();
-    const fs::path saved = folder_ / "saved";
-    fs::create_directories(saved);
-    for (const auto& [name, bytes] : before) fs::copy_file(folder_ / name, saved / name);
-
-    std::mt19937 random(20261217);
-    int killPoints = 0, sawBefore = 0, sawAfter = 0;
-    for (int round = 1; round <= 30; ++round) {
-        const int replaceStep = round <= 20 ? round : 0;  // then random moments
-        const pid_t child = fork();
-        if (child == 0) {
-            int steps = 0;
-            storage::testing::setReplaceHook([&](const char*) {
-                if (++steps == replaceStep) raise(SIGKILL);
-            });
-            host_.press(open(), "?Start");
-            _exit(0);
-        }
-        if (replaceStep == 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 300000));
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        legacy::Staging next("Rhcon");
-        std::string problem;
-        ASSERT_TRUE(next.begin(folder_, &problem)) << problem;
-        next.discard();
-        EXPECT_TRUE(folders(".staging-").empty()) << "round " << round;
-        const Strings animals = column(dict::file::ZTC10, "C10:ANIMALCODE");
-        const bool converted = !animals.empty();
-        EXPECT_EQ(column(dict::file::ZTC15, "C15:ANIMALNUMBER").empty(), !converted) << "round " << round;
-        EXPECT_EQ(column(dict::file::ZTV20, "V20:ANIMALNUMBER").empty(), !converted) << "round " << round;
-        if (!converted) {
-            EXPECT_EQ(setFiles(), before) << "round " << round;
-        }
-        sawBefore += !converted;
-        sawAfter += converted;
-        killPoints += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        for (const auto& [name, bytes] : setFiles()) fs::remove(folder_ / name);
-        for (const auto& [name, bytes] : before) fs::copy_file(saved / name, folder_ / name);
-    }
-    std::cout << "conversion kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter << " after)\n";
-    EXPECT_GT(killPoints, 5);
-    EXPECT_GT(sawBefore, 0);
-    EXPECT_GT(sawAfter, 0);
+    legacytest::killRounds(
+        folder_, 20, 10, std::chrono::milliseconds(300), [&] { host_.press(open(), "?Start"); },
+        [&] {
+            legacy::Staging next("Rhcon");
+            std::string problem;
+            EXPECT_TRUE(next.begin(folder_, &problem)) << problem;
+            next.discard();
+            EXPECT_TRUE(folders(".staging-").empty());
+            const bool converted = !column(dict::file::ZTC10, "C10:ANIMALCODE").empty();
+            EXPECT_EQ(column(dict::file::ZTC15, "C15:ANIMALNUMBER").empty(), !converted);
+            EXPECT_EQ(column(dict::file::ZTV20, "V20:ANIMALNUMBER").empty(), !converted);
+            return converted;
+        },
+        "conversion");
 }
 
 }  // namespace

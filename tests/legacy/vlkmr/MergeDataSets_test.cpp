@@ -5,19 +5,12 @@
 // SIGKILL at every step of its replace and at random moments. The FROM set
 // is never changed, and the TO set changes only in one step at the end.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <iostream>
-#include <random>
-#include <thread>
 
 #include "legacy/common/ProgramMain.h"
 #include "legacy/vlkmr/Vlkmr.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
-#include "platform/storage/ReplaceFiles.h"
 #include "tests/codetables/CodeTableTest.h"
 #include "tests/legacy/common/LegacyFiles.h"
 
@@ -199,60 +192,24 @@ TEST_F(MergeTest, AMergeKilledAtAnyMomentLeavesTheSetBeforeOrAfter) {
     addFrom(file::ZTB10, {{"B10:BREEDCODE", "HH"}});
     addFrom(file::ZTS10, {{"S10:SIRENUMBER", "7"}, {"S10:SIRECODE", "BULL2"}});
     addFrom(file::ZTC10, {{"C10:ANIMALNUMBER", "1"}, {"C10:ANIMALCODE", "C1"}, {"C10:SIRENUMBER", "7"}});
-    const auto before = legacytest::dataFiles(folder_);
-    const auto saved = folder_.parent_path() / (folder_.filename().string() + "-saved");
-    fs::remove_all(saved);
-    fs::create_directories(saved);
-    for (const auto& [name, bytes] : before) fs::copy_file(folder_ / name, saved / name);
-
-    std::mt19937 random(20261217);
-    int killPoints = 0, sawBefore = 0, sawAfter = 0;
-    for (int round = 1; round <= 40; ++round) {
-        const int replaceStep = round <= 20 ? round : 0;  // then random moments
-        const pid_t child = fork();
-        if (child == 0) {
-            int steps = 0;
-            storage::testing::setReplaceHook([&](const char*) {
-                if (++steps == replaceStep) raise(SIGKILL);
-            });
-            classlib::Window& w = chooseFrom("Herd From");
-            host_.press(w, "?Start");
+    legacytest::killRounds(
+        folder_, 20, 20, std::chrono::milliseconds(400),
+        [&] {
+            host_.press(chooseFrom("Herd From"), "?Start");
             for (int i = 0; i < 100 && host_.isOpen("Merge Data"); ++i) host_.advance(std::chrono::milliseconds(20));
-            _exit(0);
-        }
-        if (replaceStep == 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 400000));
-            kill(child, SIGKILL);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-        // The next start recovers a killed replace and removes a left staging.
-        legacy::Staging next("vlkmr");
-        std::string problem;
-        ASSERT_TRUE(next.begin(folder_, &problem)) << problem;
-        next.discard();
-        EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty()) << "round " << round;
-        const Strings breeds = column(file::ZTB10, "B10:BREEDCODE"), sires = column(file::ZTS10, "S10:SIRECODE"),
-                      animals = column(file::ZTC10, "C10:ANIMALCODE");
-        const bool merged = breeds == Strings{"AB", "HH"};
-        EXPECT_EQ(sires, merged ? Strings{"BULL2"} : Strings{}) << "round " << round;
-        EXPECT_EQ(animals, merged ? Strings{"C1"} : Strings{}) << "round " << round;
-        if (!merged) {
-            EXPECT_EQ(legacytest::dataFiles(folder_), before) << "round " << round;
-        }
-        sawBefore += !merged;
-        sawAfter += merged;
-        killPoints += killed;
-        // The next round starts from the set as it was.
-        for (const auto& [name, bytes] : legacytest::dataFiles(folder_)) fs::remove(folder_ / name);
-        for (const auto& [name, bytes] : before) fs::copy_file(saved / name, folder_ / name);
-    }
-    fs::remove_all(saved);
-    std::cout << "merge kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter << " after)\n";
-    EXPECT_GT(killPoints, 5);
-    EXPECT_GT(sawBefore, 0);
-    EXPECT_GT(sawAfter, 0);
+        },
+        [&] {
+            legacy::Staging next("vlkmr");
+            std::string problem;
+            EXPECT_TRUE(next.begin(folder_, &problem)) << problem;
+            next.discard();
+            EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
+            const bool merged = column(file::ZTB10, "B10:BREEDCODE") == Strings{"AB", "HH"};
+            EXPECT_EQ(column(file::ZTS10, "S10:SIRECODE"), merged ? Strings{"BULL2"} : Strings{});
+            EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE"), merged ? Strings{"C1"} : Strings{});
+            return merged;
+        },
+        "merge");
 }
 
 }  // namespace
