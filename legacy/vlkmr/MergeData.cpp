@@ -180,10 +180,13 @@ class MergeDataWindow : public classlib::WindowManager {
     // The next number of a kind: from the TO file's last by its number key the first time.
     std::uint32_t nextNumber(std::uint32_t& counter, int f, const char* key, std::size_t offset) {
         if (counter == 0) {
+            // The record in hand stays in the buffer.
             storage::KeyedFile& file = to(f);
+            const std::vector<unsigned char> inHand(file.record(), file.record() + file.recordLength());
             file.set(keyOf(key));
             std::uint32_t last = 0;
             if (file.previous() == storage::NoError) std::memcpy(&last, file.record() + offset, sizeof last);
+            std::memcpy(file.record(), inHand.data(), inHand.size());
             counter = last + 1;
         } else {
             ++counter;
@@ -278,11 +281,12 @@ class MergeDataWindow : public classlib::WindowManager {
         ++added_;
     }
 
-    // Copies the FROM records of `f` whose first key component is `fromNumber`
-    // (read in `key` order), each changed by `fill` before it is added.
-    void dependents(int f, const char* key, std::size_t numberOffset, std::uint32_t fromNumber,
+    // Copies the FROM records of `f` whose first key component (at
+    // `numberOffset`) is `fromNumber`, read in `key` order, each under
+    // `toNumber` and changed by `fill` before it is added.
+    void dependents(int f, const char* key, std::size_t numberOffset, std::uint32_t fromNumber, std::uint32_t toNumber,
                     const rt::FixedString<14>& code, std::string_view what,
-                    const std::function<void(unsigned char* record)>& fill,
+                    const std::function<void(unsigned char* record)>& fill = {},
                     const std::function<void(const unsigned char* fromRecord, const unsigned char* added)>& after = {}) {
         storage::KeyedFile& source = from(f);
         storage::KeyedFile& target = to(f);
@@ -291,7 +295,8 @@ class MergeDataWindow : public classlib::WindowManager {
         source.setRange(keyOf(key), 1);
         while (source.next() == storage::NoError) {
             std::memcpy(target.record(), source.record(), source.recordLength());
-            fill(target.record());
+            std::memcpy(target.record() + numberOffset, &toNumber, sizeof toNumber);
+            if (fill) fill(target.record());
             if (target.add() != storage::NoError) {
                 rt::message(errorLine(what, code, target), say("Warning!", "Waarskuwing!"), rt::Icon::Exclamation);
                 continue;
@@ -309,7 +314,6 @@ class MergeDataWindow : public classlib::WindowManager {
         auto& animal = *reinterpret_cast<dict::ZTC10Record*>(target.record());
         const std::uint32_t number =
             nextNumber(animalCounter_, file::ZTC10, "C10:ANIMALNUMBERKEY", offsetof(dict::ZTC10Record, ANIMALNUMBER));
-        std::memcpy(target.record(), source.record(), source.recordLength());
         animal.ANIMALNUMBER = number;
         animal.SIRENUMBER = translateSire(animal.SIRENUMBER);
         animal.LASTBREDSIRENUMBER = translateSire(animal.LASTBREDSIRENUMBER);
@@ -323,50 +327,44 @@ class MergeDataWindow : public classlib::WindowManager {
         animals_[fromAnimal.ANIMALNUMBER] = number;
         const auto& code = fromAnimal.ANIMALCODE;
         const std::uint32_t was = fromAnimal.ANIMALNUMBER;
-        dependents(file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER), was, code,
+        dependents(file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER), was, number, code,
                    say("Error adding breeding record for animal ", "Fout met byvoeg van teelrekord vir dier "),
                    [&](unsigned char* r) {
                        auto& breeding = *reinterpret_cast<dict::ZTA10Record*>(r);
-                       breeding.ANIMALNUMBER = number;
                        breeding.SIRENUMBER = translateSire(breeding.SIRENUMBER);
                    });
-        dependents(file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER), was, code,
+        dependents(file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER), was, number, code,
                    say("Error adding performance testing record for animal ",
                        "Fout met byvoeg van prestasietoetsrekord vir dier "),
                    [&](unsigned char* r) {
                        auto& test = *reinterpret_cast<dict::ZTP10Record*>(r);
-                       test.ANIMALNUMBER = number;
                        test.SIRENUMBER = translateSire(test.SIRENUMBER);
                    });
-        dependents(file::ZTC11, "C11:KEYANIMALPHASE", offsetof(dict::ZTC11Record, ANIMALNUMBER), was, code,
+        dependents(file::ZTC11, "C11:KEYANIMALPHASE", offsetof(dict::ZTC11Record, ANIMALNUMBER), was, number, code,
                    say("Error adding progeny averages record for animal ",
-                       "Fout met byvoeg van nageslaggemiddeldes-rekord vir dier "),
-                   [&](unsigned char* r) { reinterpret_cast<dict::ZTC11Record*>(r)->ANIMALNUMBER = number; });
-        dependents(file::ZTC13, "C13:ANIMALNUMBERKEY", offsetof(dict::ZTC13Record, ANIMALNUMBER), was, code,
+                       "Fout met byvoeg van nageslaggemiddeldes-rekord vir dier "));
+        dependents(file::ZTC13, "C13:ANIMALNUMBERKEY", offsetof(dict::ZTC13Record, ANIMALNUMBER), was, number, code,
                    say("Error adding Management notes record for animal ",
-                       "Fout met byvoeg van bestuursnotas-rekord vir dier "),
-                   [&](unsigned char* r) { reinterpret_cast<dict::ZTC13Record*>(r)->ANIMALNUMBER = number; });
+                       "Fout met byvoeg van bestuursnotas-rekord vir dier "));
         dependents(
-            file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER), was, code,
+            file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER), was, number, code,
             say("Error adding calving record for animal ", "Fout met byvoeg van kalwingsrekord vir dier "),
             [&](unsigned char* r) {
                 auto& calving = *reinterpret_cast<dict::ZTC15Record*>(r);
                 calving.CALVINGNUMBER = nextNumber(calvingCounter_, file::ZTC15, "C15:CALVINGNUMBERKEY",
                                                    offsetof(dict::ZTC15Record, CALVINGNUMBER));
-                calving.ANIMALNUMBER = number;
                 calving.SIRENUMBER = translateSire(calving.SIRENUMBER);
             },
+            // Its calves, under the calving's new number.
             [&](const unsigned char* fromCalving, const unsigned char* added) {
-                const std::uint32_t newCalving = reinterpret_cast<const dict::ZTC15Record*>(added)->CALVINGNUMBER;
                 dependents(file::ZTC16, "C16:CALVINGNUMBERKEY", offsetof(dict::ZTC16Record, CALVINGNUMBER),
-                           reinterpret_cast<const dict::ZTC15Record*>(fromCalving)->CALVINGNUMBER, code,
+                           reinterpret_cast<const dict::ZTC15Record*>(fromCalving)->CALVINGNUMBER,
+                           reinterpret_cast<const dict::ZTC15Record*>(added)->CALVINGNUMBER, code,
                            say("Error adding calving detail record for animal ",
-                               "Fout met byvoeg van kalwingsbesonderhede-rekord vir dier "),
-                           [&](unsigned char* r) { reinterpret_cast<dict::ZTC16Record*>(r)->CALVINGNUMBER = newCalving; });
+                               "Fout met byvoeg van kalwingsbesonderhede-rekord vir dier "));
             });
-        dependents(file::ZTV20, "V20:ANIMALNUMBERKEY", offsetof(dict::ZTV20Record, ANIMALNUMBER), was, code,
-                   say("Error adding veterinary record for animal ", "Fout met byvoeg van veeartsenyrekord vir dier "),
-                   [&](unsigned char* r) { reinterpret_cast<dict::ZTV20Record*>(r)->ANIMALNUMBER = number; });
+        dependents(file::ZTV20, "V20:ANIMALNUMBERKEY", offsetof(dict::ZTV20Record, ANIMALNUMBER), was, number, code,
+                   say("Error adding veterinary record for animal ", "Fout met byvoeg van veeartsenyrekord vir dier "));
     }
 
     std::uint32_t translateSire(std::uint32_t fromNumber) {
