@@ -1,7 +1,7 @@
 // The conversion window through the headless host: the left-herd codes
 // marked, a whole conversion put in place in one step with the replaced files
-// kept, and every way it can end early leaving the data set byte for byte as
-// it was.
+// kept, every way it can end early leaving the data set byte for byte as it
+// was, and a conversion killed at any moment.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "legacy/common/ProgramMain.h"
+#include "legacy/common/Staging.h"
 #include "legacy/legconv/Legconv.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/ShareLock.h"
@@ -135,6 +136,25 @@ TEST_F(ConvertTarnholtTest, ASetAnotherProgramHasOpenIsRefused) {
     ASSERT_FALSE(host.shown().empty());
     EXPECT_EQ(host.shown().back().box.text, "The data set is in use (file ZTL10.tps)");
     EXPECT_TRUE(folders(".staging-").empty());
+}
+
+// A child process converts and is killed with SIGKILL at each step of the
+// replace and at random moments; after the next start the set holds the whole
+// conversion or none of it, and no staging folder is left.
+TEST_F(ConvertTarnholtTest, AConversionKilledAtAnyMomentLeavesTheSetBeforeOrAfter) {
+    legacytest::killRounds(
+        folder_, 20, 10, std::chrono::milliseconds(300), [&] { host_.press(open(), "?Start"); },
+        [&] {
+            legacy::Staging next("Legconv");
+            std::string problem;
+            EXPECT_TRUE(next.begin(folder_, &problem)) << problem;
+            next.discard();
+            EXPECT_TRUE(folders(".staging-").empty());
+            const bool converted = !column(dict::file::ZTC10, "C10:ANIMALCODE").empty();
+            EXPECT_EQ(column(dict::file::ZTL10, "L10:LEFTHERDCODE").size(), converted ? 2u : 1u);
+            return converted;
+        },
+        "Tarn Holt conversion");
 }
 
 }  // namespace
