@@ -10,6 +10,15 @@
 //   step, once with every write committed on its own (the floor the
 //   transaction is measured against).
 // Run by hand: build/bench/legacy/bench_legacy.
+//
+// One run (17 Dec 2026, nice -n 10, on a shared 8-core machine at load ~20,
+// so wall times are inflated; CPU times in brackets):
+//   Staging                506 ms (56 ms)    floor 261 ms (28 ms)    1.9x
+//   Tarn Holt animals, one transaction   95.9 s (11.6 s)
+//   Tarn Holt animals, a commit a write 102.4 s (12.4 s)    0.94x
+// The conversion's wall time is mostly waiting, not work: one transaction
+// saves little over committing every write, so the time goes elsewhere than
+// the commits (to be looked into on a quiet machine).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
