@@ -114,7 +114,7 @@ TEST_F(RestoreBackupsTest, ADamagedOrHostileArchiveIsRefusedWithTheSetAsItWas) {
         classlib::Window& w = openRestore();
         host_.pick(w, "?List", row);
         host.clear();
-        host.answer("Yes");
+        host.answer(std::size_t{1});  // Yes to the question, when the archive gets that far
         host_.press(w, "?Restore");
         ASSERT_FALSE(host.shown().empty());
         EXPECT_EQ(host.shown().back().box.lines.at(0), "Error - Restore was unsuccessful");
