@@ -51,11 +51,14 @@ class MergeDataSetsWindow : public classlib::WindowManager {
             window[id].tip = tip;
             return id;
         };
-        toName_ = field("TO Data Set Name .:", "?ToName", "@s25", "The data set name", false);
-        toFolder_ = field("Data Set Directory .:", "?ToDirectory", "@s64", "The data set directory", false);
+        window.setUse(field("TO Data Set Name .:", "?ToName", "@s25", "The data set name", false),
+                      classlib::UseBinding::of(toNameText_));
+        window.setUse(field("Data Set Directory .:", "?ToDirectory", "@s64", "The data set directory", false),
+                      classlib::UseBinding::of(toDirectory_));
         fromName_ = field("FROM Data Set Name .:", "?FromName", "@s25", "The data set name", true);
         window.setUse(fromName_, classlib::UseBinding::of(fromNameText_));
-        fromFolder_ = field("Data Set Directory .:", "?FromDirectory", "@s64", "The data set directory", false);
+        window.setUse(field("Data Set Directory .:", "?FromDirectory", "@s64", "The data set directory", false),
+                      classlib::UseBinding::of(fromDirectory_));
         start_ = window.add(ControlType::Button, "?Start", "&Start");
         window[start_].icon = "Ok.ico";
         cancel_ = window.add(ControlType::Button, "?Cancel", "Cancel");
@@ -69,11 +72,13 @@ class MergeDataSetsWindow : public classlib::WindowManager {
         sets_ = dataSetList(state.programFolder);
         for (const DataSetEntry& set : sets_)
             if (sameFolder(dataSetFolder(state.programFolder, set.directory), dataFolder_)) {
-                window.setText(toName_, set.name);
-                window.setText(toFolder_, set.directory);
+                toNameText_ = set.name;
+                toDirectory_ = set.directory;
                 break;
             }
-        return WindowManager::Init();
+        const Level level = WindowManager::Init();
+        window.display();
+        return level;
     }
 
     Level Kill() override {
@@ -89,11 +94,14 @@ class MergeDataSetsWindow : public classlib::WindowManager {
     }
 
   private:
+    // The FROM name as the user left it: looked up in the list without regard
+    // to case, else picked; a cancelled picker keeps the FROM folder as it was.
     Level takeFromName() {
         Update();
         const std::string name = rt::clip(fromNameText_);
-        fromDirectory_.clear();
-        if (!name.empty()) {
+        if (name.empty()) {
+            fromDirectory_.clear();
+        } else {
             const DataSetEntry* found = nullptr;
             for (const DataSetEntry& set : sets_)
                 if (rt::upper(set.name) == rt::upper(name)) found = &set;
@@ -101,7 +109,7 @@ class MergeDataSetsWindow : public classlib::WindowManager {
                 classlib::GlobalRequest() = classlib::SelectRecord;
                 SelectDataSet();
                 if (classlib::GlobalResponse() != classlib::RequestCompleted) {
-                    window.setText(fromFolder_, fromDirectory_);
+                    window.display();
                     window.select(fromName_);
                     return Level::Benign;
                 }
@@ -110,7 +118,6 @@ class MergeDataSetsWindow : public classlib::WindowManager {
             }
             fromDirectory_ = found->directory;
         }
-        window.setText(fromFolder_, fromDirectory_);
         window.display();
         return Level::Benign;
     }
@@ -161,8 +168,8 @@ class MergeDataSetsWindow : public classlib::WindowManager {
 
     fs::path dataFolder_;
     std::vector<DataSetEntry> sets_;
-    std::string fromNameText_, fromDirectory_;
-    int toName_ = 0, toFolder_ = 0, fromName_ = 0, fromFolder_ = 0, start_ = 0, cancel_ = 0;
+    std::string toNameText_, toDirectory_, fromNameText_, fromDirectory_;
+    int fromName_ = 0, start_ = 0, cancel_ = 0;
 };
 
 }  // namespace
