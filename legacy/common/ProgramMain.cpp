@@ -14,6 +14,7 @@
 #include "shared/Globals.h"
 #include "shared/ProTaalClass.h"
 #include "shared/ProgramServices.h"
+#include "upgrade/component/UpgradeInit.h"
 
 namespace legacy {
 
@@ -88,6 +89,8 @@ int runProgram(const ProgramDescription& description, const std::vector<std::str
     errorObject = rt::ErrorClass();
     settingsObject.init(".\\" + description.settingsFile);
     const classlib::WindowServices previousServices = shared::useProgramServices(errorObject, &settingsObject);
+    // The upgrade component tells whether a data set still holds a file of an older layout.
+    upgrade::INIT();
 
     // The language is known before the frame opens from the folders as found;
     // a data set chosen later brings its own user's.
