@@ -11,6 +11,7 @@
 #include "dictionary/Vlk01Upgrades.h"
 #include "legacy/common/ProgramMain.h"
 #include "legacy/vlkmr/Vlkmr.h"
+#include "platform/classlib/Procedures.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Text.h"
@@ -124,8 +125,18 @@ bool copyFromSet(const fs::path& fromFolder, const fs::path& staging, std::strin
             if (herd.file >= 0 && fs::exists(copies / (physicalNameOf(herd.file) + ".tps"), error))
                 dict::upgradeFileLayout(herd.file);
         rt::clearThreadFolder();
+        // A copy still in a layout that only the data-upgrade program converts
+        // would read as nothing: the set is refused instead.
+        const auto* holdsOlder = classlib::findProcedure<bool(std::string)>("HoldsOlderLayout");
+        if (holdsOlder && (*holdsOlder)(copies.string())) {
+            problem = say("The data set to merge from holds files of an older layout: choose it in Kovantra first; "
+                          "it brings the set up to date",
+                          "Die datastel om van saam te voeg hou lêers van 'n ouer uitleg: kies dit eers in Kovantra; "
+                          "dit bring die stel op datum");
+            ok = false;
+        }
         for (const HerdFile& herd : herdFiles()) {
-            if (herd.file < 0) continue;
+            if (!ok || herd.file < 0) continue;
             const fs::path copy = copies / (physicalNameOf(herd.file) + ".tps");
             if (!fs::exists(copy, error)) continue;
             fs::rename(copy, staging / (physicalNameOf(herd.file) + "f.tps"), error);

@@ -45,8 +45,10 @@ const storage::FileDeclaration& fromDeclaration(int file);
 std::vector<std::string> fromCopyNames();
 
 // Copies the FROM set's herd files into `staging` under their "f" names,
-// each brought to the current layout there when it is stored in an earlier
-// one; a file the FROM set lacks is left out (the merge creates it empty).
+// each brought to the current layout there when VLK01 knows its earlier one;
+// a copy still in an older layout (the upgrade component's "HoldsOlderLayout")
+// refuses the merge. A file the FROM set lacks is left out (the merge creates
+// it empty).
 // The FROM set is read under its folder's read lock and a deny-write share
 // of each file, and never written. False with the reason.
 bool copyFromSet(const std::filesystem::path& fromFolder, const std::filesystem::path& staging, std::string& problem);
