@@ -97,7 +97,8 @@ TEST_F(MergeTest, CodesByCodeAnimalsUnderNewNumbersWithSiresDamsAndDonorsTransla
     // One message for the clash, then the summary.
     ASSERT_EQ(host.shown().size(), 2u);
     EXPECT_EQ(host.shown()[0].box.caption, "Warning!");
-    EXPECT_EQ(host.shown()[0].box.lines.at(0), "Error adding animal T500          ");
+    EXPECT_EQ(host.shown()[0].box.text.rfind("Error adding animal T500          |Error ", 0), 0u)
+        << host.shown()[0].box.text;
     EXPECT_NE(host.shown()[1].box.text.find("The data sets are merged."), std::string::npos);
     EXPECT_NE(host.shown()[1].box.text.find("ZTB10: the code ab differs"), std::string::npos);
 
