@@ -41,6 +41,8 @@ class MainFrame : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (!Opened) return level;
+        // The menus and toolbar carry negative numbers, which the window's own translation leaves out.
+        shared::PROTAALCLASS().VERTAALSTRUKTUUR(window, "legconv", "Main", "AppFrame", kConvertDataItem, 0);
         const bool found = legacy::findDataSet(window, "1");
         if (found) rt::setCurrentFolder(rt::resolvePath(legacy::programState().dataFolder));
         window.disable(kConvertDataItem, !found);

@@ -37,6 +37,8 @@ class MainFrame : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (!Opened) return level;
+        // The menus and toolbar carry negative numbers, which the window's own translation leaves out.
+        shared::PROTAALCLASS().VERTAALSTRUKTUUR(window, "rhcon", "Main", "AppFrame", kExitItem, 0);
         frameWindow = &window;
         if (legacy::findDataSet(window, "")) {
             rt::setCurrentFolder(rt::resolvePath(legacy::programState().dataFolder));

@@ -47,6 +47,8 @@ class MainFrame : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (!Opened) return level;
+        // The menus and toolbar carry negative numbers, which the window's own translation leaves out.
+        shared::PROTAALCLASS().VERTAALSTRUKTUUR(window, "twsys", "Main", "AppFrame", kRestoreButton, 0);
         const bool found = legacy::findDataSet(window, "1");
         for (int item : {kBackupItem, kBackupButton, kRestoreItem, kRestoreButton}) window.disable(item, !found);
         return level;

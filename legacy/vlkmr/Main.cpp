@@ -41,6 +41,8 @@ class MainFrame : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (!Opened) return level;
+        // The menus and toolbar carry negative numbers, which the window's own translation leaves out.
+        shared::PROTAALCLASS().VERTAALSTRUKTUUR(window, "vlkmr", "Main", "AppFrame", kExitItem, 0);
         const bool found = legacy::findDataSet(window, "");
         // The data-set list is the program folder's; the work files "Mrg50"
         // and "Mrg51" are never made (nothing reads them).

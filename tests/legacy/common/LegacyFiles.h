@@ -69,16 +69,29 @@ inline std::vector<std::string> foldersNamed(const std::filesystem::path& folder
     return found;
 }
 
+// The names of the files in which two folder images differ (a test message
+// that does not print whole databases).
+inline std::vector<std::string> differingFiles(const std::map<std::string, std::string>& a,
+                                               const std::map<std::string, std::string>& b) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) names.push_back(name);
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) names.push_back(name);
+    return names;
+}
+
 // Runs `work` (a conversion or merge of the data set in `folder`) in child
 // processes killed with SIGKILL: at each of the replace's first
 // `replaceSteps` steps, then `randomKills` times at a random moment within
-// `within`. After each, `settled` looks at the set (after the next start's
-// recovery) and says whether it holds the work's result; a set that does not
-// must be byte for byte as before. Then the set is put back as it was. The
-// kill points are printed; both outcomes must have been seen.
+// `within`. After each, `nextStart` does what the program's next start does
+// (recovery), and `settled` says whether the set holds the work's result; a
+// set that does not must be byte for byte as before. Then the set is put back
+// as it was. The kill points are printed; both outcomes must have been seen.
 inline void killRounds(const std::filesystem::path& folder, int replaceSteps, int randomKills,
                        std::chrono::microseconds within, const std::function<void()>& work,
-                       const std::function<bool()>& settled, const std::string& what) {
+                       const std::function<void()>& nextStart, const std::function<bool()>& settled,
+                       const std::string& what) {
     namespace fs = std::filesystem;
     const auto before = dataFiles(folder);
     const fs::path saved = folder.parent_path() / (folder.filename().string() + "-saved");
@@ -105,9 +118,11 @@ inline void killRounds(const std::filesystem::path& folder, int replaceSteps, in
         }
         int status = 0;
         waitpid(child, &status, 0);
+        nextStart();
+        const auto found = dataFiles(folder);  // before reading, which may create missing files
         const bool after = settled();
         if (!after) {
-            EXPECT_EQ(dataFiles(folder), before);
+            EXPECT_EQ(differingFiles(found, before), std::vector<std::string>{});
         }
         sawBefore += !after;
         sawAfter += after;

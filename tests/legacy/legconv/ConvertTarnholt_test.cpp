@@ -150,6 +150,8 @@ TEST_F(ConvertTarnholtTest, AConversionKilledAtAnyMomentLeavesTheSetBeforeOrAfte
             EXPECT_TRUE(next.begin(folder_, &problem)) << problem;
             next.discard();
             EXPECT_TRUE(folders(".staging-").empty());
+        },
+        [&] {
             const bool converted = !column(dict::file::ZTC10, "C10:ANIMALCODE").empty();
             EXPECT_EQ(column(dict::file::ZTL10, "L10:LEFTHERDCODE").size(), converted ? 2u : 1u);
             return converted;

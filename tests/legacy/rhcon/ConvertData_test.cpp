@@ -265,6 +265,8 @@ TEST_F(ConvertDataTest, AConversionKilledAtAnyMomentLeavesTheSetBeforeOrAfter) {
             EXPECT_TRUE(next.begin(folder_, &problem)) << problem;
             next.discard();
             EXPECT_TRUE(folders(".staging-").empty());
+        },
+        [&] {
             const bool converted = !column(dict::file::ZTC10, "C10:ANIMALCODE").empty();
             EXPECT_EQ(column(dict::file::ZTC15, "C15:ANIMALNUMBER").empty(), !converted);
             EXPECT_EQ(column(dict::file::ZTV20, "V20:ANIMALNUMBER").empty(), !converted);

@@ -24,8 +24,10 @@ class MergeTest : public codetabletest::CodeTableTest {
   protected:
     void SetUp() override {
         CodeTableTest::SetUp();
+        // The sets' folders are listed relative to the program folder: the
+        // list's 64 characters would not hold a test folder's whole name.
         program_ = folder_ / "prog";
-        from_ = folder_ / "From Set";
+        from_ = program_ / "From Set";
         fs::create_directories(program_);
         fs::create_directories(from_);
         for (const fs::path& set : {folder_, from_})
@@ -33,10 +35,10 @@ class MergeTest : public codetabletest::CodeTableTest {
         dict::GLO::SYS90 = (program_ / "JwS90").string();
         add(file::JWS90, {{"S90:DATASETNUMBER", "1"},
                           {"S90:DATASETNAME", "Herd To"},
-                          {"S90:DATASETDIRECTORY", folder_.string()}});
+                          {"S90:DATASETDIRECTORY", ".."}});
         add(file::JWS90, {{"S90:DATASETNUMBER", "2"},
                           {"S90:DATASETNAME", "Herd From"},
-                          {"S90:DATASETDIRECTORY", from_.string()}});
+                          {"S90:DATASETDIRECTORY", "From Set"}});
         dict::KillFileManagers();
         legacy::programState().dataFolder = folder_.string();
         legacy::programState().programFolder = program_.string();
@@ -57,10 +59,12 @@ class MergeTest : public codetabletest::CodeTableTest {
         host_.type(w, "?FromName", name);
         return w;
     }
+    // Whether the merge window is open ("Merge Data Sets" starts with its title too).
+    bool mergeWindowOpen() { return host_.openCount() > 0 && host_.top().title() == "Merge Data"; }
     // Runs the merge window's timer until it has closed.
     void runMerge() {
-        for (int i = 0; i < 100 && host_.isOpen("Merge Data"); ++i) host_.advance(std::chrono::milliseconds(20));
-        ASSERT_FALSE(host_.isOpen("Merge Data"));
+        for (int i = 0; i < 100 && mergeWindowOpen(); ++i) host_.advance(std::chrono::milliseconds(20));
+        ASSERT_FALSE(mergeWindowOpen());
     }
 
     fs::path program_, from_;
@@ -88,7 +92,7 @@ TEST_F(MergeTest, CodesByCodeAnimalsUnderNewNumbersWithSiresDamsAndDonorsTransla
 
     classlib::Window& w = chooseFrom("herd from");  // any letter case, no picker
     EXPECT_EQ(rt::clip(host_.screen(w, "?ToName")), "Herd To");
-    EXPECT_EQ(rt::clip(host_.screen(w, "?FromDirectory")), from_.string());
+    EXPECT_EQ(rt::clip(host_.screen(w, "?FromDirectory")), "From Set");
     host.clear();
     host_.press(w, "?Start");
     runMerge();
@@ -174,8 +178,8 @@ TEST_F(MergeTest, CancelInTheMiddleLeavesTheSetAsItWas) {
     classlib::Window& w = chooseFrom("Herd From");
     host_.press(w, "?Start");
     host_.advance(std::chrono::milliseconds(10));
-    ASSERT_TRUE(host_.isOpen("Merge Data"));
-    host_.press(host_.window("Merge Data"), "?Cancel");
+    ASSERT_TRUE(mergeWindowOpen());
+    host_.press(host_.top(), "?Cancel");
     EXPECT_FALSE(host_.isOpen("Merge Data"));
     EXPECT_FALSE(host_.isOpen("Merge Data Sets"));
     EXPECT_EQ(legacytest::dataFiles(folder_), before);
@@ -197,7 +201,7 @@ TEST_F(MergeTest, AMergeKilledAtAnyMomentLeavesTheSetBeforeOrAfter) {
         folder_, 20, 20, std::chrono::milliseconds(400),
         [&] {
             host_.press(chooseFrom("Herd From"), "?Start");
-            for (int i = 0; i < 100 && host_.isOpen("Merge Data"); ++i) host_.advance(std::chrono::milliseconds(20));
+            for (int i = 0; i < 100 && mergeWindowOpen(); ++i) host_.advance(std::chrono::milliseconds(20));
         },
         [&] {
             legacy::Staging next("vlkmr");
@@ -205,6 +209,8 @@ TEST_F(MergeTest, AMergeKilledAtAnyMomentLeavesTheSetBeforeOrAfter) {
             EXPECT_TRUE(next.begin(folder_, &problem)) << problem;
             next.discard();
             EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
+        },
+        [&] {
             const bool merged = column(file::ZTB10, "B10:BREEDCODE") == Strings{"AB", "HH"};
             EXPECT_EQ(column(file::ZTS10, "S10:SIRECODE"), merged ? Strings{"BULL2"} : Strings{});
             EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE"), merged ? Strings{"C1"} : Strings{});

@@ -96,7 +96,7 @@ TEST_F(ProgramWindowsInAfrikaans, NoWindowKeepsAnEnglishTextItHasAfrikaansFor) {
         ASSERT_TRUE(host_.isOpen(walked.title)) << host_.top().title();
         classlib::Window& window = host_.window(walked.title);
         EXPECT_EQ(leftInEnglish(walked, window), std::vector<std::string>{});
-        while (host_.openCount() > 0) host_.close(host_.top());
+        host_.close(window);
     }
 }
 
