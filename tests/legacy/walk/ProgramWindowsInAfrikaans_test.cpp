@@ -93,7 +93,8 @@ TEST_F(ProgramWindowsInAfrikaans, NoWindowKeepsAnEnglishTextItHasAfrikaansFor) {
         if (std::string_view(walked.structure) == "AppFrame")
             host_.answerFolder(std::nullopt);  // the frame's question for a data set is answered with none
         host_.start(walked.start);
-        ASSERT_TRUE(host_.isOpen(walked.title)) << host_.top().title();
+        ASSERT_TRUE(host_.isOpen(walked.title))
+            << walked.procedure << ": " << (host_.openCount() ? host_.top().title() : std::string("no window open"));
         classlib::Window& window = host_.window(walked.title);
         EXPECT_EQ(leftInEnglish(walked, window), std::vector<std::string>{});
         host_.close(window);
