@@ -1,7 +1,9 @@
-// Every window of the older programs opened in Afrikaans: none keeps in
-// English a title, prompt, string, button, menu or item text it has an
-// Afrikaans text for, and every such text has one (the texts the Parts give
-// in both languages, such as Legconv's title, stand as they are).
+// The windows of the older programs opened in Afrikaans (Legconv's conversion
+// window, whose title and check boxes are bilingual already, opens only over
+// exported tables and is left to its own tests): none keeps in English a
+// title, prompt, button, menu, item or tip it has an Afrikaans text for
+// (texts that are bilingual already, such as Legconv's title, stand as they
+// are).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,7 +77,6 @@ class ProgramWindowsInAfrikaans : public codetabletest::CodeTableTest {
 TEST_F(ProgramWindowsInAfrikaans, NoWindowKeepsAnEnglishTextItHasAfrikaansFor) {
     const std::vector<Walked> windows = {
         {"legconv", "Main", "AppFrame", legconv::Main, "Convert Tarn Holt 5.6 to Kovantra / Skakel Tarnvee 5.6 om na Kovantri"},
-        {"legconv", "ConvertTarnholt", "QuickWindow", legconv::ConvertTarnholt, "Converting Tarn Holt ... / Skakel Tarnvee om ..."},
         {"rhcon", "Main", "AppFrame", rhcon::Main, "Skakel Fz om na Kovantra"},
         {"rhcon", "GetFzPath", "QuickWindow", rhcon::GetFzPath, "Stel die Fz-gids op"},
         {"rhcon", "ConvertData", "QuickWindow", rhcon::ConvertData, "Skakel Ve3-data om na Kovantra"},
