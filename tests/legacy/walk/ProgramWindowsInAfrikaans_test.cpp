@@ -1,9 +1,7 @@
-// The windows of the older programs opened in Afrikaans (Legconv's conversion
-// window, whose title and check boxes are bilingual already, opens only over
-// exported tables and is left to its own tests): none keeps in English a
-// title, prompt, button, menu, item or tip it has an Afrikaans text for
-// (texts that are bilingual already, such as Legconv's title, stand as they
-// are).
+// Every window of the older programs opened in Afrikaans: none keeps in
+// English a title, prompt, button, menu, item or tip it has an Afrikaans text
+// for (texts that are bilingual already, such as Legconv's title, stand as
+// they are).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,7 +39,10 @@ class ProgramWindowsInAfrikaans : public codetabletest::CodeTableTest {
         dict::GLO::SYS90 = (folder_ / "JwS90").string();
         add(dict::file::JWS90, {{"S90:DATASETNUMBER", "1"}, {"S90:DATASETNAME", "Elsewhere"}});
         dict::KillFileManagers();
-        translator_.INIT("VLK", folder_.string(), 1, 2, true, true);
+        // The language file lies in the program folder, as it does in use: the
+        // working windows take every data file of the data set for themselves.
+        fs::create_directories(folder_ / "prog");
+        translator_.INIT("VLK", (folder_ / "prog").string(), 1, 2, true, true);
         legacy::setLanguage(2);
     }
     void TearDown() override {
@@ -77,6 +78,7 @@ class ProgramWindowsInAfrikaans : public codetabletest::CodeTableTest {
 TEST_F(ProgramWindowsInAfrikaans, NoWindowKeepsAnEnglishTextItHasAfrikaansFor) {
     const std::vector<Walked> windows = {
         {"legconv", "Main", "AppFrame", legconv::Main, "Convert Tarn Holt 5.6 to Kovantra / Skakel Tarnvee 5.6 om na Kovantri"},
+        {"legconv", "ConvertTarnholt", "QuickWindow", legconv::ConvertTarnholt, "Converting Tarn Holt ... / Skakel Tarnvee om ..."},
         {"rhcon", "Main", "AppFrame", rhcon::Main, "Skakel Fz om na Kovantra"},
         {"rhcon", "GetFzPath", "QuickWindow", rhcon::GetFzPath, "Stel die Fz-gids op"},
         {"rhcon", "ConvertData", "QuickWindow", rhcon::ConvertData, "Skakel Ve3-data om na Kovantra"},
