@@ -43,6 +43,14 @@ class TransactionFrame {
     ~TransactionFrame() { rollback(); }
 };
 
+// The linking values before a change: as kept by Save, else as last read.
+// (A file without keys has no record of its own beside the buffer.)
+std::vector<unsigned char> imageBefore(bool saved, const std::vector<unsigned char>& savedImage, FileManager& me) {
+    if (saved) return savedImage;
+    const unsigned char* lastRead = me.File() ? me.File()->record() : me.Buffer();
+    return {lastRead, lastRead + me.RecordLength()};
+}
+
 }  // namespace
 
 void RelationManager::Init(FileManager& access, bool useTransactions) {
@@ -175,12 +183,27 @@ int RelationManager::begin(std::vector<RelationManager*>& enlisted) {
 
 // Every write opens the file's whole group, enlists the files its rules may
 // write and begins the transaction; on failure the group is closed again.
+// A change enlists only the children whose linking values it changes (as
+// updateChildren will find them against the record before the change), so
+// one that leaves them all as they were takes in this file alone; below a
+// child, everything the child's own rules may write. The changed file is
+// not marked visited: a rule that leads back to it rewrites it, and then
+// everything its rules may write is enlisted.
 int RelationManager::beginWrite(bool forDelete, bool& begun) {
     SetOpenRelated();
     Open();
     std::vector<RelationManager*> set;
     std::vector<Visit> visited;
-    enlist(set, visited, forDelete);
+    if (forDelete) {
+        enlist(set, visited, true);
+    } else {
+        const std::vector<unsigned char> before = imageBefore(saved_, savedImage_, *me_);
+        set.push_back(this);
+        for (Entry& e : list_)
+            if (e.parentSide && (e.onUpdate == Rule::Clear || e.onUpdate == Rule::Cascade) &&
+                linksChanged(e, before.data()))
+                e.other->enlist(set, visited, false);
+    }
     const int rc = begin(set);
     begun = rc < 0;
     if (rc > 0) {
@@ -439,11 +462,7 @@ int RelationManager::CancelAutoInc() {
 
 int RelationManager::Update(bool fromForm) {
     if (int rc = me_->UseFile(use_type::Corrupts)) return rc;
-    // The linking values before the change: as kept by Save, else as last read.
-    // (A file without keys has no record of its own beside the buffer.)
-    const unsigned char* lastRead = me_->File() ? me_->File()->record() : me_->Buffer();
-    std::vector<unsigned char> before =
-        saved_ ? savedImage_ : std::vector<unsigned char>(lastRead, lastRead + me_->RecordLength());
+    std::vector<unsigned char> before = imageBefore(saved_, savedImage_, *me_);
     TransactionFrame frame;
     if (int rc = beginWrite(false, frame.active)) return rc;
     int rc = ReportWriteErrors

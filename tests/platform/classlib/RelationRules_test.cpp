@@ -4,10 +4,12 @@
 // old value (under the child key's own case rule), whatever their order, and
 // leaves every other record as it was.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/support/DataSetFolderTest.h"
 #include "tests/support/FixedText.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -237,6 +239,55 @@ TEST_F(RelationRulesTest, ARuleReachesExactlyTheChildrenHoldingTheOldValue) {
         EXPECT_GT(reached, 4);  // the case reached matching children beyond the first read-ahead batch
         EXPECT_EQ(parentOnFile(c.forDelete ? "P1" : (c.byNumber ? "P1" : "P9")), !c.forDelete);
     }
+}
+
+// A write takes into its transaction only the files its rules change: while
+// another program holds the child file for writing, a change that leaves the
+// linking value as it was goes through, and one that would cascade into the
+// child is refused whole until the child is free again.
+TEST_F(RelationRulesTest, AWriteEnlistsOnlyTheFilesItsRulesChange) {
+    parentRelate.AddRelation(childRelate, Rule::Cascade, Rule::Cascade, byId, {classlib::LinkFields{0, 1}});
+    childRelate.AddRelation(parentRelate);
+    parentRelate.lockWait = std::chrono::milliseconds(100);
+    const std::map<std::uint32_t, Row> before = childRows();
+    ASSERT_FALSE(childFile.File()->databasePath().empty());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(childFile.File()->databasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ASSERT_TRUE(parentOnFile("P1"));
+    parentRelate.Save();
+    parent.number = 11;  // not a linking field
+    EXPECT_EQ(parentRelate.Update(), 0);
+    EXPECT_TRUE(captions().empty());
+
+    ASSERT_TRUE(parentOnFile("P1"));
+    EXPECT_EQ(parent.number, 11u);
+    parentRelate.Save();
+    setText(parent.code, 4, "P9");
+    EXPECT_NE(parentRelate.Update(), 0);
+    EXPECT_FALSE(captions().empty());
+    EXPECT_TRUE(parentOnFile("P1"));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(childRows(), before);
+
+    ASSERT_TRUE(parentOnFile("P1"));
+    parentRelate.Save();
+    setText(parent.code, 4, "P9");
+    ASSERT_EQ(parentRelate.Update(), 0);
+    EXPECT_TRUE(parentOnFile("P9"));
+    int cascaded = 0;
+    for (const auto& [id, row] : childRows()) {
+        EXPECT_NE(row.code, "P1");
+        if (before.at(id).code == "P1") {
+            EXPECT_EQ(row.code, "P9");
+            ++cascaded;
+        }
+    }
+    EXPECT_GT(cascaded, 0);
 }
 
 }  // namespace
