@@ -2,9 +2,13 @@
 #include "platform/storage/Journal.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -18,6 +22,7 @@
 #include "platform/storage/FileLocks.h"
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/Integrity.h"
+#include "platform/storage/JournalWrite.h"
 
 namespace storage {
 namespace {
@@ -335,23 +340,84 @@ std::string UndoLog::serialize() const {
 
 // ---- journals ----------------------------------------------------------------------
 
+namespace {
+
+// The journal's bytes in order, as pieces, the closing checksum left out: the
+// small headers are kept in `heads` (sized before, so its pieces stay put),
+// the undos are handed over where they lie.
+template <class Piece>
+void journalPieces(std::string_view id, const std::vector<JournalEntry>& entries, std::string& heads,
+                   Piece&& piece) {
+    std::size_t size = 12 + id.size();
+    for (const JournalEntry& e : entries) size += 12 + e.database.size();
+    heads.clear();
+    heads.reserve(size);
+    std::size_t from = 0;
+    auto flush = [&] {
+        piece(std::string_view(heads).substr(from));
+        from = heads.size();
+    };
+    heads.append(journalMagic, 4);
+    putU32(heads, static_cast<std::uint32_t>(id.size()));
+    heads += id;
+    putU32(heads, static_cast<std::uint32_t>(entries.size()));
+    for (const JournalEntry& e : entries) {
+        putU32(heads, static_cast<std::uint32_t>(e.database.size()));
+        heads += e.database;
+        putU64(heads, e.undo.size());
+        flush();
+        piece(std::string_view(e.undo));
+    }
+    if (from < heads.size()) flush();
+}
+
+}  // namespace
+
 std::string encodeJournal(std::string_view id, const std::vector<JournalEntry>& entries) {
     std::size_t size = 16 + id.size();
     for (const JournalEntry& e : entries) size += 12 + e.database.size() + e.undo.size();
-    std::string out;
+    std::string out, heads;
     out.reserve(size);
-    out.append(journalMagic, 4);
-    putU32(out, static_cast<std::uint32_t>(id.size()));
-    out += id;
-    putU32(out, static_cast<std::uint32_t>(entries.size()));
-    for (const JournalEntry& e : entries) {
-        putU32(out, static_cast<std::uint32_t>(e.database.size()));
-        out += e.database;
-        putU64(out, e.undo.size());
-        out += e.undo;
-    }
+    journalPieces(id, entries, heads, [&](std::string_view piece) { out += piece; });
     putU32(out, rt::crc32(std::string_view(out)));
     return out;
+}
+
+// The same bytes written straight from the undos: a large change's undo runs
+// to tens of megabytes, and copying it into one buffer first cost as much as
+// writing it.
+int writeJournal(int fd, std::string_view id, const std::vector<JournalEntry>& entries) {
+    std::string heads, tail;
+    std::vector<std::string_view> pieces;
+    std::uint32_t crc = 0;
+    journalPieces(id, entries, heads, [&](std::string_view piece) {
+        if (piece.empty()) return;
+        crc = rt::crc32(crc, piece);
+        pieces.push_back(piece);
+    });
+    putU32(tail, crc);
+    pieces.push_back(tail);
+    std::vector<iovec> io;
+    io.reserve(pieces.size());
+    for (std::string_view piece : pieces) io.push_back({const_cast<char*>(piece.data()), piece.size()});
+    std::size_t at = 0;
+    while (at < io.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(io.size() - at, IOV_MAX));
+        const ssize_t written = ::writev(fd, io.data() + at, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (written == 0) return EIO;
+        // Past the pieces written whole, into the one written in part.
+        auto left = static_cast<std::size_t>(written);
+        while (at < io.size() && left >= io[at].iov_len) left -= io[at++].iov_len;
+        if (left > 0) {
+            io[at].iov_base = static_cast<char*>(io[at].iov_base) + left;
+            io[at].iov_len -= left;
+        }
+    }
+    return 0;
 }
 
 bool decodeJournal(std::string_view data, std::string& id, std::vector<JournalEntry>& entries) {

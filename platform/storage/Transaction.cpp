@@ -25,6 +25,7 @@
 #include "platform/storage/FileLocks.h"
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/Journal.h"
+#include "platform/storage/JournalWrite.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/RewrittenVersions.h"
 
@@ -214,7 +215,6 @@ int commit() {
     for (Connection* c : changed)
         entries.push_back({std::filesystem::path(c->path()).filename().string(), c->undo.serialize()});
     step(1);
-    const std::string data = encodeJournal(id, entries);
     if (const int rc = lock.beginJournal()) {
         finish(t, "ROLLBACK");
         return rc;
@@ -235,8 +235,8 @@ int commit() {
         ::close(fd);
         lock.endJournal();
     };
-    if (::write(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size())) {
-        const int error = fileError(errno);
+    if (const int written = writeJournal(fd, id, entries)) {
+        const int error = fileError(written);
         dropJournal();
         finish(t, "ROLLBACK");
         return error;

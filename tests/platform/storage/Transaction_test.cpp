@@ -1,12 +1,20 @@
 #include "platform/storage/Transaction.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
+
+#include "platform/storage/Journal.h"
+#include "platform/storage/JournalWrite.h"
 
 #include "tests/platform/storage/Fixture.h"
 
@@ -317,6 +325,32 @@ TEST_F(TransactionTest, KilledCommitIsAllOrNothingAfterRecovery) {
     std::printf("[ kill test ] %d kill points over %d files, every file all-or-nothing after recovery\n",
                 killPoints, fileCount);
     EXPECT_GE(killPoints, 100);
+}
+
+// The commit writes its journal straight from the undos: the file holds
+// byte for byte what the journal's encoding gives (which recovery decodes),
+// also for more pieces than one write takes and for undos of megabytes.
+TEST_F(TransactionTest, TheJournalIsWrittenAsItIsEncoded) {
+    std::vector<storage::JournalEntry> entries;
+    for (int i = 0; i < 1500; ++i)
+        entries.push_back({"File" + std::to_string(i) + ".tps", std::string(static_cast<std::size_t>(i % 7), 'u')});
+    entries.push_back({"Large.tps", std::string(3u << 20, '\x5a')});
+    entries.push_back({"Empty.tps", ""});
+    const std::string id(50, 'a');
+    const std::filesystem::path path = folder() / "journal";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(storage::writeJournal(fd, id, entries), 0);
+    ::close(fd);
+    std::ifstream in(path, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(written == storage::encodeJournal(id, entries));
+    std::string decodedId;
+    std::vector<storage::JournalEntry> decoded;
+    ASSERT_TRUE(storage::decodeJournal(written, decodedId, decoded));
+    EXPECT_EQ(decodedId, id);
+    ASSERT_EQ(decoded.size(), entries.size());
+    EXPECT_EQ(decoded[1500].undo.size(), 3u << 20);
 }
 
 }  // namespace
