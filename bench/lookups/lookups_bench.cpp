@@ -645,3 +645,28 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // 3,259 (2,820). The two history
 // windows open about ten files and fill the work files through the file managers; the floor reads already open
 // files. The generated herd's busiest cow has 12 calvings, not 15.
+//
+// A later round (Release; seven helpers' builds, load 19-27; wall ms, CPU in brackets), before and after the commit
+// wrote its journal straight from the files' undos instead of copying them all into one buffer first:
+//
+//   50k animals                                    window            floor           ratio
+//   breed code changed, before                   3,744 (1,505)    1,368 (501)     2.7× (3.0×)
+//   breed code changed, after                    1,602 (956)        813 (390)     2.0× (2.5×)
+//   colour code changed, before                  4,528 (1,695)    1,272 (346)     3.6× (4.9×)
+//   colour code changed, after                   2,983 (1,149)    1,095 (278)     2.7× (4.1×)
+//   ViewOneCalvings opened                         147 (40.8)      0.48 (0.48)
+//   ViewOneProgeny opened                          108 (34.3)      0.48 (0.48)
+//
+// What the code change still spends over the floor (a profile of the breed change before): a fifth of the CPU
+// capturing the undo as SQLite writes each row (every column of the old row, and SQLite unpacking the new row
+// for its version), a fifth copying that undo into the journal twice (now once) and the journal's write and
+// sync; the UPDATEs and their index maintenance cost what the floor's do. Below 2× needs an undo of the
+// changed columns only, a change of the journal's format that recovery reads.
+//
+// The two history windows' opening (a profile of ViewOneCalvings): about 40% opening its ten files on the new
+// logical thread (each a new SQLite connection reading its schema), 18% creating the thread's own work files
+// (each a new database with its indexes, synced), 13% emptying them (synced commits), 20% walking the calvings
+// and calves and 16% closing. The reads are by key already (a cow's calvings and a calving's calves from their
+// key's start, a calf's phase records likewise); what costs is the per-thread connections and the durable
+// scratch files, which a window cannot change: it needs connections kept for reuse across logical threads or
+// work files that skip the sync, both platform changes not made.

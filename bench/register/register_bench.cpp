@@ -64,9 +64,22 @@
 // opening and checking every file of the animal file's relation group for
 // the write (some fifteen files the form itself does not read), a third the
 // multi-file commit with its journal, and a fifth closing that group again;
-// the floor has its files open and commits one file set. It stays at the 2x
-// line; below it needs a write that enlists only the files its rules will
-// change.
+// the floor has its files open and commits one file set. It stayed at the 2x
+// line until the write enlisted only the files its rules change (the
+// fourth round).
+//
+// A fourth round (Release; seven helpers' builds, load 20-27; CPU ms, wall
+// ms in brackets), before and after a change through the relation manager
+// stopped enlisting (opening and locking) every file its rules could reach
+// and took in only the files whose linking values it changes: the name
+// change enlists the animal file alone (besides the calving and calf files
+// the form itself writes).
+//
+//   case                                    system          floor          ratio
+//   EditAnimals OK, changed animal, before  30.3 (144)      11.9 (83.6)    2.5 (1.7)
+//   EditAnimals OK, changed animal, after   19.3 (107)      12.4 (80.3)    1.6 (1.3)   (target <= 2: met)
+//   EditAnimals OK, new animal, before      12.5 (61.0)     6.3 (31.9)     2.0 (1.9)
+//   EditAnimals OK, new animal, after       11.3 (47.6)     6.2 (22.2)     1.8 (2.1)
 //
 // On a quiet machine the first page took 3-4 ms in every tab at 1k and 10k
 // (the Herd, Breed and Breeding Group tabs took 0.1-1 s at 10k until the
