@@ -15,6 +15,9 @@
 //   another and back, with the stocking periods kept;
 // - GroupBreeding: a service for each of the 1,000 cows of a breeding group;
 // - CertifyCalf: "&Finished" on 500 queued cows found in calf three months;
+// - EditAutoMass: "&Finished" on 2,000 rows of the largest live birth group
+//   given a new mass in place (the weighing, the animal's summary, the phase
+//   record of its age and the re-posting of its weighings);
 // - CyclesGraphs: the window's counting pass over every animal.
 // hubs_bench.cpp measures the hubs' first pages at 1k, 10k and 100k animals.
 //
@@ -48,6 +51,24 @@
 // 1.0x by one UPDATE over the group's key range; StockRegister from 2.4x to
 // 1.2x and CyclesGraphs from 14x to 1.9x by reading only the fields they
 // count; AutoUpdateGroups and WeighGroups as before (noise of the load).
+//
+// A later round (Release; seven helpers' builds, load 19-27; CPU ms, wall
+// in brackets):
+//
+//   case                                          system        floor         ratio
+//   GroupBreeding, 1,000 cows                     117 (426)     50.0 (219)    2.3
+//   CertifyCalf "&Finished", 500 cows             81.8 (234)    35.0 (61.5)   2.3
+//   EditAutoMass "&Finished", 2,000 rows          857 (1,011)   145 (227)     5.9   (target <= 2: missed)
+//
+// GroupBreeding read first in one lean pass over the group's range and then
+// read and rewrote each cow was measured at 121 / 50.7 ms: no better, since
+// reading each cow whole again costs what reading on after a rewrite did,
+// and was not kept. In both, and in CertifyCalf, the writes through the file
+// managers are most of it: per cow a read by key, an insert and a rewrite,
+// each with its change capture for the all-or-nothing commit. The group
+// weighing does the same per row several times over (the animal read, its
+// phase record read and written, its weighing added, the dam read twice and
+// every weighing of the animal read and rewritten by the re-posting).
 //
 // The hubs' first pages (hubs_bench.cpp; a switch to a tab of the cow list,
 // which also fills the first cow's lists; CPU ms, system / floor):
@@ -740,6 +761,205 @@ void BM_CertifyCalfFinished_Floor(benchmark::State& state) {
     state.counters["cows"] = static_cast<double>(codes.size());
 }
 BENCHMARK(BM_CertifyCalfFinished_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- group weighing -----------------------------------------------------------------------
+
+constexpr int kWeighed = 2000;  // the rows of the group weighing edited in place
+
+// The weighing day: 100 days after the youngest live animal of the largest
+// live birth group was born, so that the group's calves are of an age a
+// performance phase takes.
+std::int64_t weighingDay() {
+    auto* s = floorDb().sql(file::ZTC10,
+                            "SELECT max(\"DATEOFBIRTH\") FROM records WHERE \"GROUPCODE\" = ?1 COLLATE KVNOCASE "
+                            "AND \"BREEDINGSTATUS\" <> 9");
+    std::int64_t youngest = 0;
+    Floor::rows(s, [&](sqlite3_stmt* row) { youngest = number(row, 0); }, herd().largestLiveGroup);
+    return youngest + 100;
+}
+
+// The rows the group weighing lists for that group on that day: in the
+// herd, born before the day.
+std::int64_t weighingRows() {
+    auto* s = floorDb().sql(file::ZTC10,
+                            "SELECT count(*) FROM records WHERE \"GROUPCODE\" = ?1 COLLATE KVNOCASE AND "
+                            "\"BREEDINGSTATUS\" <> 9 AND \"DATEOFBIRTH\" < ?2");
+    std::int64_t rows = 0;
+    Floor::rows(s, [&](sqlite3_stmt* row) { rows = number(row, 0); }, herd().largestLiveGroup, weighingDay());
+    return rows;
+}
+
+// "&Finished" of the group weighing of the largest live birth group with
+// weights and performance testing ticked, its first 2,000 rows given a new
+// mass in place (typed outside the measured time): per animal its summary,
+// its weighing, the phase record of its age and the re-posting of all its
+// weighings. Floor: the same reads and writes in one all-or-nothing change
+// over the three files.
+void BM_EditAutoMassSave(benchmark::State& state) {
+    herd();
+    const int rows = static_cast<int>(std::min<std::int64_t>(kWeighed, weighingRows()));
+    classlib::HeadlessHost host;
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.start([] { vlk05::EditAutoMass(); });
+        classlib::Window& w = host.window("Group Weighing");
+        host.type(w, "?LOC:ENTERDATE", rt::format(static_cast<std::int32_t>(weighingDay()), "@d17"));
+        host.press(w, "?LOC:GETMASS");
+        host.press(w, "?LOC:UPDATEPT");
+        host.type(w, "?LOC:GROUPCODE", herd().largestLiveGroup);
+        host.type(w, "?LOC:SEX", "");
+        host.pick(w, "?Browse:1", 1);
+        host.press(w, "?CHANGE");
+        ++turn;
+        for (int row = 0; row < rows; ++row) {
+            host.type(w, "?EditInPlace", std::to_string(700 + (row + turn) % 200));
+            host.key(w, row + 1 < rows ? classlib::Key::Down : classlib::Key::Enter);
+        }
+        state.ResumeTiming();
+        host.press(w, "?FINISHED");
+        if (host.isOpen("Group Weighing")) state.SkipWithError("the weighings were not written");
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_EditAutoMassSave)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_EditAutoMassSave_Floor(benchmark::State& state) {
+    herd();
+    Floor& f = floorDb();
+    const int rows = static_cast<int>(std::min<std::int64_t>(kWeighed, weighingRows()));
+    const std::int64_t day = weighingDay();
+    // The dam-age bands: the file the window makes at its first run, where there is one.
+    const std::string bandFile = std::string(fileAt(file::ZTB12).declaration->physicalName) + ".tps";
+    const bool bands = std::filesystem::exists(herd().floor / bandFile) ||
+                       std::filesystem::exists(herd().managed / bandFile);
+    if (bands) herd().copies.floorTakes(file::ZTB12);
+    struct Phase {
+        std::int64_t number, youngest, oldest, measure;
+    };
+    std::vector<Phase> phases;
+    // The phases of the program folder's file, as the window's first run made it.
+    if (!std::filesystem::exists(herd().floor / "ZkS40.tps") && std::filesystem::exists(herd().managed / "ZkS40.tps"))
+        std::filesystem::copy_file(herd().managed / "ZkS40.tps", herd().floor / "ZkS40.tps");
+    if (std::filesystem::exists(herd().floor / "ZkS40.tps"))
+        Floor::rows(f.sql("ZkS40",
+                      "SELECT \"PHASENUMBER\", \"YOUNGESTDAYSAGE\", \"OLDESTDAYSAGE\", \"MEASUREDAYS\" "
+                      "FROM records ORDER BY \"PHASENUMBER\""),
+                [&](sqlite3_stmt* s) { phases.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3)}); });
+    auto* listed = f.sql(file::ZTC10,
+                         "SELECT \"ANIMALNUMBER\" FROM records WHERE \"GROUPCODE\" = ?1 COLLATE KVNOCASE AND "
+                         "\"BREEDINGSTATUS\" <> 9 AND \"DATEOFBIRTH\" < ?2 "
+                         "ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid LIMIT ?3");
+    auto* animal = f.sql(file::ZTC10,
+                         "SELECT rid, \"DATEOFBIRTH\", \"SEX\", \"SIRENUMBER\", \"DAMCODE\", \"BIRTHMASS\" "
+                         "FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
+    auto* dam = f.sql(file::ZTC10,
+                      "SELECT \"ANIMALNUMBER\", \"DATEOFBIRTH\", \"BREEDCODE\", \"LASTMASS\" FROM records "
+                      "WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE AND \"ANIMALCODE\" <> ''");
+    auto* band = !bands ? nullptr : f.sql(file::ZTB12,
+                       "SELECT \"MONTHAGE\", \"CORRECTIONFACTOR\" FROM records WHERE \"BREEDCODE\" = ?1 "
+                       "COLLATE KVNOCASE AND \"SEX\" = ?2 AND \"MINIMUMCALVINGAGE\" <= ?3 AND "
+                       "\"MAXIMUMCALVINGAGE\" >= ?3 ORDER BY \"MONTHAGE\" LIMIT 1");
+    auto* phaseRecord = f.sql(file::ZTP10,
+                              "SELECT rid FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"PHASENUMBER\" = ?2");
+    auto* newRecord = f.sql(file::ZTP10,
+                            "INSERT INTO records (\"ANIMALNUMBER\", \"SIRENUMBER\", \"PHASENUMBER\", \"SEX\") "
+                            "VALUES (?1, ?2, ?3, ?4)");
+    auto* posting = f.sql(file::ZTP10,
+                          "UPDATE records SET \"RECORDDATE\" = ?2, \"MASS\" = ?3, \"MASSDAYS\" = ?4, "
+                          "\"DAMNUMBER\" = ?5, \"BREEDCODE\" = ?6, \"DAMMASS\" = ?7, \"CORRECTIONFACTOR\" = ?8, "
+                          "\"MONTHAGE\" = ?9, \"CORRECTEDMASS\" = ?10, \"CORRECTEDADA\" = ?11 WHERE rid = ?1");
+    auto* summary = f.sql(file::ZTC10,
+                          "UPDATE records SET \"LASTMASS\" = ?2, \"LASTMASSDATE\" = ?3 WHERE rid = ?1");
+    auto* weighing = f.sql(file::ZTM10,
+                           "INSERT INTO records (\"ANIMALNUMBER\", \"RECORDDATE\", \"GROUPCODE\", \"MASS\") "
+                           "VALUES (?1, ?2, ?3, ?4)");
+    auto* weighings = f.sql(file::ZTM10,
+                            "SELECT rid, \"RECORDDATE\", \"MASS\", \"CONDITIONSCORE\", \"SHOULDERHEIGHT\" "
+                            "FROM records WHERE \"ANIMALNUMBER\" = ?1 ORDER BY \"ANIMALNUMBER\", \"RECORDDATE\", rid");
+    auto* gains = f.sql(file::ZTM10, "UPDATE records SET \"AVEDAYAGE\" = ?2, \"AVEDAILYGAIN\" = ?3 WHERE rid = ?1");
+    auto* reposted = f.sql(file::ZTC10,
+                           "UPDATE records SET \"LASTMASS\" = ?2, \"PREVIOUSMASS\" = ?3, \"LASTMASSDATE\" = ?4, "
+                           "\"LASTCONDITIONSCORE\" = ?5, \"PREVCONDITIONSCORE\" = ?6, \"LASTSHOULDERHEIGHT\" = ?7 "
+                           "WHERE rid = ?1");
+    const std::string group = herd().largestLiveGroup;
+    int turn = 0;
+    for (auto _ : state) {
+        ++turn;
+        std::vector<std::int64_t> numbers;
+        Floor::rows(listed, [&](sqlite3_stmt* s) { numbers.push_back(number(s, 0)); }, group, day, rows);
+        for (int file : {file::ZTC10, file::ZTM10, file::ZTP10}) f.exec(file, "BEGIN");
+        for (std::size_t row = 0; row < numbers.size(); ++row) {
+            const std::int64_t n = numbers[row], mass = 700 + (static_cast<int>(row) + turn) % 200;
+            std::int64_t rid = 0, born = 0, sex = 0, sire = 0, birthMass = 0;
+            std::string damCode;
+            Floor::rows(animal, [&](sqlite3_stmt* s) {
+                rid = number(s, 0), born = number(s, 1), sex = number(s, 2), sire = number(s, 3);
+                damCode = text(s, 4), birthMass = number(s, 5);
+            }, n);
+            // The dam and her age band, as the phase record and the re-posting each look them up.
+            std::int64_t damNumber = 0, damMass = 0, monthAge = 0;
+            double factor = 0;
+            std::string breed;
+            auto lookUpDam = [&] {
+                std::int64_t damBorn = 0;
+                Floor::rows(dam, [&](sqlite3_stmt* s) {
+                    damNumber = number(s, 0), damBorn = number(s, 1), breed = text(s, 2), damMass = number(s, 3);
+                }, damCode);
+                if (damBorn == 0 || !band) return;
+                const auto months = static_cast<std::int64_t>(static_cast<double>(born - damBorn) / 30.4375);
+                Floor::rows(band, [&](sqlite3_stmt* s) { monthAge = number(s, 0), factor = sqlite3_column_double(s, 1); },
+                            breed, sex, months);
+            };
+            const std::int64_t age = day - born;
+            for (const Phase& p : phases) {
+                if (p.youngest > age || age > p.oldest) continue;
+                std::int64_t record = 0;
+                Floor::rows(phaseRecord, [&](sqlite3_stmt* s) { record = number(s, 0); }, n, p.number);
+                if (record == 0) {
+                    Floor::run(newRecord, n, sire, p.number, sex);
+                    record = sqlite3_last_insert_rowid(sqlite3_db_handle(newRecord));
+                }
+                lookUpDam();
+                const double corrected = (static_cast<double>(mass - birthMass) / static_cast<double>(age) *
+                                              static_cast<double>(p.measure) + static_cast<double>(birthMass)) *
+                                         (factor != 0 ? factor : 1.0);
+                Floor::run(posting, record, day, mass, age, damNumber, breed, damMass, factor, monthAge,
+                           static_cast<std::int64_t>(corrected), corrected / static_cast<double>(age));
+                break;
+            }
+            Floor::run(summary, rid, mass, day);
+            Floor::run(weighing, n, day, group.substr(0, 2), mass);
+            // The re-posting: every weighing's gains again and the summary from them.
+            lookUpDam();
+            std::int64_t last = 0, previous = 0, lastDate = 0, previousDate = born;
+            double lastScore = 0, previousScore = 0, height = 0, previousMass = static_cast<double>(birthMass);
+            std::vector<std::array<double, 3>> updates;  // rid, gain per day of age, daily gain
+            Floor::rows(weighings, [&](sqlite3_stmt* s) {
+                const std::int64_t date = number(s, 1), m = number(s, 2);
+                if (m != 0) {
+                    previous = last, last = m, lastDate = date;
+                    const double dm = static_cast<double>(m);
+                    updates.push_back({static_cast<double>(number(s, 0)),
+                                       date > born ? (dm + factor - static_cast<double>(birthMass)) /
+                                                         static_cast<double>(date - born)
+                                                   : 0.0,
+                                       date > previousDate ? (dm - previousMass) / static_cast<double>(date - previousDate)
+                                                           : 0.0});
+                    previousMass = dm, previousDate = date;
+                }
+                if (sqlite3_column_double(s, 3) != 0)
+                    previousScore = lastScore, lastScore = sqlite3_column_double(s, 3), lastDate = date;
+                if (sqlite3_column_double(s, 4) != 0) height = sqlite3_column_double(s, 4);
+            }, n);
+            for (const auto& u : updates) Floor::run(gains, static_cast<std::int64_t>(u[0]), u[1], u[2]);
+            Floor::run(reposted, rid, last, previous, lastDate, lastScore, previousScore, height);
+        }
+        for (int file : {file::ZTP10, file::ZTM10, file::ZTC10}) f.exec(file, "COMMIT");
+        state.counters["rows"] = static_cast<double>(numbers.size());
+    }
+}
+BENCHMARK(BM_EditAutoMassSave_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // ---- cycle graphs ------------------------------------------------------------------------
 
