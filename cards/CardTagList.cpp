@@ -26,7 +26,7 @@ enum Field { Tag, Code, BirthDate, Group, LeftHerd, Dam, Sire, Calvings, SortFie
 }  // namespace
 
 CardTagList::CardTagList(std::string procedure, std::string title, bool bulls)
-    : FileListWindow(std::move(procedure), std::move(title), dict::file::ZTW50), bulls_(bulls) {
+    : WorkFileTagList(std::move(procedure), std::move(title)), bulls_(bulls) {
     StyleKind = 1;
     list_ = window.add(ControlType::List, "?LIST");
     if (bulls_)
@@ -65,9 +65,7 @@ void CardTagList::OpenFiles() {
         for (int field : {1, 2}) browse_->AddColumn({field, false});
         browse_->AddSortOrder({{1, false}});
         browse_->SetButtons(0, 0, 0, 0);
-        browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
-            browse_->SetIcon(shown, 1, rt::takenAsNumber<long>(row.fields[Tag]) != 0 ? 1 : 0);
-        };
+        browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) { ShowTag(row, shown); };
         return;
     }
     fill();
@@ -83,7 +81,7 @@ void CardTagList::OpenFiles() {
     browse_->SetButtons(0, 0, 0, 0);
     browse_->HeaderSort = true;
     browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
-        browse_->SetIcon(shown, 1, rt::takenAsNumber<long>(row.fields[Tag]) != 0 ? 1 : 0);
+        ShowTag(row, shown, Tag);
         browse_->SetIcon(shown, 5, rt::takenAsNumber<long>(row.fields[LeftHerd]) != 0 ? 2 : 0);
     };
 }
@@ -91,12 +89,12 @@ void CardTagList::OpenFiles() {
 void CardTagList::CloseFiles() {
     // Every way out leaves the work file empty (Print has printed by then).
     shared::FCCLEARW50();
-    FileListWindow::CloseFiles();
+    WorkFileTagList::CloseFiles();
     dict::Relate::ZTC10().Close();
 }
 
 Level CardTagList::Init() {
-    const Level level = FileListWindow::Init();
+    const Level level = WorkFileTagList::Init();
     if (Opened) EnableOptions();
     return level;
 }
@@ -107,23 +105,13 @@ Level CardTagList::TakeEvent() {
         loaded_ = true;
         window.post(classlib::Event::Accepted, loadBulls_);
     }
-    if (window.field() == list_ && window.event() == classlib::Event::AlertKey &&
-        window.keyCode() == classlib::Key::MouseLeft2) {
-        toggleOne();
-        return Level::Benign;
-    }
-    return FileListWindow::TakeEvent();
+    return WorkFileTagList::TakeEvent();
 }
 
 Level CardTagList::TakeAccepted() {
     const int field = window.field();
-    if (field == toggle_) {
-        toggleOne();
-    } else if (field == selectAll_) {
-        markAll(true);
-    } else if (field == clearAll_) {
-        markAll(false);
-    } else if (field == print_) {
+    if (TakeTagButton(field)) return Level::Benign;
+    if (field == print_) {
         printTagged();
         CloseWith(classlib::RequestCompleted);
     } else if (field == cancel_) {
@@ -137,7 +125,7 @@ Level CardTagList::TakeAccepted() {
         EnableOptions();
         browse_->ResetFromBuffer();
     } else {
-        return FileListWindow::TakeAccepted();
+        return WorkFileTagList::TakeAccepted();
     }
     return Level::Benign;
 }
@@ -197,32 +185,6 @@ void CardTagList::fill() {
         return true;
     });
     window.setBusy(false);
-}
-
-void CardTagList::toggleOne() {
-    const int highlight = browse_->Highlight();
-    if (highlight >= 1) {
-        view_->load(browse_->Page()[static_cast<std::size_t>(highlight - 1)]);
-        dict::W50().BREDNUMBER = dict::W50().BREDNUMBER == 0 ? 1 : 0;
-        shared::putStraight(dict::Access::ZTW50());
-        browse_->ResetFromBuffer();
-    }
-    window.select(list_);
-}
-
-void CardTagList::markAll(bool tag) {
-    window.setBusy(true);
-    dict::FileAccessClass& rows = dict::Access::ZTW50();
-    rows.ClearBuffer();
-    rows.SetOrder(shared::keyIndex("W50:ANIMALCODEKEY"));
-    while (rows.TryNext() == 0) {
-        if ((dict::W50().BREDNUMBER != 0) == tag) continue;
-        dict::W50().BREDNUMBER = tag ? 1 : 0;
-        rows.TryUpdate();
-    }
-    window.setBusy(false);
-    browse_->ResetFromBuffer();
-    window.select(list_);
 }
 
 void CardTagList::printTagged() {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "shared/FileListWindow.h"
+#include "shared/WorkFileTagList.h"
 
 namespace vlk3a {
 
-class CardTagList : public shared::FileListWindow {
+class CardTagList : public shared::WorkFileTagList {
   public:
     // `bulls`: the bull list — code and name columns, a "Load Bulls" button
     // that fills it (pressed once as the window opens) in place of the
@@ -52,11 +52,8 @@ class CardTagList : public shared::FileListWindow {
     bool loaded_ = false;
     int loadBulls_ = 0;
     void fill();
-    void toggleOne();
-    void markAll(bool tag);
     void printTagged();
 
-    int toggle_ = 0, selectAll_ = 0, clearAll_ = 0;
     std::vector<int> options_;
 };
 

@@ -16,11 +16,11 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3a {
@@ -39,38 +39,22 @@ bool beyond(const std::string& code, const std::string& last, bool byNumber) {
     return la != lb ? la > lb : a.number > b.number;
 }
 
-class PrnGenerationsWindow : public classlib::WindowManager {
+class PrnGenerationsWindow : public shared::SetUpWindow {
   public:
-    PrnGenerationsWindow() : WindowManager("PrnGenerations", "Print Generation Report") {
-        StyleKind = 2;
+    PrnGenerationsWindow() : SetUpWindow("PrnGenerations", "Print Generation Report") {
         window.add(ControlType::Prompt, "?LOC:FROMGROUP:PROMPT", "&From Cow .:");
-        from_ = entry("?LOC:FROMCOW", fromCow_);
-        lookUpFrom_ = lookUpButton("?LOOKUPFROMCOW", "From Cow lookup button", "Press to select the starting Cow");
-        fromName_ = window.add(ControlType::String, "?LOC:FROMDESC");
-        window.setUse(fromName_, classlib::UseBinding::of(fromDesc_));
-        window[fromName_].picture = "@s25";
+        from_ = entry("?LOC:FROMCOW", fromCow_, "@s14");
+        lookUpFrom_ = lookUpButton("?LOOKUPFROMCOW", "Press to select the starting Cow", "From Cow lookup button");
+        shown("?LOC:FROMDESC", fromDesc_, "@s25");
         window.add(ControlType::Prompt, "?LOC:TOGROUP:PROMPT", "&To Cow .:");
-        to_ = entry("?LOC:TOCOW", toCow_);
-        lookUpTo_ = lookUpButton("?LOOKUPTOCOW", "To Cow lookup button", "Press to select the last Cow to print");
-        toName_ = window.add(ControlType::String, "?LOC:TODESC");
-        window.setUse(toName_, classlib::UseBinding::of(toDesc_));
-        window[toName_].picture = "@s25";
-        print_ = window.add(ControlType::Button, "?PRINT", "Print");
-        window[print_].tip = "Print the report";
-        cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
-        window[cancel_].tip = "Cancel the report";
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
+        to_ = entry("?LOC:TOCOW", toCow_, "@s14");
+        lookUpTo_ = lookUpButton("?LOOKUPTOCOW", "Press to select the last Cow to print", "To Cow lookup button");
+        shown("?LOC:TODESC", toDesc_, "@s25");
+        printAndCancel();
     }
 
     void OpenFiles() override { openAnimalsAndWorkFile(); }
     void CloseFiles() override { closeAnimalsAndWorkFile(); }
-
-    Level Init() override {
-        const Level level = WindowManager::Init();
-        if (Opened) window.hide(percent_);
-        return level;
-    }
 
     Level TakeAccepted() override {
         const int field = window.field();
@@ -89,29 +73,11 @@ class PrnGenerationsWindow : public classlib::WindowManager {
             shared::SelectAllAnimals();
             classlib::GlobalRequest() = request;
             if (classlib::GlobalResponse() == classlib::RequestCompleted) took(field == lookUpFrom_);
-        } else if (field == print_) {
-            printRange();
-            CloseWith(classlib::RequestCompleted);
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
-    int entry(const std::string& equate, std::string& value) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@s14";
-        return id;
-    }
-    int lookUpButton(const std::string& equate, const std::string& message, const std::string& tip) {
-        const int id = window.add(ControlType::Button, equate);
-        window[id].icon = "Find.ico";
-        window[id].message = message;
-        window[id].tip = tip;
-        return id;
-    }
     static bool find(const std::string& code) {
         dict::Access::ZTC10().ClearBuffer();
         dict::C10().ANIMALCODE = rt::clip(code);
@@ -125,12 +91,12 @@ class PrnGenerationsWindow : public classlib::WindowManager {
         window.select(first ? to_ : print_);
     }
 
-    void printRange() {
+    void Print() override {
         window.setBusy(true);
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         dict::FileAccessClass& rows = dict::Access::ZTW50();
         const long total = animals.Records();
-        window.hide(percent_, false);
+        showProgress();
         shared::FCCLEARW50();
         const bool byNumber = shared::SORTBYNUMBER() != 0;
         animals.ClearBuffer();
@@ -147,7 +113,7 @@ class PrnGenerationsWindow : public classlib::WindowManager {
             long read = 0;
             while (animals.TryNext() == 0) {
                 ++read;
-                window.setProgress(percent_, total > 0 ? read * 100 / total : 0);
+                progress(read, total);
                 const auto& animal = dict::C10();
                 if (animal.BREEDINGSTATUS == 9 || animal.ANIMALCLASS > 100) continue;
                 if (beyond(animal.ANIMALCODE.clipped(), toCow_, byNumber)) break;
@@ -168,8 +134,7 @@ class PrnGenerationsWindow : public classlib::WindowManager {
     }
 
     std::string fromCow_, toCow_, fromDesc_, toDesc_;
-    int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0, fromName_ = 0, toName_ = 0, print_ = 0, cancel_ = 0,
-        percent_ = 0;
+    int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0;
 };
 
 }  // namespace

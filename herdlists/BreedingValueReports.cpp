@@ -11,18 +11,23 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "herdlists/ListLayout.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/ViewJoin.h"
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "shared/FileListWindow.h"
+#include "shared/ListLayout.h"
 #include "shared/RecordFetch.h"
 #include "shared/ReportFrame.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3a {
+
+using shared::label;
+using shared::ListColumn;
+using shared::ListLayout;
+using shared::value;
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "herdlists/ListLayout.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/WindowManager.h"
@@ -31,12 +30,18 @@
 #include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
+#include "shared/ListLayout.h"
 #include "shared/Pickers.h"
 #include "shared/RecordFetch.h"
 #include "shared/ReportFrame.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3a {
+
+using shared::label;
+using shared::ListColumn;
+using shared::ListLayout;
+using shared::value;
 
 using report::Align;
 using report::Value;

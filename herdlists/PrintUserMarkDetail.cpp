@@ -7,13 +7,15 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "herdlists/ListLayout.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "shared/FileListWindow.h"
+#include "shared/ListLayout.h"
 #include "shared/RecordFetch.h"
 #include "shared/ReportFrame.h"
 
 namespace vlk3a {
+
+using shared::ListLayout;
 
 namespace {
 

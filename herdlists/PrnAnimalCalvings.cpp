@@ -15,13 +15,13 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3a {
@@ -33,14 +33,11 @@ using classlib::Level;
 
 std::string comparable(std::string_view code) { return rt::upper(rt::clip(code)); }
 
-class PrnAnimalCalvingsWindow : public classlib::WindowManager {
+class PrnAnimalCalvingsWindow : public shared::SetUpWindow {
   public:
-    PrnAnimalCalvingsWindow() : WindowManager("PrnAnimalCalvings", "Print Cow Calvings Report") {
-        StyleKind = 2;
+    PrnAnimalCalvingsWindow() : SetUpWindow("PrnAnimalCalvings", "Print Cow Calvings Report") {
         window.add(ControlType::Prompt, "?LOC:BREEDCODE:Prompt", "&Breed .:");
-        breed_ = window.add(ControlType::Entry, "?LOC:BREEDCODE");
-        window.setUse(breed_, classlib::UseBinding::of(breedCode_));
-        window[breed_].picture = "@s3";
+        breed_ = entry("?LOC:BREEDCODE", breedCode_, "@s3");
         window[breed_].upper = true;
         window[breed_].tip = "The breed code";
         const int description = window.add(ControlType::String, "?B10:BREEDDESCRIPTION");
@@ -48,20 +45,16 @@ class PrnAnimalCalvingsWindow : public classlib::WindowManager {
         window[description].picture = "@s40";
         window[description].tip = "The breed description";
         window.add(ControlType::Prompt, "?LOC:FROMCOW:Prompt", "&From Cow .:");
-        from_ = cowEntry("?LOC:FROMCOW", fromCow_);
+        from_ = entry("?LOC:FROMCOW", fromCow_, "@s14");
         lookUpFrom_ = lookUpButton("?LOOKUPFROMCOW", "Press to select the starting Cow");
-        nameShown("?LOC:FROMDESC", fromDesc_);
+        shown("?LOC:FROMDESC", fromDesc_, "@s25");
         window.add(ControlType::Prompt, "?LOC:TOCOW:Prompt", "&To Cow .:");
-        to_ = cowEntry("?LOC:TOCOW", toCow_);
+        to_ = entry("?LOC:TOCOW", toCow_, "@s14");
         lookUpTo_ = lookUpButton("?LOOKUPTOCOW", "Press to select the last Cow to print");
-        nameShown("?LOC:TODESC", toDesc_);
+        shown("?LOC:TODESC", toDesc_, "@s25");
         historical_ = window.add(ControlType::Check, "?LOC:INCLUDEHISTORICAL", "Include historical animals");
         window.setUse(historical_, classlib::UseBinding::of(includeHistorical_));
-        print_ = window.add(ControlType::Button, "?PRINT", "Print");
-        cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-        window.setUse(percent_, classlib::UseBinding::of(percentValue_));
+        printAndCancel({.equate = "?PRINT", .text = "Print"}, {.equate = "?CANCEL", .text = "Cancel"}, true);
     }
 
     void OpenFiles() override {
@@ -77,9 +70,7 @@ class PrnAnimalCalvingsWindow : public classlib::WindowManager {
     }
     Level Init() override {
         dict::Access::ZTB10().ClearBuffer();
-        const Level level = WindowManager::Init();
-        if (Opened) window.hide(percent_);
-        return level;
+        return SetUpWindow::Init();
     }
 
     Level TakeAccepted() override {
@@ -103,35 +94,11 @@ class PrnAnimalCalvingsWindow : public classlib::WindowManager {
             if (classlib::GlobalResponse() == classlib::RequestCompleted) took(field == lookUpFrom_);
         } else if (field == breed_) {
             return breedAccepted();
-        } else if (field == print_) {
-            printRange();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
-    int cowEntry(const std::string& equate, std::string& value) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@s14";
-        return id;
-    }
-    int lookUpButton(const std::string& equate, const std::string& tip) {
-        const int id = window.add(ControlType::Button, equate);
-        window[id].icon = "Find.ico";
-        window[id].tip = tip;
-        return id;
-    }
-    void nameShown(const std::string& equate, std::string& value) {
-        const int id = window.add(ControlType::String, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@s25";
-    }
     // The animal in the ZTC10 buffer becomes the first or the last of the range.
     void took(bool first) {
         (first ? fromCow_ : toCow_) = dict::C10().ANIMALCODE.clipped();
@@ -172,11 +139,11 @@ class PrnAnimalCalvingsWindow : public classlib::WindowManager {
         return !(cow.BREEDINGSTATUS == 9 && includeHistorical_ == 0);
     }
 
-    void printRange() {
+    void Print() override {
         window.setBusy(true);
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         const long total = animals.Records();
-        window.unhide(percent_);
+        showProgress();
         shared::FCCLEARW50();
         const bool byNumber = shared::SORTBYNUMBER() != 0;
         const std::string from = comparable(fromCow_), to = comparable(toCow_), breed = comparable(breedCode_);
@@ -191,11 +158,7 @@ class PrnAnimalCalvingsWindow : public classlib::WindowManager {
             long read = 0;
             while (animals.TryNext() == 0) {
                 ++read;
-                const int now = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
-                if (now != percentValue_) {
-                    percentValue_ = now;
-                    window.display(percent_);
-                }
+                progress(read, total);
                 if (wanted(from, to, breed) && !addCalves()) return false;
             }
             return true;
@@ -266,9 +229,8 @@ class PrnAnimalCalvingsWindow : public classlib::WindowManager {
     }
 
     std::string breedCode_, fromCow_, toCow_, fromDesc_, toDesc_;
-    int includeHistorical_ = 0, percentValue_ = 0;
-    int breed_ = 0, from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0, historical_ = 0, print_ = 0, cancel_ = 0,
-        percent_ = 0;
+    int includeHistorical_ = 0;
+    int breed_ = 0, from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0, historical_ = 0;
 };
 
 }  // namespace

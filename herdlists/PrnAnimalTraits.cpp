@@ -16,13 +16,13 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 
@@ -33,25 +33,18 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class PrnAnimalTraitsWindow : public classlib::WindowManager {
+class PrnAnimalTraitsWindow : public shared::SetUpWindow {
   public:
-    PrnAnimalTraitsWindow() : WindowManager("PrnAnimalTraits", "Print Animal Traits") {
-        StyleKind = 2;
+    PrnAnimalTraitsWindow() : SetUpWindow("PrnAnimalTraits", "Print Animal Traits") {
         window.add(ControlType::Prompt, "?LOC:FROMCOW:Prompt", "&From Animal .:");
-        from_ = entry("?LOC:FROMCOW", fromCow_);
+        from_ = entry("?LOC:FROMCOW", fromCow_, "@s14");
         lookUpFrom_ = lookUpButton("?LOOKUPFROMCOW", "Press to select the starting Cow");
-        nameShown("?LOC:FROMDESC", fromDesc_);
+        shown("?LOC:FROMDESC", fromDesc_, "@s25");
         window.add(ControlType::Prompt, "?LOC:TOCOW:Prompt", "&To Animal .:");
-        to_ = entry("?LOC:TOCOW", toCow_);
+        to_ = entry("?LOC:TOCOW", toCow_, "@s14");
         lookUpTo_ = lookUpButton("?LOOKUPTOCOW", "Press to select the last Cow to print");
-        nameShown("?LOC:TODESC", toDesc_);
-        print_ = window.add(ControlType::Button, "?PRINT", "Print");
-        window[print_].tip = "Print the report";
-        cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
-        window[cancel_].tip = "Cancel the report";
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-        window.setUse(percent_, classlib::UseBinding::of(percentValue_));
+        shown("?LOC:TODESC", toDesc_, "@s25");
+        printAndCancel();
     }
 
     void OpenFiles() override {
@@ -65,12 +58,6 @@ class PrnAnimalTraitsWindow : public classlib::WindowManager {
         dict::Relate::ZTW50().Close();
         dict::Relate::ZTC10().Close();
     }
-    Level Init() override {
-        const Level level = WindowManager::Init();
-        if (Opened) window.hide(percent_);
-        return level;
-    }
-
     Level TakeAccepted() override {
         const int field = window.field();
         window.update(field);
@@ -90,35 +77,11 @@ class PrnAnimalTraitsWindow : public classlib::WindowManager {
             shared::SelectLiveAnimals();
             classlib::GlobalRequest() = request;
             if (classlib::GlobalResponse() == classlib::RequestCompleted) took(field == lookUpFrom_);
-        } else if (field == print_) {
-            print();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
-    int entry(const std::string& equate, std::string& value) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@s14";
-        return id;
-    }
-    int lookUpButton(const std::string& equate, const std::string& tip) {
-        const int id = window.add(ControlType::Button, equate);
-        window[id].icon = "Find.ico";
-        window[id].tip = tip;
-        return id;
-    }
-    void nameShown(const std::string& equate, std::string& value) {
-        const int id = window.add(ControlType::String, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = "@s25";
-    }
     void took(bool first) {
         (first ? fromCow_ : toCow_) = dict::C10().ANIMALCODE.clipped();
         (first ? fromDesc_ : toDesc_) = dict::C10().NAME.clipped();
@@ -126,11 +89,11 @@ class PrnAnimalTraitsWindow : public classlib::WindowManager {
         window.select(first ? to_ : print_);
     }
 
-    void print() {
+    void Print() override {
         window.setBusy(true);
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         const long total = animals.Records();
-        window.unhide(percent_);
+        showProgress();
         shared::FCCLEARW50();
         animals.ClearBuffer();
         if (shared::SORTBYNUMBER()) {
@@ -148,11 +111,7 @@ class PrnAnimalTraitsWindow : public classlib::WindowManager {
             const dict::ZTC10Record& animal = dict::C10();
             while (animals.TryNext() == 0) {
                 ++read;
-                const int now = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
-                if (now != percentValue_) {
-                    percentValue_ = now;
-                    window.display(percent_);
-                }
+                progress(read, total);
                 if (animal.ANIMALCLASS > 100) continue;
                 if (rt::upper(animal.ANIMALCODE.clipped()) > last) break;
                 dict::Access::ZTW50().ClearBuffer();
@@ -175,8 +134,7 @@ class PrnAnimalTraitsWindow : public classlib::WindowManager {
     }
 
     std::string fromCow_, toCow_, fromDesc_, toDesc_;
-    int percentValue_ = 0;
-    int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0, print_ = 0, cancel_ = 0, percent_ = 0;
+    int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0;
 };
 
 }  // namespace

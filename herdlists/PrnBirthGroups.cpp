@@ -14,7 +14,6 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Decimal.h"
@@ -22,6 +21,7 @@
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 
@@ -32,25 +32,19 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class PrnBirthGroupsWindow : public classlib::WindowManager {
+class PrnBirthGroupsWindow : public shared::SetUpWindow {
   public:
-    PrnBirthGroupsWindow() : WindowManager("PrnBirthGroups", "Print Birth Groups / Calving Seasons") {
-        StyleKind = 2;
+    PrnBirthGroupsWindow() : SetUpWindow("PrnBirthGroups", "Print Birth Groups / Calving Seasons") {
         from_ = groupField("FROM", "&From Birth Group .:", fromCode_, fromDesc_, lookUpFrom_,
                            "From Birth Group lookup button", "Press to select the first Birth Group");
         to_ = groupField("TO", "&To Birth Group .:", toCode_, toDesc_, lookUpTo_, "To Birth Group looup button",
                          "Press to select the last Birth Group");
         const int subTotals = window.add(ControlType::Check, "?LOC:INDEXGROUPSUBTOTALS", "Sub-Totals on Index Groups");
         window.setUse(subTotals, classlib::UseBinding::of(subTotals_));
-        print_ = window.add(ControlType::Button, "?PRINT", "Print");
-        window[print_].message = "Print button";
-        window[print_].tip = "Print the Report";
-        cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
-        window[cancel_].message = "Cancel Print button";
-        window[cancel_].tip = "Cancel the Report";
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-        window.setUse(percent_, classlib::UseBinding::of(percentValue_));
+        printAndCancel({.equate = "?PRINT", .text = "Print", .tip = "Print the Report", .message = "Print button"},
+                       {.equate = "?CANCEL", .text = "Cancel", .tip = "Cancel the Report",
+                        .message = "Cancel Print button"},
+                       true);
     }
 
     void OpenFiles() override {
@@ -62,9 +56,8 @@ class PrnBirthGroupsWindow : public classlib::WindowManager {
     void CloseFiles() override { dict::Relate::ZTW50().Close(); }
 
     Level Init() override {
-        const Level level = WindowManager::Init();
+        const Level level = SetUpWindow::Init();
         if (!Opened) return level;
-        window.hide(percent_);
         // The whole range of groups is proposed: the first by code and the last.
         dict::FileAccessClass& groups = dict::Access::ZTG10();
         groups.ClearBuffer();
@@ -82,33 +75,17 @@ class PrnBirthGroupsWindow : public classlib::WindowManager {
         window.update(field);
         if (field == from_ || field == to_) return codeAccepted(field == from_);
         if (field == lookUpFrom_ || field == lookUpTo_) return lookUp(field == lookUpFrom_);
-        if (field == print_) {
-            print();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        }
-        if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
-        }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
     int groupField(const std::string& name, const char* prompt, std::string& code, std::string& description,
                    int& lookUp, const char* message, const char* tip) {
         window.add(ControlType::Prompt, "?LOC:" + name + "GROUP:Prompt", prompt);
-        const int id = window.add(ControlType::Entry, "?LOC:" + name + "GROUP");
-        window.setUse(id, classlib::UseBinding::of(code));
-        window[id].picture = "@s3";
+        const int id = entry("?LOC:" + name + "GROUP", code, "@s3");
         window[id].upper = true;
-        lookUp = window.add(ControlType::Button, "?LOOKUP" + name + "GROUP");
-        window[lookUp].icon = "Find.ico";
-        window[lookUp].message = message;
-        window[lookUp].tip = tip;
-        const int shown = window.add(ControlType::String, "?LOC:" + name + "DESC");
-        window.setUse(shown, classlib::UseBinding::of(description));
-        window[shown].picture = "@s25";
+        lookUp = lookUpButton("?LOOKUP" + name + "GROUP", tip, message);
+        shown("?LOC:" + name + "DESC", description, "@s25");
         return id;
     }
     static void take(std::string& code, std::string& description) {
@@ -139,9 +116,9 @@ class PrnBirthGroupsWindow : public classlib::WindowManager {
         return Level::Benign;
     }
 
-    void print() {
+    void Print() override {
         window.setBusy(true);
-        window.unhide(percent_);
+        showProgress();
         shared::FCCLEARW50();
         const int rc = fill();
         window.setBusy(false);
@@ -170,8 +147,7 @@ class PrnBirthGroupsWindow : public classlib::WindowManager {
         groups.SetOrderFromBuffer(shared::keyIndex("G10:GROUPCODEKEY"));
         while (groups.TryNext() == 0) {
             ++read;
-            percentValue_ = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
-            window.display(percent_);
+            progress(read, total);
             if (rt::upper(dict::G10().GROUPCODE.clipped()) > last) break;
             if (!addGroup()) return shared::rolledBack(rows);
         }
@@ -266,8 +242,8 @@ class PrnBirthGroupsWindow : public classlib::WindowManager {
     }
 
     std::string fromCode_, fromDesc_, toCode_, toDesc_;
-    int subTotals_ = 0, percentValue_ = 0;
-    int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0, print_ = 0, cancel_ = 0, percent_ = 0;
+    int subTotals_ = 0;
+    int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0;
 };
 
 }  // namespace

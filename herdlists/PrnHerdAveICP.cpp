@@ -18,12 +18,12 @@
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
 #include "platform/classlib/Procedures.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3a {
@@ -35,10 +35,9 @@ using classlib::Level;
 
 constexpr const char* kHerdPicker = "Herds";
 
-class PrnHerdAveICPWindow : public classlib::WindowManager {
+class PrnHerdAveICPWindow : public shared::SetUpWindow {
   public:
-    PrnHerdAveICPWindow() : WindowManager("PrnHerdAveICP", "Herd Average ICP") {
-        StyleKind = 2;
+    PrnHerdAveICPWindow() : SetUpWindow("PrnHerdAveICP", "Herd Average ICP") {
         window.add(ControlType::Prompt, "?H10:HERDCODE:Prompt", "Herd .:");
         herd_ = window.add(ControlType::Entry, "?H10:HERDCODE");
         window.setUse(herd_, classlib::UseBinding::of(dict::H10().HERDCODE));
@@ -49,11 +48,7 @@ class PrnHerdAveICPWindow : public classlib::WindowManager {
         window.setUse(description, classlib::UseBinding::of(dict::H10().DESCRIPTION));
         window[description].picture = "@s25";
         window[description].tip = "The herd description";
-        print_ = window.add(ControlType::Button, "?Print", "&Print");
-        cancel_ = window.add(ControlType::Button, "?Cancel", "Cancel");
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-        window.setUse(percent_, classlib::UseBinding::of(percentValue_));
+        printAndCancel({.equate = "?Print", .text = "&Print"}, {.equate = "?Cancel", .text = "Cancel"}, true);
     }
 
     void OpenFiles() override {
@@ -67,25 +62,14 @@ class PrnHerdAveICPWindow : public classlib::WindowManager {
     }
     Level Init() override {
         dict::Access::ZTH10().ClearBuffer();
-        const Level level = WindowManager::Init();
-        if (Opened) window.hide(percent_);
-        return level;
+        return SetUpWindow::Init();
     }
 
     Level TakeAccepted() override {
         const int field = window.field();
         window.update(field);
         if (field == herd_) return herdAccepted();
-        if (field == print_) {
-            printHerd();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        }
-        if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
-        }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
@@ -113,12 +97,12 @@ class PrnHerdAveICPWindow : public classlib::WindowManager {
         return Level::Benign;
     }
 
-    void printHerd() {
+    void Print() override {
         window.setBusy(true);
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         const long total = animals.Records();
         shared::FCCLEARW50();
-        window.unhide(percent_);
+        showProgress();
         const std::string herd = rt::upper(dict::H10().HERDCODE.clipped());
         animals.ClearBuffer();
         animals.SetOrder(shared::keyIndex("C10:ANIMALCODEKEY"));
@@ -127,11 +111,7 @@ class PrnHerdAveICPWindow : public classlib::WindowManager {
             const dict::ZTC10Record& cow = dict::C10();
             while (animals.TryNext() == 0) {
                 ++read;
-                const int now = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
-                if (now != percentValue_) {
-                    percentValue_ = now;
-                    window.display(percent_);
-                }
+                progress(read, total);
                 if (cow.SEX != 1 || rt::upper(cow.HERDCODE.clipped()) != herd || cow.BREEDINGSTATUS >= 9 ||
                     cow.LACTATIONNUMBER < 2)
                     continue;
@@ -172,8 +152,7 @@ class PrnHerdAveICPWindow : public classlib::WindowManager {
         return rows.TryInsert() == 0;
     }
 
-    int herd_ = 0, print_ = 0, cancel_ = 0, percent_ = 0;
-    int percentValue_ = 0;
+    int herd_ = 0;
 };
 
 }  // namespace

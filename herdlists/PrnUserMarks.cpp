@@ -13,13 +13,13 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3a {
@@ -29,24 +29,18 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class PrnUserMarksWindow : public classlib::WindowManager {
+class PrnUserMarksWindow : public shared::SetUpWindow {
   public:
-    PrnUserMarksWindow() : WindowManager("PrnUserMarks", "Set Up User Marks Report") {
-        StyleKind = 2;
+    PrnUserMarksWindow() : SetUpWindow("PrnUserMarks", "Set Up User Marks Report") {
         window.add(ControlType::Prompt, "?LOC:USERMARKCODE:Prompt", "&User Mark .:");
         mark_ = window.add(ControlType::Entry, "?LOC:USERMARKCODE");
         window.setUse(mark_, classlib::UseBinding::of(markCode_));
         window[mark_].picture = "@s2";
         window[mark_].upper = true;
         window[mark_].tip = "The User Mark, or leave blank to print ALL";
-        lookUp_ = window.add(ControlType::Button, "?LookupMark");
-        window[lookUp_].icon = "Find.ico";
-        print_ = window.add(ControlType::Button, "?Print", "&Print");
-        window[print_].icon = "Print.ico";
-        cancel_ = window.add(ControlType::Button, "?Cancel", "Cancel");
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-        window.setUse(percent_, classlib::UseBinding::of(percentValue_));
+        lookUp_ = lookUpButton("?LookupMark");
+        printAndCancel({.equate = "?Print", .text = "&Print", .icon = "Print.ico"},
+                       {.equate = "?Cancel", .text = "Cancel"}, true);
     }
 
     void OpenFiles() override {
@@ -59,12 +53,6 @@ class PrnUserMarksWindow : public classlib::WindowManager {
         dict::Relate::ZTW50().Close();
         dict::Relate::ZTC10().Close();
     }
-    Level Init() override {
-        const Level level = WindowManager::Init();
-        if (Opened) window.hide(percent_);
-        return level;
-    }
-
     Level TakeAccepted() override {
         const int field = window.field();
         window.update(field);
@@ -84,15 +72,8 @@ class PrnUserMarksWindow : public classlib::WindowManager {
             shared::SelectUserMarks();
             classlib::GlobalRequest() = request;
             if (classlib::GlobalResponse() == classlib::RequestCompleted) took();
-        } else if (field == print_) {
-            print();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
@@ -102,12 +83,12 @@ class PrnUserMarksWindow : public classlib::WindowManager {
         window.select(print_);
     }
 
-    void print() {
+    void Print() override {
         window.setBusy(true);
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         const long total = 2 * animals.Records();
         shared::FCCLEARW50();
-        window.unhide(percent_);
+        showProgress();
         long read = 0;
         inWorkFileTransaction([&] { return pass(1, read, total) && pass(2, read, total); });
         window.setBusy(false);
@@ -126,11 +107,7 @@ class PrnUserMarksWindow : public classlib::WindowManager {
         animals.SetOrderFromBuffer(shared::keyIndex(which == 1 ? "C10:USERMARKCODE1KEY" : "C10:USERMARKCODE2KEY"));
         while (animals.TryNext() == 0) {
             ++read;
-            const int now = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
-            if (now != percentValue_) {
-                percentValue_ = now;
-                window.display(percent_);
-            }
+            progress(read, total);
             if (animal.BREEDINGSTATUS == 9 || animal.ANIMALCLASS > 100) continue;
             const std::string mark = carried.clipped();
             if (chosen.empty() ? mark.empty() : rt::upper(mark) != chosen) continue;
@@ -143,8 +120,7 @@ class PrnUserMarksWindow : public classlib::WindowManager {
     }
 
     std::string markCode_;
-    int percentValue_ = 0;
-    int mark_ = 0, lookUp_ = 0, print_ = 0, cancel_ = 0, percent_ = 0;
+    int mark_ = 0, lookUp_ = 0;
 };
 
 }  // namespace

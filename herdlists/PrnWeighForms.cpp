@@ -17,7 +17,6 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Date.h"
@@ -25,6 +24,7 @@
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3a {
@@ -34,19 +34,18 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class PrnWeighFormsWindow : public classlib::WindowManager {
+class PrnWeighFormsWindow : public shared::SetUpWindow {
   public:
-    PrnWeighFormsWindow() : WindowManager("PrnWeighForms", "Set Up Weighing Forms") {
-        StyleKind = 2;
+    PrnWeighFormsWindow() : SetUpWindow("PrnWeighForms", "Set Up Weighing Forms") {
         window.add(ControlType::Prompt, "?LOC:GROUPCODE:Prompt", "&Birth Group Code .:");
         group_ = codeEntry("?LOC:GROUPCODE", groupCode_, "@s3");
         window[group_].tip = "The Birth Group Code";
         lookUpGroup_ = lookUpButton("?LOOKUPGROUPS");
-        shown("?G10:GROUPDESCRIPTION", dict::G10().GROUPDESCRIPTION, "@s40", "The group description");
+        described("?G10:GROUPDESCRIPTION", dict::G10().GROUPDESCRIPTION, "@s40", "The group description");
         window.add(ControlType::Prompt, "?LOC:PADDOCK:Prompt", "Paddock .:");
         paddock_ = codeEntry("?LOC:PADDOCK", paddockCode_, "@s5");
         lookUpPaddock_ = lookUpButton("?LOOKUPPADDOCKS");
-        shown("?P60:DESCRIPTION", dict::P60().DESCRIPTION, "@s30", "The paddock description");
+        described("?P60:DESCRIPTION", dict::P60().DESCRIPTION, "@s30", "The paddock description");
         weighGroups_ = box("?LOC:WEIGHGROUPS", "Print in Weigh Groups", inWeighGroups_);
         window[weighGroups_].tip = "Whether to print in weighing groups";
         window.add(ControlType::Prompt, "?LOC:WEIGHDATE:Prompt", "Weigh Date .:");
@@ -55,12 +54,8 @@ class PrnWeighFormsWindow : public classlib::WindowManager {
         window[date].picture = "@d17";
         box("?LOC:WITHDAM", "Print with Dam", withDam_);
         box("?LOC:WITHAGE", "Print with Ages", withAge_);
-        print_ = window.add(ControlType::Button, "?PRINT", "&Print");
-        window[print_].icon = "Print.ico";
-        cancel_ = window.add(ControlType::Button, "?CANCEL", "Cancel");
-        window.setCancelButton(cancel_);
-        percent_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-        window.setUse(percent_, classlib::UseBinding::of(percentValue_));
+        printAndCancel({.equate = "?PRINT", .text = "&Print", .icon = "Print.ico"},
+                       {.equate = "?CANCEL", .text = "Cancel"}, true);
     }
 
     void OpenFiles() override {
@@ -76,9 +71,7 @@ class PrnWeighFormsWindow : public classlib::WindowManager {
         weighDate_ = static_cast<std::int32_t>(rt::today());
         dict::Access::ZTG10().ClearBuffer();
         dict::Access::ZTP60().ClearBuffer();
-        const Level level = WindowManager::Init();
-        if (Opened) window.hide(percent_);
-        return level;
+        return SetUpWindow::Init();
     }
 
     Level TakeAccepted() override {
@@ -102,32 +95,19 @@ class PrnWeighFormsWindow : public classlib::WindowManager {
             if (pick(SelectGroups)) tookGroup();
         } else if (field == lookUpPaddock_) {
             if (pick(shared::SelectPaddocks)) tookPaddock();
-        } else if (field == print_) {
-            print();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
     }
 
   private:
     int codeEntry(const std::string& equate, std::string& value, const char* picture) {
-        const int id = window.add(ControlType::Entry, equate);
-        window.setUse(id, classlib::UseBinding::of(value));
-        window[id].picture = picture;
+        const int id = entry(equate, value, picture);
         window[id].upper = true;
         return id;
     }
-    int lookUpButton(const std::string& equate) {
-        const int id = window.add(ControlType::Button, equate);
-        window[id].icon = "Find.ico";
-        return id;
-    }
+    // A record's description beside its code.
     template <class Field>
-    void shown(const std::string& equate, Field& field, const char* picture, const char* tip) {
+    void described(const std::string& equate, Field& field, const char* picture, const char* tip) {
         const int id = window.add(ControlType::String, equate);
         window.setUse(id, classlib::UseBinding::of(field));
         window[id].picture = picture;
@@ -156,13 +136,13 @@ class PrnWeighFormsWindow : public classlib::WindowManager {
         window.select(weighGroups_);
     }
 
-    void print() {
+    void Print() override {
         Update();
         window.setBusy(true);
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         const long total = animals.Records();
         shared::FCCLEARW50();
-        window.unhide(percent_);
+        showProgress();
         const std::string group = rt::clip(groupCode_), paddock = rt::upper(rt::clip(paddockCode_));
         animals.ClearBuffer();
         dict::C10().GROUPCODE = group;
@@ -172,8 +152,7 @@ class PrnWeighFormsWindow : public classlib::WindowManager {
             const dict::ZTC10Record& animal = dict::C10();
             while (animals.TryNext() == 0) {
                 ++read;
-                percentValue_ = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
-                window.display(percent_);
+                progress(read, total);
                 if (animal.BREEDINGSTATUS == 9 || animal.ANIMALCLASS >= 100) continue;
                 if (!rt::equalNoCase(animal.GROUPCODE.clipped(), group)) break;
                 if (!paddock.empty() && rt::upper(animal.PADDOCKCODE.clipped()) != paddock) continue;
@@ -222,9 +201,8 @@ class PrnWeighFormsWindow : public classlib::WindowManager {
 
     std::string groupCode_, paddockCode_;
     std::int32_t weighDate_ = 0;
-    int inWeighGroups_ = 0, withDam_ = 0, withAge_ = 0, percentValue_ = 0;
-    int group_ = 0, lookUpGroup_ = 0, paddock_ = 0, lookUpPaddock_ = 0, weighGroups_ = 0, print_ = 0, cancel_ = 0,
-        percent_ = 0;
+    int inWeighGroups_ = 0, withDam_ = 0, withAge_ = 0;
+    int group_ = 0, lookUpGroup_ = 0, paddock_ = 0, lookUpPaddock_ = 0, weighGroups_ = 0;
 };
 
 }  // namespace

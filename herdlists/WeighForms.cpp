@@ -12,12 +12,16 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "herdlists/HerdLists.h"
-#include "herdlists/ListLayout.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "shared/FileListWindow.h"
+#include "shared/ListLayout.h"
 #include "shared/ReportFrame.h"
 
 namespace vlk3a {
+
+using shared::label;
+using shared::ListColumn;
+using shared::ListLayout;
 
 struct WeighFormField {
     const char* heading;

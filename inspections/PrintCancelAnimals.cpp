@@ -20,13 +20,13 @@
 #include "dictionary/Vlk01Access.h"
 #include "inspections/PickByName.h"
 #include "inspections/Vlk07.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/FileListWindow.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 
@@ -39,31 +39,23 @@ using classlib::Level;
 
 constexpr const char* kHerdPicker = "Herds";
 
-class PrintCancelAnimalsWindow : public classlib::WindowManager {
+class PrintCancelAnimalsWindow : public shared::SetUpWindow {
   public:
-    PrintCancelAnimalsWindow() : WindowManager("PrintCancelAnimals", "Print Cancelled Animals") {
-        StyleKind = 2;
+    PrintCancelAnimalsWindow() : SetUpWindow("PrintCancelAnimals", "Print Cancelled Animals") {
         window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "&From Date .:");
         dateEntry("?LOC:FROMDATE", fromDate_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To Date .:");
         dateEntry("?LOC:TODATE", toDate_);
         window.add(ControlType::Prompt, "?LOC:HERDCODE:PROMPT", "&Herd Code .:");
-        herd_ = window.add(ControlType::Entry, "?LOC:HERDCODE");
-        window.setUse(herd_, classlib::UseBinding::of(herdCode_));
-        window[herd_].picture = "@s2";
+        herd_ = entry("?LOC:HERDCODE", herdCode_, "@s2");
         window[herd_].upper = true;
         const int description = window.add(ControlType::String, "?H10:DESCRIPTION");
         window.setUse(description, classlib::UseBinding::of(dict::H10().DESCRIPTION));
         window[description].picture = "@s25";
         window.add(ControlType::Prompt, "?LOC:HEADER:PROMPT", "Report &Header .:");
-        const int header = window.add(ControlType::Entry, "?LOC:HEADER");
-        window.setUse(header, classlib::UseBinding::of(header_));
-        window[header].picture = "@s40";
-        ok_ = window.add(ControlType::Button, "?OK", "OK");
-        window[ok_].icon = "Ok.ico";
-        cancel_ = window.add(ControlType::Button, "?Cancel", "Cancel");
-        window[cancel_].icon = "Cancel.ico";
-        window.setCancelButton(cancel_);
+        entry("?LOC:HEADER", header_, "@s40");
+        printAndCancel({.equate = "?OK", .text = "OK", .icon = "Ok.ico"},
+                       {.equate = "?Cancel", .text = "Cancel", .icon = "Cancel.ico"}, false);
     }
 
     void OpenFiles() override {
@@ -77,28 +69,23 @@ class PrintCancelAnimalsWindow : public classlib::WindowManager {
     }
     Level Init() override {
         dict::Access::ZTH10().ClearBuffer();
-        return WindowManager::Init();
+        return SetUpWindow::Init();
     }
 
     Level TakeAccepted() override {
         const int field = window.field();
         window.update(field);
         if (field == herd_) return herdAccepted();
-        if (field == ok_) {
-            window.update();
-            window.setBusy(true);
-            const bool selected = select();
-            window.setBusy(false);
-            if (selected && dict::Access::ZTW50().Records() > 0) PrintCancellationForm(header_);
-            shared::FCCLEARW50();
-            CloseWith(classlib::RequestCompleted);
-            return Level::Notify;
-        }
-        if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
-            return Level::Notify;
-        }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
+    }
+
+    void Print() override {
+        window.update();
+        window.setBusy(true);
+        const bool selected = select();
+        window.setBusy(false);
+        if (selected && dict::Access::ZTW50().Records() > 0) PrintCancellationForm(header_);
+        shared::FCCLEARW50();
     }
 
   private:
@@ -193,7 +180,7 @@ class PrintCancelAnimalsWindow : public classlib::WindowManager {
 
     std::int32_t fromDate_ = 0, toDate_ = 0;
     std::string herdCode_, header_;
-    int herd_ = 0, ok_ = 0, cancel_ = 0;
+    int herd_ = 0;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
+#include "shared/ListLayout.h"
 #include "shared/RecordFetch.h"
 #include "shared/StraightWrite.h"
 
@@ -16,11 +17,7 @@ using report::Value;
 void addGrowthTestPageHeader(report::Report& report, const shared::ReportFrame* const& frame, const char* title) {
     report.body = {500, 1450, 7000, 8550};
     report::Band& header = report.pageHeader({500, 500, 7000, 900});
-    header.string(title, {0, 0, 7000, 260}, "?String1")
-        .withFont({.name = "Arial", .size = 12, .style = report::FontBold})
-        .aligned(report::Align::Center);
-    header.field("?LOC:USER", {0, 350, 4000, 200}, "@s40", [&frame] { return Value{frame->user}; });
-    header.pageNumber("?PAGECOUNT", {5500, 350, 1500, 200}, "@pPage <<<#p").aligned(report::Align::Right);
+    shared::addTitleLines(header, title, frame, {7000, 260, 350, 200, "?String1"});
     header.string("as at .:", {4300, 600, 900, 200}, "?String2");
     header.field("?LOC:TODAY", {5300, 600, 1200, 200}, "@d17", [&frame] { return Value{frame->today}; });
     header.line({0, 880, 7000, 0}, "?Line1");

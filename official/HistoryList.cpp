@@ -6,6 +6,7 @@
 #include "platform/runtime/Picture.h"
 #include "platform/storage/KeyedFile.h"
 #include "shared/Globals.h"
+#include "shared/ListLayout.h"
 
 namespace vlk3b {
 
@@ -14,11 +15,7 @@ using report::Value;
 void addHistoryPage(report::Report& report, const shared::ReportFrame* const& frame, const char* title,
                     const std::string& range, std::initializer_list<HistoryHeading> headings) {
     report::Band& header = report.pageHeader({500, 500, 7000, 1150});
-    header.string(title, {0, 0, 7000, 260}, "?String1")
-        .withFont({.name = "Arial", .size = 12, .style = report::FontBold})
-        .aligned(report::Align::Center);
-    header.field("?LOC:USER", {0, 350, 4000, 200}, "@s40", [&frame] { return Value{frame->user}; });
-    header.pageNumber("?PAGECOUNT", {5500, 350, 1500, 200}, "@pPage <<<#p").aligned(report::Align::Right);
+    shared::addTitleLines(header, title, frame, {7000, 260, 350, 200, "?String1"});
     header.field("?LOC:OPSKRIF", {2458, 600, 2900, 200}, "@s60", [&range] { return Value{range}; });
     header.string("as at .:", {5400, 600, 600, 200}, "?String2");
     header.field("?LOC:TODAY", {6050, 600, 950, 200}, "@d17", [&frame] { return Value{frame->today}; });

@@ -15,6 +15,7 @@
 #include "platform/classlib/RelationManagerView.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
+#include "shared/ListLayout.h"
 #include "shared/PreviewReport.h"
 #include "shared/ReportFrame.h"
 
@@ -38,11 +39,7 @@ struct LeftHerdLayout {
     LeftHerdLayout(const shared::ReportFrame* const& frame, const LeftHerdDesign& design, const std::string& sex) {
         report.orientation = report::Orientation::Landscape;
         report::Band& header = report.pageHeader({500, 500, 10700, 1150});
-        header.string(design.title, {0, 0, 10700, 260}, "?String1")
-            .withFont({.name = "Arial", .size = 12, .style = report::FontBold})
-            .aligned(report::Align::Center);
-        header.field("?LOC:USER", {0, 350, 4000, 200}, "@s40", [&frame] { return Value{frame->user}; });
-        header.pageNumber("?PAGECOUNT", {9200, 350, 1500, 200}, "@pPage <<<#p").aligned(report::Align::Right);
+        shared::addTitleLines(header, design.title, frame, {10700, 260, 350, 200, "?String1"});
         header.string("as at .:", {8600, 600, 700, 200}, "?String2");
         header.field("?LOC:TODAY", {9350, 600, 1350, 200}, "@d17", [&frame] { return Value{frame->today}; });
         header.line({0, 850, 10700, 0}, "?Line1");

@@ -14,9 +14,10 @@
 #include "official/ReportValues.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/RelationManagerView.h"
-#include "shared/RecordFetch.h"
 #include "shared/FileListWindow.h"
+#include "shared/ListLayout.h"
 #include "shared/PreviewReport.h"
+#include "shared/RecordFetch.h"
 #include "shared/ReportFrame.h"
 #include "shared/StraightWrite.h"
 
@@ -37,11 +38,7 @@ Value sireOfRow() {
 struct MatingLayout {
     MatingLayout(const shared::ReportFrame* const& frame, const std::string& address, const std::int64_t& counter) {
         report::Band& header = report.pageHeader({500, 500, 7000, 900});
-        header.string("MATING LIST - DEKLYS", {0, 0, 7000, 260}, "?String1")
-            .withFont({.name = "Arial", .size = 12, .style = report::FontBold})
-            .aligned(report::Align::Center);
-        header.field("?LOC:USER", {0, 350, 4000, 200}, "@s40", [&frame] { return Value{frame->user}; });
-        header.pageNumber("?PAGECOUNT", {5500, 350, 1500, 200}, "@pPage <<<#p").aligned(report::Align::Right);
+        shared::addTitleLines(header, "MATING LIST - DEKLYS", frame, {7000, 260, 350, 200, "?String1"});
         header.string("as at .:", {4300, 600, 900, 200}, "?String2");
         header.field("?LOC:TODAY", {5300, 600, 1200, 200}, "@d17", [&frame] { return Value{frame->today}; });
         header.line({0, 880, 7000, 0});

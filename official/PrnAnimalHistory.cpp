@@ -9,8 +9,8 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/SetupControls.h"
 #include "official/Vlk3b.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
+#include "shared/SetUpWindow.h"
 #include "shared/TagLists.h"
 
 namespace vlk3b {
@@ -26,21 +26,17 @@ struct AnimalHistoryDesign {
     void (*report)(std::int32_t fromDate, std::int32_t toDate);
 };
 
-class AnimalHistoryWindow : public classlib::WindowManager {
+class AnimalHistoryWindow : public shared::SetUpWindow {
   public:
     explicit AnimalHistoryWindow(const AnimalHistoryDesign& design)
-        : WindowManager(design.procedure, design.title), design_(design) {
-        StyleKind = 2;
+        : SetUpWindow(design.procedure, design.title), design_(design) {
         window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "&From Date .:");
         dateEntry(window, "?LOC:FROMDATE", fromDate_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To Date .:");
         dateEntry(window, "?LOC:TODATE", toDate_);
         select_ = window.add(ControlType::Button, "?SelectAnimals", "Select Animals");
-        print_ = window.add(ControlType::Button, "?Print", "&Print");
-        window[print_].icon = "Print.ico";
-        close_ = window.add(ControlType::Button, "?Close", "Close");
-        window[close_].icon = "Close.ico";
-        window.setCancelButton(close_);
+        printAndCancel({.equate = "?Print", .text = "&Print", .icon = "Print.ico"},
+                       {.equate = "?Close", .text = "Close", .icon = "Close.ico"}, false);
     }
 
     void OpenFiles() override { dict::Relate::ZTC10().Open(); }
@@ -50,21 +46,20 @@ class AnimalHistoryWindow : public classlib::WindowManager {
         const int field = window.field();
         if (field == select_) {
             shared::MarkAnimals();
-        } else if (field == print_) {
-            window.update();
-            design_.report(fromDate_, toDate_);
-            CloseWith(classlib::RequestCompleted);
-        } else if (field == close_) {
-            CloseWith(classlib::RequestCancelled);
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
+    }
+
+    void Print() override {
+        window.update();
+        design_.report(fromDate_, toDate_);
     }
 
   private:
 
     const AnimalHistoryDesign& design_;
     std::int32_t fromDate_ = 0, toDate_ = 0;
-    int select_ = 0, print_ = 0, close_ = 0;
+    int select_ = 0;
 };
 
 }  // namespace

@@ -45,11 +45,11 @@
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
-#include "shared/FileListWindow.h"
 #include "shared/Pickers.h"
 #include "shared/RecordFetch.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
+#include "shared/WorkFileTagList.h"
 
 namespace vlk3b {
 
@@ -73,10 +73,10 @@ const char* formProcedure(std::uint16_t form) {
     }
 }
 
-class PrnBirthNotificationsWindow : public shared::FileListWindow {
+class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
   public:
     PrnBirthNotificationsWindow()
-        : FileListWindow("PrnBirthNotifications", "Set up Birth Notifications", dict::file::ZTW50) {
+        : WorkFileTagList("PrnBirthNotifications", "Set up Birth Notifications") {
         StyleKind = 1;
         window.add(ControlType::Prompt, "?LOC:BREEDCODE:PROMPT", "&Breed Code .:");
         breed_ = window.add(ControlType::Entry, "?LOC:BREEDCODE");
@@ -126,35 +126,29 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
         for (int field : {Code, BirthDate, Sex, SireCode, DamCode}) browse_->AddColumn({field, false});
         browse_->AddSortOrder({{Code, false}});
         browse_->SetButtons(0, 0, 0, 0);
-        browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
-            browse_->SetIcon(shown, 1, rt::takenAsNumber<long>(row.fields[Tag]) != 0 ? 1 : 0);
-        };
+        browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) { ShowTag(row, shown, Tag); };
     }
     void CloseFiles() override {
-        FileListWindow::CloseFiles();
+        WorkFileTagList::CloseFiles();
         for (auto file = std::rbegin(kRelated); file != std::rend(kRelated); ++file) dict::relate(*file).Close();
     }
 
     Level Init() override {
-        const Level level = FileListWindow::Init();
+        const Level level = WorkFileTagList::Init();
         if (Opened) EnableControls();
         return level;
     }
 
     Level TakeEvent() override {
         const int field = window.field();
-        if (field == list_ && window.event() == classlib::Event::AlertKey &&
-            window.keyCode() == classlib::Key::MouseLeft2) {
-            toggleOne();
-            return Level::Benign;
-        }
         // Reaching the form button with no form chosen opens the picker.
         if (field == lookUpForm_ && window.event() == classlib::Event::Selected && formNumber_ == 0) pickForm();
-        return FileListWindow::TakeEvent();
+        return WorkFileTagList::TakeEvent();
     }
 
     Level TakeAccepted() override {
         const int field = window.field();
+        if (TakeTagButton(field)) return Level::Benign;
         if (field == breed_) {
             window.update(field);
             takeBreed();
@@ -170,10 +164,6 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
             fill();
             browse_->ResetFromStart();
             window.select(list_);
-        } else if (field == toggle_) {
-            toggleOne();
-        } else if (field == selectAll_ || field == clearAll_) {
-            tagAll(field == selectAll_);
         } else if (field == print_) {
             window.update();
             print();
@@ -183,7 +173,7 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
             CloseWith(classlib::RequestCancelled);
             return Level::Notify;
         } else {
-            return FileListWindow::TakeAccepted();
+            return WorkFileTagList::TakeAccepted();
         }
         return Level::Benign;
     }
@@ -300,31 +290,6 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
         readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
         readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
                  [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
-    }
-
-    void toggleOne() {
-        const int highlight = browse_->Highlight();
-        if (highlight >= 1) {
-            view_->load(browse_->Page()[static_cast<std::size_t>(highlight - 1)]);
-            dict::W50().BREDNUMBER = dict::W50().BREDNUMBER == 0 ? 1 : 0;
-            shared::putStraight(dict::Access::ZTW50());
-            browse_->ResetFromBuffer();
-        }
-        window.select(list_);
-    }
-    void tagAll(bool tag) {
-        window.setBusy(true);
-        dict::FileAccessClass& rows = dict::Access::ZTW50();
-        rows.ClearBuffer();
-        rows.SetOrder(shared::keyIndex("W50:ANIMALCODEKEY"));
-        while (rows.TryNext() == 0) {
-            if ((dict::W50().BREDNUMBER != 0) == tag) continue;
-            dict::W50().BREDNUMBER = tag ? 1 : 0;
-            shared::putStraight(rows);
-        }
-        window.setBusy(false);
-        browse_->ResetFromBuffer();
-        window.select(list_);
     }
 
     // The animal numbers of the tagged rows, in code order.
@@ -492,7 +457,7 @@ class PrnBirthNotificationsWindow : public shared::FileListWindow {
     std::int32_t fromDate_ = 0, toDate_ = 0, exportDate_ = 0;
     int intergisValue_ = 0, breedPlanValue_ = 0;
     int breed_ = 0, lookUpBreed_ = 0, lookUpForm_ = 0, from_ = 0, intergis_ = 0, breedPlan_ = 0, fill_ = 0;
-    int toggle_ = 0, selectAll_ = 0, clearAll_ = 0, print_ = 0, cancel_ = 0;
+    int print_ = 0, cancel_ = 0;
 };
 
 }  // namespace

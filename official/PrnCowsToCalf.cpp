@@ -9,9 +9,9 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/SetupControls.h"
 #include "official/Vlk3b.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "shared/Confirmations.h"
+#include "shared/SetUpWindow.h"
 
 namespace vlk3b {
 
@@ -20,10 +20,9 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class PrnCowsToCalfWindow : public classlib::WindowManager {
+class PrnCowsToCalfWindow : public shared::SetUpWindow {
   public:
-    PrnCowsToCalfWindow() : WindowManager("PrnCowsToCalf", "Print Cows to Calf") {
-        StyleKind = 2;
+    PrnCowsToCalfWindow() : SetUpWindow("PrnCowsToCalf", "Print Cows to Calf") {
         window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "&From Date .:");
         dateEntry(window, "?LOC:FROMDATE", fromDate_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To Date .:");
@@ -31,18 +30,15 @@ class PrnCowsToCalfWindow : public classlib::WindowManager {
         window.add(ControlType::Group, "?SortGroup", "Sort");
         byCode_ = checkBox(window, "?LOC:SORT1", "Animal Code", sort1_);
         byDate_ = checkBox(window, "?LOC:SORT2", "Expected Calving Date", sort2_);
-        print_ = window.add(ControlType::Button, "?Print", "&Print");
-        window[print_].icon = "Print.ico";
-        close_ = window.add(ControlType::Button, "?Close", "Close");
-        window[close_].icon = "Close.ico";
-        window.setCancelButton(close_);
+        printAndCancel({.equate = "?Print", .text = "&Print", .icon = "Print.ico"},
+                       {.equate = "?Close", .text = "Close", .icon = "Close.ico"}, false);
     }
 
     void OpenFiles() override { dict::Relate::ZTC10().Open(); }
     void CloseFiles() override { dict::Relate::ZTC10().Close(); }
 
     Level Init() override {
-        const Level level = WindowManager::Init();
+        const Level level = SetUpWindow::Init();
         if (Opened) {
             shared::FCCLEARW50();
             excludeBoxes();
@@ -51,7 +47,7 @@ class PrnCowsToCalfWindow : public classlib::WindowManager {
     }
     Level Kill() override {
         if (Opened) shared::FCCLEARW50();
-        return WindowManager::Kill();
+        return SetUpWindow::Kill();
     }
 
     Level TakeAccepted() override {
@@ -59,17 +55,16 @@ class PrnCowsToCalfWindow : public classlib::WindowManager {
         if (field == byCode_ || field == byDate_) {
             window.update(field);
             excludeBoxes();
-        } else if (field == print_) {
-            window.update();
-            if (sort1_ == 1)
-                PrintCowsToCalf(fromDate_, toDate_);
-            else if (sort2_ == 1)
-                PrintCowsToCalfDate(fromDate_, toDate_);
-            CloseWith(classlib::RequestCompleted);
-        } else if (field == close_) {
-            CloseWith(classlib::RequestCancelled);
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
+    }
+
+    void Print() override {
+        window.update();
+        if (sort1_ == 1)
+            PrintCowsToCalf(fromDate_, toDate_);
+        else if (sort2_ == 1)
+            PrintCowsToCalfDate(fromDate_, toDate_);
     }
 
   private:
@@ -81,7 +76,7 @@ class PrnCowsToCalfWindow : public classlib::WindowManager {
 
     std::int32_t fromDate_ = 0, toDate_ = 0;
     int sort1_ = 0, sort2_ = 0;
-    int byCode_ = 0, byDate_ = 0, print_ = 0, close_ = 0;
+    int byCode_ = 0, byDate_ = 0;
 };
 
 }  // namespace

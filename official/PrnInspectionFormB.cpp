@@ -17,12 +17,12 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/SetupControls.h"
 #include "official/Vlk3b.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Text.h"
 #include "shared/Confirmations.h"
 #include "shared/Globals.h"
 #include "shared/RecordFetch.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3b {
@@ -32,23 +32,17 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class PrnInspectionFormBWindow : public classlib::WindowManager {
+class PrnInspectionFormBWindow : public shared::SetUpWindow {
   public:
-    PrnInspectionFormBWindow() : WindowManager("PrnInspectionFormB", "Inspection Form B") {
-        StyleKind = 2;
+    PrnInspectionFormBWindow() : SetUpWindow("PrnInspectionFormB", "Inspection Form B") {
         window.add(ControlType::Prompt, "?LOC:GROUPCODE:PROMPT", "Group Code .:");
-        group_ = window.add(ControlType::Entry, "?LOC:GROUPCODE");
-        window.setUse(group_, classlib::UseBinding::of(groupCode_));
-        window[group_].picture = "@s3";
-        const int description = window.add(ControlType::String, "?G10:GROUPDESCRIPTION");
-        window.setUse(description, classlib::UseBinding::of(description_));
-        window[description].picture = "@s40";
+        group_ = entry("?LOC:GROUPCODE", groupCode_, "@s3");
+        const int description = shown("?G10:GROUPDESCRIPTION", description_, "@s40");
         window[description].tip = "The group description";
         heifers_ = checkBox(window, "?LOC:HEIFERS", "Heifers", heifersValue_);
         bulls_ = checkBox(window, "?LOC:BULLS", "Bulls", bullsValue_);
-        print_ = window.add(ControlType::Button, "?OKBUTTON", "&Print");
-        cancel_ = window.add(ControlType::Button, "?CANCELBUTTON", "&Cancel");
-        window.setCancelButton(cancel_);
+        printAndCancel({.equate = "?OKBUTTON", .text = "&Print"}, {.equate = "?CANCELBUTTON", .text = "&Cancel"},
+                       false);
     }
 
     void OpenFiles() override {
@@ -69,21 +63,20 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
             window.display();
         } else if (field == heifers_ || field == bulls_) {
             window.update(field);
-        } else if (field == print_) {
-            window.update();
-            window.setBusy(true);
-            const std::string title = titleText();
-            const bool filled = fill();
-            window.setBusy(false);
-            if (filled && dict::Access::ZTW50().Records() > 0) {
-                PrintInspectionFormB(title);
-                shared::FCCLEARW50();
-            }
-            CloseWith(classlib::RequestCompleted);
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
+    }
+
+    void Print() override {
+        window.update();
+        window.setBusy(true);
+        const std::string title = titleText();
+        const bool filled = fill();
+        window.setBusy(false);
+        if (filled && dict::Access::ZTW50().Records() > 0) {
+            PrintInspectionFormB(title);
+            shared::FCCLEARW50();
+        }
     }
 
   private:
@@ -174,7 +167,7 @@ class PrnInspectionFormBWindow : public classlib::WindowManager {
 
     std::string groupCode_, description_;
     int heifersValue_ = 0, bullsValue_ = 0;
-    int group_ = 0, heifers_ = 0, bulls_ = 0, print_ = 0, cancel_ = 0;
+    int group_ = 0, heifers_ = 0, bulls_ = 0;
 };
 
 }  // namespace

@@ -20,13 +20,13 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/SetupControls.h"
 #include "official/Vlk3b.h"
-#include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Message.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/Globals.h"
+#include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 #include "shared/TagLists.h"
 #include "shared/TransactionError.h"
@@ -38,10 +38,9 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 
-class PrnLeftHerdAnimalsWindow : public classlib::WindowManager {
+class PrnLeftHerdAnimalsWindow : public shared::SetUpWindow {
   public:
-    PrnLeftHerdAnimalsWindow() : WindowManager("PrnLeftHerdAnimals", "Print Left Herd Animals") {
-        StyleKind = 2;
+    PrnLeftHerdAnimalsWindow() : SetUpWindow("PrnLeftHerdAnimals", "Print Left Herd Animals") {
         window.add(ControlType::Prompt, "?LOC:FROMDATE:PROMPT", "From Date .:");
         dateEntry(window, "?LOC:FROMDATE", fromDate_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "To Date .:");
@@ -52,9 +51,7 @@ class PrnLeftHerdAnimalsWindow : public classlib::WindowManager {
         selectReasons_ = window.add(ControlType::Button, "?SelectReasons", "Select Reasons");
         perClient_ = checkBox(window, "?LOC:PERCLIENT", "Per Client Code", perClientValue_);
         perReason_ = checkBox(window, "?LOC:PERREASON", "Per Reason", perReasonValue_);
-        ok_ = window.add(ControlType::Button, "?OK", "&OK");
-        cancel_ = window.add(ControlType::Button, "?Cancel", "&Cancel");
-        window.setCancelButton(cancel_);
+        printAndCancel({.equate = "?OK", .text = "&OK"}, {.equate = "?Cancel", .text = "&Cancel"}, false);
     }
 
     void OpenFiles() override {
@@ -69,7 +66,7 @@ class PrnLeftHerdAnimalsWindow : public classlib::WindowManager {
     }
 
     Level Init() override {
-        const Level level = WindowManager::Init();
+        const Level level = SetUpWindow::Init();
         if (Opened) enableBoxes();
         return level;
     }
@@ -86,17 +83,16 @@ class PrnLeftHerdAnimalsWindow : public classlib::WindowManager {
             else
                 shared::MarkLHReasons();
             window.display();
-        } else if (field == ok_) {
-            window.update();
-            window.setBusy(true);
-            const bool filled = fill();
-            window.setBusy(false);
-            if (filled) printOrSay();
-            CloseWith(classlib::RequestCompleted);
-        } else if (field == cancel_) {
-            CloseWith(classlib::RequestCancelled);
         }
-        return WindowManager::TakeAccepted();
+        return SetUpWindow::TakeAccepted();
+    }
+
+    void Print() override {
+        window.update();
+        window.setBusy(true);
+        const bool filled = fill();
+        window.setBusy(false);
+        if (filled) printOrSay();
     }
 
   private:
@@ -204,7 +200,6 @@ class PrnLeftHerdAnimalsWindow : public classlib::WindowManager {
     std::int32_t fromDate_ = 0, toDate_ = 0;
     int allClientsValue_ = 0, allReasonsValue_ = 0, perClientValue_ = 0, perReasonValue_ = 0;
     int allClients_ = 0, selectClients_ = 0, allReasons_ = 0, selectReasons_ = 0, perClient_ = 0, perReason_ = 0;
-    int ok_ = 0, cancel_ = 0;
 };
 
 }  // namespace

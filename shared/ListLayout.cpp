@@ -1,9 +1,9 @@
 // The shared shape of the herd lists (see ListLayout.h).
-#include "herdlists/ListLayout.h"
+#include "shared/ListLayout.h"
 
 #include "shared/ReportFrame.h"
 
-namespace vlk3a {
+namespace shared {
 
 namespace {
 constexpr report::Font kTitleFont{"Arial", 12, report::FontBold, 0};
@@ -18,12 +18,20 @@ ListColumn value(std::int32_t x, std::int32_t width, std::string equate, std::st
     return ListColumn{x, width, std::move(equate), std::move(picture), std::move(source), align};
 }
 
-ListLayout::ListLayout(std::string title, const shared::ReportFrame*& frame) {
+void addTitleLines(report::Band& header, std::string title, const ReportFrame* const& frame, const TitleLines& at) {
+    header.string(std::move(title), {0, 0, at.width, at.titleHeight}, at.titleEquate)
+        .withFont(kTitleFont)
+        .aligned(report::Align::Center);
+    header.field("?LOC:USER", {0, at.userY, 4000, at.lineHeight}, "@s40",
+                 [&frame] { return report::Value{frame->user}; });
+    header.pageNumber("?PAGECOUNT", {at.width - 1500, at.userY, 1500, at.lineHeight}, "@pPage <<<#p")
+        .aligned(report::Align::Right);
+}
+
+ListLayout::ListLayout(std::string title, const ReportFrame*& frame) {
     report.title = title;
     header = &report.pageHeader({500, 500, kWidth, 0});
-    header->string(std::move(title), {0, 0, kWidth, 208}, "?String:Title").withFont(kTitleFont).aligned(report::Align::Center);
-    header->field("?LOC:USER", {0, 260, 4000, kLine}, "@s40", [&frame] { return report::Value{frame->user}; });
-    header->pageNumber("?PAGECOUNT", {5500, 260, 1500, kLine}, "@pPage <<<#p").aligned(report::Align::Right);
+    addTitleLines(*header, std::move(title), frame, {kWidth, 208, 260, kLine, "?String:Title"});
     header->string("as at .:", {0, 440, 600, kLine}, "?String:AsAt");
     header->field("?LOC:TODAY", {620, 440, 1000, kLine}, "@d17", [&frame] { return report::Value{frame->today}; });
     headerHeight_ = 440 + kLine;
@@ -78,4 +86,4 @@ report::Total& ListLayout::total(const std::string& name, report::TotalKind kind
     return report.addTotal(name, kind, std::move(source));
 }
 
-}  // namespace vlk3a
+}  // namespace shared

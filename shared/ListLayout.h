@@ -1,4 +1,4 @@
-// The one shape most herd lists share, described by data: a page header with
+// The one shape most lists share, described by data: a page header with
 // the title (12-point bold, centred), the user, the page number and "as at .:"
 // with today's date, column headings between two rules; detail bands of
 // columns (heading-free, each a source with its picture and place); a closing
@@ -14,10 +14,17 @@
 #include "platform/report/Report.h"
 
 namespace shared {
-class ReportFrame;
-}
 
-namespace vlk3a {
+class ReportFrame;
+
+// The top of every list's page header: the title (12-point bold, centred
+// across `width`), then the user on the left and the page number on the
+// right, each on a line of `lineHeight` at `userY`.
+struct TitleLines {
+    std::int32_t width, titleHeight, userY, lineHeight;
+    const char* titleEquate;
+};
+void addTitleLines(report::Band& header, std::string title, const ReportFrame* const& frame, const TitleLines& at);
 
 // One column of a band: a constant text (no source) or a value printed
 // through its picture.
@@ -45,7 +52,7 @@ class ListLayout {
 
     // The page header down to the first rule; `frame` is set once the
     // report's frame is built (the header reads the user and today from it).
-    ListLayout(std::string title, const shared::ReportFrame*& frame);
+    ListLayout(std::string title, const ReportFrame*& frame);
 
     // A further line of the page header, under the "as at .:" line.
     void headerLine(std::vector<ListColumn> columns);
@@ -68,4 +75,4 @@ class ListLayout {
     std::int32_t headerHeight_ = 0;
 };
 
-}  // namespace vlk3a
+}  // namespace shared
