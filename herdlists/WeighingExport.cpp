@@ -2,6 +2,7 @@
 #include "herdlists/WeighingExport.h"
 
 #include <algorithm>
+#include <map>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -127,6 +128,8 @@ void WeighingExportWindow::write() {
     const std::string group = rt::clip(groupCode_);
     dict::ZTC10Record& animal = dict::C10();
     dict::ZTM10Record& weighing = dict::M10();
+    // A group's animals share a few herds: each is read once a run.
+    std::map<std::string, dict::ZTH10Record> herds;
     animals.ClearBuffer();
     animal.GROUPCODE = group;
     animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
@@ -140,9 +143,16 @@ void WeighingExportWindow::write() {
         if (animal.BREEDINGSTATUS == 9 || animal.ANIMALCLASS > 100) continue;
         if (!rt::equalNoCase(animal.GROUPCODE.clipped(), group)) break;
         if (animal.FATALMARK != 0) continue;
-        dict::Access::ZTH10().ClearBuffer();
-        dict::H10().HERDCODE = animal.HERDCODE.view();
-        if (!shared::fetchBy(dict::Access::ZTH10(), "H10:HERDCODEKEY")) dict::H10().HERDCODE = animal.HERDCODE.view();
+        const std::string herdCode = animal.HERDCODE.clipped();
+        if (const auto known = herds.find(herdCode); known != herds.end()) {
+            dict::H10() = known->second;
+        } else {
+            dict::Access::ZTH10().ClearBuffer();
+            dict::H10().HERDCODE = animal.HERDCODE.view();
+            if (!shared::fetchBy(dict::Access::ZTH10(), "H10:HERDCODEKEY"))
+                dict::H10().HERDCODE = animal.HERDCODE.view();
+            herds.emplace(herdCode, dict::H10());
+        }
         TakeAnimal();
         weighings.ClearBuffer();
         weighing.ANIMALNUMBER = animal.ANIMALNUMBER;

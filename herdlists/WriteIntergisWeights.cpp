@@ -9,8 +9,11 @@
 // written in one transaction; a run without lines, or whose file cannot be
 // put in place, moves no counter. The phase code is the weighed animal's own
 // performance-phase record of the weighing's date.
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -28,17 +31,26 @@ namespace vlk3a {
 
 namespace {
 
-// "A11", "A21", "B11", "B21" for the phases 1 to 4 of the animal's phase
-// record of `date`; blank when it has none of that date.
-std::string phaseCode(std::uint32_t animal, std::int32_t date) {
+// An animal's performance-phase records (date, phase), in key order.
+using PhaseRecords = std::vector<std::pair<std::int32_t, std::uint16_t>>;
+
+PhaseRecords phaseRecords(std::uint32_t animal) {
+    PhaseRecords records;
     dict::FileAccessClass& phases = dict::Access::ZTP10();
-    dict::ZTP10Record& phase = dict::P10();
+    const dict::ZTP10Record& phase = dict::P10();
     phases.ClearBuffer();
-    phase.ANIMALNUMBER = animal;
+    dict::P10().ANIMALNUMBER = animal;
     phases.SetOrderFromBuffer(shared::keyIndex("P10:ANIMALNUMBERKEY"));
-    while (phases.TryNext() == 0 && phase.ANIMALNUMBER == animal) {
-        if (phase.RECORDDATE != date) continue;
-        switch (phase.PHASENUMBER) {
+    while (phases.TryNext() == 0 && phase.ANIMALNUMBER == animal) records.emplace_back(phase.RECORDDATE, phase.PHASENUMBER);
+    return records;
+}
+
+// "A11", "A21", "B11", "B21" for the phases 1 to 4 of the animal's first
+// phase record of `date`; blank when it has none of that date.
+std::string phaseCode(const PhaseRecords& records, std::int32_t date) {
+    for (const auto& [recordDate, phase] : records) {
+        if (recordDate != date) continue;
+        switch (phase) {
             case 1: return "A11";
             case 2: return "A21";
             case 3: return "B11";
@@ -55,10 +67,19 @@ class WriteIntergisWeightsWindow : public WeighingExportWindow {
         : WeighingExportWindow("WriteIntergisWeights", "Write Intergis Weights", "Intergis") {}
 
   protected:
+    // The animal's official breed code (each breed read once a run); its
+    // phase records are read at its first weighing.
     void TakeAnimal() override {
-        dict::Access::ZTB10().ClearBuffer();
-        dict::B10().BREEDCODE = dict::C10().BREEDCODE.view();
-        shared::fetchBy(dict::Access::ZTB10(), "B10:BREEDCODEKEY");
+        const std::string breedCode = dict::C10().BREEDCODE.clipped();
+        auto known = officialBreeds_.find(breedCode);
+        if (known == officialBreeds_.end()) {
+            dict::Access::ZTB10().ClearBuffer();
+            dict::B10().BREEDCODE = dict::C10().BREEDCODE.view();
+            shared::fetchBy(dict::Access::ZTB10(), "B10:BREEDCODEKEY");
+            known = officialBreeds_.emplace(breedCode, dict::B10().OFFICIALBREEDCODE.clipped()).first;
+        }
+        breed_ = known->second;
+        phasesRead_ = false;
         const std::string number = dict::H10().BREEDERNUMBER.clipped();
         if (!number.empty()) {
             breederNumber_ = number;
@@ -71,11 +92,15 @@ class WriteIntergisWeightsWindow : public WeighingExportWindow {
         const dict::ZTC10Record& animal = dict::C10();
         const dict::ZTM10Record& weighing = dict::M10();
         const dict::ZTH10Record& herd = dict::H10();
-        const std::string breed = dict::B10().OFFICIALBREEDCODE.clipped();
+        const std::string& breed = breed_;
+        if (!phasesRead_) {
+            phases_ = phaseRecords(animal.ANIMALNUMBER);
+            phasesRead_ = true;
+        }
         const std::uint16_t bundle = shared::nextWeighListBundle(herd.WEIGHLISTBUNDLENR);
         shared::ExportLine line;
         line.put(0, 29, shared::intergisRecordHeader(herd, breed, bundle, "WLZT"));
-        line.put(39, 3, phaseCode(animal.ANIMALNUMBER, weighing.RECORDDATE));
+        line.put(39, 3, phaseCode(phases_, weighing.RECORDDATE));
         line.put(42, 3, breed);
         line.put(45, 4, weighing.RECORDDATE == 0 ? std::string() : std::to_string(rt::year(weighing.RECORDDATE)));
         line.put(49, 2, std::to_string(bundle));
@@ -130,6 +155,10 @@ class WriteIntergisWeightsWindow : public WeighingExportWindow {
     }
 
     std::string breederNumber_, numberHerd_, lastHerd_;
+    std::map<std::string, std::string> officialBreeds_;  // breed code → official breed code
+    std::string breed_;
+    PhaseRecords phases_;
+    bool phasesRead_ = false;
     std::map<std::string, std::uint16_t> bundles_;  // herd code → the bundle of its last line
 };
 

@@ -6,6 +6,8 @@
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Number.h"
 #include "shared/StraightWrite.h"
+#include "shared/TransactionError.h"
+#include "shared/WorkFileClearing.h"
 
 namespace shared {
 
@@ -47,17 +49,23 @@ void WorkFileTagList::ToggleOne() {
     window.select(list_);
 }
 
+// Every row in one transaction: the disk is waited on once, not once a row,
+// and a row that cannot be written leaves every tag as it was, and is said.
 void WorkFileTagList::TagAll(bool tag) {
     window.setBusy(true);
     dict::FileAccessClass& rows = dict::Access::ZTW50();
-    rows.ClearBuffer();
-    rows.SetOrder(keyIndex("W50:ANIMALCODEKEY"));
-    while (rows.TryNext() == 0) {
-        if ((dict::W50().BREDNUMBER != 0) == tag) continue;
-        dict::W50().BREDNUMBER = tag ? 1 : 0;
-        putStraight(rows);
-    }
+    const bool done = inWorkFileTransaction([&] {
+        rows.ClearBuffer();
+        rows.SetOrder(keyIndex("W50:ANIMALCODEKEY"));
+        while (rows.TryNext() == 0) {
+            if ((dict::W50().BREDNUMBER != 0) == tag) continue;
+            dict::W50().BREDNUMBER = tag ? 1 : 0;
+            if (putStraight(rows) != 0) return false;
+        }
+        return true;
+    });
     window.setBusy(false);
+    if (!done) transactionError(rows.GetError());
     browse_->ResetFromBuffer();
     window.select(list_);
 }

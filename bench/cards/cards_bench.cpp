@@ -22,10 +22,7 @@
 //   build/bench/cards/bench_cards
 #include <benchmark/benchmark.h>
 
-#include <QBuffer>
 #include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +34,7 @@
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/PdfFloor.h"
 #include "bench/herd/Ratios.h"
 #include "cards/Vlk3a.h"
 #include "dictionary/Records.h"
@@ -175,21 +173,7 @@ void BM_PrintCowCards_Floor(benchmark::State& state) {
     const std::vector<report::Page>& all = cards().pages;
     for (auto _ : state) {
         herd::Timed timed("cow cards floor");
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Landscape);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            if (i > 0) writer.newPage();
-            report::renderPage(painter, all[i], QRectF(0, 0, writer.width(), writer.height()));
-        }
-        painter.end();
-        benchmark::DoNotOptimize(bytes.size());
+        benchmark::DoNotOptimize(herd::paintPdf(all, true));
     }
     state.counters["pages"] = static_cast<double>(all.size());
 }

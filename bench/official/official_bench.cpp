@@ -6,15 +6,25 @@
 // - a Simmentaler grid of 2,000 calves from the work file onto page files;
 // - the weighings list of 5,000 tagged animals over the whole period.
 // The preview only counts the pages; pages are counted beside the time.
+// Each case has its floor in the same run, on an identical copy of the herd:
+// plain SQLite reading the same rows in the same order (and, for the export,
+// writing the same work rows, numbers and lines with stdio, in one
+// transaction). The ratios are printed when the program ends.
 //
 //   build/bench/official/bench_official
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/Ratios.h"
+#include "bench/herd/SqliteFloor.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -24,6 +34,7 @@
 #include "platform/report/preview/Premiere.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Picture.h"
+#include "platform/storage/Transaction.h"
 #include "shared/Globals.h"
 #include "shared/WorkFileClearing.h"
 
@@ -38,7 +49,17 @@ constexpr int kTagged = 5000;
 
 rt::ScriptedMessageHost scripted;
 
-// Every calf record asks for a birth notification; the first animals are tagged.
+herd::Ratios ratios{{"birth export", "birth export floor"},
+                    {"grid 2000", "grid 2000 floor"},
+                    {"weights", "weights floor"}};
+
+const char* text(sqlite3_stmt* s, int column) {
+    const unsigned char* value = sqlite3_column_text(s, column);
+    return value ? reinterpret_cast<const char*>(value) : "";
+}
+
+// Every calf record asks for a birth notification; the first animals are
+// tagged (in one transaction: a write each would wait on the disk each).
 void prepare() {
     names::W50 = (rt::currentFolder() / "ZtW50").string();
     herd::nameProgramFiles();
@@ -46,23 +67,26 @@ void prepare() {
     shared::GLO().DATADIR = rt::currentFolder().string();
     Access::ZTW50().UseFile();
     FileAccessClass& calves = Access::ZTC16();
+    FileAccessClass& animals = Access::ZTC10();
     calves.Open();
+    animals.Open();
+    storage::KeyedFile* const files[] = {calves.File(), animals.File()};
+    storage::logout(std::chrono::seconds(5), files);
     calves.SetOrder(-1);
     calves.ClearBuffer();
     while (calves.TryNext() == 0) {
         C16().PRINTBIRTHNOTIFICATION = 1;
         calves.TryUpdate();
     }
-    calves.Close();
-    FileAccessClass& animals = Access::ZTC10();
-    animals.Open();
     animals.SetOrder(-1);
     animals.ClearBuffer();
     for (int n = 0; n < kTagged && animals.TryNext() == 0; ++n) {
         C10().MARKRECORD = "1";
         animals.TryUpdate();
     }
+    storage::commit();
     animals.Close();
+    calves.Close();
 }
 
 struct Herd {
@@ -94,6 +118,7 @@ void waitForReport(classlib::HeadlessHost& host) {
 void BM_IntergisBirthExport(benchmark::State& state) {
     herd();
     for (auto _ : state) {
+        herd::Timed timed("birth export");
         classlib::HeadlessHost host;
         host.start([] { vlk3b::PrnBirthNotifications(); });
         classlib::Window& w = host.window("Set up Birth Notifications");
@@ -108,6 +133,73 @@ void BM_IntergisBirthExport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IntergisBirthExport)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same calves read by breed and code, each one's calf record, calving,
+// herd, dam and sire, a work row written and tagged, the calf numbered and
+// its line written with stdio, in one transaction on each file.
+void BM_IntergisBirthExport_Floor(benchmark::State& state) {
+    Herd& h = herd();
+    herd::SqliteFloor f(h.copies.floor);
+    auto* calves = f.sql(file::ZTC10,
+                         "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"HERDCODE\", \"DAMCODE\", \"SIRENUMBER\", "
+                         "\"DATEOFBIRTH\", \"SEX\", \"BREEDINGSTATUS\", \"ANIMALCLASS\", \"CALFBOOKNUMBER\" "
+                         "FROM records WHERE \"BREEDCODE\" = ?1 COLLATE KVNOCASE AND \"DATEOFBIRTH\" BETWEEN ?2 AND ?3 "
+                         "ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE");
+    auto* calf = f.sql(file::ZTC16,
+                       "SELECT \"CALVINGNUMBER\", \"PRINTBIRTHNOTIFICATION\" FROM records "
+                       "WHERE \"CALFCODE\" = ?1 COLLATE KVNOCASE");
+    auto* calving = f.sql(file::ZTC15, "SELECT \"COWMASS\" FROM records WHERE \"CALVINGNUMBER\" = ?1");
+    auto* herdRow = f.sql(file::ZTH10, "SELECT \"BREEDERNUMBER\" FROM records WHERE \"HERDCODE\" = ?1 COLLATE KVNOCASE");
+    auto* dam = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE");
+    auto* sire = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
+    auto* clear = f.sql("ZtW50", "DELETE FROM records");
+    auto* add = f.sql("ZtW50",
+                      "INSERT INTO records (\"ANIMALNUMBER\", \"ANIMALCODE\", \"HERDCODE\", \"BIRTHDATE\", \"SEX\", "
+                      "\"SIRECODE\", \"DAMCODE\", \"BREDNUMBER\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0)");
+    auto* tag = f.sql("ZtW50", "UPDATE records SET \"BREDNUMBER\" = 1");
+    auto* number = f.sql(file::ZTC10, "UPDATE records SET \"CALFBOOKNUMBER\" = ?1 WHERE \"ANIMALNUMBER\" = ?2");
+    const std::string path = (h.copies.root / "births.floor").string();
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        herd::Timed timed("birth export floor");
+        lines = 0;
+        long next = 0;
+        f.exec(file::ZTC10, "BEGIN");
+        sqlite3_exec(f.db("ZtW50").db(), "BEGIN", nullptr, nullptr, nullptr);
+        herd::SqliteFloor::run(clear);
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        herd::SqliteFloor::rows(calves, [&](sqlite3_stmt* s) {
+            if (sqlite3_column_int64(s, 7) == 9 || sqlite3_column_int64(s, 8) > 100) return;
+            std::int64_t calvingNumber = 0, asked = 0;
+            herd::SqliteFloor::rows(calf, [&](sqlite3_stmt* c) {
+                calvingNumber = sqlite3_column_int64(c, 0);
+                asked = sqlite3_column_int64(c, 1);
+            }, std::string(text(s, 1)));
+            if (asked == 0) return;
+            std::int64_t mass = 0;
+            herd::SqliteFloor::rows(calving, [&](sqlite3_stmt* c) { mass = sqlite3_column_int64(c, 0); }, calvingNumber);
+            std::string breeder, damCode, sireCode;
+            herd::SqliteFloor::rows(herdRow, [&](sqlite3_stmt* c) { breeder = text(c, 0); }, std::string(text(s, 2)));
+            herd::SqliteFloor::rows(dam, [&](sqlite3_stmt* c) { damCode = text(c, 0); }, std::string(text(s, 3)));
+            herd::SqliteFloor::rows(sire, [&](sqlite3_stmt* c) { sireCode = text(c, 0); }, sqlite3_column_int64(s, 4));
+            herd::SqliteFloor::run(add, sqlite3_column_int64(s, 0), std::string(text(s, 1)), std::string(text(s, 2)),
+                                   sqlite3_column_int64(s, 5), sqlite3_column_int64(s, 6), sireCode, damCode);
+            char book[32];
+            std::snprintf(book, sizeof book, "SIM%06ld", ++next);
+            herd::SqliteFloor::run(number, std::string(book), sqlite3_column_int64(s, 0));
+            std::fprintf(out, "%-7.7s%-14.14s%-14.14s%-14.14s%08lld%1lld%04lld%-12.12s\r\n", breeder.c_str(), text(s, 1),
+                         damCode.c_str(), sireCode.c_str(), static_cast<long long>(sqlite3_column_int64(s, 5)),
+                         static_cast<long long>(sqlite3_column_int64(s, 6)), static_cast<long long>(mass), book);
+            ++lines;
+        }, std::string("SIM"), static_cast<std::int64_t>(firstDay()), static_cast<std::int64_t>(lastDay()));
+        herd::SqliteFloor::run(tag);
+        std::fclose(out);
+        sqlite3_exec(f.db("ZtW50").db(), "COMMIT", nullptr, nullptr, nullptr);
+        f.exec(file::ZTC10, "COMMIT");
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_IntergisBirthExport_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The work rows of the first calves (animals with a dam), as the set-up leaves them.
 void writeGridRows() {
@@ -138,6 +230,7 @@ void BM_SimmentalerGrid2000(benchmark::State& state) {
     classlib::registerProcedure<report::PremiereSignature>("Premiere", countPages);
     double seconds = 0;
     for (auto _ : state) {
+        herd::Timed timed("grid 2000");
         classlib::HeadlessHost host;
         const auto start = std::chrono::steady_clock::now();
         host.start([] {
@@ -153,10 +246,48 @@ void BM_SimmentalerGrid2000(benchmark::State& state) {
 }
 BENCHMARK(BM_SimmentalerGrid2000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The first 2,000 animals with a dam in file order, and what each grid row
+// shows of them: the calf, its dam by code and sire by number, its calf
+// record and the calving.
+void BM_SimmentalerGrid2000_Floor(benchmark::State& state) {
+    Herd& h = herd();
+    herd::SqliteFloor f(h.copies.floor);
+    auto* calves = f.sql(file::ZTC10,
+                         "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"DAMCODE\", \"SIRENUMBER\", \"DATEOFBIRTH\", "
+                         "\"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"DAMCODE\" <> '' ORDER BY rid LIMIT ?1");
+    auto* dam = f.sql(file::ZTC10,
+                      "SELECT \"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE");
+    auto* sire = f.sql(file::ZTC10, "SELECT \"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
+    auto* calf = f.sql(file::ZTC16, "SELECT \"CALVINGNUMBER\" FROM records WHERE \"CALFCODE\" = ?1 COLLATE KVNOCASE");
+    auto* calving = f.sql(file::ZTC15, "SELECT \"COWMASS\" FROM records WHERE \"CALVINGNUMBER\" = ?1");
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        herd::Timed timed("grid 2000 floor");
+        rows = 0;
+        std::size_t seen = 0;
+        herd::SqliteFloor::rows(calves, [&](sqlite3_stmt* s) {
+            ++rows;
+            herd::SqliteFloor::rows(dam, [&](sqlite3_stmt* d) { seen += std::strlen(text(d, 0)); },
+                                    std::string(text(s, 2)));
+            herd::SqliteFloor::rows(sire, [&](sqlite3_stmt* d) { seen += std::strlen(text(d, 0)); },
+                                    sqlite3_column_int64(s, 3));
+            std::int64_t calvingNumber = 0;
+            herd::SqliteFloor::rows(calf, [&](sqlite3_stmt* c) { calvingNumber = sqlite3_column_int64(c, 0); },
+                                    std::string(text(s, 1)));
+            herd::SqliteFloor::rows(calving, [&](sqlite3_stmt* c) { seen += sqlite3_column_int64(c, 0) != 0; },
+                                    calvingNumber);
+        }, static_cast<std::int64_t>(kGridCalves));
+        benchmark::DoNotOptimize(seen);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_SimmentalerGrid2000_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 void BM_PrintAnimalWeights(benchmark::State& state) {
     Herd& h = herd();
     classlib::registerProcedure<report::PremiereSignature>("Premiere", countPages);
     for (auto _ : state) {
+        herd::Timed timed("weights");
         classlib::HeadlessHost host;
         host.start([] { vlk3b::PrintAnimalWeights(firstDay(), lastDay()); });
         waitForReport(host);
@@ -165,5 +296,32 @@ void BM_PrintAnimalWeights(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(h.pages);
 }
 BENCHMARK(BM_PrintAnimalWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The tagged animals in number order, each one's weighings of the period by date.
+void BM_PrintAnimalWeights_Floor(benchmark::State& state) {
+    Herd& h = herd();
+    herd::SqliteFloor f(h.copies.floor);
+    auto* animals = f.sql(file::ZTC10,
+                          "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"NAME\" FROM records "
+                          "WHERE \"MARKRECORD\" = '1' ORDER BY \"ANIMALNUMBER\"");
+    auto* weighings = f.sql(file::ZTM10,
+                            "SELECT \"RECORDDATE\", \"MASS\", \"AVEDAILYGAIN\", \"AVEDAYAGE\" FROM records "
+                            "WHERE \"ANIMALNUMBER\" = ?1 AND \"RECORDDATE\" BETWEEN ?2 AND ?3 ORDER BY \"RECORDDATE\"");
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        herd::Timed timed("weights floor");
+        lines = 0;
+        double sum = 0;
+        herd::SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
+            herd::SqliteFloor::rows(weighings, [&](sqlite3_stmt* m) {
+                sum += sqlite3_column_double(m, 2) + static_cast<double>(sqlite3_column_int64(m, 1));
+                ++lines;
+            }, sqlite3_column_int64(s, 0), static_cast<std::int64_t>(firstDay()), static_cast<std::int64_t>(lastDay()));
+        });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_PrintAnimalWeights_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
