@@ -93,7 +93,10 @@ void addWeighGroup() {
     FileAccessClass& groups = Access::ZTG10();
     FileAccessClass& animals = Access::ZTC10();
     FileAccessClass& weighings = Access::ZTM10();
-    for (FileAccessClass* file : {&groups, &animals, &weighings}) file->Open();
+    for (FileAccessClass* file : {&groups, &animals, &weighings}) {
+        file->Open();
+        file->UseFile();
+    }
     storage::KeyedFile* const files[] = {groups.File(), animals.File(), weighings.File()};
     storage::logout(std::chrono::seconds(5), files);
     groups.ClearBuffer();

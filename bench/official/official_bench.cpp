@@ -70,6 +70,8 @@ void prepare() {
     FileAccessClass& animals = Access::ZTC10();
     calves.Open();
     animals.Open();
+    calves.UseFile();
+    animals.UseFile();
     storage::KeyedFile* const files[] = {calves.File(), animals.File()};
     storage::logout(std::chrono::seconds(5), files);
     calves.SetOrder(-1);
