@@ -9,6 +9,15 @@
 // reading them back in insertion order. Pages are counted beside the time,
 // as pages a second.
 //
+// Measured on 17 December 2026 on the 8-core machine under a load of 18 to 20
+// (nice 10), a run of each:
+//
+//   ListC10 + PrintC10, 926 pages   wall 25.7 s  CPU 8.28 s   36 pages/s
+//   floor, 50,000 rows              wall  5.44 s CPU 1.71 s   ratio 4.7 (wall), 4.8 (CPU)
+//
+// The system's side includes laying out and writing the 926 page files, which
+// the floor does not do; the reads alone are not measured apart yet.
+//
 //   build/bench/lists/bench_lists
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,12 +1,23 @@
 // A query over the generated herd (50,000 animals, 20 seasons): the format of
 // eight columns (code, name, sex, date of birth, sire's and dam's codes,
 // weaning and yearling mass with a total) over the selection "sex 2, born on
-// or after 1 January 2015, name contains BUL", run by QueryMainDataFiles and
+// or after 1 January 2015, name contains BERG" (the generated names are
+// Afrikaans place words: one in twelve holds "Berg"), run by QueryMainDataFiles and
 // sorted by UpdateSort on one column, on the headless host. The floor, in the
 // same run on an identical copy: plain SQLite selecting the bulls born since
 // 2015 (what SQL can say), plain C++ testing the name, one look-up each for
 // the sire's and dam's codes and the two phases' masses, and the result rows
 // inserted into a plain table in one transaction.
+//
+// Measured on 17 December 2026 on the 8-core machine under a load of 20 to 28
+// (nice 10), a run of each:
+//
+//   QueryMainDataFiles + UpdateSort, 1,053 rows   wall 23.3 s   CPU 10.1 s
+//   floor, 1,051 rows                             wall 95.5 ms  CPU 82.7 ms   ratio about 120 (CPU)
+//
+// Far above the 3x aimed at: the run evaluates the joined filter for every
+// view row of all 50,000 animals (with their sires, dams and phases), where
+// the floor lets SQL keep the bulls born since 2015 first.
 //
 //   build/bench/queries/bench_queries
 #include <benchmark/benchmark.h>
@@ -83,7 +94,7 @@ void writeQuery() {
     Access::ZTQ15().Insert();
     Access::ZTQ15().Close();
     const std::string lines[] = {"C10:SEX= 2", "C10:DATEOFBIRTH>= " + std::to_string(rt::dayNumber(2015, 1, 1)),
-                                 "(Instring('BUL',Upper(C10:NAME),1,1) <> 0 )"};
+                                 "(Instring('BERG',Upper(C10:NAME),1,1) <> 0 )"};
     Access::ZTQ16().Open();
     std::uint32_t number = 0;
     for (const std::string& line : lines) {
@@ -159,11 +170,13 @@ void BM_QueryMainDataFiles_Floor(benchmark::State& state) {
     auto* byCode = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE "
                                       "AND \"ANIMALCODE\" <> ''");
     auto* phase = f.sql(file::ZTP10, "SELECT \"MASS\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"PHASENUMBER\" = ?2");
-    sqlite3* scratch = f.db("QueryFloor").db();
+    // The result table stands in the floor's copy of the animal file (a scratch file of
+    // its own would first have to be made).
+    sqlite3* scratch = f.db(file::ZTC10).db();
     sqlite3_exec(scratch, "CREATE TABLE IF NOT EXISTS rows (animal, code, name, sex, born, sire, dam, wean, year)",
                  nullptr, nullptr, nullptr);
-    auto* clear = f.sql("QueryFloor", "DELETE FROM rows");
-    auto* add = f.sql("QueryFloor", "INSERT INTO rows VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    auto* clear = f.sql(file::ZTC10, "DELETE FROM rows");
+    auto* add = f.sql(file::ZTC10, "INSERT INTO rows VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     const auto text = [](sqlite3_stmt* s, int c) {
         const auto* t = sqlite3_column_text(s, c);
         return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
@@ -176,7 +189,7 @@ void BM_QueryMainDataFiles_Floor(benchmark::State& state) {
         herd::SqliteFloor::rows(
             animals,
             [&](sqlite3_stmt* s) {
-                if (rt::upper(text(s, 2)).find("BUL") == std::string::npos) return;
+                if (rt::upper(text(s, 2)).find("BERG") == std::string::npos) return;
                 const std::int64_t number = sqlite3_column_int64(s, 0);
                 std::string sire, dam, wean, year;
                 herd::SqliteFloor::rows(byNumber, [&](sqlite3_stmt* r) { sire = text(r, 0); },
