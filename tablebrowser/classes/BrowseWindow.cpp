@@ -13,8 +13,14 @@
 // closes, with the window's place.
 //
 // "Export to CSV" writes the view's rows, in its order and under its filter,
-// as CSV, XML or JSON. The window does not change rows: inserting and
-// deleting are refused by the tool's options, and editing is not offered here.
+// as CSV, XML or JSON.
+//
+// "Edit Record" changes the highlighted record in the record form, or in
+// place in the list when the settings' "AskProcedure" is 0; "Insert Record"
+// and "Delete Record" work while the browse object's options allow them.
+// Every write goes through the table's relation manager with the declared
+// rules, in one transaction: a change or delete the rules refuse is said by
+// the managers and leaves every file as it was.
 #include <memory>
 
 #include "dictionary/Vlk01.h"
@@ -30,6 +36,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "tablebrowser/classes/BrowseSettings.h"
 #include "tablebrowser/classes/ExportTable.h"
+#include "tablebrowser/classes/PRORECORDEDITCLASS.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
 #include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
 
@@ -114,6 +121,9 @@ class BrowseWindow : public classlib::WindowManager {
         UseFontAdapter = false;
         open_ = window.add(ControlType::Button, "?OPENBUTTON", "Open other tables");
         sort_ = window.add(ControlType::Button, "?SORTBUTTON", "Sort according to keys");
+        insert_ = window.add(ControlType::Button, "?INSERT", "Insert Record");
+        edit_ = window.add(ControlType::Button, "?EDIT", "Edit Record");
+        delete_ = window.add(ControlType::Button, "?DELETE", "Delete Record");
         setFilter_ = window.add(ControlType::Button, "?FILTER", "Set Filter");
         reset_ = window.add(ControlType::Button, "?RESET", "Reset Filter");
         related_ = window.add(ControlType::Button, "?RELATEDBUTTON", "Browse related tables");
@@ -136,11 +146,16 @@ class BrowseWindow : public classlib::WindowManager {
         view_ = std::make_unique<classlib::RelationManagerView>(relation, fields);
         applyStartFilter();
         browse_ = std::make_unique<KeyedList>(*this, list_, *view_, sortKey_);
-        for (std::size_t i = 0; i < columns_.size(); ++i) browse_->AddColumn({static_cast<int>(i), false});
+        // "AskProcedure" 1 (the default): the record form; 0: edit in place.
+        const std::string ask = browser_.BROWSEATTRIBUTE ? rt::clip(browser_.BROWSEATTRIBUTE->VALUE("AskProcedure")) : "";
+        const bool inPlace = ask == "0";
+        for (std::size_t i = 0; i < columns_.size(); ++i) browse_->AddColumn({static_cast<int>(i), inPlace});
+        browse_->UpdateProcedure = inPlace ? 0 : 1;
+        browse_->Deleting = classlib::DeleteMode::ByForm;
         browse_->AddSortOrder(sortOrder(key_ >= 0 ? key_ : browser_.browseKey()));
         for (std::size_t key = 0; key < declaration().keys.size(); ++key)
             browse_->AddSortOrder(sortOrder(static_cast<int>(key)));
-        browse_->SetButtons(0, 0, 0, 0);
+        browse_->SetButtons(insert_, edit_, delete_, 0);
         browse_->HeaderSort = browser_.COLUMNSORTING != 0;
     }
 
@@ -158,6 +173,10 @@ class BrowseWindow : public classlib::WindowManager {
         window.disable(open_, !browser_.BROWSERLISTQ || browser_.BROWSERLISTQ->size() < 2);
         window.disable(export_, browse_->Page().empty());
         window.disable(reset_, !filtered_);
+        window.disable(insert_, !browser_.ALLOWINSERT);
+        window.disable(edit_, !browser_.ALLOWCHANGE);
+        window.disable(delete_, !browser_.ALLOWDELETE);
+        prepareForm();
         editor_.ENABLETEXTHISTORY = true;
         for (const Column& column : columns_)
             editor_.ADDTOKEN(column.header, rt::clip(browser_.FILEPREFIX) + ":" + column.header);
@@ -205,6 +224,21 @@ class BrowseWindow : public classlib::WindowManager {
             return Level::Benign;
         }
         return WindowManager::TakeAccepted();
+    }
+
+    using WindowManager::Run;
+    // The list's insert, change and delete in form mode.
+    int Run(int number, int request) override {
+        if (number != 1) return WindowManager::Run(number, request);
+        if (Request == classlib::ViewRecord) return classlib::RequestCancelled;
+        switch (request) {
+            case classlib::InsertRecord: return insertRecord();
+            case classlib::ChangeRecord:
+                // The list has put the highlighted record in the buffer.
+                return form_.EDIT(true) != EditCancelled ? classlib::RequestCompleted : classlib::RequestCancelled;
+            case classlib::DeleteRecord: return deleteRecord();
+            default: return WindowManager::Run(number, request);
+        }
     }
 
   private:
@@ -361,6 +395,56 @@ class BrowseWindow : public classlib::WindowManager {
         browse_->Reset(*this, true);  // the highlighted record stays, among its neighbours in the new order
     }
 
+    // The record form on the table's record buffer, its fields named and
+    // shown as the dictionary registers them; hidden columns hidden in it.
+    void prepareForm() {
+        form_.LINEHEIGHT = 11;
+        auto& access = dict::access(browser_.file());
+        form_.INIT(dict::relate(browser_.file()), browser_.browseKey(),
+                   RecordRef{declaration().fields, access.Buffer(), access.RecordLength()},
+                   rt::clip(browser_.FILELABEL));
+        form_.GRIDON = 1;
+        form_.CONFIRMSAVE = browser_.CONFIRMSAVE;
+        form_.CASCADEUPDATES = browser_.CASCADEUPDATES;
+        if (browser_.FIELDDEFQ)
+            for (const FIELDDEFQTYPE& field : *browser_.FIELDDEFQ)
+                if (field.FIELDTYPE != "BLOB" && field.FIELDTYPE != "MEMO")
+                    form_.SETFIELD(rt::clip(browser_.FILEPREFIX) + ":" + field.FIELDNAME, field.FIELDTYPE,
+                                   field.FIELDPICTURE, field.EXTERNALNAME, field.DIM1, field.DIM2, field.DIM3,
+                                   field.DIM4);
+        for (const Column& column : columns_)
+            form_.HIDEFIELD(declaration().fields[static_cast<std::size_t>(column.field)].label,
+                            column.settings.colwidth == 0);
+    }
+
+    // A new record through the form, every field shown, the rules' cascade off.
+    int insertRecord() {
+        auto& relation = dict::relate(browser_.file());
+        const std::uint8_t cascade = form_.CASCADEUPDATES;
+        form_.CASCADEUPDATES = 0;
+        form_.HIDEALL(false);
+        int result = classlib::RequestCancelled;
+        if (form_.EDIT(form_.EDITFILEBUFFER, "Insert", false) != EditCancelled && relation.Insert() == 0)
+            result = classlib::RequestCompleted;
+        else
+            relation.CancelAutoInc();
+        form_.CASCADEUPDATES = cascade;
+        for (const Column& column : columns_)
+            form_.HIDEFIELD(declaration().fields[static_cast<std::size_t>(column.field)].label,
+                            column.settings.colwidth == 0);
+        return result;
+    }
+
+    // "Yes" and "Cascade" both delete through the relation manager, so the
+    // declared rules decide what happens to dependent records.
+    int deleteRecord() {
+        const std::size_t pressed =
+            rt::message("Delete the highlighted record", "Confirm delete", rt::Icon::Question, "Yes|Cascade|No", 3);
+        if (pressed != 1 && pressed != 2) return classlib::RequestCancelled;
+        return dict::relate(browser_.file()).Delete(false) == 0 ? classlib::RequestCompleted
+                                                                 : classlib::RequestCancelled;
+    }
+
     ZEDUZIRIDAZIVA& browser_;
     std::string filter_;
     int key_ = -1;
@@ -368,6 +452,8 @@ class BrowseWindow : public classlib::WindowManager {
     std::unique_ptr<classlib::RelationManagerView> view_;
     std::unique_ptr<KeyedList> browse_;
     bool opened_ = false;
+    PRORECORDEDITCLASS form_;
+    int insert_ = 0, edit_ = 0, delete_ = 0;
     int open_ = 0, sort_ = 0, setFilter_ = 0, reset_ = 0, related_ = 0, export_ = 0, list_ = 0, close_ = 0;
     std::string filterText_;
     std::string settingsFile_;
