@@ -6,6 +6,10 @@
 // - the export of every animal to CSV (raw) in key order, beside a floor of
 //   the driver reading the same records in the same order and plain C++
 //   writing the same lines through a buffered file; XML and JSON beside it;
+// - the same first page on each other key of the table (the key given to
+//   BROWSE as a related link gives it), after a click on a column heading
+//   (one a key leads with, one no key orders), and a related window: the
+//   calvings of one animal;
 // - opening the tool's list of tables (registration, browse objects, window),
 //   which reads no data file and so costs the same at every size.
 #include <benchmark/benchmark.h>
@@ -17,8 +21,10 @@
 
 #include "bench/herd/HerdGenerator.h"
 #include "dictionary/Dictionary.h"
+#include "dictionary/Vlk01.h"
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/classlib/ViewFile.h"
+#include "platform/expr/Bind.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/KeyedFile.h"
 #include "tablebrowser/classes/TableExport.h"
@@ -57,18 +63,74 @@ struct Tool {
     }
 };
 
+// Times `open` up to the window's first page shown (its first row read as
+// shown, when it has one); the window is closed untimed.
+template <class Open>
+void timeFirstRow(benchmark::State& state, Open open) {
+    classlib::HeadlessHost host;
+    for (auto _ : state) {
+        host.start(open);
+        if (!host.top().control("?LIST").rows.empty()) benchmark::DoNotOptimize(host.row(host.top(), "?LIST", 1));
+        state.PauseTiming();
+        host.close(host.top());
+        state.ResumeTiming();
+    }
+}
+
 void BrowseWindowFirstPage(benchmark::State& state) {
     useHerd(static_cast<int>(state.range(0)));
     const std::string filter = state.range(1) ? "C10:ANIMALNUMBER % 10 = 3" : "";
     ZEDUZIRIDAZIVA& browser = Tool::get().animalBrowser();
+    timeFirstRow(state, [&] { browser.BROWSE(filter); });
+}
+
+// The first page on key `range(1)` of the animal table, its first component as locator.
+void BrowseWindowOtherKey(benchmark::State& state) {
+    useHerd(static_cast<int>(state.range(0)));
+    const auto key = static_cast<int>(state.range(1));
+    const int locator = animals().keys[static_cast<std::size_t>(key)].components[0].field;
+    ZEDUZIRIDAZIVA& browser = Tool::get().animalBrowser();
+    timeFirstRow(state, [&] { browser.BROWSE({}, key, locator); });
+}
+
+// A click on list column `range(1)`'s heading until the list shows its first row in that order.
+void BrowseWindowHeaderSort(benchmark::State& state) {
+    useHerd(static_cast<int>(state.range(0)));
+    const auto column = static_cast<int>(state.range(1));
+    ZEDUZIRIDAZIVA& browser = Tool::get().animalBrowser();
     classlib::HeadlessHost host;
     for (auto _ : state) {
-        host.start([&] { browser.BROWSE(filter); });
+        state.PauseTiming();
+        host.start([&] { browser.BROWSE(); });
+        state.ResumeTiming();
+        host.header(host.top(), "?LIST", column);
         benchmark::DoNotOptimize(host.row(host.top(), "?LIST", 1));
         state.PauseTiming();
         host.close(host.top());
         state.ResumeTiming();
     }
+}
+
+// The related window of one animal's calvings, as "Browse related tables" opens it.
+void RelatedWindowFirstPage(benchmark::State& state) {
+    useHerd(static_cast<int>(state.range(0)));
+    ZEDUZIRIDAZIVA& browser = Tool::get().animalBrowser();
+    const RelatedBrowser* calvings = nullptr;
+    for (const RelatedBrowser& link : browser.relatedBrowsers())
+        if (link.RELATEDFILENAME == "ZtC15" && link.FILERELATIONTYPE == "1:MANY" && !calvings) calvings = &link;
+    if (!calvings || !calvings->BROWSER) {
+        state.SkipWithError("no link to the calvings");
+        return;
+    }
+    auto& parent = dict::access(dict::file::ZTC10);
+    parent.Open();
+    parent.SetOrder(0);
+    for (std::int64_t n = 0; n < state.range(0) / 2 && parent.TryNext() == 0; ++n) {
+    }
+    expr::bindRecord(animals(), parent.Buffer());
+    timeFirstRow(state,
+                 [&] { calvings->BROWSER->BROWSE(calvings->FILTER, calvings->RELATIONKEY, calvings->LOCATORFIELD); });
+    parent.Close();
 }
 
 // Floor: the first 20 records of the browse key through the driver, every field as text.
@@ -178,6 +240,13 @@ void OpenTheTool(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BrowseWindowFirstPage)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BrowseWindowOtherKey)->Apply([](benchmark::internal::Benchmark* b) {
+    for (std::size_t key = 0; key < dict::declarationFor(dict::file::ZTC10).keys.size(); ++key)
+        b->Args({100000, static_cast<long>(key)});
+})->Unit(benchmark::kMillisecond);
+// Column 2 is the animal code (a key leads with it); column 12 (the second eye code) is ordered by no key.
+BENCHMARK(BrowseWindowHeaderSort)->ArgsProduct({{1000, 100000}, {2, 12}})->Unit(benchmark::kMillisecond);
+BENCHMARK(RelatedWindowFirstPage)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BrowseWindowFirstPageFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportAnimals)->ArgsProduct({{100000}, {1, 2, 3}})->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportAnimalsFloor)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -117,6 +117,7 @@ class QtWindow : public QObject {
         GraphView* graph = nullptr;
         int version = -1;
         std::string formatText;
+        bool settingWidths = false;  // the host is sizing the columns itself: not the user's drag
     };
 
     void build();

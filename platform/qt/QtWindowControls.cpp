@@ -488,6 +488,21 @@ QWidget* QtWindow::makeList(const Control& c, QWidget* parent) {
     });
     connect(table->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this, id](int section) { act([&] { window_.userHeader(id, section + 1); }); });
+    // A width the user drags goes back into the list's format (in dialog
+    // units, as the format gives widths), so a window that keeps its column
+    // widths keeps the dragged ones.
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this, id, table](int section, int, int size) {
+                View& view = views_[id];
+                auto& columns = window_[id].format.columns;
+                if (view.settingWidths || size <= 0 || section < 0 || section >= static_cast<int>(columns.size()))
+                    return;
+                // The last column stretches with the list: its width is the window's, not a choice.
+                if (table->horizontalHeader()->stretchLastSection() && section == table->horizontalHeader()->count() - 1)
+                    return;
+                const int unit = std::max(1, table->fontMetrics().averageCharWidth());
+                columns[static_cast<std::size_t>(section)].width = std::max(1, (size - 8) * 4 / unit);
+            });
     connect(scroll, &QScrollBar::actionTriggered, this, [this, id](int action) { scrollList(id, action); });
     return frame;
 }

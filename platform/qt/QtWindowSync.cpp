@@ -325,13 +325,17 @@ void QtWindow::syncList(Control& c, View& v) {
         const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
         const int icon = table->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table) + 2 * margin;
         int columnsWidth = 0;
+        v.settingWidths = true;
         for (std::size_t i = 0; i < c.format.columns.size(); ++i) {
             const classlib::ListColumn& column = c.format.columns[i];
+            // A column of width 0 is a hidden one.
+            table->setColumnHidden(static_cast<int>(i), column.width <= 0);
             if (column.width <= 0) continue;
             const int beside = column.icon || column.transparentIcon ? icon : 0;
             table->setColumnWidth(static_cast<int>(i), std::max(24, column.width * unit / 4 + 8) + beside);
             columnsWidth += table->columnWidth(static_cast<int>(i));
         }
+        v.settingWidths = false;
         // The list is as wide as its columns, so its window opens showing
         // them all, though never wider than most of the screen (a wider list
         // scrolls sideways).

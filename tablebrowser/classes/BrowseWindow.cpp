@@ -23,6 +23,7 @@
 // the managers and leaves every file as it was.
 #include <memory>
 
+#include "dictionary/Registration.h"
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
@@ -30,14 +31,21 @@
 #include "platform/classlib/WindowManager.h"
 #include "platform/expr/Bind.h"
 #include "platform/expr/Expression.h"
+#include "platform/expr/Function.h"
 #include "platform/runtime/Message.h"
+#include "platform/runtime/Path.h"
+#include "platform/runtime/Picture.h"
 #include "platform/storage/Errors.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/LogicalThread.h"
 #include "tablebrowser/classes/BrowseSettings.h"
+#include "tablebrowser/classes/EditGlobalSettings.h"
 #include "tablebrowser/classes/ExportTable.h"
+#include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
+#include "tablebrowser/classes/TagWindow.h"
+#include "shared/Globals.h"
 #include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
 
 namespace tablebrowser {
@@ -55,7 +63,20 @@ struct Column {
     std::string header;
     std::string picture;
     ColumnSettings settings;  // its label, width and options as the settings file keeps them
+    int defaultWidth = 0;     // the width "Reset column width" gives back
+    bool hidden = false;      // width 0
+    bool disabled = false;    // matched by a "DisableColumns" wildcard: not edited
 };
+
+// The Tools popup; the items of what this window does not do are shown disabled.
+std::string toolsMenu(bool settings) {
+    return std::string(shared::GLO().LANGUAGENO == 2
+                           ? "Versteek kolomme|Herstel kolomwydtes|-|~Massa-opdatering - Basies|~Massa-opdatering - "
+                             "Uitgebrei|-|~Bou sleutels|-|"
+                           : "Hide columns|Reset column width|-|~Mass update - Basic|~Mass update - Extended|-|~Build "
+                             "keys|-|") +
+           (settings ? "" : "~") + (shared::GLO().LANGUAGENO == 2 ? "Globale instellings" : "Global settings");
+}
 
 std::string pictureOfType(const storage::FieldDeclaration& field) {
     switch (field.type) {
@@ -128,9 +149,12 @@ class BrowseWindow : public classlib::WindowManager {
         reset_ = window.add(ControlType::Button, "?RESET", "Reset Filter");
         related_ = window.add(ControlType::Button, "?RELATEDBUTTON", "Browse related tables");
         export_ = window.add(ControlType::Button, "?EXPORTBUTTON", "Export to CSV");
+        tools_ = window.add(ControlType::Button, "?TOOLSBUTTON", "Tools");
+        info_ = window.add(ControlType::Button, "?INFOBUTTON", "Info");
         list_ = window.add(ControlType::List, "?LIST");
         close_ = window.add(ControlType::Button, "?CLOSE", "Close Window");
         window[close_].icon = "Exit.ico";
+        status_ = window.add(ControlType::String, "?Status:1");
         SetCloseControl(close_);
         settingsFile_ = browseSettingsFile(declaration(), browser_.FILELABEL);
         buildColumns();
@@ -149,8 +173,12 @@ class BrowseWindow : public classlib::WindowManager {
         // "AskProcedure" 1 (the default): the record form; 0: edit in place.
         const std::string ask = browser_.BROWSEATTRIBUTE ? rt::clip(browser_.BROWSEATTRIBUTE->VALUE("AskProcedure")) : "";
         const bool inPlace = ask == "0";
-        for (std::size_t i = 0; i < columns_.size(); ++i) browse_->AddColumn({static_cast<int>(i), inPlace});
+        for (std::size_t i = 0; i < columns_.size(); ++i) browse_->AddColumn({static_cast<int>(i), true});
         browse_->UpdateProcedure = inPlace ? 0 : 1;
+        browse_->CellEditable = [this](int column, const classlib::ViewRow&) {
+            return column < 1 || column > static_cast<int>(columns_.size()) ||
+                   !columns_[static_cast<std::size_t>(column - 1)].disabled;
+        };
         browse_->Deleting = classlib::DeleteMode::ByForm;
         browse_->AddSortOrder(sortOrder(key_ >= 0 ? key_ : browser_.browseKey()));
         for (std::size_t key = 0; key < declaration().keys.size(); ++key)
@@ -177,6 +205,8 @@ class BrowseWindow : public classlib::WindowManager {
         window.disable(edit_, !browser_.ALLOWCHANGE);
         window.disable(delete_, !browser_.ALLOWDELETE);
         prepareForm();
+        ApplyDisableColumns();
+        buildInfo();
         editor_.ENABLETEXTHISTORY = true;
         for (const Column& column : columns_)
             editor_.ADDTOKEN(column.header, rt::clip(browser_.FILEPREFIX) + ":" + column.header);
@@ -223,6 +253,22 @@ class BrowseWindow : public classlib::WindowManager {
             exportRows();
             return Level::Benign;
         }
+        if (field == tools_) {
+            switch (classlib::popupMenu(window, toolsMenu(browser_.BROWSEATTRIBUTE != nullptr))) {
+                case 1: HideColumns(); break;
+                case 2: ResetColumnWidths(); break;
+                case 6: globalSettings(); return Level::Benign;
+                default: return Level::Benign;
+            }
+            buildInfo();
+            ApplyDisableColumns();
+            return Level::Benign;
+        }
+        if (field == info_) {
+            RecordQueue info = buildInfo();
+            PROQCLASS().VIEW(info, "Info");
+            return Level::Benign;
+        }
         return WindowManager::TakeAccepted();
     }
 
@@ -261,7 +307,9 @@ class BrowseWindow : public classlib::WindowManager {
             Column column{static_cast<int>(i), std::string(storage::columnName(field)), pictureOfType(field), {}};
             column.settings.colname = field.label;
             column.settings.colwidth = browser_.COLUMNWIDTH;
+            column.defaultWidth = browser_.COLUMNWIDTH;
             if (const auto kept = saved.find(column.settings.colname); kept != saved.end()) column.settings = kept->second;
+            column.hidden = column.settings.colwidth == 0;
             if (browser_.FIELDDEFQ)
                 for (const auto& registered : *browser_.FIELDDEFQ)
                     if (rt::equalNoCase(registered.FIELDNAME, storage::columnName(field))) {
@@ -271,11 +319,86 @@ class BrowseWindow : public classlib::WindowManager {
                     }
             columns_.push_back(std::move(column));
         }
+        std::vector<int> widths;
+        for (const Column& column : columns_) widths.push_back(column.settings.colwidth);
+        setWidths(widths);
+    }
+
+    void setWidths(const std::vector<int>& widths) {
         std::string format;
         for (std::size_t i = 0; i < columns_.size(); ++i)
-            format += columnFormat(columns_[i], columns_[i].settings.colwidth,
-                                   browser_.FIXEDCOLNO == static_cast<int>(i + 1), browser_.GRIDON != 0);
+            format += columnFormat(columns_[i], widths[i], browser_.FIXEDCOLNO == static_cast<int>(i + 1),
+                                   browser_.GRIDON != 0);
         window.setFormat(list_, format);
+    }
+    // The widths the list shows now (a host hands back the ones the user dragged).
+    std::vector<int> shownWidths() const {
+        std::vector<int> widths;
+        const auto& shown = window[list_].format.columns;
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            widths.push_back(i < shown.size() ? shown[i].width : columns_[i].settings.colwidth);
+        return widths;
+    }
+
+    // The tag window over the columns; a newly hidden column gets width 0, one
+    // shown again its default width. Every column cannot be hidden.
+    void HideColumns() {
+        std::vector<TagRow> rows;
+        for (const Column& column : columns_) rows.push_back({column.header, {}, column.hidden, true});
+        for (;;) {
+            if (!TagWindow(rows, false, tagPlace_,
+                           shared::GLO().LANGUAGENO == 2 ? "Kies kolomme om te versteek" : "Select columns to hide")) return;
+            if (std::all_of(rows.begin(), rows.end(), [](const TagRow& row) { return row.TICKED; })) {
+                rt::message("Cannot hide all columns", "Denied", rt::Icon::Exclamation);
+                continue;
+            }
+            break;
+        }
+        std::vector<int> widths = shownWidths();
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (rows[i].TICKED == columns_[i].hidden) continue;
+            columns_[i].hidden = rows[i].TICKED;
+            widths[i] = columns_[i].hidden ? 0 : columns_[i].defaultWidth;
+        }
+        setWidths(widths);
+    }
+
+    void ResetColumnWidths() {
+        if (rt::message("Reset all columns to it's default width", "Confirm", rt::Icon::Question,
+                        rt::ButtonYes | rt::ButtonNo, rt::ButtonYes) != rt::ButtonYes)
+            return;
+        std::vector<int> widths;
+        for (Column& column : columns_) {
+            column.hidden = false;
+            widths.push_back(column.defaultWidth);
+        }
+        setWidths(widths);
+    }
+
+    // Hidden columns are hidden in the record form too; a column whose name
+    // a "DisableColumns" wildcard matches (without regard to case) is not
+    // edited, in the form nor in place.
+    void ApplyDisableColumns() {
+        std::vector<std::string> wildcards;
+        const std::string setting = browser_.BROWSEATTRIBUTE ? browser_.BROWSEATTRIBUTE->VALUE("DisableColumns") : "";
+        if (!rt::clip(setting).empty()) {
+            std::size_t from = 0;
+            for (;;) {
+                const auto bar = setting.find('|', from);
+                wildcards.push_back(rt::upper(rt::clip(setting.substr(from, bar - from))));
+                if (bar == std::string::npos) break;
+                from = bar + 1;
+            }
+        }
+        for (Column& column : columns_) {
+            const std::string_view label = declaration().fields[static_cast<std::size_t>(column.field)].label;
+            form_.HIDEFIELD(label, column.hidden);
+            form_.DISABLEFIELD(label, false);
+            column.disabled = std::any_of(wildcards.begin(), wildcards.end(), [&](const std::string& wildcard) {
+                return !wildcard.empty() && expr::matchPattern(rt::upper(column.header), wildcard);
+            });
+            if (column.disabled) form_.DISABLEFIELD(label, true);
+        }
     }
 
     int viewColumnOf(int declaredField) const {
@@ -354,9 +477,8 @@ class BrowseWindow : public classlib::WindowManager {
     // offered only while the list shows a row.
     void exportRows() {
         if (browse_->Page().empty()) return;
-        std::string separator = browser_.BROWSEATTRIBUTE ? browser_.BROWSEATTRIBUTE->VALUE("CSVSeparator") : "";
-        separator = rt::clip(separator.substr(0, std::min<std::size_t>(separator.size(), 3)));
-        if (separator.empty()) separator = browser_.CSVSEPARATOR;
+        std::string separator = exportSeparator();
+        if (separator.empty()) separator = ",";
         std::vector<ExportColumn> columns;
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const std::string type = browser_.FIELDTYPE(browser_.FILEPREFIX + ":" + columns_[i].header);
@@ -370,6 +492,13 @@ class BrowseWindow : public classlib::WindowManager {
         const std::string label = rt::clip(browser_.FILELABEL);
         ExportTable(*view_, label, columns, separator, (rt::currentFolder() / (label + ".csv")).string());
         browse_->Reset(*this, true);
+    }
+
+    // The settings' separator, else the browse object's.
+    std::string exportSeparator() const {
+        std::string separator = browser_.BROWSEATTRIBUTE ? browser_.BROWSEATTRIBUTE->VALUE("CSVSeparator") : "";
+        separator = rt::clip(separator.substr(0, std::min<std::size_t>(separator.size(), 3)));
+        return separator.empty() ? browser_.CSVSEPARATOR : separator;
     }
 
     void openOther() {
@@ -412,9 +541,81 @@ class BrowseWindow : public classlib::WindowManager {
                     form_.SETFIELD(rt::clip(browser_.FILEPREFIX) + ":" + field.FIELDNAME, field.FIELDTYPE,
                                    field.FIELDPICTURE, field.EXTERNALNAME, field.DIM1, field.DIM2, field.DIM3,
                                    field.DIM4);
-        for (const Column& column : columns_)
-            form_.HIDEFIELD(declaration().fields[static_cast<std::size_t>(column.field)].label,
-                            column.settings.colwidth == 0);
+    }
+
+    // The table's information, one row per item (blank rows between the
+    // groups), and its summary in the status bar.
+    RecordQueue buildInfo() {
+        static constexpr storage::FieldDeclaration kInfoFields[] = {
+            {.label = "INFONAME", .type = storage::FieldType::String, .offset = 0, .size = 40},
+            {.label = "INFOVALUE", .type = storage::FieldType::String, .offset = 40, .size = 260},
+        };
+        RecordQueue info(kInfoFields, 300);
+        auto add = [&](const std::string& name, const std::string& value) {
+            info.clearRecord();
+            info.setText(0, name);
+            info.setText(1, value);
+            info.add();
+        };
+        auto number = [](long long n) { return rt::trim(rt::format(n, "@n15")); };
+        auto& access = dict::access(browser_.file());
+        const dict::FileInfo& file = dict::fileAt(browser_.file());
+        const std::string path = access.File() ? access.File()->databasePath() : std::string();
+        const long long size = path.empty() ? -1 : rt::fileSize(path);
+        const long records = access.File() ? access.File()->records() : -1;
+        int hidden = 0;
+        for (const Column& column : columns_) hidden += column.hidden;
+        add("Filename", rt::clip(storage::currentName(*file.declaration)));
+        add("Driver", std::string(dict::registration(file).driver));
+        add("Prefix", rt::clip(browser_.FILEPREFIX));
+        add("", "");
+        add("Size in bytes", size < 0 ? "?" : number(size));
+        add("Number of records", records < 0 ? "?" : number(records));
+        add("Record length", number(declaration().recordLength));
+        add("Number of columns", number(static_cast<long long>(form_.RECORDFIELDQ.size())));
+        if (hidden) add("Hidden columns", number(hidden));
+        add("", "");
+        add("Filter", filterText_);
+        add("Sort order", browser_.KEYSORTCOMPONENTS);
+        add("", "");
+        add("Window size", std::to_string(window.place().width) + " x " + std::to_string(window.place().height));
+        // The window's design font (the host lays the window out in its own).
+        add("Font", "MS Sans Serif");
+        add("Font size", number(8));
+        add("", "");
+        add("Browse type", records >= 0 && records <= browser_.FILELOADEDMAX ? "File loaded" : "Page loaded");
+        add("Queue records", number(static_cast<long long>(window[list_].rows.size())));
+        add("", "");
+        add("List separator", exportSeparator());
+        const std::string disable =
+            browser_.BROWSEATTRIBUTE ? rt::clip(browser_.BROWSEATTRIBUTE->VALUE("DisableColumns")) : std::string();
+        if (!disable.empty()) add("Columns to disable", disable);
+        std::string base = settingsFile_;
+        if (base.ends_with("_browse.xml")) base.erase(base.size() - std::string_view("_browse.xml").size());
+        add("Base File", base);
+        std::string summary;
+        for (std::size_t row = 1; row <= info.records(); ++row) {
+            info.get(row);
+            const std::string name = info.text(0);
+            if (name == "Driver" || name == "Prefix" || name == "Size in bytes" || name == "Number of records" ||
+                name == "Record length" || name == "Number of columns" || name == "Hidden columns")
+                summary += (summary.empty() ? "" : "  ") + name + ": " + info.text(1);
+        }
+        window.setText(status_, summary);
+        return info;
+    }
+
+    // The settings every browse window shares; the edit mode and the column
+    // disabling change in this window at once.
+    void globalSettings() {
+        GlobalSettingsState state;
+        state.askProcedure = browse_->UpdateProcedure ? 1 : 0;
+        if (!EditGlobalSettings(*browser_.BROWSEATTRIBUTE, state)) return;
+        browse_->UpdateProcedure = state.askProcedure ? 1 : 0;
+        if (state.wildcardsChanged) ApplyDisableColumns();
+        if (rt::clip(exportSeparator()).empty())
+            rt::message("Blank SELF.CSVSeparator", "Global Settings", rt::Icon::Exclamation);
+        browse_->Reset(*this, true);
     }
 
     // A new record through the form, every field shown, the rules' cascade off.
@@ -429,9 +630,7 @@ class BrowseWindow : public classlib::WindowManager {
         else
             relation.CancelAutoInc();
         form_.CASCADEUPDATES = cascade;
-        for (const Column& column : columns_)
-            form_.HIDEFIELD(declaration().fields[static_cast<std::size_t>(column.field)].label,
-                            column.settings.colwidth == 0);
+        ApplyDisableColumns();
         return result;
     }
 
@@ -453,6 +652,9 @@ class BrowseWindow : public classlib::WindowManager {
     std::unique_ptr<KeyedList> browse_;
     bool opened_ = false;
     PRORECORDEDITCLASS form_;
+    int info_ = 0, status_ = 0;
+    TagPlace tagPlace_;
+    int tools_ = 0;
     int insert_ = 0, edit_ = 0, delete_ = 0;
     int open_ = 0, sort_ = 0, setFilter_ = 0, reset_ = 0, related_ = 0, export_ = 0, list_ = 0, close_ = 0;
     std::string filterText_;

@@ -61,6 +61,13 @@ class PROQCLASS {
     int IMPORTFROMXML(std::string_view fileName, RecordQueue& queue, std::string_view rootName,
                       std::string_view rowName, bool append);
 
+    // The queue in the window "Queue": one column per field with a picture
+    // worked out from the values, a record view of the highlighted row, CSV
+    // and XML export (PROQCLASSVIEW.cpp). Returns when the window closes.
+    void VIEW(RecordQueue& queue, std::string_view title = {});
+    // One record's fields (an array's elements one row each) as names and values.
+    void VIEWRECORD(const RecordRef& record, std::string_view title = {}, bool stripPrefix = true);
+
     // A file name without folder: \\ / : * ? " < > | become "_".
     static std::string LEGALIZEFILENAME(std::string_view name);
     // & < > " ' as references; CR and LF too unless `keepLineBreaks`.

@@ -20,14 +20,13 @@
 #include <vector>
 
 #include "platform/storage/Declaration.h"
+#include "tablebrowser/classes/RecordQueue.h"
 
 namespace classlib {
 class RelationManager;
 }
 
 namespace tablebrowser {
-
-class RecordQueue;
 
 struct RECORDFIELDQTYPE {
     std::int32_t FIELDNO = 0;   // the field's position in the record, 1 first
@@ -55,13 +54,6 @@ struct FIELDREFQTYPE {
     std::int32_t SEQNO = 0;  // 1-based row of the field list
 };
 using FieldRefQueue = std::vector<FIELDREFQTYPE>;
-
-// A record as the form sees it: its fields' declarations and its buffer.
-struct RecordRef {
-    std::span<const storage::FieldDeclaration> fields;
-    unsigned char* buffer = nullptr;
-    std::size_t length = 0;
-};
 
 // Save codes of the form.
 enum : std::uint8_t { EditCancelled = 0, EditSaveAlone = 1, EditSaveRelated = 2, EditUnchangedRelated = 3 };

@@ -25,7 +25,6 @@
 #include "platform/runtime/Number.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Picture.h"
-#include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
@@ -60,6 +59,16 @@ constexpr storage::FieldDeclaration kExportFields[] = {
     {.label = "EXPORTVALUE", .type = storage::FieldType::String, .offset = 80, .size = 1024},
 };
 constexpr std::size_t kExportLength = 1104;
+
+// The pictures the form had to change.
+constexpr storage::FieldDeclaration kChangeFields[] = {
+    {.label = "CHANGECOL", .type = storage::FieldType::Long, .offset = 0, .size = 4},
+    {.label = "CHANGENAME", .type = storage::FieldType::String, .offset = 4, .size = 80},
+    {.label = "PREVPICTURE", .type = storage::FieldType::String, .offset = 84, .size = 40},
+    {.label = "NEWPICTURE", .type = storage::FieldType::String, .offset = 124, .size = 40},
+    {.label = "CHANGEVALUE", .type = storage::FieldType::String, .offset = 164, .size = 64},
+};
+constexpr std::size_t kChangeLength = 228;
 
 std::string cut(std::string_view text, std::size_t width) {
     return std::string(text.substr(0, std::min(text.size(), width)));
@@ -115,6 +124,7 @@ class EditForm : public classlib::WindowManager {
     }
 
     std::uint8_t code() const { return code_; }
+    RecordQueue changes{kChangeFields, kChangeLength};  // ChangeQ
 
     Level Init() override {
         const Level level = WindowManager::Init();
@@ -201,8 +211,13 @@ class EditForm : public classlib::WindowManager {
         if (startsNoCase(row.PICTURE, "@n")) {
             const std::string fitted = fittedPicture(row.FIELDVALUE, row.PICTURE);
             if (fitted != row.PICTURE) {
-                rt::trace("Pictures changed to fit field size or type: " + row.FIELDNAME + ", " + row.PICTURE +
-                          " -> " + fitted);
+                changes.clearRecord();
+                changes.setText(0, std::to_string(rows_.size() + 1));
+                changes.setText(1, row.FIELDNAME);
+                changes.setText(2, row.PICTURE);
+                changes.setText(3, fitted);
+                changes.setText(4, cut(row.FIELDVALUE, 64));
+                changes.add();
                 row.PICTURE = fitted;
             }
         }
@@ -438,6 +453,7 @@ std::uint8_t PRORECORDEDITCLASS::EDIT(const RecordRef& record, std::string_view 
                                       RecordQueue* rows) {
     if (!rows && rebuild) BUILDRECORDFIELDQ(record, RECORDFIELDQ, &FIELDREFQ);
     EditForm form(*this, &record, rows, std::string(title));
+    if (form.changes.records() > 0) PROQCLASS().VIEW(form.changes, "Pictures changed to fit field size or type");
     form.Run();
     return form.code();
 }

@@ -20,6 +20,14 @@
 
 namespace tablebrowser {
 
+// Any record as code that knows nothing of its type sees it: its fields'
+// declarations and its buffer (a data file's record, a queue's row buffer).
+struct RecordRef {
+    std::span<const storage::FieldDeclaration> fields;
+    unsigned char* buffer = nullptr;
+    std::size_t length = 0;
+};
+
 class RecordQueue {
   public:
     RecordQueue(std::span<const storage::FieldDeclaration> fields, std::size_t recordLength);

@@ -2,11 +2,13 @@
 // save codes and questions, and changes made from a table's browse window
 // through the relation manager's rules.
 #include <cstring>
+#include <map>
 
 #include "dictionary/Records.h"
 #include "platform/classlib/WindowEvents.h"
 #include "platform/runtime/Text.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
+#include "tablebrowser/classes/TagWindow.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
 #include "tablebrowser/tool/TableBrowserLinks.h"
 #include "tests/tablebrowser/TableBrowserFixture.h"
@@ -104,9 +106,9 @@ class RecordFormTest : public TableBrowserTest {
         form.HIDEFIELD("T:HUNDRED", true);
         form.HIDEFIELD("T:GRID", true);
         std::memcpy(buffer.data() + 129, "Bessie", 6);
-        const double amount = 123456.78;
-        std::memcpy(buffer.data() + 5439, &amount, sizeof amount);
+        setAmount(12.5);
     }
+    void setAmount(double amount) { std::memcpy(buffer.data() + 5439, &amount, sizeof amount); }
     // Runs the form and lets `act` work its window; the code it returned.
     int run(const std::function<void(classlib::Window&)>& act) {
         int code = -1;
@@ -134,7 +136,18 @@ class RecordFormTest : public TableBrowserTest {
 };
 
 TEST_F(RecordFormTest, ShowsTheVisibleFieldsWithTextsInATextBoxAndWidensANumberThatDoesNotFit) {
-    run([&](classlib::Window& w) {
+    setAmount(123456.78);
+    int code = -1;
+    windows.start([&] { code = form.EDIT(record, "ZtT.Tps", false); });
+    // The widened picture is listed before the form opens.
+    classlib::Window& changed = windows.window("Pictures changed to fit field size or type");
+    const auto listed = windows.rows(changed, "?LIST");
+    ASSERT_EQ(1u, listed.size());
+    EXPECT_EQ("AMOUNT", listed[0][1]);
+    EXPECT_EQ("@n5.2", listed[0][2]);
+    EXPECT_EQ("@n12.2", listed[0][3]);
+    windows.press(changed, "?CLOSEBUTTON");
+    [&](classlib::Window& w) {
         const auto rows = windows.rows(w, "?LIST");
         std::vector<std::string> shown;
         for (const auto& row : rows) shown.push_back(row[0]);
@@ -147,8 +160,9 @@ TEST_F(RecordFormTest, ShowsTheVisibleFieldsWithTextsInATextBoxAndWidensANumberT
         windows.pick(w, "?LIST", 5);
         EXPECT_EQ("Size: 8  Picture: @n12.2", w.control("?Status:3").text);
         windows.press(w, "?CANCELBUTTON");
-    });
+    }(windows.window("Edit ZtT.Tps"));
     EXPECT_FALSE(windows.isOpen("Edit"));
+    EXPECT_EQ(0, code);
 }
 
 // Save's code and question by save mode and confirmation.
@@ -238,6 +252,38 @@ TEST_F(RecordFormTest, ExportProposesALegalNameFromTheTitleAndTheFirstValue) {
     EXPECT_NE(std::string::npos, windows.asked()[0].find("Save ZtT.Tps"));
 }
 
+TEST_F(RecordFormTest, TheTagWindowGivesTicksBackOnlyAfterOkAndOffersOnlyListedRows) {
+    std::vector<TagRow> rows = {{"A", {}, false, true}, {"B", {}, true, true}, {"C", {}, true, false}};
+    TagPlace place;
+    int result = -1;
+    auto ticks = [&] {
+        std::string out;
+        for (const TagRow& row : rows) out += row.TICKED ? "1" : "0";
+        return out;
+    };
+    windows.start([&] { result = TagWindow(rows, false, place, "Pick"); });
+    classlib::Window& w = windows.window("Pick");
+    EXPECT_EQ(2u, windows.rows(w, "?TAGQ").size());
+    windows.press(w, "?TAGINVERTBUTTON");
+    windows.press(w, "?TAGINVERTBUTTON");
+    // Inverted twice: the ticks as they opened (the icon 1 an empty box, 2 a ticked one).
+    EXPECT_EQ("1", w.control("?TAGQ").rows[0].fields[1]);
+    EXPECT_EQ("2", w.control("?TAGQ").rows[1].fields[1]);
+    windows.press(w, "?TAGSELECTALLBUTTON");
+    windows.press(w, "?TAGCANCELBUTTON");
+    EXPECT_EQ(0, result);
+    EXPECT_EQ("011", ticks());
+
+    windows.start([&] { result = TagWindow(rows, false, place, "Pick"); });
+    classlib::Window& again = windows.window("Pick");
+    windows.press(again, "?TAGSELECTNONEBUTTON");
+    windows.pick(again, "?TAGQ", 1);
+    windows.press(again, "?TAGSELECTBUTTON");
+    windows.press(again, "?TAGOKBUTTON");
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("101", ticks());  // C was not offered and keeps its tick
+}
+
 class BrowseFormTest : public TableBrowserTest {
   protected:
     void SetUp() override {
@@ -245,7 +291,11 @@ class BrowseFormTest : public TableBrowserTest {
         dictionary.SETFILEDEFQ(files);
         RegisterDictionary(dictionary);
         settings.INIT("browse", folder_.string());
-        settings.ADD("AskProcedure", "1");
+        for (const auto& [name, value] : {std::pair{"CSVSeparator", ""}, {"DisableColumns", ""}, {"FilterMethod", "1"},
+                                          {"AskProcedure", "1"}, {"ArrowAction", "24"}, {"DeleteAction", "1"},
+                                          {"EnterAction", "0"}, {"FocusLossAction", "0"}, {"TabAction", "0"},
+                                          {"EIPInsert", "0"}})
+            settings.ADD(name, value);
         browsers = prepareBrowseObjects(dictionary, list, &settings);
         for (const auto& [number, code] : {std::pair{1u, "C1"}, {2u, "A2"}}) {
             dict::Access::ZTC10().ClearBuffer();
@@ -377,6 +427,113 @@ TEST_F(BrowseFormTest, ADeleteTheRulesRefuseChangesNothingAndCascadeTakesTheDepe
     EXPECT_TRUE(classified().empty());
     EXPECT_EQ(1u, windows.rows(a, "?LIST").size());
     windows.close(a);
+}
+
+TEST_F(BrowseFormTest, HiddenColumnsLeaveTheListAndTheFormAndEveryColumnCannotBeHidden) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& w = windows.window("ZtC10");
+    auto width = [&](std::size_t column) { return w.control("?LIST").format.columns.at(column).width; };
+    windows.answerPopup(1);
+    windows.press(w, "?TOOLSBUTTON");
+    classlib::Window& tags = windows.window("Select columns to hide");
+    windows.pick(tags, "?TAGQ", 2);
+    windows.press(tags, "?TAGSELECTBUTTON");
+    windows.press(tags, "?TAGOKBUTTON");
+    EXPECT_EQ(0, width(1));
+    EXPECT_EQ(60, width(0));
+    const std::string hiddenName = w.control("?LIST").format.columns[1].heading;
+
+    // Every column ticked is refused and the tag window comes again; Cancel keeps the columns.
+    windows.answerPopup(1);
+    windows.press(w, "?TOOLSBUTTON");
+    classlib::Window& all = windows.window("Select columns to hide");
+    windows.press(all, "?TAGSELECTALLBUTTON");
+    windows.press(all, "?TAGOKBUTTON");
+    ASSERT_FALSE(host.shown().empty());
+    EXPECT_EQ("Denied", host.shown().back().box.caption);
+    windows.press(windows.window("Select columns to hide"), "?TAGCANCELBUTTON");
+    EXPECT_EQ(60, width(0));
+    EXPECT_EQ(0, width(1));
+
+    // The form does not show the hidden field.
+    windows.pick(w, "?LIST", 1);
+    windows.press(w, "?EDIT");
+    classlib::Window& form = windows.window("Edit ZtC10");
+    for (const auto& row : windows.rows(form, "?LIST")) EXPECT_NE(hiddenName, row[0]);
+    windows.press(form, "?CANCELBUTTON");
+
+    host.answer("Yes");
+    windows.answerPopup(2);
+    windows.press(w, "?TOOLSBUTTON");
+    EXPECT_EQ(60, width(1));
+    windows.close(w);
+}
+
+TEST_F(BrowseFormTest, ColumnsMatchedByTheDisableWildcardsCannotBeChangedInTheForm) {
+    settings.SET("DisableColumns", "*CODE||animalnum?er");
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& w = windows.window("ZtC10");
+    windows.pick(w, "?LIST", 1);
+    windows.press(w, "?EDIT");
+    classlib::Window& form = windows.window("Edit ZtC10");
+    auto readOnly = [&](const std::string& name) {
+        windows.pick(form, "?LIST", formRow(form, name));
+        return form.control("?FIELDVALUE").readOnly;
+    };
+    EXPECT_TRUE(readOnly("AnimalNumber"));
+    EXPECT_TRUE(readOnly("AnimalCode"));
+    EXPECT_TRUE(readOnly("DamCode"));
+    EXPECT_FALSE(readOnly("Sex"));
+    windows.press(form, "?CANCELBUTTON");
+    windows.close(w);
+}
+
+TEST_F(BrowseFormTest, InfoListsTheTableAndTheStatusBarSumsItUp) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& w = windows.window("ZtC10");
+    const std::string status = w.control("?Status:1").text;
+    EXPECT_NE(std::string::npos, status.find("Prefix: C10  ")) << status;
+    EXPECT_NE(std::string::npos, status.find("Number of records: 2")) << status;
+    EXPECT_EQ(std::string::npos, status.find("Hidden columns")) << status;
+    windows.press(w, "?INFOBUTTON");
+    classlib::Window& info = windows.window("Info");
+    std::map<std::string, std::string> shown;
+    for (const auto& row : windows.rows(info, "?LIST")) shown[rt::clip(row[0])] = rt::clip(row[1]);
+    EXPECT_EQ("2", shown["Number of records"]);
+    EXPECT_EQ("File loaded", shown["Browse type"]);
+    EXPECT_TRUE(shown["Base File"].ends_with("ZtC10")) << shown["Base File"];
+    windows.press(info, "?CLOSEBUTTON");
+    windows.close(w);
+}
+
+TEST_F(BrowseFormTest, GlobalSettingsSwitchTheEditModeAtOnceAndStoreWhatWasSaved) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& w = windows.window("ZtC10");
+    windows.answerPopup(6);
+    windows.press(w, "?TOOLSBUTTON");
+    classlib::Window& cancelled = windows.window("Global Settings");
+    windows.type(cancelled, "?WILDCARDSTR", "*code");
+    windows.press(cancelled, "?CANCELBUTTON");
+    EXPECT_EQ("", settings.VALUE("DisableColumns"));
+
+    windows.answerPopup(6);
+    windows.press(w, "?TOOLSBUTTON");
+    classlib::Window& g = windows.window("Global Settings");
+    EXPECT_FALSE(windows.enabled(g, "?THISFILTERMETHOD:2"));
+    windows.type(g, "?WILDCARDSTR", "*code");
+    windows.press(g, "?THISASKPROCEDURE:2");
+    windows.press(g, "?SAVEBUTTON");
+    EXPECT_EQ("*code", settings.VALUE("DisableColumns"));
+    EXPECT_EQ("0", settings.VALUE("AskProcedure"));
+    EXPECT_EQ("24", settings.VALUE("ArrowAction"));  // the actions stored as they were
+    // Edit now edits in place.
+    windows.pick(w, "?LIST", 1);
+    windows.press(w, "?EDIT");
+    EXPECT_FALSE(windows.isOpen("Edit"));
+    windows.type(w, "?EditInPlace", "5");
+    windows.key(w, classlib::Key::Enter);
+    EXPECT_TRUE(animalThere(5));
+    windows.close(w);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// A list's column widths on screen: a column of width 0 is hidden (and shown
+// again when the format gives it a width), and a width the user drags goes
+// back into the list's format, where a window that keeps its widths finds it.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include "QtTesting.h"
+#include "platform/classlib/WindowManager.h"
+
+using namespace classlib;
+
+namespace {
+
+class ThreeColumns : public WindowManager {
+  public:
+    ThreeColumns() : WindowManager("ThreeColumns", "Three columns") {
+        list = window.add(ControlType::List, "?List");
+        window.setFormat(list, "40L(2)|M~A~@s5@0L(2)|M~B~@s5@40L(2)|M~C~@s5@");
+        window.setRows(list, {ListRow{{"a", "b", "c"}}});
+        SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+    }
+    int list = 0;
+};
+
+using QtListWidths = qttest::HostFixture;
+
+TEST_F(QtListWidths, AWidthZeroHidesAColumnAndADraggedWidthReachesTheFormat) {
+    ThreeColumns* shown = nullptr;
+    host.start([&] {
+        ThreeColumns w;
+        shown = &w;
+        w.Run();
+        shown = nullptr;
+    });
+    Window& w = window("Three columns");
+    auto* table = qobject_cast<QTableView*>(widget(w, "?List"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->isColumnHidden(0));
+    EXPECT_TRUE(table->isColumnHidden(1));
+
+    table->horizontalHeader()->resizeSection(0, table->columnWidth(0) * 3);
+    host.settle();
+    EXPECT_GT(w[shown->list].format.columns[0].width, 80);
+    EXPECT_EQ(40, w[shown->list].format.columns[2].width);  // the stretching last column keeps its own
+
+    w.setFormat(shown->list, "40L(2)|M~A~@s5@30L(2)|M~B~@s5@0L(2)|M~C~@s5@");
+    host.settle();
+    EXPECT_FALSE(table->isColumnHidden(1));
+    EXPECT_TRUE(table->isColumnHidden(2));
+    click(w, "?Close");
+    EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+}
+
+}  // namespace
