@@ -11,6 +11,10 @@
 //   one transaction per file, values converted by plain C++ casts, the same
 //   indexes created after loading, then the same renames into place.
 // Run by hand: build/bench/upgrade/bench_upgrade; the ratio is printed at the end.
+//
+// A run under nice -n 10 on the shared 8-core machine (load about 15), three
+// iterations each, 14 files of the herd in an older layout: conversion
+// 20.31 s against the floor's 11.12 s (1.83x wall, 1.92x CPU).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
