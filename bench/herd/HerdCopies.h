@@ -23,11 +23,12 @@
 
 namespace herd {
 
-// The program folder's shared code files (sexes, phases, status codes ...)
+// The program folder's shared code files (sexes, phases, status codes, the
+// birth-notification forms ...)
 // named in the current folder, where mavro would name them in its own.
 inline void nameProgramFiles() {
     const std::pair<rt::FixedString<128>*, const char*> files[] = {
-        {&dict::GLO::CS02, "ZkS02"}, {&dict::GLO::CS03, "ZkS03"}, {&dict::GLO::CS05, "ZkS05"},
+        {&dict::GLO::CN01, "ZkN01"}, {&dict::GLO::CS02, "ZkS02"}, {&dict::GLO::CS03, "ZkS03"}, {&dict::GLO::CS05, "ZkS05"},
         {&dict::GLO::CS06, "ZkS06"}, {&dict::GLO::CS07, "ZkS07"}, {&dict::GLO::CS08, "ZkS08"},
         {&dict::GLO::CS09, "ZkS09"}, {&dict::GLO::CS10, "ZkS10"}, {&dict::GLO::CS13, "ZkS13"},
         {&dict::GLO::CS14, "ZkS14"}, {&dict::GLO::CS15, "ZkS15"}, {&dict::GLO::CS16, "ZkS16"},
