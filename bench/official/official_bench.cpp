@@ -11,6 +11,15 @@
 // writing the same work rows, numbers and lines with stdio, in one
 // transaction). The ratios are printed when the program ends.
 //
+// First run, 17 December 2026, 8-core machine shared with other builds,
+// nice -n 10, seconds a run (wall; CPU ratio beside):
+//
+//   Simmentaler grid, 2,000 calves, 201 pages  5.53  floor 24.3  (the floor
+//     still scans: one of its look-ups misses its partial index; not ratioed)
+//   weights of 5,000 tagged animals, 685 pages 8.14  floor 0.184 ratio 44 (44)
+//     (the report walks all 50,000 animals through its filter expression)
+//   birth export: stops at "control ?PRINT cannot be pressed now" on this herd
+//
 //   build/bench/official/bench_official
 #include <benchmark/benchmark.h>
 
@@ -153,7 +162,7 @@ void BM_IntergisBirthExport_Floor(benchmark::State& state) {
     auto* calving = f.sql(file::ZTC15, "SELECT \"COWMASS\" FROM records WHERE \"CALVINGNUMBER\" = ?1");
     auto* herdRow = f.sql(file::ZTH10, "SELECT \"BREEDERNUMBER\" FROM records WHERE \"HERDCODE\" = ?1 COLLATE KVNOCASE");
     auto* dam = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE");
-    auto* sire = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
+    auto* sire = f.sql(file::ZTC10, "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
     auto* clear = f.sql("ZtW50", "DELETE FROM records");
     auto* add = f.sql("ZtW50",
                       "INSERT INTO records (\"ANIMALNUMBER\", \"ANIMALCODE\", \"HERDCODE\", \"BIRTHDATE\", \"SEX\", "
@@ -259,7 +268,7 @@ void BM_SimmentalerGrid2000_Floor(benchmark::State& state) {
                          "\"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"DAMCODE\" <> '' ORDER BY rid LIMIT ?1");
     auto* dam = f.sql(file::ZTC10,
                       "SELECT \"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE");
-    auto* sire = f.sql(file::ZTC10, "SELECT \"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
+    auto* sire = f.sql(file::ZTC10, "SELECT \"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
     auto* calf = f.sql(file::ZTC16, "SELECT \"CALVINGNUMBER\" FROM records WHERE \"CALFCODE\" = ?1 COLLATE KVNOCASE");
     auto* calving = f.sql(file::ZTC15, "SELECT \"COWMASS\" FROM records WHERE \"CALVINGNUMBER\" = ?1");
     std::size_t rows = 0;
