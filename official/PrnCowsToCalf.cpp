@@ -27,9 +27,11 @@ class PrnCowsToCalfWindow : public shared::SetUpWindow {
         dateEntry(window, "?LOC:FROMDATE", fromDate_);
         window.add(ControlType::Prompt, "?LOC:TODATE:PROMPT", "&To Date .:");
         dateEntry(window, "?LOC:TODATE", toDate_);
-        window.add(ControlType::Group, "?SortGroup", "Sort");
+        const int sort = window.add(ControlType::Group, "?SortGroup", "Sort");
         byCode_ = checkBox(window, "?LOC:SORT1", "Animal Code", sort1_);
         byDate_ = checkBox(window, "?LOC:SORT2", "Expected Calving Date", sort2_);
+        // The two order boxes stand inside the group that names them.
+        for (const int box : {byCode_, byDate_}) window[box].parent = sort;
         printAndCancel({.equate = "?Print", .text = "&Print", .icon = "Print.ico"},
                        {.equate = "?Close", .text = "Close", .icon = "Close.ico"}, false);
     }
