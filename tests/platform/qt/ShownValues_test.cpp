@@ -85,3 +85,20 @@ TEST_F(QtShownValues, AnIconColumnHoldsItsIconBesideTheWholeText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's texts are Windows-1252, yet a message written into the source
+// as it reads arrives in UTF-8: both show the same letters, and neither is
+// converted twice ("LÃªer").
+TEST(QtText, WindowsTextAndUtf8WrittenInTheSourceShowTheSameLetters) {
+    const QString expected = QString::fromUtf8("L\xC3\xAA" "er gered \xE2\x80\x93 Tatoe\xC3\xAB" "er");
+    EXPECT_EQ(qthost::toQt("L\xEA" "er gered \x96 Tatoe\xEB" "er"), expected);
+    EXPECT_EQ(qthost::toQt("L\xC3\xAA" "er gered \xE2\x80\x93 Tatoe\xC3\xAB" "er"), expected);
+    // Windows-1252 that only looks like the start of UTF-8 stays Windows-1252.
+    EXPECT_EQ(qthost::toQt("\xC3"), QString::fromUtf8("\xC3\x83"));
+    EXPECT_EQ(qthost::toQt("\xE9t\xE9"), QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    EXPECT_EQ(qthost::toQt("plain"), QString("plain"));
+}
+
+}  // namespace
