@@ -332,8 +332,12 @@ void QtWindow::syncList(Control& c, View& v) {
             table->setColumnHidden(static_cast<int>(i), column.width <= 0);
             if (column.width <= 0) continue;
             const int beside = column.icon || column.transparentIcon ? icon : 0;
-            table->setColumnWidth(static_cast<int>(i), std::max(24, column.width * unit / 4 + 8) + beside);
-            columnsWidth += table->columnWidth(static_cast<int>(i));
+            const int width = std::max(24, column.width * unit / 4 + 8) + beside;
+            table->setColumnWidth(static_cast<int>(i), width);
+            // The width asked for, not the one shown: the last column
+            // stretches over a window already sized, and counting that would
+            // make the window a scroll bar wider each time it opens.
+            columnsWidth += width;
         }
         v.settingWidths = false;
         // The list is as wide as its columns, so its window opens showing

@@ -5,9 +5,11 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <filesystem>
 
 #include "QtTesting.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/runtime/IniClass.h"
 
 using namespace classlib;
 
@@ -51,6 +53,32 @@ TEST_F(QtListWidths, AWidthZeroHidesAColumnAndADraggedWidthReachesTheFormat) {
     EXPECT_TRUE(table->isColumnHidden(2));
     click(w, "?Close");
     EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+}
+
+// A window that keeps its place opens as wide as it closed, however often: the
+// list's last column stretches over the width it is given, and that must not
+// count towards the width the list asks for next time.
+TEST_F(QtListWidths, AWindowThatKeepsItsPlaceOpensAsWideAsItClosed) {
+    const std::filesystem::path ini = std::filesystem::temp_directory_path() / "kovantra-qt-list-width.ini";
+    std::filesystem::remove(ini);
+    rt::IniClass settings(ini.string());
+    host.useSettings(settings);
+    std::vector<std::string> widths;
+    for (int round = 0; round < 3; ++round) {
+        host.start([] {
+            ThreeColumns w;
+            w.KeepPosition = true;
+            w.Run();
+        });
+        Window& w = window("Three columns");
+        click(w, "?Close");
+        ASSERT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+        widths.push_back(settings.fetch("ThreeColumns", "Width", ""));
+    }
+    ASSERT_FALSE(widths[0].empty());
+    EXPECT_EQ(widths[1], widths[0]);
+    EXPECT_EQ(widths[2], widths[0]);
+    std::filesystem::remove(ini);
 }
 
 }  // namespace
