@@ -89,7 +89,7 @@ GridColumn parentColumn(std::vector<std::string> heading, std::int32_t width, bo
                  [parent] {
                      return Value{parent().HERDDESIGNATIONMARK.clipped() + parent().TATOOCODE.clipped()};
                  },
-                 {"Tatoeëer Nr.", "Tatoo No."}}}};
+                 {"Tatoe\xEB" "er Nr.", "Tatoo No."}}}};
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ void PrintNewSimmentalerBN() {
                            {420, 280, 0, "@s2", dq::monthOfBirth, {"MM"}},
                            {700, 283, 0, "@s2", dq::dayOfBirth, {"DD"}}}});
     c.push_back(
-        {.heading = {"Tatoeëer", "Tatoo"},
+        {.heading = {"Tatoe\xEB" "er", "Tatoo"},
          .number = "3",
          .width = 1033,
          .cells = {

@@ -3,6 +3,7 @@
 // not-for-registration mark, the parents' tattoos and breeds), the newer
 // form's row codes, eleven rows and calf-record message, and the herd book's
 // page numbers.
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -176,6 +177,10 @@ TEST_F(SimmentalerFormsTest, TheNewFormPrintsElevenRowsAPageWithItsRowCodes) {
     EXPECT_EQ(first[5633 + 30], "R");
     EXPECT_EQ(lines(0).front(), "GEBOORTEKENNISGEWING VIR RAS (MERK ASB.) :");
     EXPECT_FALSE(linesStarting("SIMMENTALER (  ) SIMBRA (  ) COM - KOM (  )").empty());
+    // The Afrikaans heading prints its "e" with the diaeresis as one letter.
+    EXPECT_TRUE(std::any_of(pages.at(0).items.begin(), pages.at(0).items.end(), [](const report::PageItem& item) {
+        return item.text == "Tatoe\xC3\xAB" "er";
+    }));
     // One message names the calves without a calf record; their rows print all the same.
     ASSERT_EQ(host.shown().size(), 1u);
     EXPECT_EQ(host.shown().back().box.text,
