@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -25,6 +26,7 @@
 #include <thread>
 
 #include "platform/classlib/GraphPrint.h"
+#include "platform/classlib/WindowMetrics.h"
 #include "platform/classlib/WindowPopup.h"
 #include "platform/qt/QtGraph.h"
 #include "platform/qt/QtLook.h"
@@ -102,6 +104,11 @@ QtHost::QtHost() : previousHost_(classlib::windowHost()), previousServices_(clas
     rt::setMessageHost(this);
     rt::setShellService(this);
     rt::setClock({});
+    // A font's dialog-unit cell as the screen draws it.
+    classlib::setCellMeasure([](const classlib::FontSpec& font) {
+        const QFontMetrics metrics(toQFont(font, QApplication::font()));
+        return classlib::CellSize{100 * metrics.averageCharWidth() / 4, 100 * metrics.height() / 8};
+    });
     rt::setReadyNotifier([this] { schedule(); });
     // A procedure on the main thread itself (outside any logical thread)
     // waits here: Qt's events are handled until one concerns it.
@@ -124,6 +131,7 @@ QtHost::~QtHost() {
     }
     windows_.clear();
     classlib::setGraphPrinter({});
+    classlib::setCellMeasure({});
     rt::setReadyNotifier({});
     rt::setIdleHandler({});
     rt::setShellService(nullptr);

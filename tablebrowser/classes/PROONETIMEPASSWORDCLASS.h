@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tablebrowser {
 
@@ -16,6 +18,11 @@ class PROONETIMEPASSWORDCLASS {
     using Clock = std::chrono::steady_clock;
     virtual ~PROONETIMEPASSWORDCLASS() = default;
 
+    // Asks for the password of a random challenge in the window "Onetime
+    // Password" (at once true while a timed grant runs). True: access granted.
+    virtual bool ASK(std::string_view target);
+    // The support side's window: the password of a typed number.
+    virtual void GIVE();
     // The password of challenge `number` for a grant of `minutes` (0: once only).
     virtual std::int32_t CALC(std::int32_t number, std::int32_t minutes) const;
     // Records a granted password: a timed grant lets ASK through until it ends
@@ -33,6 +40,10 @@ class PROONETIMEPASSWORDCLASS {
     std::string POSTSTRING;
     std::int32_t BACKDOORPASSWORD = 0;
     bool ONCEONLY = false;
+
+    // The clock grants are measured on (the steady clock when empty).
+    std::function<Clock::time_point()> clock;
+    Clock::time_point now() const { return clock ? clock() : Clock::now(); }
 };
 
 }  // namespace tablebrowser

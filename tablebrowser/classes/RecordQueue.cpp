@@ -10,6 +10,10 @@
 
 namespace tablebrowser {
 
+bool isQueueReference(const storage::FieldDeclaration& field) {
+    return field.picture == kQueueReference && field.size == sizeof(RecordQueue*);
+}
+
 RecordQueue::RecordQueue(std::span<const storage::FieldDeclaration> fields, std::size_t recordLength)
     : fields_(fields), buffer_(recordLength) {
     clearRecord();
@@ -24,6 +28,10 @@ void RecordQueue::clearRecord() {
 
 std::string RecordQueue::text(std::size_t field) const {
     const auto& declaration = fields_[field];
+    if (isQueueReference(declaration)) {
+        const RecordQueue* queue = referencedQueue(field);
+        return queue ? "Queue (" + std::to_string(queue->records()) + ")" : std::string();
+    }
     if (declaration.type == storage::FieldType::Group)
         return rt::clip(std::string_view(reinterpret_cast<const char*>(buffer_.data()) + declaration.offset,
                                          declaration.size));
@@ -32,6 +40,7 @@ std::string RecordQueue::text(std::size_t field) const {
 
 void RecordQueue::setText(std::size_t field, std::string_view text) {
     const auto& declaration = fields_[field];
+    if (isQueueReference(declaration)) return;  // a reference is never made from text
     if (declaration.type == storage::FieldType::Group) {
         unsigned char* p = buffer_.data() + declaration.offset;
         std::memset(p, ' ', declaration.size);
@@ -42,7 +51,19 @@ void RecordQueue::setText(std::size_t field, std::string_view text) {
 }
 
 bool RecordQueue::numeric(std::size_t field) const {
-    return classlib::ViewFile::numericField(fields_[field]);
+    return !isQueueReference(fields_[field]) && classlib::ViewFile::numericField(fields_[field]);
+}
+
+RecordQueue* RecordQueue::referencedQueue(std::size_t field) const {
+    if (field >= fields_.size() || !isQueueReference(fields_[field])) return nullptr;
+    RecordQueue* queue = nullptr;
+    std::memcpy(&queue, buffer_.data() + fields_[field].offset, sizeof queue);
+    return queue;
+}
+
+void RecordQueue::setReferencedQueue(std::size_t field, RecordQueue* queue) {
+    if (field >= fields_.size() || !isQueueReference(fields_[field])) return;
+    std::memcpy(buffer_.data() + fields_[field].offset, &queue, sizeof queue);
 }
 
 std::string RecordQueue::columnName(std::size_t field) const {

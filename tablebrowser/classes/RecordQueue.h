@@ -28,6 +28,14 @@ struct RecordRef {
     std::size_t length = 0;
 };
 
+class RecordQueue;
+
+// The picture that declares a field as a reference to another queue: an
+// 8-byte field (declared Real, so a cleared record holds no reference) whose
+// bytes are a `RecordQueue*`. Viewers offer the queue it refers to.
+inline constexpr std::string_view kQueueReference = "&Q";
+bool isQueueReference(const storage::FieldDeclaration& field);
+
 class RecordQueue {
   public:
     RecordQueue(std::span<const storage::FieldDeclaration> fields, std::size_t recordLength);
@@ -45,6 +53,9 @@ class RecordQueue {
     std::string text(std::size_t field) const;
     void setText(std::size_t field, std::string_view text);
     bool numeric(std::size_t field) const;
+    // The queue a reference field of the buffer refers to (null: none, or no reference field).
+    RecordQueue* referencedQueue(std::size_t field) const;
+    void setReferencedQueue(std::size_t field, RecordQueue* queue);
     // The name a file gives the field: its label in lower case without prefix.
     std::string columnName(std::size_t field) const;
     // The field's index by label, without regard to case; -1 when none.
