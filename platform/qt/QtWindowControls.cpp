@@ -478,6 +478,17 @@ QWidget* QtWindow::makeList(const Control& c, QWidget* parent) {
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table, &QWidget::customContextMenuRequested, this, [this, id, table](const QPoint& at) {
         const QModelIndex index = table->indexAt(at);
+        const std::vector<int>& alerts = window_[id].alertKeys;
+        const int ctrlRight = classlib::Key::ctrl(classlib::Key::MouseRight);
+        if (index.isValid() && (QApplication::keyboardModifiers() & Qt::ControlModifier) &&
+            std::find(alerts.begin(), alerts.end(), ctrlRight) != alerts.end()) {
+            // A list that takes Ctrl with a right click: the cell is clicked, then the key comes.
+            act([&] {
+                window_.userPick(id, index.row() + 1, index.column() + 1);
+                window_.userKey(ctrlRight);
+            });
+            return;
+        }
         act([&] {
             window_.userRightClick(id, index.isValid() ? index.row() + 1 : 0,
                                    index.isValid() ? index.column() + 1 : 0);

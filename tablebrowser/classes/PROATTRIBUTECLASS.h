@@ -20,6 +20,9 @@ class PROATTRIBUTECLASS {
     virtual ~PROATTRIBUTECLASS() = default;
 
     virtual void ADD(std::string_view name, std::string_view value = {});
+    // The window "Attributes" over the settings as stored; "Save" stores the
+    // values the user gave and saves the set, "Cancel" keeps the file as it was.
+    virtual void EDIT();
     virtual std::string FILENAME() const;
     // An empty folder means the running program's folder.
     virtual void INIT(std::string_view name, std::string_view folder = {});
@@ -28,6 +31,8 @@ class PROATTRIBUTECLASS {
     virtual void SAVE();
     virtual void SET(std::string_view name, std::string_view value);
     virtual std::string VALUE(std::string_view name) const;
+    // The settings in the queue viewer, titled with the file's name.
+    virtual void VIEW();
 
     // The settings as rows (ATTRIBUTE, VALUE); null until first needed.
     const RecordQueue* attributes() const { return ATTRIBUTEQ.get(); }

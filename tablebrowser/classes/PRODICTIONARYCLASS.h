@@ -115,6 +115,13 @@ class PRODICTIONARYCLASS {
     // text, on one line when `oneLine`), 0 when cancelled (`text` unchanged).
     int EDITTEXT(std::string_view title, std::string& text, bool oneLine);
 
+    // The field picker: a table, one field or a run of fields of `files`,
+    // their references written into `result` ("C10:ANIMALNUMBER" with
+    // `withPrefix`); `result` stays as it was when nothing is chosen. A
+    // reference already in `result` preselects its table and field, else the
+    // last choice does.
+    static void SELECTFIELD(const FileDefQueue& files, std::string& result, bool withPrefix);
+
     bool ENABLETEXTHISTORY = false;
     std::string BEGINDELIMITER = "<";
     std::string ENDDELIMITER = ">";

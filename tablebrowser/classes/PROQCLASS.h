@@ -25,6 +25,10 @@
 
 #include "tablebrowser/classes/RecordQueue.h"
 
+namespace classlib {
+class FileManager;
+}
+
 namespace tablebrowser {
 
 class PROQCLASS {
@@ -67,6 +71,27 @@ class PROQCLASS {
     void VIEW(RecordQueue& queue, std::string_view title = {});
     // One record's fields (an array's elements one row each) as names and values.
     void VIEWRECORD(const RecordRef& record, std::string_view title = {}, bool stripPrefix = true);
+
+    // Every row of the queue added to the data file, the first bytes of each
+    // row (as many as the file's record has) as the record; the file created
+    // when missing. All or nothing: the rows, and the emptying asked for
+    // first, are one transaction, so a row that cannot be added leaves the
+    // file as it was (that row is shown with the error). A file of another
+    // layout is refused, never removed. 1 every row added, else 0.
+    int COPYTOFILE(classlib::FileManager& file, RecordQueue& queue, bool emptyFirst);
+    // Every record of the file (in its natural order, those the filter holds
+    // for when one is given; the file's fields by their labels) added to the
+    // queue. 1 done, also when the file does not exist; 0 on a failure.
+    int COPYFROMFILE(classlib::FileManager& file, RecordQueue& queue, bool append,
+                     std::string_view filter = {});
+
+    // Move and size a control of the calling thread's newest window (dialog units).
+    static void MOVEX(std::int32_t feq, std::int32_t delta);
+    static void MOVEY(std::int32_t feq, std::int32_t delta);
+    static void MOVEXY(std::int32_t feq, std::int32_t deltaX, std::int32_t deltaY);
+    static void RESIZEX(std::int32_t feq, std::int32_t delta);
+    static void RESIZEY(std::int32_t feq, std::int32_t delta);
+    static void RESIZEXY(std::int32_t feq, std::int32_t deltaX, std::int32_t deltaY);
 
     // A file name without folder: \\ / : * ? " < > | become "_".
     static std::string LEGALIZEFILENAME(std::string_view name);

@@ -8,6 +8,7 @@
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowUse.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Picture.h"
@@ -20,6 +21,7 @@ namespace tablebrowser {
 namespace {
 
 using classlib::ControlType;
+namespace Key = classlib::Key;
 using classlib::Level;
 
 constexpr long kFirstDay = 54425;  // 1 January 1950
@@ -39,7 +41,29 @@ struct ViewColumn {
     std::string PICTURE = "@s20";
     std::size_t MAXLEN = 0;
     bool DATEFIELD = true;
+    char justify = 'L';
 };
+
+// Design figures of the window (dialog units).
+constexpr int kDesignWidth = 395;
+constexpr int kListTop = 4;
+constexpr int kListHeight = 230;
+constexpr int kListWidth = 387;
+constexpr int kBelowList = 259 - (kListTop + kListHeight);  // from the list's bottom to the window's
+constexpr int kRowHeight = 8;                               // a row of the design font
+constexpr int kHeaderHeight = 9;
+// The picture entry's right edge + 4 + the Close button + 4 + 60.
+constexpr int kNarrowWidth = 132 + 60 + 4 + 45 + 4 + 60;
+
+// The alignment a picture calls for: "@s" left, "@n" right, "@d" and "@t"
+// centred; anything else keeps what the column had.
+char alignmentOf(std::string_view picture, char current) {
+    const std::string kind = rt::lower(picture.substr(0, 2));
+    if (kind == "@s") return 'L';
+    if (kind == "@n") return 'R';
+    if (kind == "@d" || kind == "@t") return 'C';
+    return current;
+}
 
 class QueueWindow : public classlib::WindowManager {
   public:
@@ -51,17 +75,22 @@ class QueueWindow : public classlib::WindowManager {
         close_ = window.add(ControlType::Button, "?CLOSEBUTTON", "Close");
         view_ = window.add(ControlType::Button, "?VIEWBUTTON", "View");
         export_ = window.add(ControlType::Button, "?EXPORTBUTTON", "Export");
+        picturePrompt_ = window.add(ControlType::Prompt, "?PICFIELD:PROMPT", "Picture");
+        pictureEntry_ = window.add(ControlType::Entry, "?PICFIELD");
+        window[pictureEntry_].picture = "@s40";
+        window.setUse(pictureEntry_, classlib::UseBinding::of(picture_));
+        window.hide(picturePrompt_);
+        window.hide(pictureEntry_);
         for (int zone = 1; zone <= 3; ++zone)
             status_[zone - 1] = window.add(ControlType::String, "?Status:" + std::to_string(zone));
         SetCloseControl(close_);
-        std::string format;
-        for (const ViewColumn& column : columns_) {
-            const std::string kind = rt::lower(column.PICTURE.substr(0, 2));
-            const int width = kind == "@d" ? 50 : static_cast<int>(column.MAXLEN) * 4 + 10;
-            const std::string justify = kind == "@d" ? "C" : kind == "@n" ? "R(2)" : "L(2)";
-            format += std::to_string(width) + justify + "|M~" + column.PFIELDNAME + "~" + column.PICTURE + "@";
+        int total = 0;
+        for (ViewColumn& column : columns_) {
+            total += static_cast<int>(column.MAXLEN) * 4 + 11;
+            column.justify = alignmentOf(column.PICTURE, 'L');
+            if (!column.NUMERIC) column.justify = 'L';
         }
-        if (!format.empty()) window.setFormat(list_, format);
+        showFormat();
         std::vector<classlib::ListRow> rows;
         for (std::size_t i = 1; i <= queue_.records(); ++i) {
             queue_.get(i);
@@ -70,12 +99,20 @@ class QueueWindow : public classlib::WindowManager {
             rows.push_back(std::move(row));
         }
         window.setRows(list_, std::move(rows));
+        // The least size: narrowed when the columns need less than the list's
+        // width, and at least five rows (or every row) high.
+        const int leastWidth = total < kListWidth ? kNarrowWidth : kDesignWidth;
+        const int designRows = (kListHeight - kHeaderHeight) / kRowHeight;
+        const int records = static_cast<int>(queue_.records());
+        const int shown = records >= designRows ? 5 : std::max(5, records);
+        window.setMinimumSize(leastWidth, kListTop + kHeaderHeight + shown * kRowHeight + kBelowList);
     }
 
     Level Init() override {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
         if (!title_.empty()) window.setTitle(title_);
+        window[list_].alertKeys = {Key::MouseRight, Key::ctrl(Key::MouseRight)};
         if (queue_.records() > 0) window.setSelection(list_, 1);
         showRow();
         window.select(list_);
@@ -87,8 +124,34 @@ class QueueWindow : public classlib::WindowManager {
         return WindowManager::TakeNewSelection();
     }
 
+    Level TakeFieldEvent() override {
+        const int field = window.field();
+        if (field == list_ && window.event() == classlib::Event::AlertKey) {
+            if (window.keyCode() == Key::MouseRight) startPictureEdit(window[list_].column);
+            if (window.keyCode() == Key::ctrl(Key::MouseRight)) viewReferencedQueue(window[list_].column);
+            return Level::Benign;
+        }
+        if (field == close_ && window.event() == classlib::Event::Selected && editing_) {
+            endPictureEdit();  // leaving the entry for Close keeps the picture
+            return Level::Benign;
+        }
+        return WindowManager::TakeFieldEvent();
+    }
+
     Level TakeAccepted() override {
         const int field = window.field();
+        if (field == pictureEntry_ && editing_) {
+            window.update(pictureEntry_);
+            ViewColumn& column = columns_[static_cast<std::size_t>(editColumn_ - 1)];
+            const std::string picture = rt::clip(picture_);
+            if (!picture.empty()) {
+                column.PICTURE = picture;
+                column.justify = alignmentOf(picture, column.justify);
+                showFormat();
+            }
+            endPictureEdit();
+            return Level::Benign;
+        }
         if (field == view_) {
             const int row = window[list_].selection;
             if (row >= 1 && queue_.get(static_cast<std::size_t>(row)))
@@ -103,9 +166,68 @@ class QueueWindow : public classlib::WindowManager {
     }
 
   private:
+    void showFormat() {
+        std::string format;
+        for (const ViewColumn& column : columns_) {
+            const std::string kind = rt::lower(column.PICTURE.substr(0, 2));
+            const int width = kind == "@d" ? 50 : static_cast<int>(column.MAXLEN) * 4 + 10;
+            format += std::to_string(width) + column.justify + (column.justify == 'C' ? "" : "(2)") + "|M~" +
+                      column.PFIELDNAME + "~" + column.PICTURE + "@";
+        }
+        if (format.empty()) return;
+        try {
+            window.setFormat(list_, format);
+        } catch (const classlib::ListFormatError&) {
+            // A picture the list cannot show: the column keeps the one it had.
+            rt::message("Illegal picture", "Picture", rt::Icon::Exclamation);
+        }
+    }
+
     void showRow() {
         window.setText(status_[0], "Row " + std::to_string(window[list_].selection) + " / " +
                                        std::to_string(queue_.records()));
+    }
+
+    // A right click over a column: its picture in the entry below the list.
+    void startPictureEdit(int column) {
+        if (column < 1 || column > static_cast<int>(columns_.size())) return;
+        editing_ = true;
+        editColumn_ = column;
+        const ViewColumn& shown = columns_[static_cast<std::size_t>(column - 1)];
+        window.setText(status_[1], "Column " + std::to_string(column));
+        window.disable(list_);
+        window.setText(picturePrompt_, "Picture - " + shown.PFIELDNAME + ": ");
+        picture_ = shown.PICTURE;
+        window.unhide(picturePrompt_);
+        window.unhide(pictureEntry_);
+        window.display(pictureEntry_);
+        window[pictureEntry_].acceptWhenLeft = true;
+        window.select(pictureEntry_);
+    }
+
+    void endPictureEdit() {
+        editing_ = false;
+        window.setText(status_[1], "");
+        window.hide(picturePrompt_);
+        window.hide(pictureEntry_);
+        window.enable(list_);
+        window.enable(close_);
+        window.select(list_);
+    }
+
+    // Ctrl and a right click over a column that refers to a queue: that queue in a window of its own.
+    void viewReferencedQueue(int column) {
+        const int row = window[list_].selection;
+        if (column < 1 || column > static_cast<int>(columns_.size()) || row < 1) return;
+        if (!isQueueReference(queue_.fields()[static_cast<std::size_t>(column - 1)])) return;
+        if (!queue_.get(static_cast<std::size_t>(row))) return;
+        RecordQueue* nested = queue_.referencedQueue(static_cast<std::size_t>(column - 1));
+        if (!nested) return;
+        if (rt::message("View the queue this column refers to?", "View reference queue", rt::Icon::Question,
+                        rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) != rt::ButtonYes)
+            return;
+        owner_.VIEW(*nested,
+                    columns_[static_cast<std::size_t>(column - 1)].PFIELDNAME + ": " + std::to_string(row));
     }
 
     void exportQueue() {
@@ -131,7 +253,10 @@ class QueueWindow : public classlib::WindowManager {
     RecordQueue& queue_;
     std::vector<ViewColumn> columns_;
     std::string title_;
-    int list_ = 0, close_ = 0, view_ = 0, export_ = 0;
+    std::string picture_;
+    bool editing_ = false;
+    int editColumn_ = 0;
+    int list_ = 0, close_ = 0, view_ = 0, export_ = 0, picturePrompt_ = 0, pictureEntry_ = 0;
     int status_[3] = {0, 0, 0};
 };
 
