@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/classlib/BrowseCells.h"
+#include "platform/classlib/BrowseEditActions.h"
 #include "platform/classlib/Picture.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowRequests.h"
@@ -44,16 +45,55 @@ std::unordered_map<const BrowseList*, BrowseCells>& cellKinds() {
     static std::unordered_map<const BrowseList*, BrowseCells> kinds;
     return kinds;
 }
+std::unordered_map<const BrowseList*, BrowseEditActions>& editActions() {
+    static std::unordered_map<const BrowseList*, BrowseEditActions> actions;
+    return actions;
+}
+// What a row's save action says: 1 save, 2 drop the changes, 0 keep editing.
+int saveChoice(const BrowseEditActions& actions, int action) {
+    switch (action & eip_action::SaveMask) {
+        case eip_action::SaveNever:
+            return 2;
+        case eip_action::SavePrompted: {
+            if (!actions.AskSave) return 1;
+            const int answer = actions.AskSave();
+            return answer == 1 || answer == 2 ? answer : 0;
+        }
+        default:
+            return 1;
+    }
+}
+// Ends the row being edited as `action`'s save action says: saved (`save`,
+// which may refuse), dropped (`drop`), or kept in editing (`stay`). True when
+// the row is done.
+bool finishRow(const BrowseEditActions& actions, int action, const std::function<bool()>& save,
+               const std::function<void()>& drop, const std::function<void()>& stay) {
+    switch (saveChoice(actions, action)) {
+        case 1:
+            return save();
+        case 2:
+            drop();
+            return true;
+        default:
+            stay();
+            return false;
+    }
+}
 }  // namespace
 
 BrowseList::BrowseList(WindowManager& manager, int list, ViewSource& source)
     : manager_(manager), window_(manager.window), list_(list), source_(source) {
     cellKinds().erase(this);
+    editActions().erase(this);
     manager.AddItem(*this);
 }
 
 BrowseCells& browseCells(const BrowseList& list) {
     return cellKinds()[&list];
+}
+
+BrowseEditActions& browseEditActions(const BrowseList& list) {
+    return editActions()[&list];
 }
 
 void BrowseList::AddColumn(BrowseColumn column) {
@@ -456,6 +496,12 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
     Window& w = window_;
     const int event = w.event(), field = w.field();
     if (editing_) {
+        // The row is left other than by a key: the focus-loss action ends it.
+        const auto leaveRow = [this] {
+            return finishRow(
+                browseEditActions(*this), browseEditActions(*this).focusLoss, [this] { return saveEdit(); },
+                [this] { abandonEdit(); }, [this] { showEditCell(); });
+        };
         if (field == editControl_ && event == Event::AlertKey) return takeEditKey(w.keyCode());
         if (field == editControl_ && event == Event::Accepted) {
             // The text is checked again as the cell is left: a refusal is told then, once.
@@ -476,7 +522,14 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
                 window_.select(editControl_);
                 return Level::Notify;
             }
-            if (!saveEdit()) return Level::Notify;
+            if (!finishRow(
+                    browseEditActions(*this), browseEditActions(*this).focusLoss,
+                    [this] { return saveEdit(); }, [this] { abandonEdit(); },
+                    [this] {
+                        window_.setSelection(list_, editing_->row + 1);
+                        showEditCell();
+                    }))
+                return Level::Notify;
             if (anchor && anchor->position) fillAround(*anchor, std::max(0, target - 1));
             loadHighlighted();
             return Level::Notify;
@@ -486,16 +539,16 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
                 window_.select(editControl_);
                 return Level::Notify;
             }
-            return saveEdit() ? Level::Benign : Level::Notify;
+            return leaveRow() ? Level::Benign : Level::Notify;
         }
         if (field && field != editControl_ && field != list_ &&
             (event == Event::Accepted || event == Event::Selected)) {
-            // Leaving the list saves the row.
+            // Leaving the list ends the row by the focus-loss action.
             if (!takeEditText()) {
                 window_.select(editControl_);
                 return Level::Notify;
             }
-            if (!saveEdit()) return Level::Notify;
+            if (!leaveRow()) return Level::Notify;
         }
     }
     if (field == sheet_ && sheet_ && event == Event::NewSelection) {
@@ -850,6 +903,25 @@ void BrowseList::endEdit(bool) {
 
 Level BrowseList::takeEditKey(int key) {
     Edit& edit = *editing_;
+    const BrowseEditActions& actions = browseEditActions(*this);
+    // The row ends as `action` says; then, when it says to remain editing,
+    // editing goes on in the row below (above) at `column`. An arrow that
+    // does not remain still moves the highlight.
+    const auto endRowByKey = [this, &actions](int action, bool forward, int column, bool arrow = false) {
+        if (!finishRow(
+                actions, action, [this] { return saveEdit(); }, [this] { abandonEdit(); },
+                [this] { showEditCell(); }))
+            return;
+        const bool remain = action & eip_action::RemainEditing;
+        if (!remain && !arrow) return;
+        if (Editing() || Highlight() < 1) return;  // a continuous insert goes on
+        const std::uint64_t saved = page_[static_cast<std::size_t>(Highlight() - 1)].position;
+        moveBy(forward ? Event::ScrollDown : Event::ScrollUp);
+        const int after = Highlight();
+        // Go on in the row above or below, if there is one.
+        if (remain && after >= 1 && page_[static_cast<std::size_t>(after - 1)].position != saved)
+            startEdit(after - 1, column, false);
+    };
     if (key == Key::Esc) {
         abandonEdit();
         return Level::Notify;
@@ -892,7 +964,7 @@ Level BrowseList::takeEditKey(int key) {
                     showEditCell();
                     return Level::Notify;
                 }
-            saveEdit();
+            endRowByKey(actions.tab, true, firstEditable());
             return Level::Notify;
         case Key::ShiftTab:
             for (int c = edit.column - 1; c >= 1; --c)
@@ -903,22 +975,13 @@ Level BrowseList::takeEditKey(int key) {
             showEditCell();
             return Level::Notify;
         case Key::Enter:
-            saveEdit();
+            endRowByKey(actions.enter, true, firstEditable());
             return Level::Notify;
         case Key::Up:
-        case Key::Down: {
-            const int column = edit.column;
-            const bool forward = key == Key::Down;
-            if (!saveEdit()) return Level::Notify;
-            if (Editing() || Highlight() < 1) return Level::Notify;  // a continuous insert goes on
-            const std::uint64_t saved = page_[static_cast<std::size_t>(Highlight() - 1)].position;
-            moveBy(forward ? Event::ScrollDown : Event::ScrollUp);
-            const int after = Highlight();
-            // Go on in the row above or below, if there is one.
-            if (after >= 1 && page_[static_cast<std::size_t>(after - 1)].position != saved)
-                startEdit(after - 1, column, false);
+        case Key::Down:
+            endRowByKey(actions.arrow, key == Key::Down,
+                        actions.arrow & eip_action::RetainColumn ? edit.column : firstEditable(), true);
             return Level::Notify;
-        }
         default:
             return Level::Notify;
     }

@@ -25,6 +25,7 @@
 
 #include "dictionary/Registration.h"
 #include "dictionary/Vlk01.h"
+#include "platform/classlib/BrowseEditActions.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/WindowHost.h"
@@ -175,6 +176,13 @@ class BrowseWindow : public classlib::WindowManager {
         const bool inPlace = ask == "0";
         for (std::size_t i = 0; i < columns_.size(); ++i) browse_->AddColumn({static_cast<int>(i), true});
         browse_->UpdateProcedure = inPlace ? 0 : 1;
+        if (browser_.BROWSEATTRIBUTE) eip_ = readEIPSettings(*browser_.BROWSEATTRIBUTE);
+        classlib::BrowseEditActions& actions = classlib::browseEditActions(*browse_);
+        applyEIPSettings(actions, eip_);
+        actions.AskSave = [] {
+            return static_cast<int>(
+                rt::message("Save changes?", "Save", rt::Icon::Question, "Yes|No|Cancel"));
+        };
         browse_->CellEditable = [this](int column, const classlib::ViewRow&) {
             return column < 1 || column > static_cast<int>(columns_.size()) ||
                    !columns_[static_cast<std::size_t>(column - 1)].disabled;
@@ -610,8 +618,11 @@ class BrowseWindow : public classlib::WindowManager {
     void globalSettings() {
         GlobalSettingsState state;
         state.askProcedure = browse_->UpdateProcedure ? 1 : 0;
+        state.eip = eip_;
         if (!EditGlobalSettings(*browser_.BROWSEATTRIBUTE, state)) return;
         browse_->UpdateProcedure = state.askProcedure ? 1 : 0;
+        eip_ = state.eip;
+        applyEIPSettings(classlib::browseEditActions(*browse_), eip_);
         if (state.wildcardsChanged) ApplyDisableColumns();
         if (rt::clip(exportSeparator()).empty())
             rt::message("Blank SELF.CSVSeparator", "Global Settings", rt::Icon::Exclamation);
@@ -650,6 +661,7 @@ class BrowseWindow : public classlib::WindowManager {
     std::vector<Column> columns_;
     std::unique_ptr<classlib::RelationManagerView> view_;
     std::unique_ptr<KeyedList> browse_;
+    EIPSettings eip_;  // what editing in place does, as stored
     bool opened_ = false;
     PRORECORDEDITCLASS form_;
     int info_ = 0, status_ = 0;

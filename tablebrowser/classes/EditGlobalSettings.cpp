@@ -1,6 +1,5 @@
-// EditGlobalSettings: "Global Settings". The edit-in-place actions are kept
-// as they are stored: this window offers no "Configure EIP" while the lists
-// act on none of them (the button stays disabled).
+// EditGlobalSettings: "Global Settings". "Configure EIP" works on a copy of
+// the edit-in-place values, which only "Save" takes over.
 #include "tablebrowser/classes/EditGlobalSettings.h"
 
 #include "platform/classlib/WindowEvents.h"
@@ -25,6 +24,7 @@ class GlobalSettingsWindow : public classlib::WindowManager {
         wildcards_ = loadedWildcards_;
         filterMethod_ = state_.filterMethod == 2 ? 2 : 1;
         askProcedure_ = state_.askProcedure == 0 ? 0 : 1;
+        eip_ = state_.eip;
 
         window.add(ControlType::Prompt, "?THISCSVSEPARATOR:PROMPT", "List separator for export:");
         const int separator = window.add(ControlType::Entry, "?THISCSVSEPARATOR");
@@ -47,7 +47,6 @@ class GlobalSettingsWindow : public classlib::WindowManager {
         window[window.add(ControlType::Radio, "?THISASKPROCEDURE:1", "Form", mode)].value = "1";
         window[window.add(ControlType::Radio, "?THISASKPROCEDURE:2", "Edit-In-Place", mode)].value = "0";
         configure_ = window.add(ControlType::Button, "?CONFIGUREEIPBUTTON", "Configure EIP");
-        window.disable(configure_);
         save_ = window.add(ControlType::Button, "?SAVEBUTTON", "Save");
         cancel_ = window.add(ControlType::Button, "?CANCELBUTTON", "Cancel");
         window.setCancelButton(cancel_);
@@ -65,6 +64,10 @@ class GlobalSettingsWindow : public classlib::WindowManager {
         if (field == window.find("?THISASKPROCEDURE")) {
             window.update(field);
             window.hide(configure_, askProcedure_ != 0);
+        }
+        if (field == configure_) {
+            EditEIPSettings(eip_);
+            return Level::Benign;
         }
         if (field == save_) {
             save();
@@ -95,10 +98,8 @@ class GlobalSettingsWindow : public classlib::WindowManager {
             state_.askProcedure = askProcedure_;
             settings_.SET("AskProcedure", std::to_string(askProcedure_));
         }
-        // The six edit-in-place actions are stored as they were.
-        for (const char* action : {"ArrowAction", "DeleteAction", "EnterAction", "FocusLossAction", "TabAction",
-                                   "EIPInsert"})
-            settings_.SET(action, settings_.VALUE(action));
+        state_.eip = eip_;
+        storeEIPSettings(settings_, eip_);
         settings_.SAVE();
         saved_ = true;
         CloseWith(classlib::RequestCompleted);
@@ -108,6 +109,7 @@ class GlobalSettingsWindow : public classlib::WindowManager {
     GlobalSettingsState& state_;
     std::string loadedSeparator_, loadedWildcards_, separator_, wildcards_;
     std::int32_t filterMethod_ = 1, askProcedure_ = 1;
+    EIPSettings eip_;
     int configure_ = 0, save_ = 0, cancel_ = 0;
 };
 

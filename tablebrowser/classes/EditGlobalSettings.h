@@ -1,12 +1,14 @@
 // EditGlobalSettings: the window "Global Settings" over the settings every
 // browse window of the table browser shares (the set "browse"): the export's
 // list separator, the wildcards of columns that are not edited, the filter
-// method and the edit mode (the record form or edit in place). "Save" stores
-// them all and saves the set; "Cancel" stores nothing.
+// method, the edit mode (the record form or edit in place) and, from
+// "Configure EIP", what editing in place does. "Save" stores them all and
+// saves the set; "Cancel" stores nothing, also not what "Configure EIP" changed.
 #pragma once
 
 #include <cstdint>
 
+#include "tablebrowser/classes/EditEIPSettings.h"
 #include "tablebrowser/classes/PROATTRIBUTECLASS.h"
 
 namespace tablebrowser {
@@ -15,6 +17,7 @@ namespace tablebrowser {
 struct GlobalSettingsState {
     std::int32_t filterMethod = 1;  // 1 typed expressions, 2 the query-by-example panel
     std::int32_t askProcedure = 1;  // 1 the record form, 0 edit in place
+    EIPSettings eip;                // what editing in place does
     bool separatorChanged = false;
     bool wildcardsChanged = false;
 };

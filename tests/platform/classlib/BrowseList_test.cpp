@@ -9,6 +9,7 @@
 
 #include "ColourTable.h"
 #include "platform/classlib/BrowseCells.h"
+#include "platform/classlib/BrowseEditActions.h"
 #include "platform/classlib/Picture.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/runtime/Date.h"
@@ -474,6 +475,85 @@ TEST_F(BirthFixture, ANextRowAnswerSavesTheRowAndGoesOnBelowWhateverKeyLeftTheCe
         EXPECT_FALSE(window->browse->Editing());
         EXPECT_EQ(born("RD"), std::to_string(rt::date(4, 3, 2021)));
     }
+    host.close(w);
+}
+
+TEST_F(BirthFixture, TheChosenEditActionsSaySaveDropOrAskAndWhereEditingGoesOn) {
+    const auto description = [this](const std::string& code) {
+        for (const ViewRow& row : table.read(nullptr, 100, true))
+            if (rt::clip(row.fields[0]) == code) return rt::clip(row.fields[1]);
+        return std::string("(none)");
+    };
+    struct Case {
+        const char* what;
+        int enter, arrow, tab, focusLoss;
+        int key;            // what leaves the description; 0: a click on row 2
+        int answer;         // what the prompt answers
+        const char* saved;  // BL's description afterwards
+        int editing;        // the column edited afterwards (0: editing ended)
+        int row;            // the highlighted row afterwards
+    };
+    namespace a = eip_action;
+    const Case cases[] = {
+        {"enter never", a::SaveNever, 24, 0, 0, Key::Enter, 0, "Black", 0, 1},
+        {"enter prompted, cancel", a::SavePrompted, 24, 0, 0, Key::Enter, 3, "Black", 2, 1},
+        {"enter prompted, no", a::SavePrompted, 24, 0, 0, Key::Enter, 2, "Black", 0, 1},
+        {"enter prompted, yes", a::SavePrompted, 24, 0, 0, Key::Enter, 1, "Blue", 0, 1},
+        {"enter remains", a::RemainEditing, 24, 0, 0, Key::Enter, 0, "Blue", 1, 2},
+        {"arrow remains, first column", 0, a::RemainEditing, 0, 0, Key::Down, 0, "Blue", 1, 2},
+        {"arrow retains the column", 0, 24, 0, 0, Key::Down, 0, "Blue", 2, 2},
+        {"arrow only moves", 0, 0, 0, 0, Key::Down, 0, "Blue", 0, 2},
+        {"focus loss never", 0, 24, 0, a::SaveNever, 0, 0, "Black", 0, 2},
+        {"focus loss always", 0, 24, 0, a::SaveAlways, 0, 0, "Blue", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int asked = 0;
+        Window& w = open([&](BrowseList& b) {
+            BrowseEditActions& actions = browseEditActions(b);
+            actions.enter = c.enter;
+            actions.arrow = c.arrow;
+            actions.tab = c.tab;
+            actions.focusLoss = c.focusLoss;
+            actions.AskSave = [&] {
+                ++asked;
+                return c.answer;
+            };
+        });
+        host.pick(w, "?Browse:1", 1);
+        host.key(w, Key::CtrlEnter);
+        host.key(w, Key::Tab);
+        host.type(w, "?EditInPlace", "Blue");
+        if (c.key)
+            host.key(w, c.key);
+        else
+            host.pick(w, "?Browse:1", 2);
+        EXPECT_EQ(description("BL"), c.saved);
+        EXPECT_EQ(asked, (c.enter & a::SaveMask) == a::SavePrompted ? 1 : 0);
+        EXPECT_EQ(window->browse->Editing() ? window->browse->EditColumn() : 0, c.editing);
+        EXPECT_EQ(host.selection(w, "?Browse:1"), c.row);
+        if (window->browse->Editing()) host.key(w, Key::Esc);
+        host.close(w);
+        for (ViewRow row : table.read(nullptr, 100, true))
+            if (rt::clip(row.fields[0]) == "BL") {
+                row.fields[1] = "Black";
+                table.load(row);
+                table.put();
+            }
+    }
+    // Tab at the end of the row, saving and going on below.
+    Window& w = open(
+        [](BrowseList& b) { browseEditActions(b).tab = eip_action::SaveAlways | eip_action::RemainEditing; });
+    host.pick(w, "?Browse:1", 1);
+    host.key(w, Key::CtrlEnter);
+    host.key(w, Key::Tab);
+    host.type(w, "?EditInPlace", "Blue");
+    host.key(w, Key::Tab);
+    host.key(w, Key::Tab);
+    EXPECT_EQ(description("BL"), "Blue");
+    EXPECT_EQ(window->browse->EditColumn(), 1);
+    EXPECT_EQ(host.selection(w, "?Browse:1"), 2);
+    host.key(w, Key::Esc);
     host.close(w);
 }
 
