@@ -125,10 +125,19 @@ bool copyFromSet(const fs::path& fromFolder, const fs::path& staging, std::strin
             if (herd.file >= 0 && fs::exists(copies / (physicalNameOf(herd.file) + ".tps"), error))
                 dict::upgradeFileLayout(herd.file);
         rt::clearThreadFolder();
-        // A copy still in a layout that only the data-upgrade program converts
-        // would read as nothing: the set is refused instead.
-        const auto* holdsOlder = classlib::findProcedure<bool(std::string)>("HoldsOlderLayout");
-        if (holdsOlder && (*holdsOlder)(copies.string())) {
+        // A copy still in a layout that only the data-upgrade program knows is
+        // brought up to date here, in the copy; without the upgrade library the
+        // set is refused, as its files would read as nothing.
+        if (const auto* upgradeFolder = classlib::findProcedure<std::string(std::string)>("UpgradeDataFolder")) {
+            const std::string failure = (*upgradeFolder)(copies.string());
+            if (!failure.empty()) {
+                problem = say("The data set to merge from could not be brought up to date: ",
+                              "Die datastel om van saam te voeg kon nie op datum gebring word nie: ") +
+                          failure;
+                ok = false;
+            }
+        } else if (const auto* holdsOlder = classlib::findProcedure<bool(std::string)>("HoldsOlderLayout");
+                   holdsOlder && (*holdsOlder)(copies.string())) {
             problem = say("The data set to merge from holds files of an older layout: choose it in Kovantra first; "
                           "it brings the set up to date",
                           "Die datastel om van saam te voeg hou lêers van 'n ouer uitleg: kies dit eers in Kovantra; "

@@ -45,9 +45,9 @@ const storage::FileDeclaration& fromDeclaration(int file);
 std::vector<std::string> fromCopyNames();
 
 // Copies the FROM set's herd files into `staging` under their "f" names,
-// each brought to the current layout there when VLK01 knows its earlier one;
-// a copy still in an older layout (the upgrade component's "HoldsOlderLayout")
-// refuses the merge. A file the FROM set lacks is left out (the merge creates
+// each brought to the current layout there (VLK01's earlier layouts, then the
+// upgrade component's "UpgradeDataFolder" on the copies); a copy that cannot
+// be brought up to date refuses the merge. A file the FROM set lacks is left out (the merge creates
 // it empty).
 // The FROM set is read under its folder's read lock and a deny-write share
 // of each file, and never written. False with the reason.

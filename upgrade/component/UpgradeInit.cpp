@@ -5,6 +5,7 @@
 
 #include "platform/classlib/Procedures.h"
 #include "upgrade/component/OlderLayouts.h"
+#include "upgrade/component/UpgradeFolder.h"
 
 namespace upgrade {
 
@@ -13,6 +14,10 @@ void INIT() {
     // still holds older files: those are VlkConv's to convert first.
     classlib::registerProcedure<bool(std::string)>(
         kHoldsOlderLayout, [](std::string dataFolder) { return holdsOlderLayout(dataFolder); }, "upgrade");
+    // A program's own copy of a set (the merge's FROM copy) is brought up to
+    // date where it lies; the set it was copied from is never touched.
+    classlib::registerProcedure<std::string(std::string)>(
+        kUpgradeDataFolder, [](std::string folder) { return upgradeDataFolder(folder); }, "upgrade");
 }
 
 }  // namespace upgrade

@@ -9,6 +9,11 @@
 
 #include "legacy/common/ProgramMain.h"
 #include "legacy/vlkmr/Vlkmr.h"
+#include "platform/classlib/FileManagerFields.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/storage/KeyedFile.h"
+#include "upgrade/component/OlderLayouts.h"
+#include "upgrade/component/UpgradeInit.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "tests/codetables/CodeTableTest.h"
@@ -132,6 +137,56 @@ TEST_F(MergeTest, CodesByCodeAnimalsUnderNewNumbersWithSiresDamsAndDonorsTransla
     EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
     EXPECT_EQ(legacytest::foldersNamed(folder_, "Before-vlkmr-").size(), 1u);
     EXPECT_TRUE(fs::exists(folder_ / "vlkmr.log"));
+}
+
+// A FROM set whose animals are still in the layout the earlier merge program
+// wrote: its copy is brought up to date in staging and merged; the FROM set
+// keeps its older file byte for byte.
+TEST_F(MergeTest, AnOlderLayoutFromSetIsUpgradedInItsCopyAndLeftAsItWas) {
+    upgrade::INIT();
+    const storage::FileDeclaration* older = nullptr;
+    for (const upgrade::KnownVersion& v : upgrade::olderVersionsOf(file::ZTC10))
+        if (v.version == 39) older = &v.declaration;
+    ASSERT_NE(older, nullptr);
+    rt::setThreadFolder(from_);
+    {
+        storage::KeyedFile animals(*older);
+        ASSERT_EQ(animals.create(), 0);
+        ASSERT_EQ(animals.open(), 0);
+        for (const auto& [number, code] : {std::pair{1, "OLD1"}, std::pair{2, "OLD2"}}) {
+            animals.clearRecord();
+            for (const storage::FieldDeclaration& f : older->fields) {
+                if (f.label.ends_with(":ANIMALNUMBER")) classlib::writeInteger(f, animals.record() + f.offset, number);
+                if (f.label.ends_with(":ANIMALCODE")) classlib::writeText(f, animals.record() + f.offset, code);
+            }
+            ASSERT_EQ(animals.add(), 0) << animals.errorText();
+        }
+        animals.close();
+    }
+    rt::clearThreadFolder();
+    add(file::ZTC10, {{"C10:ANIMALNUMBER", "7"}, {"C10:ANIMALCODE", "T7"}});
+    dict::KillFileManagers();
+    const auto fromBefore = legacytest::dataFiles(from_);
+
+    classlib::Window& w = chooseFrom("Herd From");
+    host.clear();
+    host_.press(w, "?Start");
+    runMerge();
+    ASSERT_FALSE(host.shown().empty());
+    EXPECT_NE(host.shown().back().box.text.find("The data sets are merged."), std::string::npos)
+        << host.shown().back().box.text;
+    EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE"), (Strings{"T7", "OLD1", "OLD2"}));
+    EXPECT_EQ(column(file::ZTC10, "C10:ANIMALNUMBER"), (Strings{"7", "8", "9"}));
+    EXPECT_EQ(legacytest::dataFiles(from_), fromBefore);
+    const auto* holdsOlder = classlib::findProcedure<bool(std::string)>("HoldsOlderLayout");
+    ASSERT_NE(holdsOlder, nullptr);
+    EXPECT_TRUE((*holdsOlder)(from_.string()));
+    EXPECT_FALSE((*holdsOlder)(folder_.string()));
+    for (const auto& [name, bytes] : legacytest::dataFiles(folder_)) EXPECT_EQ(name.find("f.tps"), std::string::npos) << name;
+    EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
+    EXPECT_TRUE(legacytest::foldersNamed(folder_, "Before-VlkConv-").empty());
+    classlib::unregisterProcedure(upgrade::kHoldsOlderLayout);
+    classlib::unregisterProcedure("UpgradeDataFolder");
 }
 
 TEST_F(MergeTest, NoFromSetTheSetItselfAndACancelledPickerAreRefusedWithNothingTouched) {
