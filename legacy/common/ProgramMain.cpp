@@ -32,6 +32,10 @@ std::string lower(std::string_view text) {
 
 }  // namespace
 
+rt::IniClass& settings() {
+    return settingsObject;
+}
+
 ProgramState& programState() {
     static ProgramState state;
     return state;
@@ -48,7 +52,9 @@ void setLanguage(int language) {
 }
 
 std::string say(std::string_view english, std::string_view afrikaans) {
-    return std::string(userLanguageNo == 2 ? afrikaans : english);
+    // Written in the code in UTF-8; messages, the summary and the log take
+    // Windows-1252, as do the file names joined to them.
+    return rt::fromUtf8(userLanguageNo == 2 ? afrikaans : english);
 }
 
 bool findDataSet(classlib::Window& frame, std::string_view programDefault) {

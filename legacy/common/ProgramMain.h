@@ -18,6 +18,10 @@
 #include <string_view>
 #include <vector>
 
+namespace rt {
+class IniClass;
+}
+
 namespace classlib {
 class Window;
 }
@@ -38,8 +42,11 @@ struct ProgramState {
     std::string dataFolder;      // a data set once checkDataSet() said so, else empty
 };
 ProgramState& programState();
+// The program's settings object (its own INI file in the current folder,
+// opened when the program runs): where its windows keep their places.
+rt::IniClass& settings();
 
-// The text in the user's language.
+// The text in the user's language, in Windows-1252.
 std::string say(std::string_view english, std::string_view afrikaans);
 int language();
 void setLanguage(int language);
