@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "backup/archive/Archive.h"
-#include "backup/vlkback/JwSy01.h"
+#include "backup/vlkback/BackupList.h"
 #include "backup/vlkback/StagedRestore.h"
 #include "backup/vlkback/VlkBack.h"
 #include "platform/classlib/WindowHost.h"
@@ -21,7 +21,6 @@
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
-#include "platform/storage/KeyedFile.h"
 
 namespace vlkback {
 
@@ -34,10 +33,9 @@ using classlib::Level;
 
 class RestoreBackupsWindow : public classlib::WindowManager {
   public:
-    RestoreBackupsWindow() : WindowManager("RestoreBackups", "Restore a Backup"), file_(JwSy01Declaration()) {
+    RestoreBackupsWindow() : WindowManager("RestoreBackups", "Restore a Backup") {
         window.add(ControlType::Prompt, "?ListHeading", "Select which file to restore from please");
-        list_ = window.add(ControlType::List, "?List");
-        window.setFormat(list_, kBackupListFormat);
+        list_ = backups_.add();
         drive_ = window.add(ControlType::Button, "?Drive", "Drive");
         target_ = window.add(ControlType::String, "?LOC:BackupToDrive");
         window.add(ControlType::Prompt, "?Prompt1", "Restore From ? .:");
@@ -48,30 +46,25 @@ class RestoreBackupsWindow : public classlib::WindowManager {
         SetCloseControl(cancel_);
     }
 
-    void OpenFiles() override {
-        int rc = file_.open();
-        if (rc == storage::FileNotFound && file_.create() == 0) rc = file_.open();
-        opened_ = rc == 0;
-    }
+    void OpenFiles() override { backups_.open(); }
 
-    void CloseFiles() override {
-        if (file_.isOpen()) file_.close();
-    }
+    void CloseFiles() override { backups_.close(); }
 
-    // The list file is rebuilt once it is open and before the window shows.
+    // The list file is rebuilt once it is open and before the window shows:
+    // the archives of the data folder in name order, then "Ext drive".
     Level PrimeUpdate() override {
-        rebuildList();
+        backups_.rebuild(BG().DATADIR, "Ext drive");
         return Level::Benign;
     }
 
     Level Init() override {
         const Level level = WindowManager::Init();
-        if (level == Level::Benign) enableDrive();
+        if (level == Level::Benign) backups_.enableDrive(drive_);
         return level;
     }
 
     Level TakeNewSelection() override {
-        if (window.field() == list_) enableDrive();
+        if (window.field() == list_) backups_.enableDrive(drive_);
         return WindowManager::TakeNewSelection();
     }
 
@@ -83,7 +76,7 @@ class RestoreBackupsWindow : public classlib::WindowManager {
                 window.setText(target_, rt::format(rt::fromUtf8(targetFolder_.string()), "@s50"));
             }
         } else if (window.field() == restore_) {
-            const Row* row = highlighted();
+            const Row* row = backups_.highlighted();
             if ((!row || row->date == 0) && targetFolder_.empty()) {
                 window.select(drive_);
                 return Level::Benign;
@@ -102,25 +95,6 @@ class RestoreBackupsWindow : public classlib::WindowManager {
 
   private:
     using Row = BackupListRow;
-
-    const Row* highlighted() const {
-        const int selection = window[list_].selection;
-        if (selection < 1 || selection > static_cast<int>(rows_.size())) return nullptr;
-        return &rows_[static_cast<std::size_t>(selection - 1)];
-    }
-
-    void enableDrive() {
-        const Row* row = highlighted();
-        window.disable(drive_, row && row->date != 0);
-    }
-
-    // The archives of the data folder in name order, then "Ext drive".
-    void rebuildList() {
-        std::vector<classlib::ListRow> rows;
-        rows_ = rebuildBackupList(opened_ ? &file_ : nullptr, BG().DATADIR, "Ext drive", rows);
-        window.setRows(list_, std::move(rows));
-        window.setSelection(list_, 1);
-    }
 
     void failed(const std::string& reason) {
         rt::message(say("Error - Restore was unsuccessful", "Fout - Herstel was onsuksesvol") + "|" + reason,
@@ -174,9 +148,7 @@ class RestoreBackupsWindow : public classlib::WindowManager {
         rt::message(done, say("Restore", "Herstel"));
     }
 
-    storage::KeyedFile file_;
-    bool opened_ = false;
-    std::vector<Row> rows_;
+    BackupList backups_{window};
     fs::path targetFolder_;
     int list_ = 0, drive_ = 0, target_ = 0, restore_ = 0, cancel_ = 0;
 };

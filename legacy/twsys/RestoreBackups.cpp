@@ -14,7 +14,7 @@
 #include <filesystem>
 
 #include "backup/archive/Generations.h"
-#include "backup/vlkback/JwSy01.h"
+#include "backup/vlkback/BackupList.h"
 #include "backup/vlkback/StagedRestore.h"
 #include "legacy/common/ProgramMain.h"
 #include "legacy/twsys/Twsys.h"
@@ -25,7 +25,6 @@
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
-#include "platform/storage/KeyedFile.h"
 
 namespace twsys {
 
@@ -40,10 +39,9 @@ using legacy::say;
 class RestoreBackupsWindow : public classlib::WindowManager {
   public:
     RestoreBackupsWindow()
-        : WindowManager("RestoreBackups", "Restore a Backup"), file_(vlkback::JwSy01Declaration()) {
+        : WindowManager("RestoreBackups", "Restore a Backup") {
         window.add(ControlType::Prompt, "?ListHeading", "Select which file to restore from please");
-        list_ = window.add(ControlType::List, "?List");
-        window.setFormat(list_, vlkback::kBackupListFormat);
+        list_ = backups_.add();
         window.add(ControlType::Prompt, "?Prompt1", "Restore From Drive? .:");
         drive_ = window.add(ControlType::Entry, "?Drive");
         window[drive_].picture = "@s1";
@@ -60,38 +58,31 @@ class RestoreBackupsWindow : public classlib::WindowManager {
     void OpenFiles() override {
         data_ = rt::resolvePath(legacy::programState().dataFolder);
         rt::setThreadFolder(data_);
-        int rc = file_.open();
-        if (rc == storage::FileNotFound && file_.create() == 0) rc = file_.open();
-        opened_ = rc == 0;
+        backups_.open();
     }
 
-    void CloseFiles() override {
-        if (file_.isOpen()) file_.close();
-    }
+    void CloseFiles() override { backups_.close(); }
 
     Level PrimeUpdate() override {
-        std::vector<classlib::ListRow> rows;
-        rows_ = vlkback::rebuildBackupList(opened_ ? &file_ : nullptr, data_, "Floppy drive", rows);
-        window.setRows(list_, std::move(rows));
-        window.setSelection(list_, 1);
+        backups_.rebuild(data_, "Floppy drive");
         return Level::Benign;
     }
 
     Level Init() override {
         const Level level = WindowManager::Init();
-        if (level == Level::Benign) enableDrive();
+        if (level == Level::Benign) backups_.enableDrive(drive_);
         return level;
     }
 
     Level TakeNewSelection() override {
-        if (window.field() == list_) enableDrive();
+        if (window.field() == list_) backups_.enableDrive(drive_);
         return WindowManager::TakeNewSelection();
     }
 
     Level TakeAccepted() override {
         if (window.field() != restore_) return WindowManager::TakeAccepted();
         Update();
-        const vlkback::BackupListRow* row = highlighted();
+        const vlkback::BackupListRow* row = backups_.highlighted();
         const std::string letter = rt::upper(rt::clip(driveText_));
         if ((!row || row->date == 0) && letter.empty()) {
             window.select(drive_);
@@ -114,17 +105,6 @@ class RestoreBackupsWindow : public classlib::WindowManager {
     }
 
   private:
-    const vlkback::BackupListRow* highlighted() const {
-        const int selection = window[list_].selection;
-        if (selection < 1 || selection > static_cast<int>(rows_.size())) return nullptr;
-        return &rows_[static_cast<std::size_t>(selection - 1)];
-    }
-
-    void enableDrive() {
-        const vlkback::BackupListRow* row = highlighted();
-        window.disable(drive_, row && row->date != 0);
-    }
-
     static void failed(const std::string& reason) {
         rt::message(say("Error - Restore was unsuccessful", "Fout - Herstel was onsuksesvol") + "|" + reason,
                     say("Restore", "Herstel"), rt::Icon::Exclamation);
@@ -171,10 +151,8 @@ class RestoreBackupsWindow : public classlib::WindowManager {
             failed(reason);
     }
 
-    storage::KeyedFile file_;
-    bool opened_ = false;
+    vlkback::BackupList backups_{window};
     fs::path data_;
-    std::vector<vlkback::BackupListRow> rows_;
     std::string driveText_;
     int list_ = 0, drive_ = 0, name_ = 0, restore_ = 0, cancel_ = 0;
 };
