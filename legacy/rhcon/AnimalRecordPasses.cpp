@@ -35,13 +35,13 @@ void empty(int file) {
 void Ve3Conversion::weighings() {
     legacy::SourceTable& weeg = *sources[WEEG];
     empty(dict::file::ZTM10);
-    eachRecord(WEEG, Weighings, [&](std::uint32_t) {
+    eachRecord(WEEG, Weighings, [&](std::uint32_t record) {
         ++counts[Weighings];
         if (!fetchAnimal(weeg.text("IDNR"))) return;
         dict::Access::ZTM10().ClearBuffer();
         dict::M10().ANIMALNUMBER = dict::C10().ANIMALNUMBER;
-        dict::M10().RECORDDATE = static_cast<std::int32_t>(weeg.number("WEEGDATUM"));
-        dict::M10().MASS = static_cast<std::uint16_t>(weeg.number("MASSA"));
+        dict::M10().RECORDDATE = day(WEEG, record, "WEEGDATUM");
+        dict::M10().MASS = static_cast<std::uint16_t>(whole(WEEG, record, "MASSA", 0xFFFF));
         legacy::directAdd(dict::Access::ZTM10());
     });
 }
@@ -52,11 +52,11 @@ void Ve3Conversion::matings() {
     legacy::SourceTable& dekk = *sources[DEKK];
     empty(dict::file::ZTA10);
     long withoutSire = 0;
-    eachRecord(DEKK, Matings, [&](std::uint32_t) {
+    eachRecord(DEKK, Matings, [&](std::uint32_t record) {
         ++counts[Matings];
         if (!fetchAnimal(dekk.text("IDMOER"))) return;
         const std::uint32_t cow = dict::C10().ANIMALNUMBER;
-        const auto when = static_cast<std::int32_t>(dekk.number("DATUMIN"));
+        const std::int32_t when = day(DEKK, record, "DATUMIN");
         // Her lactation: that of her last calving on or before the mating.
         std::uint16_t lactation = 0;
         dict::FileAccessClass& calvings = dict::Access::ZTC15();
@@ -78,13 +78,13 @@ void Ve3Conversion::matings() {
         a.ANIMALNUMBER = cow;
         a.LACTNUMBER = lactation;
         a.INSEMINATIONDATE = when;
-        a.BREEDINGOUTDATE = static_cast<std::int32_t>(dekk.number("DATUMUIT"));
+        a.BREEDINGOUTDATE = day(DEKK, record, "DATUMUIT");
         a.SIRENUMBER = sire;
         a.TYPEOFCYCLE = 1;
         a.OBSERVERCODE = dekk.text("OPMERK").substr(0, 4);
         a.INSEMINATORCODE = dekk.text("INSEM");
-        a.CYCLEDAYS = static_cast<std::uint16_t>(dekk.number("GEDRA"));
-        a.DONATORNUMBER = static_cast<std::uint32_t>(rt::takenAsNumber<long>(dekk.text("DONOR")));
+        a.CYCLEDAYS = static_cast<std::uint16_t>(whole(DEKK, record, "GEDRA", 0xFFFF));
+        a.DONATORNUMBER = wholeOfText(DEKK, record, "DONOR", 0xFFFFFFFF);
         a.CICRESULT = dekk.text("DRAGTIG");
         legacy::directAdd(dict::Access::ZTA10());
     });
@@ -94,17 +94,17 @@ void Ve3Conversion::matings() {
 
 void Ve3Conversion::treatments() {
     legacy::SourceTable& veea = *sources[VEEA];
-    eachRecord(VEEA, VeterinaryData, [&](std::uint32_t) {
+    eachRecord(VEEA, VeterinaryData, [&](std::uint32_t record) {
         ++counts[VeterinaryData];
         if (!fetchAnimal(veea.text("IDNR"))) return;
         dict::Access::ZTV20().ClearBuffer();
         dict::ZTV20Record& t = dict::V20();
         t.ANIMALNUMBER = dict::C10().ANIMALNUMBER;
-        t.VETERINARYDATE = static_cast<std::int32_t>(veea.number("DATUM"));
+        t.VETERINARYDATE = day(VEEA, record, "DATUM");
         t.AILMENTCODE = veea.text("SIEKTE").substr(0, 3);
         t.TREATMENTCODE = veea.text("BEHAND").substr(0, 3);
-        t.QTY = static_cast<float>(veea.number("DOSIS"));
-        t.COST = static_cast<float>(veea.number("KOSTE"));
+        t.QTY = shortReal(VEEA, record, "DOSIS");
+        t.COST = shortReal(VEEA, record, "KOSTE");
         legacy::directAdd(dict::Access::ZTV20());
     });
 }

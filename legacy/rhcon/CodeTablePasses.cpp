@@ -118,10 +118,10 @@ void Ve3Conversion::codeTablePass(CodePass pass) {
                 dict::ZTG10Record& g = dict::G10();
                 g.GROUPCODE = cut(s.text("KODE"), 2);
                 g.GROUPDESCRIPTION = s.text("BESK");
-                g.TOTALSERVES = static_cast<std::uint16_t>(s.number("AANDEK"));
-                g.TOTALPREGNANT = static_cast<std::uint16_t>(s.number("AANDRA"));
-                g.TOTALBIRTHS = static_cast<std::uint16_t>(s.number("AANGEB"));
-                g.TOTALWEAN = static_cast<std::uint16_t>(s.number("AANSPE"));
+                g.TOTALSERVES = static_cast<std::uint16_t>(whole(d.source, record, "AANDEK", 0xFFFF));
+                g.TOTALPREGNANT = static_cast<std::uint16_t>(whole(d.source, record, "AANDRA", 0xFFFF));
+                g.TOTALBIRTHS = static_cast<std::uint16_t>(whole(d.source, record, "AANGEB", 0xFFFF));
+                g.TOTALWEAN = static_cast<std::uint16_t>(whole(d.source, record, "AANSPE", 0xFFFF));
                 break;
             }
             case BreedsPass: {
@@ -170,7 +170,7 @@ void Ve3Conversion::codeTablePass(CodePass pass) {
                 r.REGISTERNUMBER = static_cast<std::uint16_t>(++stockNumber);
                 r.DESCRIPTION = s.text("BESKRY");
                 r.ANIMALTYPE = static_cast<std::uint8_t>(numeric(s.text("GESLAG")));
-                r.MINIMUMAGEDAYS = static_cast<std::uint16_t>(s.number("VANOUD"));
+                r.MINIMUMAGEDAYS = static_cast<std::uint16_t>(whole(d.source, record, "VANOUD", 0xFFFF));
                 r.SEX = static_cast<std::uint8_t>(numeric(s.text("GESLAG")));
                 r.TAXVALUE = s.number("WAAR02");
                 r.MANAGEMENTVALUE = s.number("WAAR01");

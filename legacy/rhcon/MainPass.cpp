@@ -19,6 +19,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
 #include "legacy/rhcon/Ve3Conversion.h"
+#include "legacy/rhcon/Ve3Values.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
@@ -46,15 +47,43 @@ bool fetchByCode(dict::FileAccessClass& file, const char* key, dict::ZTC10Record
     return file.TryFetch(shared::keyIndex(key)) == 0;
 }
 
-// Registration class 1 only for the whole two-character codes of the list,
-// letter case as given.
-std::uint16_t registrationClass(const std::string& generation) {
-    for (const char* code : {"F2", "F4", "Sp", "SP"})
-        if (generation == code) return 1;
-    return 3;
-}
+constexpr std::uint32_t kUshort = 0xFFFF;
+constexpr std::uint32_t kByte = 0xFF;
 
 }  // namespace
+
+std::uint32_t Ve3Conversion::whole(Ve3Table table, std::uint32_t record, const char* column, std::uint32_t largest) {
+    const double value = sources[table]->number(column);
+    bool bad = false;
+    const std::uint32_t taken = wholeNumber(value, largest, &bad);
+    if (bad) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
+    return taken;
+}
+
+std::uint32_t Ve3Conversion::wholeOfText(Ve3Table table, std::uint32_t record, const char* column,
+                                         std::uint32_t largest) {
+    const std::string text = sources[table]->text(column);
+    bool bad = false;
+    const std::uint32_t taken = wholeNumber(text, largest, &bad);
+    if (bad) summary.listed(sources[table]->label(), record, column, text, "0");
+    return taken;
+}
+
+std::int32_t Ve3Conversion::day(Ve3Table table, std::uint32_t record, const char* column) {
+    const double value = sources[table]->number(column);
+    bool bad = false;
+    const std::int32_t taken = dayNumber(value, &bad);
+    if (bad) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
+    return taken;
+}
+
+float Ve3Conversion::shortReal(Ve3Table table, std::uint32_t record, const char* column) {
+    const double value = sources[table]->number(column);
+    bool bad = false;
+    const float taken = rhcon::shortReal(value, &bad);
+    if (bad) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
+    return taken;
+}
 
 bool Ve3Conversion::fail(const std::string& errorText) {
     error = "Transaction Error - " + errorText.substr(0, 32) + "|" + progressText;
@@ -102,14 +131,15 @@ bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
     }
     // Each cow's latest mating, read once.
     latestMating_.clear();
-    eachRecord(DEKK, 0, [&](std::uint32_t) {
+    eachRecord(DEKK, 0, [&](std::uint32_t record) {
         legacy::SourceTable& dekk = *sources[DEKK];
         const std::string cow = rt::upper(dekk.text("IDMOER"));
         if (cow.empty()) return;
-        const auto when = static_cast<std::int32_t>(dekk.number("DATUMIN"));
+        // Bad dates are listed when the matings pass reads them.
+        const std::int32_t when = dayNumber(dekk.number("DATUMIN"));
         auto found = latestMating_.find(cow);
         if (found == latestMating_.end() || when >= found->second.first)
-            latestMating_[cow] = {when, static_cast<std::int32_t>(dekk.number("VERWAGT"))};
+            latestMating_[cow] = {when, day(DEKK, record, "VERWAGT")};
     });
     if (!loopA() || !loopB()) return false;
     progressText = "Updating the Calving Numbers and ICP";
@@ -158,15 +188,18 @@ bool Ve3Conversion::loopB() {
         dict::ZTC10Record& animal = dict::C10();
         if (departed) {
             progressText = "Adding Historical Animals - " + code;
-            if (!addDeparture(data)) return;
+            if (!addDeparture(data, record)) return;
             animal.ANIMALCODETEXT = "";
             animal.ANIMALCODENUMBER = 0;
             animal.HISTORYANIMALCODE = "";
             animal.BREEDINGSTATUS = 9;
         } else {
             progressText = "Adding Text Numbers - " + code;
-            animal.ANIMALCODENUMBER = static_cast<std::uint32_t>(rt::year(animal.DATEOFBIRTH)) * 1000000u +
-                                      animal.SEQUENCENUMBER;
+            bool bad = false;
+            animal.ANIMALCODENUMBER = animalCodeNumber(animal.DATEOFBIRTH, animal.SEQUENCENUMBER, &bad);
+            if (bad)
+                summary.listed(data.label(), record, "GEBDATUM",
+                               rt::numberText(rt::year(animal.DATEOFBIRTH)) + " " + data.text("VOLGNO"), "0");
             animal.HISTORYANIMALCODE = animal.ANIMALCODE;
         }
         if (legacy::directPut(animals) != 0) {
@@ -182,10 +215,10 @@ bool Ve3Conversion::fillAnimal(legacy::SourceTable& data, std::uint32_t record, 
     dict::ZTC10Record& a = dict::C10();
     a.PREFIX = prefixMark_;
     a.NAME = data.text("IDNAAM");
-    a.DATEOFBIRTH = static_cast<std::int32_t>(data.number("GEBDATUM"));
+    a.DATEOFBIRTH = day(DATA, record, "GEBDATUM");
     a.BREEDCODE = breedWritten_;
     a.HERDCODE = herdCode_;
-    a.SEX = static_cast<std::uint16_t>(rt::takenAsNumber<long>(data.text("GESLAG")));
+    a.SEX = static_cast<std::uint16_t>(wholeOfText(DATA, record, "GESLAG", kUshort));
     a.CARRIERCOW = data.text("DRAER").substr(0, 6);
     const std::string sire = data.text("IDVAAR");
     if (!sire.empty())
@@ -195,37 +228,29 @@ bool Ve3Conversion::fillAnimal(legacy::SourceTable& data, std::uint32_t record, 
     const std::string generation = data.text("GENERASIE");
     a.REGCLASS = registrationClass(generation);
     a.BLOODTYPINGNUMBER = data.text("BLOEDNR");
-    a.LASTCALVINGDATE = static_cast<std::int32_t>(data.number("LKALFDATUM"));
-    a.LACTATIONNUMBER = static_cast<std::uint16_t>(data.number("KALFAANTAL"));
-    a.LASTBREDDATE = static_cast<std::int32_t>(data.number("DEKDAT"));
+    a.LASTCALVINGDATE = day(DATA, record, "LKALFDATUM");
+    a.LACTATIONNUMBER = static_cast<std::uint16_t>(whole(DATA, record, "KALFAANTAL", kUshort));
+    a.LASTBREDDATE = day(DATA, record, "DEKDAT");
     a.LASTBREDSIRENUMBER = numberOfCode(data.text("BULID"));
     a.DONATORNUMBER = numberOfCode(data.text("SKENKER"));
     const auto mating = latestMating_.find(rt::upper(data.text("IDNR")));
     a.EXPECTEDCALVINGDATE = mating == latestMating_.end() ? 0 : mating->second.second;
-    a.BIRTHMASS = static_cast<std::uint16_t>(data.number("GEBMASSA"));
+    a.BIRTHMASS = static_cast<std::uint16_t>(whole(DATA, record, "GEBMASSA", kUshort));
     a.INDEXGROUP = data.text("INDEKSKODE").substr(0, 2);
     a.BREEDINGGROUP = data.text("TEELGROEP").substr(0, 2);
     a.HERDDESIGNATIONMARK = data.text("KUDDEK");
-    // Kept as text: the number the registration number reads as, blank for 0.
-    const long mrid = rt::takenAsNumber<long>(data.text("REKNR"));
-    a.MRIDNUMBER = mrid ? std::to_string(mrid) : std::string();
+    a.MRIDNUMBER = mridText(data.text("REKNR"));
     a.YEARLETTER = data.text("JAARLE");
-    a.INSPECTEDDATE = static_cast<std::int32_t>(data.number("KEURDA"));
-    a.PASSEDINSPECTION = static_cast<std::uint8_t>(rt::takenAsNumber<long>(data.text("GEKEUR")));
-    a.SEQUENCENUMBER = static_cast<std::uint16_t>(rt::takenAsNumber<long>(data.text("VOLGNO")));
+    a.INSPECTEDDATE = day(DATA, record, "KEURDA");
+    a.PASSEDINSPECTION = static_cast<std::uint8_t>(wholeOfText(DATA, record, "GEKEUR", kByte));
+    a.SEQUENCENUMBER = static_cast<std::uint16_t>(wholeOfText(DATA, record, "VOLGNO", kUshort));
     a.USERMARKCODE1 = data.text("TOGGLE1");
     a.USERMARKCODE2 = data.text("TOGGLE2");
     if (a.EXPECTEDCALVINGDATE != 0) a.BREEDINGSTATUS = 1;
     a.GENERATION = generation;
     a.CALFBOOKNUMBER = data.text("KALFBNR");
     a.DAMLINEMARK = data.text("BLOEDLYN");
-    switch (a.SEX) {
-        case 1: a.ANIMALCLASS = departed ? 1001 : 1; break;
-        case 2: a.ANIMALCLASS = departed ? 1011 : 2; break;
-        case 3: a.ANIMALCLASS = departed ? 1010 : 3; break;
-        default: break;
-    }
-    (void)record;
+    if (const auto kind = animalClass(a.SEX, departed)) a.ANIMALCLASS = *kind;
     return true;
 }
 
@@ -240,26 +265,25 @@ bool Ve3Conversion::addPhases(legacy::SourceTable& data, std::uint32_t record) {
         p.BREEDCODE = a.BREEDCODE.clipped();
         p.SEX = a.SEX;
         p.PHASENUMBER = phase.number;
-        p.RECORDDATE = static_cast<std::int32_t>(data.number(column("DAT", phase.age)));
-        p.MASS = static_cast<std::uint16_t>(data.number(column("MAS", phase.age)));
-        p.MASSDAYS = static_cast<std::uint16_t>(data.number(column("OUD", phase.age)));
+        p.RECORDDATE = day(DATA, record, column("DAT", phase.age).c_str());
+        p.MASS = static_cast<std::uint16_t>(whole(DATA, record, column("MAS", phase.age).c_str(), kUshort));
+        p.MASSDAYS = static_cast<std::uint16_t>(whole(DATA, record, column("OUD", phase.age).c_str(), kUshort));
         // Gains of 100 and more do not fit their field: stored as 0 and listed.
         for (const char* gain : {"GMA", "GDO"}) {
-            double value = data.number(column(gain, phase.age));
-            if (value >= 100 || value <= -100) {
-                summary.listed(sources[DATA]->label(), record, column(gain, phase.age), std::to_string(value), "0");
-                value = 0;
-            }
+            const double read = data.number(column(gain, phase.age));
+            bool bad = false;
+            const double value = dailyGain(read, &bad);
+            if (bad) summary.listed(sources[DATA]->label(), record, column(gain, phase.age), std::to_string(read), "0");
             if (gain[1] == 'M') p.CORRECTEDADG = value;
             else p.CORRECTEDADA = value;
         }
-        p.OFFICIALINDEX = static_cast<std::uint16_t>(data.number(column("IND", phase.age)));
+        p.OFFICIALINDEX = static_cast<std::uint16_t>(whole(DATA, record, column("IND", phase.age).c_str(), kUshort));
         if (legacy::directAdd(phases) != 0) return fail(legacy::lastErrorText(phases));
     }
     return true;
 }
 
-bool Ve3Conversion::addDeparture(legacy::SourceTable& data) {
+bool Ve3Conversion::addDeparture(legacy::SourceTable& data, std::uint32_t record) {
     dict::FileAccessClass& departures = dict::Access::ZTC90();
     const dict::ZTC10Record a = dict::C10();
     departures.ClearBuffer();
@@ -270,7 +294,7 @@ bool Ve3Conversion::addDeparture(legacy::SourceTable& data) {
     d.ANIMALNUMBER = a.ANIMALNUMBER;
     d.ANIMALCODE = a.ANIMALCODE.clipped();
     d.LEFTHERDCODE = data.text("UITKREDE");
-    d.LEFTHERDDATE = static_cast<std::int32_t>(data.number("UITKDATUM"));
+    d.LEFTHERDDATE = day(DATA, record, "UITKDATUM");
     d.HERDCODE = a.HERDCODE.clipped();
     d.BREEDCODE = a.BREEDCODE.clipped();
     d.DATEOFBIRTH = a.DATEOFBIRTH;
@@ -283,7 +307,7 @@ bool Ve3Conversion::addDeparture(legacy::SourceTable& data) {
     d.BLOODTYPINGNUMBER = a.BLOODTYPINGNUMBER.clipped();
     d.GROUPCODE = a.GROUPCODE.clipped();
     d.BIRTHMASS = a.BIRTHMASS;
-    d.MRIDNUMBER = static_cast<std::uint32_t>(rt::takenAsNumber<long>(a.MRIDNUMBER.clipped()));
+    d.MRIDNUMBER = wholeNumber(a.MRIDNUMBER.clipped(), 0xFFFFFFFF);
     d.BOLUSNUMBER = a.BOLUSNUMBER.clipped();
     d.COLOURCODE = a.COLOURCODE.clipped();
     d.PATTERNCODE = a.PATTERNCODE.clipped();

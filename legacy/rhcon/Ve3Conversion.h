@@ -73,12 +73,20 @@ class Ve3Conversion {
     bool loopB();
     bool fillAnimal(legacy::SourceTable& data, std::uint32_t record, bool departed);
     bool addPhases(legacy::SourceTable& data, std::uint32_t record);
-    bool addDeparture(legacy::SourceTable& data);
+    bool addDeparture(legacy::SourceTable& data, std::uint32_t record);
     bool addCalving(legacy::SourceTable& data);
     bool renumberCalvings(storage::KeyedFile& calvingDates);
     bool fail(const std::string& errorText);
     std::uint32_t newAnimal(const std::string& code, std::uint16_t sex);
     std::uint32_t numberOfCode(const std::string& code);  // through ZTC10S; 0 when none
+    // A column of the table's current record into a field that holds whole
+    // numbers 0 to `largest` (a REAL, or a number written as text), a day
+    // number or a single-precision number: a value that does not fit is
+    // stored as 0 and listed with its record.
+    std::uint32_t whole(Ve3Table table, std::uint32_t record, const char* column, std::uint32_t largest);
+    std::uint32_t wholeOfText(Ve3Table table, std::uint32_t record, const char* column, std::uint32_t largest);
+    std::int32_t day(Ve3Table table, std::uint32_t record, const char* column);
+    float shortReal(Ve3Table table, std::uint32_t record, const char* column);
 
     // What the code passes leave for the main pass.
     std::string herdBreed_;      // WAAR:RASKOD of the first farm-settings record

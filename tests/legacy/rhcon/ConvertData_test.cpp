@@ -162,6 +162,26 @@ TEST_F(ConvertDataTest, EveryPassWithItsEdgeCases) {
     EXPECT_TRUE(fs::exists(folder_ / "Rhcon.log"));
 }
 
+// Numbers that do not fit their field (a negative mass or count, a date past
+// the calendar) are stored as 0 and listed with their record, never wrapped.
+TEST_F(ConvertDataTest, NumbersThatDoNotFitAreStoredAsZeroAndListed) {
+    write(rhcon::DATA, {{{"IDNR", "B1"}, {"GESLAG", "1"}, {"GEBDATUM", day(2000, 1, 1)}, {"GEBMASSA", "-5"},
+                         {"KALFAANTAL", "-1"}, {"VOLGNO", "7"}}});
+    write(rhcon::WEEG, {{{"IDNR", "B1"}, {"WEEGDATUM", day(2001, 1, 1)}, {"MASSA", "-20"}}});
+    classlib::Window& w = open();
+    host_.press(w, "?Start");
+    ASSERT_TRUE(host_.visible(w, "?OK")) << (host.shown().empty() ? "" : host.shown().back().box.text);
+    const std::string summary = host.shown().back().box.text;
+    host_.press(w, "?OK");
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:BIRTHMASS"), (Strings{"0"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:LACTATIONNUMBER"), (Strings{"0"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:SEQUENCENUMBER"), (Strings{"7"}));
+    EXPECT_EQ(column(dict::file::ZTM10, "M10:MASS"), (Strings{"0"}));
+    for (const char* listed : {"record 1 GEBMASSA: \"-5\" stored as 0", "record 1 KALFAANTAL: \"-1\" stored as 0",
+                               "record 1 MASSA: \"-20\" stored as 0"})
+        EXPECT_NE(summary.find(listed), std::string::npos) << listed << "\n" << summary;
+}
+
 TEST_F(ConvertDataTest, DeclinedOrFailedConversionsLeaveTheSetAsItWas) {
     writeHerd();
     add(dict::file::ZTC10, {{"C10:ANIMALNUMBER", "7"}, {"C10:ANIMALCODE", "OLD"}});
