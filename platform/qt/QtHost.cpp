@@ -21,9 +21,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QUrl>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/classlib/GraphPrint.h"
 #include "platform/classlib/WindowMetrics.h"
@@ -150,9 +154,54 @@ rt::ThreadId QtHost::start(std::function<void()> procedure) {
     return id;
 }
 
+namespace {
+
+// The end-of-session request (SIGTERM: the desktop session ending, the
+// system shutting down) reaches the event loop through a pipe: a signal
+// handler may do no more than write to it.
+int endRequestPipe[2] = {-1, -1};
+
+void requestEnd(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(endRequestPipe[1], &byte, 1);
+}
+
+}  // namespace
+
 int QtHost::exec(std::function<void()> procedure) {
     execThread_ = start(std::move(procedure));
+    // Asked to end, the program closes its frame as the frame's close box
+    // does, so its windows close and its files are put away as they are
+    // when the user ends it.
+    std::unique_ptr<QSocketNotifier> endRequest;
+    struct sigaction previous {};
+    const bool catching = endRequestPipe[0] < 0 && ::pipe2(endRequestPipe, O_CLOEXEC | O_NONBLOCK) == 0;
+    if (catching) {
+        endRequest = std::make_unique<QSocketNotifier>(endRequestPipe[0], QSocketNotifier::Read);
+        QObject::connect(endRequest.get(), &QSocketNotifier::activated, this, [this] {
+            char byte = 0;
+            while (::read(endRequestPipe[0], &byte, 1) == 1) {
+            }
+            if (QMainWindow* main = frame())
+                main->close();
+            else
+                QCoreApplication::exit(0);
+        });
+        struct sigaction ending {};
+        ending.sa_handler = requestEnd;
+        sigemptyset(&ending.sa_mask);
+        ending.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &ending, &previous);
+    }
     const int code = QApplication::exec();
+    if (catching) {
+        ::sigaction(SIGTERM, &previous, nullptr);
+        endRequest.reset();
+        for (int& end : endRequestPipe) {
+            ::close(end);
+            end = -1;
+        }
+    }
     execThread_ = rt::kNoThread;
     rethrowFailure();
     return code;
