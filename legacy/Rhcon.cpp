@@ -2,8 +2,9 @@
 // user in the data set's folder, or with the data set's folder as its one
 // argument.
 #include "legacy/rhcon/Rhcon.h"
+#include "legacy/common/ProgramMain.h"
 #include "shared/ProgramStart.h"
 
 int main(int argc, char** argv) {
-    return shared::startProgram(argc, argv, rhcon::Rhcon);
+    return shared::startProgram(argc, argv, rhcon::Rhcon, &legacy::settings());
 }
