@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "codetables/CodeForm.h"
 #include "dictionary/Records.h"
@@ -243,9 +244,16 @@ class EditGroupVeterinaryWindow : public classlib::WindowManager {
         auto eligible = [this] {
             return dict::C10().DATEOFBIRTH < date && dict::C10().BREEDINGSTATUS != 9;
         };
+        // The calvings are read once for the run, not once an animal.
+        std::unordered_map<std::uint32_t, std::uint16_t> lactations;
+        if (const int rc = lactationsOnDate(date, lactations)) {
+            storage::rollback();
+            return rc;
+        }
         auto addTreatment = [&]() -> int {
             const std::uint32_t animal = dict::C10().ANIMALNUMBER;
-            const std::uint16_t lactation = lactationOnDate(animal, date);
+            const auto found = lactations.find(animal);
+            const std::uint16_t lactation = found == lactations.end() ? 0 : found->second;
             treatments.ClearBuffer();
             dict::ZTV20Record& record = dict::V20();
             record.ANIMALNUMBER = animal;

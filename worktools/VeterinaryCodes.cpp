@@ -1,11 +1,14 @@
 // The veterinary code fields of the treatment forms.
 #include "worktools/VeterinaryCodes.h"
 
+#include <algorithm>
+
 #include "codetables/CodeForm.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/Text.h"
+#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 #include "worktools/WorkTools.h"
 
@@ -133,6 +136,18 @@ std::uint16_t lactationOnDate(std::uint32_t animal, std::int32_t date) {
     while (calvings.TryNext() == 0 && dict::C15().ANIMALNUMBER == animal)
         if (date >= dict::C15().CALVINGDATE) lactation = dict::C15().LACTNUMBER;
     return lactation;
+}
+
+int lactationsOnDate(std::int32_t date, std::unordered_map<std::uint32_t, std::uint16_t>& lactations) {
+    lactations.clear();
+    // The last calving in key order (number, lactation) is the highest lactation.
+    return shared::leanPass<dict::ZTC15Record>(
+        dict::Access::ZTC15(), "C15:ANIMALNUMBERKEY",
+        {"C15:ANIMALNUMBER", "C15:LACTNUMBER", "C15:CALVINGDATE"}, [&](const dict::ZTC15Record& calving) {
+            if (date < calving.CALVINGDATE) return;
+            std::uint16_t& lactation = lactations[calving.ANIMALNUMBER];
+            lactation = std::max<std::uint16_t>(lactation, calving.LACTNUMBER);
+        });
 }
 
 }  // namespace vlk06

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "platform/classlib/WindowManager.h"
 
@@ -44,5 +45,10 @@ class VeterinaryCodeFields {
 // The calving number a treatment of `animal` on `date` falls in: that of the
 // last calving on or before the date, 0 before the first.
 std::uint16_t lactationOnDate(std::uint32_t animal, std::int32_t date);
+
+// The same for every animal at once, from one read of the calvings: the
+// animals without a calving on or before the date are not in it (0).
+// 0, or the calvings file's error.
+int lactationsOnDate(std::int32_t date, std::unordered_map<std::uint32_t, std::uint16_t>& lactations);
 
 }  // namespace vlk06

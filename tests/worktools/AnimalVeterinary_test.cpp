@@ -167,6 +167,7 @@ class GroupTreatmentTest : public VeterinaryTest {
         changeAnimal(5, [](ZTC10Record& c) { c.PADDOCKCODE = "P1"; });
         calving(7, 1, 1, 75000);
         calving(8, 1, 2, 80000);
+        calving(9, 1, 3, 80001);  // the day after the treatments: not theirs
         add(file::ZTG10, {{"G10:GROUPCODE", "G1"}});
         add(file::ZTP60, {{"P60:PADDOCKCODE", "P1"}});
     }
