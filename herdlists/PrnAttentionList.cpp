@@ -25,6 +25,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Message.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Transaction.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
@@ -159,10 +160,10 @@ class PrnAttentionListWindow : public shared::FileListWindow {
     }
 
     void closingMessage(bool rebuilt) {
-        rt::message(afrikaans() ? (rebuilt ? "Kan glad nie meer die Attensie lêer oopmaak nie ..."
-                                           : "Kan glad nie meer die lêer oopmaak nie ...")
-                                : (rebuilt ? "Cannot open the Attention file at all ..."
-                                           : "Cannot open the file at all ..."),
+        rt::message(afrikaans() ? rt::fromUtf8(rebuilt ? "Kan glad nie meer die Attensie lêer oopmaak nie ..."
+                                                       : "Kan glad nie meer die lêer oopmaak nie ...")
+                                : std::string(rebuilt ? "Cannot open the Attention file at all ..."
+                                                      : "Cannot open the file at all ..."),
                     afrikaans() ? "Waarskuwing! Keer terug" : "Warning! Closing the Attention List",
                     rt::Icon::Information);
     }

@@ -488,10 +488,12 @@ class EditCalfRecordsWindow : public classlib::WindowManager {
             return false;
         }
         if (duplicate)
-            rt::message(inLanguage("That Calf Code is already recorded in the Main file ...|Cannot create a Main File",
-                                   "Daardie Kalfkode is alreeds in gebruik op die Hooflêer ...|Kan Nie 'n rekord "
-                                   "skep nie"),
-                        "Warning! Duplicate Records", rt::Icon::Information);
+            rt::message(
+                inLanguage(
+                    "That Calf Code is already recorded in the Main file ...|Cannot create a Main File",
+                    rt::fromUtf8("Daardie Kalfkode is alreeds in gebruik op die Hooflêer ...|Kan "
+                                 "Nie 'n rekord skep nie")),
+                "Warning! Duplicate Records", rt::Icon::Information);
         // The calving cow back in her buffer for the calving form.
         dict::Access::ZTC10().ClearBuffer();
         dict::C10().ANIMALNUMBER = cow_.ANIMALNUMBER;
@@ -655,9 +657,10 @@ class EditCalfRecordsWindow : public classlib::WindowManager {
             if (animals.TryInsert() != 0) {
                 const int code = animals.GetError();
                 storage::rollback();
-                rt::message(std::string(inLanguage("Error adding calf to Main File ...|Error ",
-                                                   "Fout met byvoeg van kalf op Hooflêer ...|Fout ")) +
-                            std::string(storage::errorText(code)));
+                rt::message(
+                    std::string(inLanguage("Error adding calf to Main File ...|Error ",
+                                           rt::fromUtf8("Fout met byvoeg van kalf op Hooflêer ...|Fout "))) +
+                    std::string(storage::errorText(code)));
                 return -1;
             }
             created = calf.ANIMALNUMBER;

@@ -470,7 +470,7 @@ class QuickIntakeWindow : private OpenFiles, private vlk02::CodeFormFile, public
         const std::string error = rt::errorText();
         if (afrikaans())
             rt::message("Daar het fout gekom met die bywerk van die kalwingsrekord ...|Fout - " + error +
-                            "|Lêer - " + file.FileName(),
+                            rt::fromUtf8("|Lêer - ") + file.FileName(),
                         "Fout Waarskuwing!", rt::Icon::Exclamation);
         else
             rt::message("A problem was experienced when adding the calving record ...|Fault - " + error +

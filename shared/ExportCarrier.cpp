@@ -83,8 +83,9 @@ std::optional<std::string> exportFileName(std::string_view prefix, std::string_v
     }
     if (usable) return std::string(prefix) + number;
     const std::string herd = rt::clip(herdCode);
-    rt::message(afrikaans() ? "Kudde " + herd + " het geen telernommer wat die lêer kan benoem nie ..."
-                            : "Herd " + herd + " has no breeder number that can name the file ...",
+    rt::message(afrikaans()
+                    ? "Kudde " + herd + rt::fromUtf8(" het geen telernommer wat die lêer kan benoem nie ...")
+                    : "Herd " + herd + " has no breeder number that can name the file ...",
                 caption, rt::Icon::Exclamation);
     return std::nullopt;
 }
@@ -127,16 +128,16 @@ bool ExportCarrier::finish(const std::string& fileName, std::string_view caption
     open_ = false;
     if (dict::putExportInPlace(dict::exportLinesFile(), rt::resolvePath(target))) {
         discard();
-        rt::message(afrikaans() ? "Lêer " + target + " kon nie geskryf word nie"
+        rt::message(afrikaans() ? rt::fromUtf8("Lêer ") + target + " kon nie geskryf word nie"
                                 : "Writing of file " + target + " failed",
                     caption, rt::Icon::Exclamation);
         return false;
     }
-    std::string text = afrikaans() ? "Lêer " + target + " is suksesvol geskryf"
+    std::string text = afrikaans() ? rt::fromUtf8("Lêer ") + target + " is suksesvol geskryf"
                                    : "Writing of file " + target + " was successful";
     if (overflowLines_ > 0)
         text += afrikaans() ? "|" + std::to_string(overflowLines_) +
-                                  " reël(s) hou 'n waarde te wyd vir sy kolom (###)"
+                                  rt::fromUtf8(" reël(s) hou 'n waarde te wyd vir sy kolom (###)")
                             : "|" + std::to_string(overflowLines_) +
                                   " line(s) hold a value too wide for its column (###)";
     rt::message(text, caption);

@@ -41,6 +41,7 @@
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Path.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
@@ -153,12 +154,15 @@ class BuildHistoricalNumberWindow : public classlib::WindowManager {
         }
         storage::rollback();
         if (!copied)
-            rt::message(inLanguage("The data files could not be copied to ", "Die data-lêers kon nie gekopieer word na ") +
-                            rt::fromUtf8(folder.string()) +
-                            inLanguage(".|Nothing was changed; the upgrade runs again when the data set is next opened.",
-                                       ".|Niks is verander nie; die opgradering loop weer wanneer die datastel "
-                                       "volgende keer oopgemaak word."),
-                        inLanguage("Upgrading Data", "Data word opgegradeer"), rt::Icon::Exclamation);
+            rt::message(
+                inLanguage("The data files could not be copied to ",
+                           rt::fromUtf8("Die data-lêers kon nie gekopieer word na ")) +
+                    rt::fromUtf8(folder.string()) +
+                    inLanguage(
+                        ".|Nothing was changed; the upgrade runs again when the data set is next opened.",
+                        ".|Niks is verander nie; die opgradering loop weer wanneer die datastel "
+                        "volgende keer oopgemaak word."),
+                inLanguage("Upgrading Data", "Data word opgegradeer"), rt::Icon::Exclamation);
         return copied;
     }
 
@@ -529,12 +533,13 @@ class BuildHistoricalNumberWindow : public classlib::WindowManager {
         phasesOpen_ = false;
         const int rc = file ? file->remove() : storage::NoError;
         if (rc == storage::NoError || rc == storage::FileNotFound) return true;
-        rt::message(inLanguage("The old phase file ", "Die ou fase-lêer ") + phases.FileName() +
-                        inLanguage(" could not be removed: ", " kon nie verwyder word nie: ") +
-                        std::string(storage::errorText(rc)) +
-                        inLanguage("|The upgrade runs again when the data set is next opened.",
-                                   "|Die opgradering loop weer wanneer die datastel volgende keer oopgemaak word."),
-                    inLanguage("Upgrading Data", "Data word opgegradeer"), rt::Icon::Exclamation);
+        rt::message(
+            inLanguage("The old phase file ", rt::fromUtf8("Die ou fase-lêer ")) + phases.FileName() +
+                inLanguage(" could not be removed: ", " kon nie verwyder word nie: ") +
+                std::string(storage::errorText(rc)) +
+                inLanguage("|The upgrade runs again when the data set is next opened.",
+                           "|Die opgradering loop weer wanneer die datastel volgende keer oopgemaak word."),
+            inLanguage("Upgrading Data", "Data word opgegradeer"), rt::Icon::Exclamation);
         return false;
     }
 

@@ -123,10 +123,22 @@ TEST_F(IntergisTest, ARunWithoutLinesOrWhoseFileCannotBePutInPlaceWritesNothingA
     std::filesystem::create_directories(folder_ / "WLZT1234567890" / "inside");
     shared::GLO().LANGUAGENO = 2;
     run(vlk3a::WriteIntergisWeights, "Write Intergis Weights", day(2024, 3, 1), day(2024, 4, 1));
-    EXPECT_EQ(lastMessage(), "Lêer " + rt::joinPath(folder_.string(), "WLZT1234567890") + " kon nie geskryf word nie");
+    // The program's texts are Windows-1252: "ê" is one letter, as the path beside it.
+    EXPECT_EQ(lastMessage(),
+              "L\xEA"
+              "er " +
+                  rt::joinPath(folder_.string(), "WLZT1234567890") + " kon nie geskryf word nie");
     EXPECT_TRUE(std::filesystem::is_directory(folder_ / "WLZT1234567890" / "inside"));
     EXPECT_EQ(counters(), (std::vector<std::string>{"98", "99"}));
     EXPECT_FALSE(std::filesystem::exists(dict::exportLinesFile()));
+
+    std::filesystem::remove_all(folder_ / "WLZT1234567890");
+    run(vlk3a::WriteIntergisWeights, "Write Intergis Weights", day(2024, 3, 1), day(2024, 4, 1));
+    EXPECT_EQ(lastMessage(),
+              "L\xEA"
+              "er " +
+                  rt::joinPath(folder_.string(), "WLZT1234567890") +
+                  " is suksesvol geskryf|1 re\xEBl(s) hou 'n waarde te wyd vir sy kolom (###)");
 }
 
 TEST_F(IntergisTest, ABreederNumberThatCannotNameAFileWritesNothing) {
