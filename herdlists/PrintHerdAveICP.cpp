@@ -42,14 +42,17 @@ struct HerdAveICPLayout : ListLayout {
                   label(1250, 900, "animals listed"),
                   value(3708, 800, "?LOC:HERDAVE", "@n-8.0", [&herdAverage] { return Value{herdAverage}; },
                         Align::Right)}});
-        detail("Detail", {{value(52, 1000, "?W50:ANIMALCODE", "@s14", text(row.ANIMALCODE)),
-                           value(435, 700, "?W50:BIRTHDATE", "@d17", number(row.BIRTHDATE), Align::Right),
-                           value(1854, 1000, "?W50:DAMCODE", "@s14", text(row.DAMCODE)),
-                           value(3188, 1000, "?W50:SIRECODE", "@s14", text(row.SIRECODE)),
-                           value(4308, 400, "?W50:INTERCALVINGPERIOD", "@n4", number(row.INTERCALVINGPERIOD),
-                                 Align::Right),
-                           value(4917, 500, "?W50:LACTATIONNUMBER", "@n6", number(row.LACTATIONNUMBER),
-                                 Align::Right)}});
+        // The code is cut where the birth date, right-aligned at 1135, can begin: a long code
+        // printed whole ran into the date.
+        detail(
+            "Detail",
+            {{value(52, 490, "?W50:ANIMALCODE", "@s14", text(row.ANIMALCODE)),
+              value(435, 700, "?W50:BIRTHDATE", "@d17", number(row.BIRTHDATE), Align::Right),
+              value(1854, 1000, "?W50:DAMCODE", "@s14", text(row.DAMCODE)),
+              value(3188, 1000, "?W50:SIRECODE", "@s14", text(row.SIRECODE)),
+              value(4308, 400, "?W50:INTERCALVINGPERIOD", "@n4", number(row.INTERCALVINGPERIOD),
+                    Align::Right),
+              value(4917, 500, "?W50:LACTATIONNUMBER", "@n6", number(row.LACTATIONNUMBER), Align::Right)}});
     }
 };
 
