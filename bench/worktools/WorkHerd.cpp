@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "dictionary/Records.h"
 #include "dictionary/SharedCodeSeeds.h"
@@ -9,6 +12,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Transaction.h"
+#include "shared/RecordFetch.h"
 
 namespace worktoolsbench {
 
@@ -150,6 +154,74 @@ WorkHerdFacts prepareWorkHerd(std::uint32_t groupCows, std::uint32_t testBulls, 
     treatments.ClearBuffer();
     treatments.SetOrder(-1);
     if (treatments.TryNext() == 0) facts.treatmentCode = V11().TREATMENTCODE.clipped();
+    return facts;
+}
+
+OldModelFacts prepareOldModel() {
+    OldModelFacts facts;
+    seedProgramFolder(rt::currentFolder());
+    FileAccessClass& animals = Access::ZTC10();
+    FileAccessClass& departures = Access::ZTC90();
+    FileAccessClass& sires = Access::ZTS10();
+    FileAccessClass& phases = Access::ZTP11();
+    Access::ZTA11().UseFile();  // the planned matings the rebuild re-points, made here for both copies
+    std::set<std::uint32_t> sireNumbers;
+    std::map<std::uint32_t, std::string> codes;
+    animals.UseFile();
+    animals.ClearBuffer();
+    animals.SetOrder(-1);
+    while (animals.TryNext() == 0) {
+        codes[C10().ANIMALNUMBER] = C10().ANIMALCODE.clipped();
+        if (C10().SIRENUMBER != 0) sireNumbers.insert(C10().SIRENUMBER);
+    }
+    std::vector<ZTC10Record> bulls;
+    inOneTransaction({&animals, &departures, &sires, &phases}, [&] {
+        animals.ClearBuffer();
+        animals.SetOrder(-1);
+        while (animals.TryNext() == 0) {
+            ZTC10Record& c = C10();
+            if (sireNumbers.count(c.ANIMALNUMBER)) {
+                bulls.push_back(c);
+                animals.DeleteRecord();
+            } else if (c.BREEDINGSTATUS == 9 && c.ANIMALCLASS >= 1000 && c.ANIMALNUMBER % 2 == 0) {
+                ++facts.departedOnly;
+                animals.DeleteRecord();
+            } else if (c.BREEDINGSTATUS != 9) {
+                ++facts.herdAnimals;
+                c.HISTORYANIMALCODE.clear();
+                c.ANIMALCODETEXT.clear();
+                c.ANIMALCODENUMBER = 0;
+                animals.Update();
+            }
+        }
+        for (const ZTC10Record& bull : bulls) {
+            departures.ClearBuffer();
+            C90().ANIMALNUMBER = bull.ANIMALNUMBER;
+            if (shared::fetchBy(departures, "C90:ANIMALNUMBERKEY")) departures.DeleteRecord();
+            sires.ClearBuffer();
+            ZTS10Record& s = S10();
+            s.SIRENUMBER = bull.ANIMALNUMBER;
+            s.SIRECODE = bull.ANIMALCODE.clipped();
+            s.NAME = bull.NAME.clipped();
+            s.REGISTRATIONNUMBER = bull.REGISTRATIONNUMBER.clipped();
+            s.DATEOFBIRTH = bull.DATEOFBIRTH;
+            s.BREEDCODE = bull.BREEDCODE.clipped();
+            s.SIRESDAMCODE = bull.DAMCODE.clipped();
+            s.ISHISTORICAL = bull.BREEDINGSTATUS == 9 ? 1 : 0;
+            if (bull.SIRENUMBER != 0) {
+                s.SIRESSIRECODE = codes[bull.SIRENUMBER];
+                s.SIRESSIRENAME = "Sire " + codes[bull.SIRENUMBER];
+            }
+            sires.Insert();
+            ++facts.sires;
+        }
+        for (std::uint32_t animal = 1; animal <= 100; ++animal) {
+            phases.ClearBuffer();
+            P11().ANIMALNUMBER = animal;
+            P11().PHASENUMBER = 1;
+            phases.Insert();
+        }
+    });
     return facts;
 }
 

@@ -26,6 +26,21 @@ struct WorkHerdFacts {
 WorkHerdFacts prepareWorkHerd(std::uint32_t groupCows, std::uint32_t testBulls, int weighDays,
                               std::int32_t lastDay, std::uint32_t paddockAnimals = 0);
 
+// What the old-model copy of the herd holds for the rebuild to change.
+struct OldModelFacts {
+    std::uint32_t sires = 0;         // bulls moved into the old sires file
+    std::uint32_t departedOnly = 0;  // departed animals kept only as a left-herd row
+    std::uint32_t herdAnimals = 0;   // in-herd animals without history code or split
+};
+
+// Turns the generated herd in the current folder back into the data of an
+// older release: every bull that sired a calf leaves ZTC10 (and ZTC90) for
+// the old sires file ZTS10 under his number, so every sire reference points
+// at an old sire number; every second departed animal is only a left-herd
+// row; herd animals lose their history code and code split; the old phase
+// file ZTP11 holds a few records.
+OldModelFacts prepareOldModel();
+
 // Years of seasons a generated herd of this size spans in these benchmarks.
 inline int yearsFor(std::uint32_t animals) {
     return animals <= 1000 ? 5 : animals <= 10000 ? 10 : 20;

@@ -12,7 +12,14 @@
 // - CalculateIndexes: the largest birth group, weaning phase;
 // - WriteDelete: 500 animals of one paddock booked as departed;
 // - Completed: the results of a 150-bull growth test with 20 weigh days;
-// - WeighDaySave: that group's last weigh day saved from its form.
+// - WeighDaySave: that group's last weigh day saved from its form;
+// - BuildHistoricalNumber: the rebuild to one number per animal over a copy of
+//   the herd made back into an older release's data (every sire of a calf
+//   moved to the old sires file under his number, every second departed
+//   animal only a left-herd row, the herd animals without history code or
+//   code split, a few records in the old phase file): 433 sires renumbered
+//   with every reference re-pointed, 21,956 animals made from their rows,
+//   5,674 herd animals split.
 // The first pages and the pedigree on highlight are in pages_bench.cpp.
 //
 // Run of 17 December 2026 (nice -n 10 on the shared 8-core machine, load
@@ -27,6 +34,15 @@
 //   Completed, 150 bulls x 20 days           0.038 / 0.018   0.112 / 0.083   0.34
 //   WeighDaySave, 150 bulls                  0.092 / 0.056   0.196 / 0.107   0.47
 //
+// Run of 17 December 2026, 20:40 (the same machine, load average 19-21):
+//
+//   GroupTreatment, 5,754 animals            0.234 / 0.186   0.393 / 0.290   0.60  (was 2.5-4.0)
+//   BuildHistoricalNumber, 50,000 animals    19.5 / 13.0     22.5 / 18.6     0.87
+//
+// GroupTreatment looked up each animal's calvings on its own (a query per
+// animal); it now reads the calvings once for the run, and the 5,754
+// treatments are added in the run's one transaction as before.
+//
 // CheckIntegrity read every record of the five files through the file
 // manager to delete the few without a code or number: SQLite now tests the
 // blank code or zero number first (a condition on the file's reads), so only
@@ -34,8 +50,7 @@
 // dam-age band up anew for every calf: the dam is read once and a band once
 // per breed, sex and age in a run. GroupTreatment reads only the animals born
 // before the date and still in the herd where no tags are cleared on the
-// way; its 5,754 treatments are still added record by record through the
-// file manager (about 150 us each against the floor's prepared INSERT).
+// way.
 // A second run of the whole set gave the same ratios within noise of the
 // load (integrity 1.3-1.8, group treatment 2.5-4.0).
 //
@@ -81,11 +96,14 @@
 #include "bench/herd/Ratios.h"
 #include "bench/herd/SqliteFloor.h"
 #include "bench/worktools/WorkHerd.h"
+#include "dictionary/AnimalRules.h"
+#include "dictionary/Codes.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowRequests.h"
 #include "platform/login/LoginKit.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/LogicalThread.h"
@@ -109,6 +127,8 @@ const std::int32_t kLastDay = rt::dayNumber(2025, 12, 31);
 rt::ScriptedMessageHost scripted;
 login::testing::ScriptedUi loginUi;
 
+void logIn(const std::filesystem::path& store);
+
 struct Herd {
     worktoolsbench::WorkHerdFacts facts;
     herd::HerdCopies copies{"worktools", herd::sharedHerd(kAnimals, kYears), scripted, [this] {
@@ -121,21 +141,28 @@ struct Herd {
         }
     }};
     SqliteFloor floor{copies.floor};
-    Herd() {
-        rt::fixNow(kLastDay);
-        login::Setup setup;
-        setup.appName = "Kovantra v3";
-        setup.storeDir = copies.root;
-        setup.passwordCost = login::PasswordCost::minimum();
-        login::kit().configure(setup);
-        login::kit().setUi(&loginUi);
-        login::kit().openStore();
-        const login::NewUser boss{"boss", "boss", login::Secret("boss-pass-1"), login::Secret("boss-pass-1"), true};
-        login::kit().createFirstUser(boss);
-        loginUi.credentials.push_back(login::testing::Typed{"boss", "boss-pass-1"});
-        login::kit().login("bench");
-    }
+    Herd() { logIn(copies.root); }
 };
+
+// The first user, logged in once a process (its store beside the first copies made).
+void logIn(const std::filesystem::path& store) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    rt::fixNow(kLastDay);
+    login::Setup setup;
+    setup.appName = "Kovantra v3";
+    setup.storeDir = store;
+    setup.passwordCost = login::PasswordCost::minimum();
+    login::kit().configure(setup);
+    login::kit().setUi(&loginUi);
+    login::kit().openStore();
+    const login::NewUser boss{"boss", "boss", login::Secret("boss-pass-1"), login::Secret("boss-pass-1"),
+                              true};
+    login::kit().createFirstUser(boss);
+    loginUi.credentials.push_back(login::testing::Typed{"boss", "boss-pass-1"});
+    login::kit().login("bench");
+}
 
 Herd& herdCopies() {
     static Herd h;
@@ -145,10 +172,14 @@ Herd& herdCopies() {
     return h;
 }
 
-herd::Ratios printRatiosAtExit{{"season stamp", "season stamp floor"}, {"integrity", "integrity floor"},
-                               {"group treatment", "group treatment floor"}, {"indexes", "indexes floor"},
-                               {"write delete", "write delete floor"},   {"completed", "completed floor"},
-                               {"weigh day", "weigh day floor"}};
+herd::Ratios printRatiosAtExit{{"season stamp", "season stamp floor"},
+                               {"integrity", "integrity floor"},
+                               {"group treatment", "group treatment floor"},
+                               {"indexes", "indexes floor"},
+                               {"write delete", "write delete floor"},
+                               {"completed", "completed floor"},
+                               {"weigh day", "weigh day floor"},
+                               {"rebuild", "rebuild floor"}};
 
 std::int64_t number(sqlite3_stmt* s, int column) {
     return sqlite3_column_int64(s, column);
@@ -726,5 +757,300 @@ void BM_WeighDaySave_Floor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WeighDaySave_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- BuildHistoricalNumber over the herd as an older release kept it ---------------------
+
+struct OldHerd {
+    worktoolsbench::OldModelFacts facts;
+    herd::HerdCopies copies{"worktools-old", herd::sharedHerd(kAnimals, kYears), scripted,
+                            [this] { facts = worktoolsbench::prepareOldModel(); }};
+    SqliteFloor floor{copies.floor};
+    OldHerd() { logIn(copies.root); }
+};
+
+OldHerd& oldHerd() {
+    static OldHerd h;
+    rt::setCurrentFolder(h.copies.managed);
+    herd::nameProgramFiles();
+    return h;
+}
+
+void rebuildCounters(benchmark::State& state, const worktoolsbench::OldModelFacts& facts) {
+    state.counters["sires"] = facts.sires;
+    state.counters["departed only"] = facts.departedOnly;
+    state.counters["herd animals"] = facts.herdAnimals;
+}
+
+void BM_BuildHistoricalNumber(benchmark::State& state) {
+    OldHerd& h = oldHerd();
+    classlib::HeadlessHost host;
+    int response = -1;
+    for (auto _ : state) {
+        herd::Timed timed("rebuild");
+        host.start([&response] {
+            classlib::GlobalRequest() = 0;
+            vlk06::BuildHistoricalNumber();
+            response = classlib::GlobalResponse();
+        });
+        host.settle();
+    }
+    rebuildCounters(state, h.facts);
+    if (response != classlib::RequestCompleted) state.SkipWithError("the rebuild did not complete");
+    KillFileManagers();
+}
+BENCHMARK(BM_BuildHistoricalNumber)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The rebuild's copies, passes and references as plain statements: the six
+// changed files copied, then the same reads, adds, rewrites and deletes in
+// the same three transactions, and the old phase file removed.
+void BM_BuildHistoricalNumber_Floor(benchmark::State& state) {
+    OldHerd& h = oldHerd();
+    SqliteFloor& f = h.floor;
+    using dict::animal_class::historicalBreedingBull;
+    using dict::breeding_status::historical;
+    auto* byNumber = f.sql(file::ZTC10,
+                           "SELECT ANIMALNUMBER, ANIMALCODE, BREEDINGSTATUS, SIRENUMBER FROM records "
+                           "WHERE ANIMALNUMBER = ?1 AND ANIMALNUMBER <> 0");
+    auto* byCode = f.sql(file::ZTC10,
+                         "SELECT ANIMALNUMBER, ANIMALCODE, BREEDINGSTATUS, SIRENUMBER, rid FROM records "
+                         "WHERE ANIMALCODE = ?1 COLLATE KVNOCASE AND ANIMALCODE <> ''");
+    auto* byRegistration = f.sql(file::ZTC10,
+                                 "SELECT ANIMALNUMBER FROM records WHERE REGISTRATIONNUMBER = ?1 "
+                                 "COLLATE KVNOCASE AND REGISTRATIONNUMBER <> '' LIMIT 1");
+    auto* highest = f.sql(file::ZTC10, "SELECT ANIMALNUMBER FROM records ORDER BY ANIMALNUMBER DESC LIMIT 1");
+    auto* animals = f.sql(file::ZTC10,
+                          "SELECT rid, ANIMALNUMBER, ANIMALCODE, BREEDINGSTATUS, ANIMALCLASS, SEX, "
+                          "HISTORYANIMALCODE, ANIMALCODETEXT, ANIMALCODENUMBER FROM records ORDER BY rid");
+    auto* erase = f.sql(file::ZTC10, "DELETE FROM records WHERE rid = ?1");
+    auto* fromDeparture =
+        f.sql(file::ZTC10,
+              "INSERT INTO records (ANIMALNUMBER, ANIMALCODE, ANIMALCODENUMBER, NAME, HERDCODE, "
+              "BREEDCODE, DATEOFBIRTH, SEX, SIRENUMBER, DAMCODE, REGISTRATIONNUMBER, GROUPCODE, "
+              "BIRTHMASS, MRIDNUMBER, BREEDINGSTATUS, ANIMALCLASS) VALUES (?1, ?2, ?3, ?4, ?5, ?6, "
+              "?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, 9, ?15)");
+    auto* built = f.sql(file::ZTC10,
+                        "UPDATE records SET HISTORYANIMALCODE = ?2, ANIMALCODETEXT = ?3, "
+                        "ANIMALCODENUMBER = ?4, ANIMALCLASS = ?5, ver = ver + 1 WHERE rid = ?1");
+    auto* addSire = f.sql(file::ZTC10,
+                          "INSERT INTO records (ANIMALNUMBER, ANIMALCODE, HISTORYANIMALCODE, "
+                          "ANIMALCODETEXT, ANIMALCODENUMBER, NAME, REGISTRATIONNUMBER, DATEOFBIRTH, "
+                          "DAMCODE, BREEDCODE, SEX, REGCLASS, BREEDINGSTATUS, ANIMALCLASS) VALUES (?1, "
+                          "?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, 2, ?11, ?12, ?13)");
+    auto* addPaternal = f.sql(file::ZTC10,
+                              "INSERT INTO records (ANIMALNUMBER, ANIMALCODE, NAME, SEX, BREEDINGSTATUS, "
+                              "ANIMALCLASS) VALUES (?1, ?2, ?3, 2, 9, ?4)");
+    auto* sireOf = f.sql(file::ZTC10, "UPDATE records SET SIRENUMBER = ?2, ver = ver + 1 WHERE rid = ?1");
+    auto* rows = f.sql(file::ZTC90,
+                       "SELECT rid, ANIMALNUMBER, ANIMALCODE, ANIMALCODENUMBER, REGISTRATIONNUMBER, "
+                       "NAME, HERDCODE, BREEDCODE, DATEOFBIRTH, SEX, SIRENUMBER, DAMCODE, GROUPCODE, "
+                       "BIRTHMASS, MRIDNUMBER FROM records ORDER BY rid");
+    auto* dropRow = f.sql(file::ZTC90, "DELETE FROM records WHERE rid = ?1");
+    auto* moveRow = f.sql(file::ZTC90,
+                          "UPDATE records SET ANIMALNUMBER = ?2, ANIMALCODE = ?3, ANIMALCODENUMBER = ?4, "
+                          "ver = ver + 1 WHERE rid = ?1");
+    auto* rowOf = f.sql(file::ZTC90, "SELECT 1 FROM records WHERE ANIMALNUMBER = ?1 LIMIT 1");
+    auto* addRow = f.sql(file::ZTC90,
+                         "INSERT INTO records (ANIMALNUMBER, ANIMALCODE, ANIMALCODENUMBER) VALUES (?1, "
+                         "?2, ?3)");
+    auto* sires = f.sql(file::ZTS10,
+                        "SELECT SIRENUMBER, SIRECODE, NAME, REGISTRATIONNUMBER, DATEOFBIRTH, BREEDCODE, "
+                        "SIRESDAMCODE, ISHISTORICAL, SIRESSIRECODE, SIRESSIRENAME FROM records ORDER BY "
+                        "rid");
+    struct Found {
+        bool found = false;
+        std::int64_t number = 0, status = 0, sire = 0, rid = 0;
+        std::string code;
+    };
+    auto animal = [](sqlite3_stmt* query, auto value) {
+        Found a;
+        SqliteFloor::rows(
+            query,
+            [&a](sqlite3_stmt* s) {
+                a = {true,
+                     number(s, 0),
+                     number(s, 2),
+                     number(s, 3),
+                     sqlite3_column_count(s) > 4 ? number(s, 4) : 0,
+                     text(s, 1)};
+            },
+            value);
+        return a;
+    };
+    auto departureFor = [&](std::int64_t animalNumber, const std::string& code) {
+        bool has = false;
+        SqliteFloor::rows(
+            rowOf, [&has](sqlite3_stmt*) { has = true; }, animalNumber);
+        if (!has) SqliteFloor::run(addRow, animalNumber, code, dict::codeDigitsNumber(code));
+    };
+    auto nextNumber = [&] {
+        std::int64_t next = 1;
+        SqliteFloor::rows(highest, [&next](sqlite3_stmt* s) { next = number(s, 0) + 1; });
+        return next;
+    };
+    const std::vector<int> first{file::ZTC10, file::ZTC90},
+        last{file::ZTC10, file::ZTC90, file::ZTA10, file::ZTA11, file::ZTC15};
+    auto begin = [&f](const std::vector<int>& files) {
+        for (int file : files) f.exec(file, "BEGIN");
+    };
+    auto commit = [&f](const std::vector<int>& files) {
+        for (int file : files) f.exec(file, "COMMIT");
+    };
+    for (auto _ : state) {
+        herd::Timed timed("rebuild floor");
+        const std::filesystem::path copy = h.copies.floor / "Upgrade backup";
+        std::filesystem::create_directories(copy);
+        for (int file : {file::ZTC10, file::ZTC90, file::ZTA10, file::ZTA11, file::ZTC15, file::ZTP11}) {
+            const std::string name = std::string(dict::fileAt(file).declaration->physicalName) + ".tps";
+            std::filesystem::copy_file(h.copies.floor / name, copy / name);
+        }
+
+        // Passes 1 and 2: animals without code, history code or sex go; every
+        // left-herd row belongs to an animal under its number and code.
+        begin(first);
+        std::vector<std::int64_t> gone;
+        struct Animal {
+            std::int64_t rid, number, status, animalClass, sex, codeNumber;
+            std::string code, history, codeText;
+        };
+        std::vector<Animal> list;
+        SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
+            list.push_back({number(s, 0), number(s, 1), number(s, 3), number(s, 4), number(s, 5),
+                            number(s, 8), text(s, 2), text(s, 6), text(s, 7)});
+        });
+        for (const Animal& a : list)
+            if (a.code.empty() && a.history.empty() && a.sex == 0) SqliteFloor::run(erase, a.rid);
+        struct Row {
+            std::int64_t rid, number, codeNumber, born, sex, sire, birthMass, tag;
+            std::string code, registration, name, herdCode, breed, dam, group;
+        };
+        std::vector<Row> departures;
+        SqliteFloor::rows(rows, [&](sqlite3_stmt* s) {
+            departures.push_back({number(s, 0), number(s, 1), number(s, 3), number(s, 8), number(s, 9),
+                                  number(s, 10), number(s, 13), number(s, 14), text(s, 2), text(s, 4),
+                                  text(s, 5), text(s, 6), text(s, 7), text(s, 11), text(s, 12)});
+        });
+        for (Row& r : departures) {
+            Found a = animal(byNumber, r.number);
+            if (!a.found) {
+                a = animal(byCode, r.code);
+                if (a.found && a.status != historical) {
+                    SqliteFloor::run(dropRow, r.rid);
+                    continue;
+                }
+                if (!a.found) {
+                    if (!r.registration.empty()) {
+                        bool taken = false;
+                        SqliteFloor::rows(
+                            byRegistration, [&taken](sqlite3_stmt*) { taken = true; }, r.registration);
+                        if (taken) r.registration.clear();
+                    }
+                    SqliteFloor::run(fromDeparture, r.number, r.code, r.codeNumber, r.name, r.herdCode,
+                                     r.breed, r.born, r.sex, r.sire, r.dam, r.registration, r.group,
+                                     r.birthMass, r.tag != 0 ? std::to_string(r.tag) : std::string(),
+                                     r.sex == dict::sex::female ? dict::animal_class::historicalCow
+                                                                : historicalBreedingBull);
+                    a = {true, r.number, historical, r.sire, 0, r.code};
+                }
+            }
+            const std::int64_t digits = dict::codeDigitsNumber(a.code);
+            if (a.number != r.number || a.code != r.code || digits != r.codeNumber)
+                SqliteFloor::run(moveRow, r.rid, a.number, a.code, digits);
+        }
+        commit(first);
+
+        // Pass 3: herd animals get their history code and split, departed ones
+        // a left-herd row; a class by sex where none.
+        begin(first);
+        list.clear();
+        SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
+            list.push_back({number(s, 0), number(s, 1), number(s, 3), number(s, 4), number(s, 5),
+                            number(s, 8), text(s, 2), text(s, 6), text(s, 7)});
+        });
+        for (const Animal& a : list) {
+            Animal now = a;
+            if (a.status != historical) {
+                now.history = a.code;
+                const dict::AnimalCodeParts parts = dict::splitAnimalCode(a.code);
+                now.codeText = parts.letters;
+                now.codeNumber = parts.number;
+            } else if (a.animalClass == dict::animal_class::recipient ||
+                       a.animalClass == dict::animal_class::nonHerd) {
+                continue;
+            } else {
+                now.codeText.clear();
+                now.codeNumber = 0;
+                departureFor(a.number, a.code);
+            }
+            if (now.animalClass == 0)
+                now.animalClass =
+                    a.sex == dict::sex::female ? dict::animal_class::breedingCow : dict::animal_class::ox;
+            if (now.history != a.history || now.codeText != a.codeText || now.codeNumber != a.codeNumber ||
+                now.animalClass != a.animalClass)
+                SqliteFloor::run(built, a.rid, now.history, now.codeText, now.codeNumber, now.animalClass);
+        }
+        commit(first);
+
+        // Passes 4 and 5: the old sires become animals under new numbers and
+        // every reference is re-pointed once; every sire's own sire is an animal.
+        begin(last);
+        struct Sire {
+            std::int64_t number, born, historic;
+            std::string code, name, registration, breed, dam, sireCode, sireName;
+        };
+        std::vector<Sire> old;
+        SqliteFloor::rows(sires, [&](sqlite3_stmt* s) {
+            old.push_back({number(s, 0), number(s, 4), number(s, 7), text(s, 1), text(s, 2), text(s, 3),
+                           text(s, 5), text(s, 6), text(s, 8), text(s, 9)});
+        });
+        std::map<std::int64_t, std::int64_t> renumbered;
+        for (const Sire& s : old) {
+            if (animal(byCode, s.code).found) continue;
+            const std::int64_t next = nextNumber();
+            std::string registration = s.registration.substr(0, 15);
+            bool taken = false;
+            animal(byNumber, next);
+            SqliteFloor::rows(
+                byRegistration, [&taken](sqlite3_stmt*) { taken = true; }, registration);
+            if (taken) registration.clear();
+            const dict::AnimalCodeParts parts = dict::splitAnimalCode(s.code);
+            const bool gone = s.historic != 0;
+            SqliteFloor::run(addSire, next, s.code, gone ? std::string() : s.code,
+                             gone ? std::string() : parts.letters, gone ? 0 : parts.number,
+                             s.name.substr(0, 25), registration, s.born, s.dam, s.breed,
+                             registration.empty() ? 3 : 1, gone ? historical : 0,
+                             gone ? historicalBreedingBull : dict::animal_class::breedingBull);
+            if (gone) departureFor(next, s.code);
+            renumbered[s.number] = next;
+        }
+        for (int file : {file::ZTC10, file::ZTC15, file::ZTA10, file::ZTA11}) {
+            auto* holders = f.sql(file, "SELECT rid FROM records WHERE SIRENUMBER = ?1");
+            auto* repoint = f.sql(file, "UPDATE records SET SIRENUMBER = ?2, ver = ver + 1 WHERE rid = ?1");
+            std::vector<std::pair<std::int64_t, std::int64_t>> found;
+            for (const auto& [was, now] : renumbered)
+                SqliteFloor::rows(
+                    holders, [&, now = now](sqlite3_stmt* s) { found.emplace_back(number(s, 0), now); }, was);
+            for (const auto& [rid, now] : found) SqliteFloor::run(repoint, rid, now);
+        }
+        for (const Sire& s : old) {
+            if (s.sireCode.empty()) continue;
+            std::int64_t paternal = 0;
+            if (const Found p = animal(byCode, s.sireCode); p.found) {
+                paternal = p.number;
+            } else {
+                paternal = nextNumber();
+                SqliteFloor::run(addPaternal, paternal, s.sireCode, s.sireName.substr(0, 25),
+                                 historicalBreedingBull);
+                departureFor(paternal, s.sireCode);
+            }
+            const Found bull = animal(byCode, s.code);
+            if (bull.found && bull.sire != paternal) SqliteFloor::run(sireOf, bull.rid, paternal);
+        }
+        commit(last);
+        std::filesystem::remove(h.copies.floor /
+                                (std::string(dict::fileAt(file::ZTP11).declaration->physicalName) + ".tps"));
+    }
+    rebuildCounters(state, h.facts);
+}
+BENCHMARK(BM_BuildHistoricalNumber_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
