@@ -475,6 +475,11 @@ void QueryRun::start() {
         named.insert(prefixOf(piece.field));
     }
     s.openView(named);
+    // An animal whose own fields fail the selection gives no row under any
+    // key, so the part of the selection on those fields is tested before the
+    // joins look anything up. A selection that cannot be evaluated is left to
+    // the walk, which says why.
+    if (!s.filter->check()) s.view->narrowPrimary(filter);
     s.expected = static_cast<std::uint64_t>(std::max(0L, dict::Access::ZTC10().Records())) *
                  static_cast<std::uint64_t>(s.design.progressFactor);
 }

@@ -19,6 +19,10 @@
 // - A joined file that no column, no selection line and no row-key piece
 //   names, and that has no named file beneath it, is not walked: its records
 //   could only repeat view rows equal in every named value.
+// - An animal whose own fields fail the selection is not walked either: the
+//   part of the selection that names the animal's fields alone (and holds
+//   whenever the whole selection holds) filters the animals before their
+//   related records are looked up; each view row is still tested whole.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "platform/classlib/ManagerBuffer.h"
@@ -11,6 +12,7 @@
 #include "platform/classlib/ViewFile.h"
 #include "platform/expr/Bind.h"
 #include "platform/expr/Expression.h"
+#include "platform/expr/ImpliedCondition.h"
 #include "platform/runtime/Text.h"
 
 namespace classlib {
@@ -91,6 +93,28 @@ bool ViewJoin::canOrder(const SortOrder& order) const {
 void ViewJoin::setFilterText(const std::string& text) {
     filterError_.clear();
     filter_ = rt::trim(text).empty() ? nullptr : std::make_shared<expr::Filter>(text);
+}
+
+std::string ViewJoin::narrowPrimary(const std::string& filterText) {
+    auto* file = dynamic_cast<ViewFile*>(&primary_);
+    auto* relation = dynamic_cast<RelationManagerView*>(&primary_);
+    if ((!file && !relation) || !primaryDeclaration_) return {};
+    // The names the primary's filter binds: its record's single fields under its prefix.
+    std::set<std::string> own;
+    for (const storage::FieldDeclaration& field : primaryDeclaration_->fields) {
+        if (!storage::inRecord(field) || storage::elementCount(field) != 1 || field.dims[0] != 0) continue;
+        const auto colon = field.label.find(':');
+        own.insert(rt::upper(
+            std::string(primaryDeclaration_->prefix) + ":" +
+            std::string(colon == std::string_view::npos ? field.label : field.label.substr(colon + 1))));
+    }
+    const std::string part =
+        expr::impliedCondition(filterText, [&](const std::string& name) { return own.count(name) > 0; });
+    if (file)
+        file->setFilterText(part);
+    else
+        relation->setFilterText(part);
+    return part;
 }
 
 int ViewJoin::fieldCount() const {

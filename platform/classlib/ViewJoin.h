@@ -86,6 +86,18 @@ public:
     // primary gives it itself).
     void setPrimaryDeclaration(const storage::FileDeclaration& declaration) { primaryDeclaration_ = &declaration; }
 
+    // Lets the primary hand over only the records some combined row of which
+    // could pass a filter text over the primary's and the related files'
+    // fields: the part of the text that names the primary's own fields alone
+    // and holds whenever the whole text holds becomes the primary's filter
+    // text (in place of any filter it had), so a record that fails it is
+    // left out before its related records are looked up, and its simple
+    // comparisons are tested by SQLite. A reader that still tests the whole
+    // text (a walk's visitor, or setFilterText) sees the same rows as without
+    // it. Returns the part given to the primary: empty when there is none
+    // (the primary is then left unfiltered) or the primary is no file view.
+    std::string narrowPrimary(const std::string& filterText);
+
     // The joins' files, in the order added (their buffers are the row's related buffers).
     std::vector<storage::KeyedFile*> files() const;
 

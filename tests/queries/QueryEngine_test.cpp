@@ -59,6 +59,49 @@ TEST_F(QueryEngineTest, TheSelectionKeepsTheRowsItsJoinedLinesPass) {
     EXPECT_TRUE(messages().empty());
 }
 
+// The part of a selection on the animal's own fields filters the animals
+// before their related records are read. The same selection with a last line
+// that no animal part can be told of ("OR" a remark never written) is walked
+// over every animal: both give the same rows.
+TEST_F(QueryEngineTest, FilteringTheAnimalsFirstKeepsTheRowsOfTheWholeSelection) {
+    animals();
+    const auto treated = [](const char* animal, const char* day, const char* ailment) {
+        add(dict::file::ZTV20,
+            {{"V20:ANIMALNUMBER", animal}, {"V20:VETERINARYDATE", day}, {"V20:AILMENTCODE", ailment}});
+    };
+    treated("1", "80000", "A1");
+    treated("1", "80100", "A2");
+    treated("2", "80000", "A2");
+    treated("3", "80200", "A1");
+    format({{"Animal code", "C10:ANIMALCODE"}, {"Ailment", "V20:AILMENTCODE"}});
+    const std::string male = "C10:SEX= 2", a1 = "Upper(V20:AILMENTCODE) = 'A1'",
+                      bella = "Upper(C10:NAME) = 'BELLA'", untreated = "V20:AILMENTCODE = ''",
+                      female = "C10:SEX= 1";
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> lines;
+        std::vector<std::string> codes;
+    };
+    const Case cases[] = {
+        {{{male, "AND"}, {a1, ""}}, {"B1"}},
+        {{{male, "OR"}, {a1, ""}}, {"B1", "B1", "B2", "C3"}},
+        {{{male, "AND"}, {a1, "OR"}, {bella, ""}}, {"B1", "C3"}},
+        {{{a1, "OR"}, {female, "AND"}, {untreated, ""}}, {"B1", "C3", "H4"}},
+        {{{bella, "OR"}, {male, "AND"}, {"V20:AILMENTCODE = 'A2'", ""}}, {"B1", "B2", "C3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.front().first + " " + c.lines.front().second);
+        selection(c.lines);
+        const std::vector<Row> first = run(vlk06::QueryVetDataFiles, 2);
+        EXPECT_EQ(codes(first), c.codes);
+        auto everyAnimal = c.lines;
+        everyAnimal.back().second = "OR";
+        everyAnimal.push_back({"V20:REMARKS = 'never written'", ""});
+        selection(everyAnimal);
+        EXPECT_EQ(run(vlk06::QueryVetDataFiles, 2), first);
+    }
+    EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(QueryEngineTest, AFilterThatCannotBeEvaluatedSaysSoOnceAndKeepsNoRow) {
     animals();
     format({{"Animal code", "C10:ANIMALCODE"}});

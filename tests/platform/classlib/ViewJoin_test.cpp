@@ -10,6 +10,8 @@
 #include "HerdFiles.h"
 #include "platform/classlib/FileManager.h"
 #include "platform/classlib/ViewJoin.h"
+#include "platform/expr/Bind.h"
+#include "platform/expr/Expression.h"
 #include "platform/runtime/ErrorClass.h"
 
 using namespace classlib;
@@ -194,6 +196,58 @@ TEST_F(HerdJoin, FiltersSeeTheCombinedRow) {
     joined.setFilter([](const ViewRow& row) { return row.fields[2] == "A1"; });
     EXPECT_EQ(texts(joined.read(nullptr, 50, true)), (std::vector<std::string>{everyRow[0], everyRow[1]}));
     EXPECT_EQ(field(*weighings, 0), "");  // reading left the buffers alone
+}
+
+// A walk whose visitor tests the whole filter keeps the same rows when the
+// primary is first narrowed to the filter's part on its own fields, across
+// ANDs and ORs over the joined files; only the herds that cannot pass are
+// left unvisited.
+TEST_F(HerdJoin, NarrowingThePrimaryToTheFiltersOwnPartKeepsEveryRowTheFilterPasses) {
+    struct Case {
+        std::string filter;
+        std::string narrowed;
+        std::vector<std::string> rows;
+        int visited;  // rows the narrowed walk visits, of five
+    };
+    const Case cases[] = {
+        {"H10:NAME = 'Home' AND M10:MASS >= 310", "H10:NAME = 'Home'", {"H1|A1|320"}, 3},
+        {"(H10:HERDCODE = 'H1' AND M10:MASS = 300) OR (S20:NAME = 'Sipho' AND H10:HERDCODE = 'H3')",
+         "(H10:HERDCODE = 'H1') OR (H10:HERDCODE = 'H3')",
+         {"H1|A1|300", "H3|A3|410"},
+         4},
+        {"H10:HERDCODE = 'H3' OR M10:MASS = 300", "", {"H1|A1|300", "H3|A3|410"}, 5},
+        {"NOT (H10:HERDCODE = 'H1') AND C10:ANIMALCODE = ''", "NOT (H10:HERDCODE = 'H1')", {"H2||0"}, 2},
+    };
+    expr::BindScope names;
+    for (const storage::KeyedFile* file : {herds.get(), animals.get(), weighings.get(), staff.get()})
+        expr::bindRecord(file->declaration(), file->record());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        herdView.setFilterText("");
+        ViewJoin joined(herdView);
+        join(joined);
+        expr::Filter whole(c.filter);
+        int visited = 0;
+        auto passing = [&] {
+            std::vector<std::string> seen;
+            visited = 0;
+            std::optional<ViewRow> after;
+            while (joined.walk(after, 2, [&] {
+                ++visited;
+                if (whole.passes())
+                    seen.push_back(field(*herds, 0) + "|" + field(*animals, 0) + "|" + field(*weighings, 2));
+                return true;
+            })) {
+            }
+            return seen;
+        };
+        EXPECT_EQ(passing(), c.rows);
+        EXPECT_EQ(visited, 5);
+        EXPECT_EQ(joined.narrowPrimary(c.filter), c.narrowed);
+        EXPECT_EQ(passing(), c.rows);
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_FALSE(whole.failed());
+    }
 }
 
 }  // namespace
