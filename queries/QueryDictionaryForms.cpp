@@ -14,6 +14,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Message.h"
+#include "platform/runtime/Text.h"
 #include "queries/Queries.h"
 #include "shared/Globals.h"
 
@@ -42,8 +43,9 @@ class EditQueryFilesWindow : public vlk02::CodeFormWindow {
     bool Save() override {
         if (Request != classlib::DeleteRecord && dict::Q00().FILENUMBER == 0) {
             const bool afrikaans = shared::GLO().LANGUAGENO == 2;
-            rt::message(afrikaans ? "Lêernommer 0 is vir kolomme wat aan geen lêer behoort nie."
-                                  : "File number 0 is kept for columns that belong to no file.",
+            // The program's texts are Windows-1252; the literal is written in UTF-8.
+            rt::message(afrikaans ? rt::fromUtf8("Lêernommer 0 is vir kolomme wat aan geen lêer behoort nie.")
+                                  : std::string("File number 0 is kept for columns that belong to no file."),
                         afrikaans ? "Navrae" : "Queries", rt::Icon::Exclamation);
             window.select(entry("Q00:FILENUMBER"));
             return false;
