@@ -385,7 +385,10 @@ void QtWindow::applyPlacement() {
     if (!top || !placement_) return;
     const rt::WindowPlacement& p = *placement_;
     if (p.width > 0 && p.height > 0) {
-        top->resize(p.width, p.height);
+        // A place kept while the window needed less room (its texts in the
+        // other language, a smaller font) never squeezes its controls: a
+        // frame's child is not held to its content's least size by Qt.
+        top->resize(QSize(p.width, p.height).expandedTo(top->minimumSizeHint()));
         top->move(p.x, p.y);
         // A place stored on a larger screen, or on one no longer there.
         fitInside();
