@@ -48,6 +48,7 @@
 #include "bench/herd/HerdGenerator.h"
 #include "bench/herd/PdfFloor.h"
 #include "bench/herd/Ratios.h"
+#include "bench/herd/ReportBench.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -63,7 +64,6 @@
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Transaction.h"
-#include "shared/Globals.h"
 
 namespace {
 
@@ -124,25 +124,15 @@ void addWeighGroup() {
 
 struct Herd {
     herd::HerdCopies copies{"herdlists", herd::sharedHerd(kAnimals, kYears), scripted, [] {
-        names::W50 = (rt::currentFolder() / "ZtW50").string();
-        herd::nameProgramFiles();
-        shared::GLO().PROGRAMDIR = rt::currentFolder().string();
-        shared::GLO().DATADIR = rt::currentFolder().string();
-        Access::ZTW50().UseFile();  // the work file exists before anything is measured
+        herd::prepareReportCopy();
         addWeighGroup();
     }};
-    std::size_t pages = 0;
     std::vector<report::Page> kept;  // the pages of the last birth-group run, for the PDF floor
 };
 
 Herd& herd() {
     static Herd h;
     return h;
-}
-
-int countPages(const report::PageQueue& queue, report::Report*, report::PremierePreviewerOptions&) {
-    herd().pages = queue.size();
-    return 0;
 }
 
 // The preview's part as a PDF: the page files on to one PDF, timed; the
@@ -172,8 +162,8 @@ double timed(void (*procedure)(), const char* title, Steps&& steps) {
 }
 
 void BM_BirthGroups(benchmark::State& state) {
-    Herd& h = herd();
-    classlib::registerProcedure<report::PremiereSignature>("Premiere", countPages);
+    herd();
+    herd::PageCounter pages;
     for (auto _ : state) {
         herd::Timed run("birth groups");
         state.SetIterationTime(timed(vlk3a::PrnBirthGroups, "Print Birth Groups / Calving Seasons",
@@ -181,8 +171,7 @@ void BM_BirthGroups(benchmark::State& state) {
                                          host.press(w, "?PRINT");  // the whole range, as proposed
                                      }));
     }
-    classlib::unregisterProcedure("Premiere");
-    state.counters["pages"] = static_cast<double>(h.pages);
+    state.counters["pages"] = static_cast<double>(pages.pages());
 }
 BENCHMARK(BM_BirthGroups)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
