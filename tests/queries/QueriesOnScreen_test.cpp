@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/classlib/Procedures.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/qt/QtHost.h"
@@ -63,8 +64,14 @@ class QueriesOnScreen : public queriestest::QueriesTest, public ::testing::WithP
         shared::GLO().LANGUAGENO = static_cast<std::uint8_t>(GetParam());
         std::filesystem::remove(ini_);
         qt.useSettings(settings_);
+        // The library's own forms and sorting window, as its start-up registers them.
+        classlib::registerProcedure("EditQueryFormats", vlk06::EditQueryFormats);
+        classlib::registerProcedure("EditQueryDetail", vlk06::EditQueryDetail);
+        classlib::registerProcedure("QuerySort", vlk06::QuerySort);
     }
     void TearDown() override {
+        for (const char* name : {"EditQueryFormats", "EditQueryDetail", "QuerySort"})
+            classlib::unregisterProcedure(name);
         classlib::windowServices().translate = nullptr;
         classlib::windowServices().translateText = nullptr;
         shared::PROTAALCLASS().KILL();
@@ -122,6 +129,16 @@ TEST_P(QueriesOnScreen, TheCatalogueShowsEveryButtonWholeAndViewTheQueryListsThe
     beast(3, "C3", 1, 1, "D9", {{"C10:NAME", "Bella"}});
     format({{"Animal code", "C10:ANIMALCODE"}, {"Name", "C10:NAME"}, {"Sex", "C10:SEX", "@n1", "N"}});
     selection({{"C10:SEX= 2", ""}});
+    // The code column sorted: the run window's tab names it.
+    dict::FileAccessClass& columns = dict::Access::ZTQ11();
+    columns.Open();
+    columns.SetOrder(-1);
+    columns.ClearBuffer();
+    ASSERT_EQ(columns.TryNext(), 0);
+    dict::Q11().SORTFIELD = 1;
+    dict::Q11().SORTSEQUENCE = 1;
+    ASSERT_EQ(columns.TryUpdate(), 0);
+    columns.Close();
     const bool afrikaans = GetParam() == 2;
 
     qt.start([] {
