@@ -1,23 +1,31 @@
-// A query over the generated herd (50,000 animals, 20 seasons): the format of
-// eight columns (code, name, sex, date of birth, sire's and dam's codes,
-// weaning and yearling mass with a total) over the selection "sex 2, born on
-// or after 1 January 2015, name contains BERG" (the generated names are
-// Afrikaans place words: one in twelve holds "Berg"), run by QueryMainDataFiles and
-// sorted by UpdateSort on one column, on the headless host. The floor, in the
-// same run on an identical copy: plain SQLite selecting the bulls born since
-// 2015 (what SQL can say), plain C++ testing the name, one look-up each for
-// the sire's and dam's codes and the two phases' masses, and the result rows
-// inserted into a plain table in one transaction.
+// Two queries over the generated herd (50,000 animals, 20 seasons), each run
+// by its runner and sorted by UpdateSort on the code column, on the headless
+// host, beside its floor in the same run on an identical copy:
+// - the format of eight columns (code, name, sex, date of birth, sire's and
+//   dam's codes, weaning and yearling mass with a total) over the selection
+//   "sex 2, born on or after 1 January 2015, name contains BERG" (the
+//   generated names are Afrikaans place words: one in twelve holds "Berg"),
+//   run by QueryMainDataFiles. Floor: plain SQLite selecting the bulls born
+//   since 2015 (what SQL can say), plain C++ testing the name, one look-up
+//   each for the sire's and dam's codes and the two phases' masses, and the
+//   result rows inserted into a plain table in one transaction;
+// - the treatments of 2020 with their ailments' descriptions (code, date,
+//   ailment, description), run by QueryVetDataFiles. Floor: plain SQLite
+//   selecting the treatments of 2020 in the animals' order, one look-up each
+//   for the animal's code and the ailment's description, the rows inserted
+//   likewise.
 //
-// Measured on 17 December 2026 on the 8-core machine under a load of 20 to 28
-// (nice 10), a run of each:
+// Measured on 17 December 2026 on the 8-core machine under a load of 20 to 22
+// (nice 10), two runs of each (CPU a run):
 //
-//   QueryMainDataFiles + UpdateSort, 1,053 rows   wall 23.3 s   CPU 10.1 s
-//   floor, 1,051 rows                             wall 95.5 ms  CPU 82.7 ms   ratio about 120 (CPU)
+//   QueryMainDataFiles + UpdateSort, 1,053 rows   CPU 2.20 s   floor 61.0 ms   ratio 36
+//   QueryVetDataFiles + UpdateSort, 2,637 rows    CPU 9.50 s   floor 109 ms    ratio 87
 //
-// Far above the 3x aimed at: the run evaluates the joined filter for every
-// view row of all 50,000 animals (with their sires, dams and phases), where
-// the floor lets SQL keep the bulls born since 2015 first.
+// The main query took 10.1 s (about 120 times its floor) while it tested the
+// joined selection on every view row of all 50,000 animals; the selection's
+// conditions on the animal's own fields now filter the animals first. The
+// veterinary selection names only the treatments, so every animal is still
+// walked with its treatments.
 //
 //   build/bench/queries/bench_queries
 #include <benchmark/benchmark.h>
@@ -25,7 +33,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
@@ -53,29 +63,41 @@ struct Column {
     int total;
     int sort;
 };
-constexpr Column kColumns[] = {
-    {"Animal code", "C10:ANIMALCODE", 0, 1}, {"Name", "C10:NAME", 0, 0},
-    {"Sex", "C10:SEX", 0, 0},                {"Date of birth", "C10:DATEOFBIRTH", 0, 0},
-    {"Sire code", "C10S:ANIMALCODE", 0, 0},  {"Dam code", "C10DAM:ANIMALCODE", 0, 0},
-    {"Mass weaning", "P10:MASS", 0, 0},      {"Mass 12 months", "P10:MASS", 1, 0},
+constexpr Column kMainColumns[] = {
+    {"Animal code", "C10:ANIMALCODE", 0, 1},
+    {"Name", "C10:NAME", 0, 0},
+    {"Sex", "C10:SEX", 0, 0},
+    {"Date of birth", "C10:DATEOFBIRTH", 0, 0},
+    {"Sire code", "C10S:ANIMALCODE", 0, 0},
+    {"Dam code", "C10DAM:ANIMALCODE", 0, 0},
+    {"Mass weaning", "P10:MASS", 0, 0},
+    {"Mass 12 months", "P10:MASS", 1, 0},
 };
+constexpr Column kVetColumns[] = {
+    {"Animal code", "C10:ANIMALCODE", 0, 1},
+    {"Veterinary date", "V20:VETERINARYDATE", 0, 0},
+    {"Ailment", "V20:AILMENTCODE", 0, 0},
+    {"Ailment description", "V10:AILMENTDESCRIPTION", 0, 0},
+};
+// The format and selection numbers of the two queries.
+constexpr std::uint32_t kMain = 1, kVet = 2;
 
-// The format and the selection, written once into the managed copy.
-void writeQuery() {
-    dict::seedQueryCatalogue(rt::currentFolder());
-    GLO::QFILE = (rt::currentFolder() / "ZtQ01").string();
-    GLO::QFIELD = (rt::currentFolder() / "ZtQ02").string();
+std::int32_t day(int year, int month, int dayOfMonth) {
+    return static_cast<std::int32_t>(rt::dayNumber(year, month, dayOfMonth));
+}
+
+void writeFormat(std::uint32_t number, const char* description, std::span<const Column> columns) {
     Access::ZTQ10().Open();
     Access::ZTQ10().ClearBuffer();
-    Q10().QUERYAUTONUMBER = 1;
-    Q10().QUERYDESCRIPTION = "Bench";
+    Q10().QUERYAUTONUMBER = number;
+    Q10().QUERYDESCRIPTION = description;
     Access::ZTQ10().Insert();
     Access::ZTQ10().Close();
     Access::ZTQ11().Open();
     std::uint16_t n = 0;
-    for (const Column& c : kColumns) {
+    for (const Column& c : columns) {
         Access::ZTQ11().ClearBuffer();
-        Q11().QUERYAUTONUMBER = 1;
+        Q11().QUERYAUTONUMBER = number;
         Q11().DETAILNUMBER = ++n;
         Q11().FIELDDESCRIPTION = c.description;
         Q11().FIELDNAME = c.field;
@@ -87,20 +109,24 @@ void writeQuery() {
         Access::ZTQ11().Insert();
     }
     Access::ZTQ11().Close();
+}
+
+void writeSelection(std::uint32_t number, const char* description, const std::vector<std::string>& lines) {
     Access::ZTQ15().Open();
     Access::ZTQ15().ClearBuffer();
-    Q15().QUERYAUTONUMBER = 1;
-    Q15().QUERYDESCRIPTION = "Bulls since 2015";
+    Q15().QUERYAUTONUMBER = number;
+    Q15().QUERYDESCRIPTION = description;
     Access::ZTQ15().Insert();
     Access::ZTQ15().Close();
-    const std::string lines[] = {"C10:SEX= 2", "C10:DATEOFBIRTH>= " + std::to_string(rt::dayNumber(2015, 1, 1)),
-                                 "(Instring('BERG',Upper(C10:NAME),1,1) <> 0 )"};
     Access::ZTQ16().Open();
-    std::uint32_t number = 0;
+    Access::ZTQ16().SetOrder(-1);
+    std::uint32_t last = 0;
+    Access::ZTQ16().ClearBuffer();
+    while (Access::ZTQ16().TryNext() == 0) last = std::max(last, Q16().QUERIENUMBER);
     for (const std::string& line : lines) {
         Access::ZTQ16().ClearBuffer();
-        Q16().QUERIENUMBER = ++number;
-        Q16().QUERYAUTONUMBER = 1;
+        Q16().QUERIENUMBER = ++last;
+        Q16().QUERYAUTONUMBER = number;
         Q16().QUERYSYNTAX = line;
         Q16().FIELDQUALIFIER = "AND";
         Access::ZTQ16().Insert();
@@ -108,10 +134,25 @@ void writeQuery() {
     Access::ZTQ16().Close();
 }
 
+// The two queries, written once into the managed copy.
+void writeQueries() {
+    dict::seedQueryCatalogue(rt::currentFolder());
+    GLO::QFILE = (rt::currentFolder() / "ZtQ01").string();
+    GLO::QFIELD = (rt::currentFolder() / "ZtQ02").string();
+    writeFormat(kMain, "Bench", kMainColumns);
+    writeSelection(kMain, "Bulls since 2015",
+                   {"C10:SEX= 2", "C10:DATEOFBIRTH>= " + std::to_string(day(2015, 1, 1)),
+                    "(Instring('BERG',Upper(C10:NAME),1,1) <> 0 )"});
+    writeFormat(kVet, "Treatments", kVetColumns);
+    writeSelection(kVet, "Treated in 2020",
+                   {"V20:VETERINARYDATE>= " + std::to_string(day(2020, 1, 1)),
+                    "V20:VETERINARYDATE<= " + std::to_string(day(2020, 12, 31))});
+}
+
 struct Herd {
     herd::HerdCopies copies{"queries", herd::sharedHerd(kAnimals, kYears), scripted, [] {
         herd::nameProgramFiles();
-        writeQuery();
+        writeQueries();
     }};
 };
 
@@ -120,40 +161,51 @@ Herd& herd() {
     return h;
 }
 
+// One run of a query as the run window makes it: the runner, then UpdateSort
+// on the code column; the result's row count.
+long runQuery(std::uint32_t query, void (*runner)()) {
+    long rows = 0;
+    classlib::HeadlessHost host;
+    bool done = false;
+    host.start([&] {
+        Relate::ZTQ10().Open();
+        Relate::ZTQ15().Open();
+        Relate::ZTQ17().Open();
+        Relate::ZTQ01().Open();
+        Q10().QUERYAUTONUMBER = query;
+        Access::ZTQ10().TryFetch(0);
+        Q15().QUERYAUTONUMBER = query;
+        Access::ZTQ15().TryFetch(0);
+        // The run window's sort options: the code column sorted.
+        Access::ZTQ17().ClearBuffer();
+        Q17().FIELDDESCRIPTION = "Animal code";
+        Q17().FIELDNAME = "QM:QueryField1";
+        Q17().SEQUENCE = 1;
+        Q17().FIELDLENGTH = 14;
+        Access::ZTQ17().Insert();
+        runner();
+        vlk06::UpdateSort();
+        Relate::ZTQMAIN().Open();
+        rows = Access::ZTQMAIN().Records();
+        vlk06::FcClearQMain();
+        Relate::ZTQMAIN().Close();
+        for (auto* relate : {&Relate::ZTQ01(), &Relate::ZTQ17(), &Relate::ZTQ15(), &Relate::ZTQ10()})
+            relate->Close();
+        done = true;
+    });
+    while (!done) host.advance(std::chrono::milliseconds(100));
+    return rows;
+}
+
+std::string text(sqlite3_stmt* s, int c) {
+    const auto* t = sqlite3_column_text(s, c);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+}
+
 void BM_QueryMainDataFiles(benchmark::State& state) {
     herd();
     long rows = 0;
-    for (auto _ : state) {
-        classlib::HeadlessHost host;
-        bool done = false;
-        host.start([&] {
-            Relate::ZTQ10().Open();
-            Relate::ZTQ15().Open();
-            Relate::ZTQ17().Open();
-            Relate::ZTQ01().Open();
-            Q10().QUERYAUTONUMBER = 1;
-            Access::ZTQ10().TryFetch(0);
-            Q15().QUERYAUTONUMBER = 1;
-            Access::ZTQ15().TryFetch(0);
-            // The run window's sort options: the code column sorted.
-            Access::ZTQ17().ClearBuffer();
-            Q17().FIELDDESCRIPTION = "Animal code";
-            Q17().FIELDNAME = "QM:QueryField1";
-            Q17().SEQUENCE = 1;
-            Q17().FIELDLENGTH = 14;
-            Access::ZTQ17().Insert();
-            vlk06::QueryMainDataFiles();
-            vlk06::UpdateSort();
-            Relate::ZTQMAIN().Open();
-            rows = Access::ZTQMAIN().Records();
-            vlk06::FcClearQMain();
-            Relate::ZTQMAIN().Close();
-            for (auto* relate : {&Relate::ZTQ01(), &Relate::ZTQ17(), &Relate::ZTQ15(), &Relate::ZTQ10()})
-                relate->Close();
-            done = true;
-        });
-        while (!done) host.advance(std::chrono::milliseconds(100));
-    }
+    for (auto _ : state) rows = runQuery(kMain, vlk06::QueryMainDataFiles);
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_QueryMainDataFiles)->Iterations(2)->Unit(benchmark::kMillisecond);
@@ -177,10 +229,6 @@ void BM_QueryMainDataFiles_Floor(benchmark::State& state) {
                  nullptr, nullptr, nullptr);
     auto* clear = f.sql(file::ZTC10, "DELETE FROM rows");
     auto* add = f.sql(file::ZTC10, "INSERT INTO rows VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    const auto text = [](sqlite3_stmt* s, int c) {
-        const auto* t = sqlite3_column_text(s, c);
-        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
-    };
     long rows = 0;
     for (auto _ : state) {
         sqlite3_exec(scratch, "BEGIN", nullptr, nullptr, nullptr);
@@ -201,11 +249,66 @@ void BM_QueryMainDataFiles_Floor(benchmark::State& state) {
                                        sqlite3_column_int64(s, 4), sire, dam, wean, year);
                 ++rows;
             },
-            static_cast<std::int64_t>(rt::dayNumber(2015, 1, 1)));
+            static_cast<std::int64_t>(day(2015, 1, 1)));
         sqlite3_exec(scratch, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_QueryMainDataFiles_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void BM_QueryVetDataFiles(benchmark::State& state) {
+    herd();
+    long rows = 0;
+    for (auto _ : state) rows = runQuery(kVet, vlk06::QueryVetDataFiles);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_QueryVetDataFiles)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Floor: plain SQLite selecting the treatments of 2020 in the animals' order,
+// one look-up each for the animal's code and the ailment's description, and
+// the rows inserted into a plain table in one transaction.
+void BM_QueryVetDataFiles_Floor(benchmark::State& state) {
+    Herd& h = herd();
+    herd::SqliteFloor f(h.copies.floor);
+    auto* treatments =
+        f.sql(file::ZTV20,
+              "SELECT \"ANIMALNUMBER\", \"VETERINARYDATE\", \"AILMENTCODE\" FROM records WHERE "
+              "\"VETERINARYDATE\" >= ?1 AND \"VETERINARYDATE\" <= ?2 "
+              "ORDER BY \"ANIMALNUMBER\", \"LACTATIONNUMBER\", \"VETERINARYDATE\"");
+    auto* byNumber = f.sql(file::ZTC10,
+                           "SELECT \"ANIMALCODE\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND "
+                           "\"ANIMALNUMBER\" <> 0");
+    auto* ailment = f.sql(file::ZTV10,
+                          "SELECT \"AILMENTDESCRIPTION\" FROM records WHERE \"AILMENTCODE\" = ?1 "
+                          "COLLATE KVNOCASE");
+    sqlite3* scratch = f.db(file::ZTV20).db();
+    sqlite3_exec(scratch, "CREATE TABLE IF NOT EXISTS rows (animal, code, day, ailment, description)",
+                 nullptr, nullptr, nullptr);
+    auto* clear = f.sql(file::ZTV20, "DELETE FROM rows");
+    auto* add = f.sql(file::ZTV20, "INSERT INTO rows VALUES (?1, ?2, ?3, ?4, ?5)");
+    long rows = 0;
+    for (auto _ : state) {
+        sqlite3_exec(scratch, "BEGIN", nullptr, nullptr, nullptr);
+        herd::SqliteFloor::run(clear);
+        rows = 0;
+        herd::SqliteFloor::rows(
+            treatments,
+            [&](sqlite3_stmt* s) {
+                const std::int64_t number = sqlite3_column_int64(s, 0);
+                std::string code, description;
+                herd::SqliteFloor::rows(
+                    byNumber, [&](sqlite3_stmt* r) { code = text(r, 0); }, number);
+                herd::SqliteFloor::rows(
+                    ailment, [&](sqlite3_stmt* r) { description = text(r, 0); }, text(s, 2));
+                herd::SqliteFloor::run(add, number, code, sqlite3_column_int64(s, 1), text(s, 2),
+                                       description);
+                ++rows;
+            },
+            static_cast<std::int64_t>(day(2020, 1, 1)), static_cast<std::int64_t>(day(2020, 12, 31)));
+        sqlite3_exec(scratch, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_QueryVetDataFiles_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
