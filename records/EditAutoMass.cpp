@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/Records.h"
@@ -26,6 +27,7 @@
 #include "records/RecordsCommon.h"
 #include "records/Vlk05.h"
 #include "shared/Confirmations.h"
+#include "shared/DamAgeCorrection.h"
 #include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/Pickers.h"
@@ -60,11 +62,12 @@ enum Field {
     DamHeight,
     Number,
 };
-const std::vector<std::string> kFields = {
-    "W50:ANIMALCODE",  "W50:BIRTHDATE",        "W50:MASS",    "W50:CONDITIONSCORE", "W50:SHOULDERHEIGHT",
-    "W50:ADD1",        "W50:ADD2",             "W50:POSTCODE", "W50:SEX",           "W50:BREDNUMBER",
-    "W50:DAMCODE",     "W50:DAMMASS",          "W50:DAMCONDITION", "W50:INDEXGROUP", "W50:DAMSHOULDERHEIGHT",
-    "W50:ANIMALNUMBER"};
+const std::vector<std::string> kFields = {"W50:ANIMALCODE",     "W50:BIRTHDATE",      "W50:MASS",
+                                          "W50:CONDITIONSCORE", "W50:SHOULDERHEIGHT", "W50:ADD1",
+                                          "W50:ADD2",           "W50:POSTCODE",       "W50:SEX",
+                                          "W50:BREDNUMBER",     "W50:DAMCODE",        "W50:DAMMASS",
+                                          "W50:DAMCONDITION",   "W50:INDEXGROUP",     "W50:DAMSHOULDERHEIGHT",
+                                          "W50:ANIMALNUMBER"};
 
 // A code cell's file, key, code field and picker.
 struct CodeCell {
@@ -81,9 +84,9 @@ const CodeCell kIndexGroupCell{dict::file::ZKS41, "CS41:INDEXGROUPKEY", "CS41:IN
 
 constexpr const char* kGroupPicker = "Groups";
 
-constexpr int kOpened[] = {dict::file::ZTC10,  dict::file::ZTC10A, dict::file::ZTM10, dict::file::ZTP10,
-                           dict::file::ZTB12,  dict::file::ZKS40,  dict::file::ZTG10, dict::file::ZKS41,
-                           dict::file::ZTP60,  dict::file::ZKS03,  dict::file::ZKS14, dict::file::ZKS15,
+constexpr int kOpened[] = {dict::file::ZTC10, dict::file::ZTC10A, dict::file::ZTM10, dict::file::ZTP10,
+                           dict::file::ZTB12, dict::file::ZKS40,  dict::file::ZTG10, dict::file::ZKS41,
+                           dict::file::ZTP60, dict::file::ZKS03,  dict::file::ZKS14, dict::file::ZKS15,
                            dict::file::ZKS16};
 
 std::string firstTwo(std::string_view text) {
@@ -146,7 +149,8 @@ class EditAutoMassWindow : public shared::FileListWindow {
         browse_ = std::make_unique<classlib::BrowseList>(*this, list_, view);
         classlib::BrowseList& b = *browse_;
         for (int field = Code; field <= DamHeight; ++field) {
-            const bool editable = field != Code && field != Date && field != Sex && field != DaysAge && field != Dam;
+            const bool editable =
+                field != Code && field != Date && field != Sex && field != DaysAge && field != Dam;
             const bool upper = field == Rear || field == Feed || field == Unreliable || field == IndexGroup;
             b.AddColumn({field, editable, upper});
         }
@@ -157,18 +161,24 @@ class EditAutoMassWindow : public shared::FileListWindow {
         b.ConfirmDelete = [] {
             return rt::message(std::string(inLanguage("Delete the highlighted record!  Are you sure?",
                                                       "Skrap die verligte rekord!  Is u seker?")),
-                               std::string(inLanguage("Confirm Delete", "Bevestig Skrap")), rt::Icon::Question,
-                               rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) == rt::ButtonYes;
+                               std::string(inLanguage("Confirm Delete", "Bevestig Skrap")),
+                               rt::Icon::Question, rt::ButtonYes | rt::ButtonNo,
+                               rt::ButtonNo) == rt::ButtonYes;
         };
         b.TakeKey = [](int key) { return key == Key::Insert; };  // the list holds the animals found
         b.CellEditable = [this](int column, const classlib::ViewRow&) { return columnOn(column - 1); };
-        b.CellCompleted = [this](int column, classlib::ViewRow& row) { return cellCompleted(column - 1, row); };
+        b.CellCompleted = [this](int column, classlib::ViewRow& row) {
+            return cellCompleted(column - 1, row);
+        };
         b.RowCompleted = [this](classlib::ViewRow& row) {
             edited_.insert(row.fields[Number]);
-            averagesDue_ = true;
+            completed_.push_back(row);
             return true;
         };
-        b.ResetFromView = [this] { averagesDue_ = true; };
+        b.ResetFromView = [this] {
+            recountDue_ = true;
+            completed_.clear();
+        };
     }
     void CloseFiles() override {
         for (int file : kOpened) dict::relate(file).Close();
@@ -178,7 +188,7 @@ class EditAutoMassWindow : public shared::FileListWindow {
     // The new averages follow the list whenever it was loaded or a row saved.
     Level TakeEvent() override {
         const Level level = FileListWindow::TakeEvent();
-        if (Opened && averagesDue_) newAverages();
+        if (Opened && (recountDue_ || !completed_.empty())) newAverages();
         return level;
     }
 
@@ -189,7 +199,8 @@ class EditAutoMassWindow : public shared::FileListWindow {
         if (field == indexGroup_)
             return codeAccepted(indexGroup_, indexGroupCode_, &EditAutoMassWindow::lookUpIndexGroup);
         if (field == indexGroupLookup_) return lookUpIndexGroup();
-        if (field == paddock_) return codeAccepted(paddock_, paddockCode_, &EditAutoMassWindow::lookUpPaddock);
+        if (field == paddock_)
+            return codeAccepted(paddock_, paddockCode_, &EditAutoMassWindow::lookUpPaddock);
         if (field == paddockLookup_) return lookUpPaddock();
         if (field == sex_) return sexAccepted();
         if (field == finished_) return finish();
@@ -304,10 +315,12 @@ class EditAutoMassWindow : public shared::FileListWindow {
             if (!fetchCode(dict::Access::ZTG10(), "G10:GROUPCODEKEY", "G10:GROUPCODE", code)) return false;
             groupCode_ = dict::G10().GROUPCODE.clipped();
         } else if (id == indexGroup_) {
-            if (!fetchCode(dict::Access::ZKS41(), "CS41:INDEXGROUPKEY", "CS41:INDEXGROUP", code)) return false;
+            if (!fetchCode(dict::Access::ZKS41(), "CS41:INDEXGROUPKEY", "CS41:INDEXGROUP", code))
+                return false;
             indexGroupCode_ = dict::CS41().INDEXGROUP.clipped();
         } else {
-            if (!fetchCode(dict::Access::ZTP60(), "P60:KEYPADDOCKCODE", "P60:PADDOCKCODE", code)) return false;
+            if (!fetchCode(dict::Access::ZTP60(), "P60:KEYPADDOCKCODE", "P60:PADDOCKCODE", code))
+                return false;
             paddockCode_ = dict::P60().PADDOCKCODE.clipped();
         }
         return true;
@@ -389,7 +402,8 @@ class EditAutoMassWindow : public shared::FileListWindow {
                     if (!indexGroup.empty() && !rt::equalNoCase(animal.INDEXGROUP.clippedView(), indexGroup))
                         continue;
                     if (sex_value_ != 0 && animal.SEX != sex_value_) continue;
-                    if (!paddock.empty() && !rt::equalNoCase(animal.PADDOCKCODE.clippedView(), paddock)) continue;
+                    if (!paddock.empty() && !rt::equalNoCase(animal.PADDOCKCODE.clippedView(), paddock))
+                        continue;
                 }
                 if (!addRow(byGroup ? group : animal.GROUPCODE.clipped())) return failed(work.GetError());
             }
@@ -408,7 +422,8 @@ class EditAutoMassWindow : public shared::FileListWindow {
         row.MASS = animal.LASTMASS;
         row.CONDITIONSCORE = animal.LASTCONDITIONSCORE;
         row.SHOULDERHEIGHT = animal.LASTSHOULDERHEIGHT;
-        row.BREDNUMBER = static_cast<std::uint16_t>(static_cast<std::int64_t>(enterDate_) - animal.DATEOFBIRTH);
+        row.BREDNUMBER =
+            static_cast<std::uint16_t>(static_cast<std::int64_t>(enterDate_) - animal.DATEOFBIRTH);
         row.DAMCODE = animal.DAMCODE;
         row.INDEXGROUP = animal.INDEXGROUP;
         row.SEX = animal.SEX;
@@ -441,22 +456,56 @@ class EditAutoMassWindow : public shared::FileListWindow {
         shared::transactionErrorAborting(code);
     }
 
-    // The new averages over every row, zeros included.
-    void newAverages() {
-        averagesDue_ = false;
-        if (!view_) return;
-        const std::vector<classlib::ViewRow> rows = view_->read(nullptr, INT_MAX, true);
+    // The new averages over every row, zeros included. The whole list is read
+    // when it was loaded; a saved row only replaces its own values (a list of
+    // thousands re-read after every row made typing crawl).
+    struct RowValues {
         std::uint64_t mass = 0;
         rt::Decimal score, height;
-        for (const classlib::ViewRow& row : rows) {
-            mass += static_cast<std::uint64_t>(rt::Decimal::fromText(row.fields[Mass]).toDouble());
-            score += rt::Decimal::fromText(row.fields[Score]);
-            height += rt::Decimal::fromText(row.fields[Height]);
+    };
+    static RowValues valuesOf(const classlib::ViewRow& row) {
+        return {static_cast<std::uint64_t>(rt::Decimal::fromText(row.fields[Mass]).toDouble()),
+                rt::Decimal::fromText(row.fields[Score]), rt::Decimal::fromText(row.fields[Height])};
+    }
+    void count(const RowValues& v, bool add) {
+        if (add) {
+            massTotal_ += v.mass;
+            scoreTotal_ += v.score;
+            heightTotal_ += v.height;
+        } else {
+            massTotal_ -= v.mass;
+            scoreTotal_ -= v.score;
+            heightTotal_ -= v.height;
         }
-        const std::size_t n = rows.size();
-        newMass_ = n ? static_cast<std::uint16_t>(mass / n) : 0;
-        newScore_ = n ? (score / rt::Decimal(static_cast<std::int64_t>(n))).toDouble() : 0;
-        newHeight_ = n ? (height / rt::Decimal(static_cast<std::int64_t>(n))).toDouble() : 0;
+    }
+    void newAverages() {
+        if (!view_) return;
+        if (recountDue_) {
+            listed_.clear();
+            massTotal_ = 0;
+            scoreTotal_ = heightTotal_ = rt::Decimal();
+            rowCount_ = 0;
+            for (const classlib::ViewRow& row : view_->read(nullptr, INT_MAX, true)) {
+                const RowValues v = valuesOf(row);
+                count(v, true);
+                listed_[row.fields[Number]] = v;
+                ++rowCount_;
+            }
+        } else {
+            for (const classlib::ViewRow& row : completed_) {
+                const auto found = listed_.find(row.fields[Number]);
+                if (found == listed_.end()) continue;  // never listed: the list holds the animals found
+                count(found->second, false);
+                found->second = valuesOf(row);
+                count(found->second, true);
+            }
+        }
+        recountDue_ = false;
+        completed_.clear();
+        const std::size_t n = rowCount_;
+        newMass_ = n ? static_cast<std::uint16_t>(massTotal_ / n) : 0;
+        newScore_ = n ? (scoreTotal_ / rt::Decimal(static_cast<std::int64_t>(n))).toDouble() : 0;
+        newHeight_ = n ? (heightTotal_ / rt::Decimal(static_cast<std::int64_t>(n))).toDouble() : 0;
         window.display();
     }
 
@@ -483,6 +532,8 @@ class EditAutoMassWindow : public shared::FileListWindow {
             shared::transactionErrorAborting(rc);
             return false;
         }
+        const shared::DamAgeBandsHeld
+            bandsOnce;  // the posting and re-posting of every row ask the same bands
         auto fail = [this](dict::FileAccessClass& file) {
             failed(file.GetError());
             return false;
@@ -525,10 +576,14 @@ class EditAutoMassWindow : public shared::FileListWindow {
             weighing.GROUPCODE = firstTwo(row.GROUPCODE.clippedView());
             bool any = false;
             if (getMassOn_ && row.MASS != 0) any = true, weighing.MASS = row.MASS;
-            if (getScoreOn_ && row.CONDITIONSCORE != 0) any = true, weighing.CONDITIONSCORE = row.CONDITIONSCORE;
-            if (getHeightOn_ && row.SHOULDERHEIGHT != 0) any = true, weighing.SHOULDERHEIGHT = row.SHOULDERHEIGHT;
-            if (getRearOn_ && !row.ADD1.blank()) any = true, weighing.REARSTATUS = firstTwo(row.ADD1.clippedView());
-            if (getFeedOn_ && !row.ADD2.blank()) any = true, weighing.FEEDSTATUS = firstTwo(row.ADD2.clippedView());
+            if (getScoreOn_ && row.CONDITIONSCORE != 0)
+                any = true, weighing.CONDITIONSCORE = row.CONDITIONSCORE;
+            if (getHeightOn_ && row.SHOULDERHEIGHT != 0)
+                any = true, weighing.SHOULDERHEIGHT = row.SHOULDERHEIGHT;
+            if (getRearOn_ && !row.ADD1.blank())
+                any = true, weighing.REARSTATUS = firstTwo(row.ADD1.clippedView());
+            if (getFeedOn_ && !row.ADD2.blank())
+                any = true, weighing.FEEDSTATUS = firstTwo(row.ADD2.clippedView());
             if (getUnreliableOn_ && !row.POSTCODE.blank())
                 any = true, weighing.UNRELIABLE = firstTwo(row.POSTCODE.clippedView());
             weighing.DAMCONDITION = row.DAMCONDITION;
@@ -556,7 +611,8 @@ class EditAutoMassWindow : public shared::FileListWindow {
     }
 
     int date_ = 0, getMass_ = 0, getScore_ = 0, getHeight_ = 0;
-    int group_ = 0, groupLookup_ = 0, indexGroup_ = 0, indexGroupLookup_ = 0, paddock_ = 0, paddockLookup_ = 0;
+    int group_ = 0, groupLookup_ = 0, indexGroup_ = 0, indexGroupLookup_ = 0, paddock_ = 0,
+        paddockLookup_ = 0;
     int sex_ = 0, change_ = 0, delete_ = 0, finished_ = 0;
     std::int32_t enterDate_ = 0;
     std::uint8_t getMassOn_ = 0, getScoreOn_ = 0, getHeightOn_ = 0, getRearOn_ = 0, getFeedOn_ = 0,
@@ -569,7 +625,13 @@ class EditAutoMassWindow : public shared::FileListWindow {
     std::uint64_t massSum_ = 0;
     std::int64_t massCount_ = 0, scoreCount_ = 0, heightCount_ = 0;
     rt::Decimal scoreSum_, heightSum_;
-    bool averagesDue_ = true;
+    // The new averages: each listed row's values by animal number and their totals.
+    bool recountDue_ = true;
+    std::vector<classlib::ViewRow> completed_;
+    std::unordered_map<std::string, RowValues> listed_;
+    std::size_t rowCount_ = 0;
+    std::uint64_t massTotal_ = 0;
+    rt::Decimal scoreTotal_, heightTotal_;
     // The animal numbers of the rows whose editing the user completed.
     std::set<std::string> edited_;
 };

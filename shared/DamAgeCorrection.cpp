@@ -1,6 +1,11 @@
 #include "shared/DamAgeCorrection.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/runtime/LogicalThread.h"
 
 #include "shared/StraightWrite.h"
 
@@ -23,15 +28,18 @@ class KeepFile {
     int id_;
 };
 
-}  // namespace
+// The bands answered while a DamAgeBandsHeld lives on the thread.
+struct HeldBands {
+    int depth = 0;
+    std::map<std::tuple<std::string, std::uint16_t, std::int64_t>, DamAgeCorrection, std::less<>> answers;
+};
 
-std::optional<std::int64_t> damAgeInMonths(std::int32_t calfBirth, std::int32_t damBirth) {
-    if (calfBirth == 0 || damBirth == 0) return std::nullopt;
-    const double days = static_cast<double>(calfBirth) - static_cast<double>(damBirth);
-    return static_cast<std::int64_t>(std::trunc(days / daysPerMonth));
+HeldBands& heldBands() {
+    static rt::ThreadSlot<HeldBands> slot;
+    return slot.get();
 }
 
-DamAgeCorrection damAgeBand(std::string_view damBreed, std::uint16_t calfSex, std::int64_t damMonths) {
+DamAgeCorrection readBand(std::string_view damBreed, std::uint16_t calfSex, std::int64_t damMonths) {
     dict::FileAccessClass& bands = dict::Access::ZTB12();
     KeepFile keep(bands);
     dict::ZTB12Record& band = dict::B12();
@@ -46,6 +54,34 @@ DamAgeCorrection damAgeBand(std::string_view damBreed, std::uint16_t calfSex, st
         if (band.MINIMUMCALVINGAGE <= damMonths && band.MAXIMUMCALVINGAGE >= damMonths)
             return {band.MONTHAGE, band.CORRECTIONFACTOR};
     return {};
+}
+
+}  // namespace
+
+DamAgeBandsHeld::DamAgeBandsHeld() {
+    ++heldBands().depth;
+}
+
+DamAgeBandsHeld::~DamAgeBandsHeld() {
+    HeldBands& held = heldBands();
+    if (--held.depth == 0) held.answers.clear();
+}
+
+std::optional<std::int64_t> damAgeInMonths(std::int32_t calfBirth, std::int32_t damBirth) {
+    if (calfBirth == 0 || damBirth == 0) return std::nullopt;
+    const double days = static_cast<double>(calfBirth) - static_cast<double>(damBirth);
+    return static_cast<std::int64_t>(std::trunc(days / daysPerMonth));
+}
+
+DamAgeCorrection damAgeBand(std::string_view damBreed, std::uint16_t calfSex, std::int64_t damMonths) {
+    HeldBands& held = heldBands();
+    if (held.depth == 0) return readBand(damBreed, calfSex, damMonths);
+    auto key = std::make_tuple(std::string(damBreed), calfSex, damMonths);
+    const auto found = held.answers.find(key);
+    if (found != held.answers.end()) return found->second;
+    const DamAgeCorrection answer = readBand(damBreed, calfSex, damMonths);
+    held.answers.emplace(std::move(key), answer);
+    return answer;
 }
 
 DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {

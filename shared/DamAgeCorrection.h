@@ -33,6 +33,18 @@ std::optional<std::int64_t> damAgeInMonths(std::int32_t calfBirth, std::int32_t 
 // The first band of `damBreed` and `calfSex` holding `damMonths`.
 DamAgeCorrection damAgeBand(std::string_view damBreed, std::uint16_t calfSex, std::int64_t damMonths);
 
+// While one lives on the logical thread, damAgeBand answers each breed, sex
+// and age it was asked before from memory: a save that posts thousands of
+// calves reads the bands once per combination, not once per calf. Only for
+// work that leaves the bands as they are; nested scopes share the outermost.
+class DamAgeBandsHeld {
+  public:
+    DamAgeBandsHeld();
+    ~DamAgeBandsHeld();
+    DamAgeBandsHeld(const DamAgeBandsHeld&) = delete;
+    DamAgeBandsHeld& operator=(const DamAgeBandsHeld&) = delete;
+};
+
 // The correction of `animal` (its dam found by "C10:AnimalCodeKey" from its
 // dam code). The thread's ZTC10 and ZTB12 buffers, orders and positions are
 // left as the caller had them.

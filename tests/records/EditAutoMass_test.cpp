@@ -34,10 +34,10 @@ class EditAutoMassTest : public weighingtest::WeighingTest {
         } calves[] = {
             {3, "CALF3", calfBorn, 1, 0, 200, "IA", "P1", 3.0f},
             {4, "CALF4", calfBorn, 2, 0, 0, "IA", "P1", 0},
-            {5, "CALF5", calfBorn, 2, 9, 210, "IA", "P1", 0},     // departed
-            {6, "CALF6", weighDay, 2, 0, 0, "IA", "P1", 0},       // born on the weighing day
-            {7, "CALF7", calfBorn, 2, 0, 0, "IB", "P1", 0},       // another index group
-            {8, "CALF8", calfBorn, 2, 0, 0, "IA", "P2", 0},       // another paddock
+            {5, "CALF5", calfBorn, 2, 9, 210, "IA", "P1", 0},  // departed
+            {6, "CALF6", weighDay, 2, 0, 0, "IA", "P1", 0},    // born on the weighing day
+            {7, "CALF7", calfBorn, 2, 0, 0, "IB", "P1", 0},    // another index group
+            {8, "CALF8", calfBorn, 2, 0, 0, "IA", "P2", 0},    // another paddock
         };
         for (const Calf& c : calves) {
             animal(c.number, c.code, c.born, c.sex);
@@ -90,8 +90,9 @@ class EditAutoMassTest : public weighingtest::WeighingTest {
     }
     // Every weighing: animal, date, mass, condition score.
     static Values weighings() {
-        const Values animal = column(file::ZTM10, "M10:ANIMALNUMBER"), date = column(file::ZTM10, "M10:RECORDDATE"),
-                     mass = column(file::ZTM10, "M10:MASS"), score = column(file::ZTM10, "M10:CONDITIONSCORE");
+        const Values animal = column(file::ZTM10, "M10:ANIMALNUMBER"),
+                     date = column(file::ZTM10, "M10:RECORDDATE"), mass = column(file::ZTM10, "M10:MASS"),
+                     score = column(file::ZTM10, "M10:CONDITIONSCORE");
         Values out;
         for (std::size_t i = 0; i < animal.size(); ++i)
             out.push_back(animal[i] + " " + date[i] + " " + mass[i] + " " + score[i]);
@@ -135,10 +136,10 @@ TEST_F(EditAutoMassTest, FinishedWritesTheCompletedRowsOnly) {
     host_.press(w, "?LOC:GETREARS");
     host_.press(w, "?LOC:UPDATEPT");
     host_.press(w, "?LOC:UPDATEDAMS");
-    fill(w, "G24", "IA", "P1", "");  // CALF2, CALF3, CALF4
-    edit(w, 1, {"220"});             // CALF2 weighed
-    edit(w, 3, {"0", "4.5"});        // CALF4: a score without a mass
-    host_.pick(w, "?Browse:1", 2);   // CALF3 never touched
+    fill(w, "G24", "IA", "P1", "");                     // CALF2, CALF3, CALF4
+    edit(w, 1, {"220"});                                // CALF2 weighed
+    edit(w, 3, {"0", "4.5"});                           // CALF4: a score without a mass
+    host_.pick(w, "?Browse:1", 2);                      // CALF3 never touched
     EXPECT_EQ(host_.screen(w, "?LOC:NEWMASS"), "140");  // (220 + 200 + 0) / 3
     host_.press(w, "?FINISHED");
     EXPECT_FALSE(host_.isOpen("Group Weighing"));
@@ -153,6 +154,33 @@ TEST_F(EditAutoMassTest, FinishedWritesTheCompletedRowsOnly) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0], "2 1 80190 220 190 249 1.311 15 1 1 BON 120");
     EXPECT_EQ(records[1].substr(0, 4), "4 1 ");
+}
+
+// A saved row replaces only its own values in the new averages: the same row
+// saved again counts once, and a refill counts the list afresh.
+TEST_F(EditAutoMassTest, TheNewAveragesFollowEachSavedRow) {
+    Window& w = open();
+    host_.press(w, "?LOC:GETMASS");
+    host_.press(w, "?LOC:GETCS");
+    fill(w, "G24", "IA", "P1", "");  // CALF2 100/2.0, CALF3 200/3.0, CALF4 0/0
+    EXPECT_EQ(host_.screen(w, "?LOC:NEWMASS"), "100");
+    struct Step {
+        int row;
+        Values typed;
+        const char *mass, *score;
+    } steps[] = {
+        {1, {"220"}, "140", "1.7"},       // (220 + 200 + 0) / 3; (2 + 3 + 0) / 3
+        {1, {"130", "5"}, "110", "2.7"},  // CALF2 again: its first values leave the totals
+        {3, {"0", "4.5"}, "110", "4.2"},  // a score alone
+    };
+    for (const Step& step : steps) {
+        edit(w, step.row, step.typed);
+        EXPECT_EQ(host_.screen(w, "?LOC:NEWMASS"), step.mass) << step.row << " " << step.typed[0];
+        EXPECT_EQ(host_.screen(w, "?LOC:NEWCONDITIONSCORE"), step.score) << step.row << " " << step.typed[0];
+    }
+    fill(w, "G24", "IA", "P1", "");  // the list as written into the work file anew
+    EXPECT_EQ(host_.screen(w, "?LOC:NEWMASS"), "100");
+    host_.press(w, "?CANCEL");
 }
 
 TEST_F(EditAutoMassTest, ARemovedRowAndARefilledListWriteNothing) {
