@@ -15,6 +15,7 @@
 #include "dictionary/Dictionary.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/PathLookup.h"
+#include "platform/storage/ScratchFiles.h"
 
 namespace dict {
 
@@ -27,13 +28,14 @@ struct ThreadCopy {
 };
 
 struct ThreadScratchFiles {
-    std::map<int, ThreadCopy> copies;  // map nodes stay put: declarations handed out stay valid
+    std::map<int, ThreadCopy> copies;         // map nodes stay put: declarations handed out stay valid
     std::vector<std::filesystem::path> made;  // the copies' full paths, to remove at the end
 };
 
 void removeCopies(ThreadScratchFiles& state) {
     for (const std::filesystem::path& path : state.made) {
         std::error_code ignored;
+        storage::forgetScratchFile(path.string());
         for (const char* suffix : {"", ".tps", ".tps-lock", ".tps-journal", ".tps-wal", ".tps-shm"}) {
             std::filesystem::path file = path;
             file += suffix;
@@ -69,6 +71,7 @@ void remember(ThreadScratchFiles& state, const std::string& name) {
     for (const std::filesystem::path& made : state.made)
         if (made == path) return;
     state.made.push_back(path);
+    storage::markScratchFile(path.string());
 }
 
 }  // namespace
@@ -82,15 +85,17 @@ const storage::FileDeclaration& declarationFor(int file) {
     copy.declaration = *info.declaration;
 
     const std::string base = declaredName(*info.declaration);
-    const std::string name = base.empty() ? std::string()  // no data set chosen: the open fails as for any unset name
-                                          : base + "_T" + std::to_string(rt::ThreadContext::current().id());
+    const std::string name = base.empty()
+                                 ? std::string()  // no data set chosen: the open fails as for any unset name
+                                 : base + "_T" + std::to_string(rt::ThreadContext::current().id());
     if (!info.declaration->physicalName.empty()) {
         copy.literal = name;
         copy.declaration.physicalName = copy.literal;
     } else {
         copy.variable = name;
         copy.declaration.nameVariable.bytes = copy.variable.bytes;
-        if (copy.variable.clippedView() != name) return copy.declaration;  // too long: never made, never removed
+        if (copy.variable.clippedView() != name)
+            return copy.declaration;  // too long: never made, never removed
     }
     if (!name.empty()) remember(state, name);
     return copy.declaration;

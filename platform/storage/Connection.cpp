@@ -1,15 +1,21 @@
 #include "platform/storage/Connection.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <mutex>
+#include <set>
+#include <unordered_map>
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/LockWait.h"
+#include "platform/storage/ScratchFiles.h"
 
 namespace storage {
 namespace {
@@ -89,11 +95,41 @@ int compareDecimal(void*, int na, const void* a, int nb, const void* b) {
     return x.negative ? -magnitude : magnitude;
 }
 
+// The file a connection was opened on, to know it is still the file at its
+// path (a file replaced or removed and made anew is another file).
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+bool identify(const std::string& path, FileIdentity& id) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+// A logical thread that opens a file another thread has just closed takes
+// that thread's connection instead of opening a new one (which costs the
+// opening and the reading of the file's schema). A connection is kept only
+// while no one uses it and no transaction, stream or undo is pending on it,
+// and is given to one thread at a time.
+constexpr std::size_t idleLimit = 48;
+
+struct Idle {
+    Connection* connection;
+    FileIdentity file;
+};
+
 struct Registry {
     std::mutex mutex;
     std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<Connection>> open;
+    std::list<std::pair<std::string, Idle>> idle;               // oldest first
+    std::unordered_map<const Connection*, FileIdentity> files;  // of the connections that may be kept
     std::mutex generationMutex;
     std::map<std::string, std::shared_ptr<std::atomic<std::uint64_t>>> generations;
+    std::mutex scratchMutex;
+    std::set<std::string, std::less<>> scratch;
 };
 // Never destroyed: connections held by other static objects may be released
 // after every static object of this file is gone.
@@ -102,7 +138,29 @@ Registry& registry() {
     return *r;
 }
 
+bool isScratch(std::string_view path) {
+    auto& r = registry();
+    std::lock_guard lock(r.scratchMutex);
+    if (r.scratch.empty()) return false;
+    if (path.ends_with("-new")) path.remove_suffix(4);  // a file being made in full beside its name
+    return r.scratch.contains(path);
+}
+
 }  // namespace
+
+void markScratchFile(const std::string& path) {
+    auto& r = registry();
+    std::lock_guard lock(r.scratchMutex);
+    r.scratch.insert(path);
+    r.scratch.insert(path + ".tps");
+}
+
+void forgetScratchFile(const std::string& path) {
+    auto& r = registry();
+    std::lock_guard lock(r.scratchMutex);
+    r.scratch.erase(path);
+    r.scratch.erase(path + ".tps");
+}
 
 int Connection::openInto(Connection& c, const std::string& path, bool create, bool noFollow) {
     c.path_ = path;
@@ -136,7 +194,12 @@ int Connection::openInto(Connection& c, const std::string& path, bool create, bo
     sqlite3_create_collation(c.db_, "KVNOCASE", SQLITE_UTF8, nullptr, &compareStored<true>);
     sqlite3_create_collation(c.db_, "KVDECIMAL", SQLITE_UTF8, nullptr, &compareDecimal);
     sqlite3_busy_handler(c.db_, &Connection::busy, &c);
-    sqlite3_exec(c.db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    // A thread's scratch file still rolls back through its journal; only the
+    // syncs go, since a crash ends the thread that would read it.
+    sqlite3_exec(c.db_,
+                 isScratch(path) ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+                                 : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+                 nullptr, nullptr, nullptr);
     return SQLITE_OK;
 }
 
@@ -147,13 +210,90 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
         std::lock_guard lock(r.mutex);
         if (auto found = r.open[key].lock(); found && found->forkSeen_ == forkGeneration()) return found;
     }
-    // Opened without the registry's lock: a connection that fails is
-    // released here, and its destructor takes that lock.
-    std::shared_ptr<Connection> c(new Connection());
-    sqliteError = openInto(*c, path, false);
-    if (sqliteError != SQLITE_OK) return nullptr;
+    // When the last user lets go, a connection fit for another thread waits
+    // among the idle ones; any other is closed.
+    auto release = [](Connection* c) {
+        auto& reg = registry();
+        // A read left part way holds the file's shared lock: no idle
+        // connection may keep writers out.
+        if (c->db_)
+            for (sqlite3_stmt* s = sqlite3_next_stmt(c->db_, nullptr); s; s = sqlite3_next_stmt(c->db_, s))
+                if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
+        std::vector<Connection*> closing;
+        {
+            std::lock_guard lock(reg.mutex);
+            const auto known = reg.files.find(c);
+            const bool keep = known != reg.files.end() && c->db_ && !c->inTransaction() &&
+                              c->streamDepth == 0 && !c->streamHoldsFolder && !c->enlisted &&
+                              c->undo.empty() && !c->undo.failed() && c->forkSeen_ == forkGeneration();
+            if (keep) {
+                c->folderLock.reset();
+                for (auto it = reg.open.begin(); it != reg.open.end();)
+                    it = it->second.expired() ? reg.open.erase(it) : std::next(it);
+                reg.idle.emplace_back(c->path_, Idle{c, known->second});
+                while (reg.idle.size() > idleLimit) {
+                    closing.push_back(reg.idle.front().second.connection);
+                    reg.idle.pop_front();
+                }
+            } else {
+                closing.push_back(c);
+            }
+        }
+        for (Connection* gone : closing) {
+            {
+                std::lock_guard lock(reg.mutex);
+                reg.files.erase(gone);
+            }
+            delete gone;
+        }
+    };
+    // An idle connection to the same file, if it is still the file at the path.
+    Connection* reused = nullptr;
+    {
+        std::unique_lock lock(r.mutex);
+        for (auto it = r.idle.begin(); it != r.idle.end(); ++it) {
+            if (it->first != path) continue;
+            Idle idle = it->second;
+            r.idle.erase(it);
+            lock.unlock();
+            FileIdentity now;
+            const bool sameProcess = idle.connection->forkSeen_ == forkGeneration();
+            if (sameProcess && identify(path, now) && now == idle.file) {
+                reused = idle.connection;
+            } else {
+                {
+                    std::lock_guard again(r.mutex);
+                    r.files.erase(idle.connection);
+                }
+                // The parent's connection is not the child's to close (as
+                // with any other connection it made before the fork).
+                if (sameProcess) delete idle.connection;
+            }
+            break;
+        }
+    }
+    std::shared_ptr<Connection> c;
+    if (reused) {
+        c = std::shared_ptr<Connection>(reused, release);
+        c->lockWait_ = std::chrono::milliseconds(1000);
+        c->dataVersionSampled_ = {};  // other processes' commits are looked for at once
+        // Pages are read from the file again: only the parsed schema and the
+        // prepared statements are what a new connection would lack.
+        sqlite3_db_release_memory(c->db_);
+    } else {
+        // Opened without the registry's lock: a connection that fails is
+        // released here, and its release takes that lock.
+        c = std::shared_ptr<Connection>(new Connection(), release);
+        sqliteError = openInto(*c, path, false);
+        if (sqliteError != SQLITE_OK) return nullptr;
+        c->forkSeen_ = forkGeneration();
+        FileIdentity file;
+        if (!isScratch(path) && identify(path, file)) {
+            std::lock_guard lock(r.mutex);
+            r.files[c.get()] = file;
+        }
+    }
     c->folderLock = FolderLock::forCurrentThread(std::filesystem::path(path).parent_path());
-    c->forkSeen_ = forkGeneration();
     std::lock_guard lock(r.mutex);
     // Only this logical thread opens connections under its own id.
     r.open[key] = c;
