@@ -1,5 +1,5 @@
-#include "platform/storage/ReplaceFiles.h"
 #include "platform/storage/Journal.h"
+#include "platform/storage/ReplaceFiles.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -36,7 +38,12 @@ enum ValueType : unsigned char {
     BlobValue = 4,
     NullValue = 5
 };
-enum RowFlags : unsigned char { Existed = 1, ExistsNow = 2 };
+// A row of the undo holds either its whole old image or, with `Changed`, the
+// old values of only the columns the transaction changed (an update of a
+// code in thousands of rows then journals kilobytes, not megabytes); undoing
+// it reads the rest from the row as it stands. Journals of whole images only,
+// as written before, recover as they always did.
+enum RowFlags : unsigned char { Existed = 1, ExistsNow = 2, Changed = 4 };
 
 void putU32(std::string& out, std::uint32_t v) {
     out.append(reinterpret_cast<const char*>(&v), 4);
@@ -70,6 +77,44 @@ void putValue(std::string& out, sqlite3_value* v) {
         default:
             out += static_cast<char>(NullValue);
     }
+}
+
+bool sameValue(sqlite3_value* a, sqlite3_value* b) {
+    const int type = a ? sqlite3_value_type(a) : SQLITE_NULL;
+    if (type != (b ? sqlite3_value_type(b) : SQLITE_NULL)) return false;
+    switch (type) {
+        case SQLITE_INTEGER:
+            return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+        case SQLITE_FLOAT: {
+            const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
+            return std::memcmp(&x, &y, 8) == 0;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* x =
+                type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+            const void* y =
+                type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+            const int n = sqlite3_value_bytes(a);
+            return n == sqlite3_value_bytes(b) &&
+                   (n == 0 || std::memcmp(x, y, static_cast<std::size_t>(n)) == 0);
+        }
+        default:
+            return true;
+    }
+}
+
+// In memory, the old values of a row's changed columns are kept as a tag
+// byte, a bitmap of the columns held, then (column, value) pairs in the order
+// they changed. A whole image starts with a value's type byte, never the tag.
+constexpr char changedTag = 'C';
+
+std::size_t bitmapBytes(int columns) {
+    return (static_cast<std::size_t>(columns) + 7) / 8;
+}
+
+void putU16(std::string& out, std::uint16_t v) {
+    out.append(reinterpret_cast<const char*>(&v), 2);
 }
 
 // Reads a byte string front to back; every read checks what is left first,
@@ -160,7 +205,15 @@ struct UndoRow {
     unsigned char flags = 0;
     std::int64_t rid = 0, versionNow = 0;
     std::vector<Value> old;
+    std::vector<bool> held;  // of a row of changed columns: which `old` holds
 };
+
+bool readU16(Reader& r, std::uint16_t& v) {
+    std::string_view bytes;
+    if (!r.bytes(bytes, 2)) return false;
+    std::memcpy(&v, bytes.data(), 2);
+    return true;
+}
 struct UndoTable {
     std::string_view name;
     std::uint32_t columns = 0;
@@ -183,13 +236,33 @@ bool parseUndo(std::string_view undo, std::vector<UndoTable>& tables) {
         for (std::uint32_t i = 0; i < rows; ++i) {
             UndoRow row;
             std::uint64_t u;
-            if (!r.u8(row.flags) || (row.flags & ~(Existed | ExistsNow)) != 0 || !r.u64(u)) return false;
+            if (!r.u8(row.flags) || (row.flags & ~(Existed | ExistsNow | Changed)) != 0 || !r.u64(u))
+                return false;
             row.rid = static_cast<std::int64_t>(u);
             if (row.flags & ExistsNow) {
                 if (!r.u64(u)) return false;
                 row.versionNow = static_cast<std::int64_t>(u);
             }
-            if (row.flags & Existed) {
+            if (row.flags & Changed) {
+                // Only a row that was there and still is: a row to put back
+                // whole needs its whole image.
+                if ((row.flags & (Existed | ExistsNow)) != (Existed | ExistsNow)) return false;
+                std::string_view bitmap;
+                if (!r.bytes(bitmap, bitmapBytes(static_cast<int>(table.columns)))) return false;
+                std::uint32_t held = 0;
+                for (unsigned char b : bitmap) held += static_cast<std::uint32_t>(std::popcount(b));
+                if (held > r.left()) return false;
+                row.old.resize(table.columns);
+                row.held.assign(table.columns, false);
+                for (std::uint32_t k = 0; k < held; ++k) {
+                    std::uint16_t column = 0;
+                    if (!readU16(r, column) || column >= table.columns) return false;
+                    const auto bits = static_cast<unsigned char>(bitmap[column / 8]);
+                    if (!(bits & (1u << (column % 8))) || row.held[column]) return false;
+                    if (!readValue(r, row.old[column])) return false;
+                    row.held[column] = true;
+                }
+            } else if (row.flags & Existed) {
                 if (table.columns > r.left()) return false;
                 row.old.resize(table.columns);
                 for (Value& v : row.old)
@@ -293,19 +366,75 @@ void UndoLog::record(sqlite3* db, int op, const char* name, sqlite3_int64 oldKey
     };
     const std::int64_t key = op == SQLITE_INSERT ? newKey : oldKey;
     auto [at, first] = t.index.try_emplace(key, t.rows.size());
+    auto oldValue = [&](int i) {
+        sqlite3_value* v = nullptr;
+        sqlite3_preupdate_old(db, i, &v);
+        return v;
+    };
+    auto wholeImage = [&](std::string& out) {
+        out.reserve(static_cast<std::size_t>(columns) * 8);
+        for (int i = 0; i < columns; ++i) putValue(out, oldValue(i));
+    };
+    // An update keeps the old values of the columns it changes that the
+    // row's undo does not hold yet (a column not held is unchanged so far,
+    // so its old value here is the one the transaction found).
+    auto holdChanged = [&](std::string& held) {
+        if (held.empty()) {
+            held += changedTag;
+            held.append(bitmapBytes(columns), '\0');
+        }
+        for (int i = 0; i < columns; ++i) {
+            char& bits = held[1 + static_cast<std::size_t>(i) / 8];
+            const auto bit = static_cast<char>(1u << (i % 8));
+            if (bits & bit) continue;
+            sqlite3_value* now = nullptr;
+            sqlite3_preupdate_new(db, i, &now);
+            sqlite3_value* before = oldValue(i);
+            if (sameValue(before, now)) continue;
+            bits = static_cast<char>(bits | bit);
+            putU16(held, static_cast<std::uint16_t>(i));
+            putValue(held, before);
+        }
+    };
     if (first) {
         Row row;
         row.rid = key;
         row.existed = op != SQLITE_INSERT;
-        if (row.existed) {
-            row.oldValues.reserve(static_cast<std::size_t>(columns) * 8);
-            for (int i = 0; i < columns; ++i) {
-                sqlite3_value* v = nullptr;
-                sqlite3_preupdate_old(db, i, &v);
-                putValue(row.oldValues, v);
-            }
-        }
+        if (op == SQLITE_UPDATE)
+            holdChanged(row.oldValues);
+        else if (op == SQLITE_DELETE)
+            wholeImage(row.oldValues);
         t.rows.push_back(std::move(row));
+    } else {
+        Row& row = t.rows[at->second];
+        const bool changedOnly = !row.oldValues.empty() && row.oldValues[0] == changedTag;
+        if (changedOnly && op == SQLITE_UPDATE) {
+            holdChanged(row.oldValues);
+        } else if (changedOnly && op == SQLITE_DELETE) {
+            // Going: its undo must put it back whole. The held columns keep
+            // the values found; the others are as found until now.
+            std::vector<std::string> found(static_cast<std::size_t>(columns));
+            Reader r(std::string_view(row.oldValues).substr(1 + bitmapBytes(columns)));
+            std::uint16_t column = 0;
+            Value ignored;
+            while (r.left() > 0) {
+                std::string_view start(
+                    std::string_view(row.oldValues).substr(row.oldValues.size() - r.left()));
+                if (!readU16(r, column) || column >= columns) break;
+                const std::size_t before = r.left();
+                if (!readValue(r, ignored)) break;
+                found[column].assign(start.substr(2, before - r.left()));
+            }
+            std::string whole;
+            whole.reserve(static_cast<std::size_t>(columns) * 8);
+            for (int i = 0; i < columns; ++i) {
+                if (!found[static_cast<std::size_t>(i)].empty())
+                    whole += found[static_cast<std::size_t>(i)];
+                else
+                    putValue(whole, oldValue(i));
+            }
+            row.oldValues = std::move(whole);
+        }
     }
     Row& row = t.rows[at->second];
     row.existsNow = op != SQLITE_DELETE;
@@ -329,10 +458,12 @@ std::string UndoLog::serialize() const {
         putU32(out, static_cast<std::uint32_t>(t.columns));
         putU32(out, static_cast<std::uint32_t>(t.rows.size()));
         for (const Row& row : t.rows) {
-            out += static_cast<char>((row.existed ? Existed : 0) | (row.existsNow ? ExistsNow : 0));
+            const bool changedOnly = !row.oldValues.empty() && row.oldValues[0] == changedTag;
+            out += static_cast<char>((row.existed ? Existed : 0) | (row.existsNow ? ExistsNow : 0) |
+                                     (changedOnly ? Changed : 0));
             putU64(out, static_cast<std::uint64_t>(row.rid));
             if (row.existsNow) putU64(out, static_cast<std::uint64_t>(row.versionNow));
-            if (row.existed) out += row.oldValues;
+            if (row.existed) out.append(std::string_view(row.oldValues).substr(changedOnly ? 1 : 0));
         }
     }
     return out;
@@ -453,7 +584,8 @@ int applyUndo(sqlite3* db, std::string_view undo, std::string& problem) {
         problem = "the undo does not parse";
         return TransactionLogError;
     }
-    for (const UndoTable& t : tables) {
+    std::deque<std::string> found;  // the values read back for rows of changed columns
+    for (UndoTable& t : tables) {
         const std::string name(t.name);
         // The name is used in SQL only when it is a table of this database's own.
         bool known = name.find('"') == std::string::npos && name.rfind("kovantra_", 0) != 0 &&
@@ -473,7 +605,7 @@ int applyUndo(sqlite3* db, std::string_view undo, std::string& problem) {
             return TransactionLogError;
         }
         const std::string table = sqlName(name);
-        sqlite3_stmt *version = nullptr, *erase = nullptr, *insert = nullptr;
+        sqlite3_stmt *version = nullptr, *erase = nullptr, *insert = nullptr, *whole = nullptr;
         std::string values = "?1";
         for (std::uint32_t i = 2; i <= t.columns; ++i) values += ", ?" + std::to_string(i);
         int rc = sqlite3_prepare_v2(db, ("SELECT ver FROM " + table + " WHERE rid = ?1").c_str(), -1,
@@ -484,20 +616,25 @@ int applyUndo(sqlite3* db, std::string_view undo, std::string& problem) {
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(db, ("INSERT INTO " + table + " VALUES (" + values + ")").c_str(), -1,
                                     &insert, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, ("SELECT * FROM " + table + " WHERE rid = ?1").c_str(), -1, &whole,
+                                    nullptr);
         auto done = [&](int code) {
             sqlite3_finalize(version);
             sqlite3_finalize(erase);
             sqlite3_finalize(insert);
+            sqlite3_finalize(whole);
             return code;
         };
-        if (rc != SQLITE_OK || sqlite3_bind_parameter_count(insert) != static_cast<int>(t.columns)) {
+        if (rc != SQLITE_OK || sqlite3_bind_parameter_count(insert) != static_cast<int>(t.columns) ||
+            sqlite3_column_count(whole) != static_cast<int>(t.columns)) {
             problem = "the undo does not fit the table " + name;
             return done(TransactionLogError);
         }
         // First every row the transaction left goes (after checking no one
         // changed it since), then the rows it found come back: a key the
         // transaction moved from one row to another never meets itself.
-        for (const UndoRow& row : t.rows) {
+        for (UndoRow& row : t.rows) {
             if (!(row.flags & (Existed | ExistsNow))) continue;
             sqlite3_bind_int64(version, 1, row.rid);
             const int step = sqlite3_step(version);
@@ -512,6 +649,26 @@ int applyUndo(sqlite3* db, std::string_view undo, std::string& problem) {
             if (!expected) {
                 problem = "a record of " + name + " was changed by someone else after the transaction";
                 return done(ChangedByOther);
+            }
+            if (row.flags & Changed) {
+                // The columns the transaction left alone come from the row as it stands.
+                sqlite3_bind_int64(whole, 1, row.rid);
+                rc = sqlite3_step(whole);
+                if (rc == SQLITE_ROW)
+                    for (std::uint32_t i = 0; i < t.columns; ++i) {
+                        if (row.held[i]) continue;
+                        std::string& value = found.emplace_back();
+                        putValue(value, sqlite3_column_value(whole, static_cast<int>(i)));
+                        Reader r(value);
+                        readValue(r, row.old[i]);
+                    }
+                sqlite3_reset(whole);
+                if (rc != SQLITE_ROW) {
+                    problem = rc == SQLITE_DONE ? "a record of " + name + " is missing" : sqlite3_errmsg(db);
+                    return done(rc == SQLITE_DONE ? ChangedByOther
+                                : driverError(rc) ? driverError(rc)
+                                                  : SystemError);
+                }
             }
             if (present) {
                 sqlite3_bind_int64(erase, 1, row.rid);
