@@ -3,7 +3,8 @@
 #include <cmath>
 #include <map>
 #include <string>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/LogicalThread.h"
 
@@ -28,10 +29,23 @@ class KeepFile {
     int id_;
 };
 
-// The bands answered while a DamAgeBandsHeld lives on the thread.
+struct Band {
+    std::int64_t youngest = 0, oldest = 0;
+    DamAgeCorrection correction;
+};
+// A dam as the correction needs her: found or not, birth date and breed.
+struct Dam {
+    bool found = false;
+    std::int32_t birth = 0;
+    std::string breed;
+};
+
+// What a DamAgeBandsHeld keeps on its thread: the bands of each breed and
+// sex in key order, and the dams looked up, by code.
 struct HeldBands {
     int depth = 0;
-    std::map<std::tuple<std::string, std::uint16_t, std::int64_t>, DamAgeCorrection, std::less<>> answers;
+    std::map<std::pair<std::string, std::uint16_t>, std::vector<Band>> bands;
+    std::map<std::string, Dam, std::less<>> dams;
 };
 
 HeldBands& heldBands() {
@@ -39,7 +53,9 @@ HeldBands& heldBands() {
     return slot.get();
 }
 
-DamAgeCorrection readBand(std::string_view damBreed, std::uint16_t calfSex, std::int64_t damMonths) {
+// Every band of the breed and sex, in the order they are searched.
+template <class Take>
+void readBands(std::string_view damBreed, std::uint16_t calfSex, Take&& take) {
     dict::FileAccessClass& bands = dict::Access::ZTB12();
     KeepFile keep(bands);
     dict::ZTB12Record& band = dict::B12();
@@ -49,11 +65,15 @@ DamAgeCorrection readBand(std::string_view damBreed, std::uint16_t calfSex, std:
     band.SEX = calfSex;
     band.MONTHAGE = 0;
     const std::string breed(band.BREEDCODE.clipped());
-    if (bands.SetOrderFromBuffer(byBreedSex) != 0) return {};
+    if (bands.SetOrderFromBuffer(byBreedSex) != 0) return;
     while (bands.TryNext() == 0 && band.BREEDCODE.clipped() == breed && band.SEX == calfSex)
-        if (band.MINIMUMCALVINGAGE <= damMonths && band.MAXIMUMCALVINGAGE >= damMonths)
-            return {band.MONTHAGE, band.CORRECTIONFACTOR};
-    return {};
+        if (!take(
+                Band{band.MINIMUMCALVINGAGE, band.MAXIMUMCALVINGAGE, {band.MONTHAGE, band.CORRECTIONFACTOR}}))
+            return;
+}
+
+bool holds(const Band& band, std::int64_t damMonths) {
+    return band.youngest <= damMonths && band.oldest >= damMonths;
 }
 
 }  // namespace
@@ -64,7 +84,10 @@ DamAgeBandsHeld::DamAgeBandsHeld() {
 
 DamAgeBandsHeld::~DamAgeBandsHeld() {
     HeldBands& held = heldBands();
-    if (--held.depth == 0) held.answers.clear();
+    if (--held.depth == 0) {
+        held.bands.clear();
+        held.dams.clear();
+    }
 }
 
 std::optional<std::int64_t> damAgeInMonths(std::int32_t calfBirth, std::int32_t damBirth) {
@@ -75,13 +98,27 @@ std::optional<std::int64_t> damAgeInMonths(std::int32_t calfBirth, std::int32_t 
 
 DamAgeCorrection damAgeBand(std::string_view damBreed, std::uint16_t calfSex, std::int64_t damMonths) {
     HeldBands& held = heldBands();
-    if (held.depth == 0) return readBand(damBreed, calfSex, damMonths);
-    auto key = std::make_tuple(std::string(damBreed), calfSex, damMonths);
-    const auto found = held.answers.find(key);
-    if (found != held.answers.end()) return found->second;
-    const DamAgeCorrection answer = readBand(damBreed, calfSex, damMonths);
-    held.answers.emplace(std::move(key), answer);
-    return answer;
+    if (held.depth == 0) {
+        DamAgeCorrection found;
+        readBands(damBreed, calfSex, [&](const Band& band) {
+            if (!holds(band, damMonths)) return true;
+            found = band.correction;
+            return false;
+        });
+        return found;
+    }
+    auto key = std::make_pair(std::string(damBreed), calfSex);
+    auto at = held.bands.find(key);
+    if (at == held.bands.end()) {
+        at = held.bands.emplace(std::move(key), std::vector<Band>{}).first;
+        readBands(damBreed, calfSex, [&](const Band& band) {
+            at->second.push_back(band);
+            return true;
+        });
+    }
+    for (const Band& band : at->second)
+        if (holds(band, damMonths)) return band.correction;
+    return {};
 }
 
 DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {
@@ -90,14 +127,31 @@ DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {
     const std::uint16_t sex = animal.SEX;
     const auto damCode = animal.DAMCODE;  // `animal` may be the buffer the dam is read into
 
-    dict::FileAccessClass& animals = dict::Access::ZTC10();
-    KeepFile keep(animals);
-    static const int byCode = keyIndex("C10:ANIMALCODEKEY");
-    dict::C10().ANIMALCODE = damCode;
-    if (animals.TryFetch(byCode) != 0) return {};
-    const auto months = damAgeInMonths(birth, dict::C10().DATEOFBIRTH);
+    HeldBands& held = heldBands();
+    const std::string code = held.depth > 0 ? damCode.clipped() : std::string();
+    auto known = held.depth > 0 ? held.dams.find(code) : held.dams.end();
+    if (known == held.dams.end()) {
+        Dam dam;
+        {
+            dict::FileAccessClass& animals = dict::Access::ZTC10();
+            KeepFile keep(animals);
+            static const int byCode = keyIndex("C10:ANIMALCODEKEY");
+            dict::C10().ANIMALCODE = damCode;
+            if (animals.TryFetch(byCode) == 0)
+                dam = {true, dict::C10().DATEOFBIRTH, dict::C10().BREEDCODE.clipped()};
+        }
+        if (held.depth == 0) {
+            if (!dam.found) return {};
+            const auto months = damAgeInMonths(birth, dam.birth);
+            return months ? damAgeBand(dam.breed, sex, *months) : DamAgeCorrection{};
+        }
+        known = held.dams.emplace(code, std::move(dam)).first;
+    }
+    const Dam& dam = known->second;
+    if (!dam.found) return {};
+    const auto months = damAgeInMonths(birth, dam.birth);
     if (!months) return {};
-    return damAgeBand(dict::C10().BREEDCODE.clipped(), sex, *months);
+    return damAgeBand(dam.breed, sex, *months);
 }
 
 }  // namespace shared

@@ -33,10 +33,11 @@ std::optional<std::int64_t> damAgeInMonths(std::int32_t calfBirth, std::int32_t 
 // The first band of `damBreed` and `calfSex` holding `damMonths`.
 DamAgeCorrection damAgeBand(std::string_view damBreed, std::uint16_t calfSex, std::int64_t damMonths);
 
-// While one lives on the logical thread, damAgeBand answers each breed, sex
-// and age it was asked before from memory: a save that posts thousands of
-// calves reads the bands once per combination, not once per calf. Only for
-// work that leaves the bands as they are; nested scopes share the outermost.
+// While one lives on the logical thread, the bands of each breed and sex and
+// each dam's birth date and breed are read once and then answered from
+// memory: a save that posts thousands of calves reads them once, not once per
+// calf. Only for work that changes no band and no animal's birth date, breed
+// or code; nested scopes share the outermost.
 class DamAgeBandsHeld {
   public:
     DamAgeBandsHeld();

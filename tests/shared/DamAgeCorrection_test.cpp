@@ -2,6 +2,8 @@
 // dam's age in whole months pick the first band added that holds the age.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "shared/DamAgeCorrection.h"
 #include "tests/shared/SharedFixture.h"
 
@@ -70,11 +72,17 @@ TEST_F(DamAgeBand, TheFirstBandOfTheDamsBreedAndTheCalfsSexHoldingTheAge) {
         {"XXX", 2, 40, 0, "0"},                             // a breed without bands
         {"BON", 2, -1, 0, "0"},                             // dam born after the calf
     };
-    for (const Case& c : cases) {
-        const shared::DamAgeCorrection got = shared::damAgeBand(c.breed, c.sex, c.months);
-        EXPECT_EQ(got.band, c.band) << c.breed << " " << c.sex << " " << c.months;
-        EXPECT_EQ(got.factor.toString(3), rt::Decimal::fromText(c.factor).toString(3))
-            << c.breed << " " << c.sex << " " << c.months;
+    // Read each time, and held for a save that asks again and again.
+    for (const bool held : {false, true}) {
+        std::optional<shared::DamAgeBandsHeld> holding;
+        if (held) holding.emplace();
+        for (int twice = 0; twice < (held ? 2 : 1); ++twice)
+            for (const Case& c : cases) {
+                const shared::DamAgeCorrection got = shared::damAgeBand(c.breed, c.sex, c.months);
+                EXPECT_EQ(got.band, c.band) << c.breed << " " << c.sex << " " << c.months << " held " << held;
+                EXPECT_EQ(got.factor.toString(3), rt::Decimal::fromText(c.factor).toString(3))
+                    << c.breed << " " << c.sex << " " << c.months << " held " << held;
+            }
     }
 }
 
@@ -87,6 +95,22 @@ TEST_F(DamAgeBand, TheCalfsDamIsFoundByCodeAndTheCallersBuffersComeBack) {
     EXPECT_EQ(got.factor.toString(3), "12.000");
     EXPECT_EQ(C10().ANIMALNUMBER, 9u);  // the calf, not its dam
     EXPECT_EQ(B12().DESCRIPTION.clipped(), "caller's band");
+}
+
+// Held, a dam is read once: the second calf of the same dam, and a dam not
+// found, are answered as when read.
+TEST_F(DamAgeBand, HeldDamsAnswerAsReadOnes) {
+    damAndCalf("BON", calfBorn - 1217);
+    const shared::DamAgeBandsHeld holding;
+    for (int twice = 0; twice < 2; ++twice) {
+        fetchAnimal(9);
+        const shared::DamAgeCorrection got = shared::damAgeCorrection(C10());
+        EXPECT_EQ(got.band, 2);
+        EXPECT_EQ(C10().ANIMALNUMBER, 9u);
+    }
+    changeAnimal(9, [](ZTC10Record& c) { c.DAMCODE = "NOSUCHDAM"; });
+    for (int twice = 0; twice < 2; ++twice)
+        EXPECT_EQ(shared::damAgeCorrection(animalOnDisk(9)), shared::DamAgeCorrection{});
 }
 
 TEST_F(DamAgeBand, NoDamNoBirthDateOrAnUnknownDamGivesNoBand) {
