@@ -40,8 +40,10 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/LogicalThread.h"
 #include "tablebrowser/classes/BrowseSettings.h"
+#include "tablebrowser/classes/BuildKeys.h"
 #include "tablebrowser/classes/EditGlobalSettings.h"
 #include "tablebrowser/classes/ExportTable.h"
+#include "tablebrowser/classes/FindReplace.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
@@ -67,14 +69,24 @@ struct Column {
     int defaultWidth = 0;     // the width "Reset column width" gives back
     bool hidden = false;      // width 0
     bool disabled = false;    // matched by a "DisableColumns" wildcard: not edited
+    bool formats = false;  // its picture changes how a value looks (FORMATCOL): it can be exported formatted
 };
+
+// Whether a picture changes the look of a value: dates, times and patterns,
+// and numbers with anything beyond digits, a point, a sign or blanks for zero.
+bool pictureFormats(std::string_view picture) {
+    const std::string kind = rt::lower(picture.substr(0, std::min<std::size_t>(picture.size(), 2)));
+    if (kind == "@d" || kind == "@t" || kind == "@p") return true;
+    if (kind != "@n") return false;
+    return picture.substr(2).find_first_not_of("0123456789.-_*`bB") != std::string_view::npos;
+}
 
 // The Tools popup; the items of what this window does not do are shown disabled.
 std::string toolsMenu(bool settings) {
     return std::string(shared::GLO().LANGUAGENO == 2
                            ? "Versteek kolomme|Herstel kolomwydtes|-|~Massa-opdatering - Basies|~Massa-opdatering - "
-                             "Uitgebrei|-|~Bou sleutels|-|"
-                           : "Hide columns|Reset column width|-|~Mass update - Basic|~Mass update - Extended|-|~Build "
+                             "Uitgebrei|-|Bou sleutels|-|"
+                           : "Hide columns|Reset column width|-|~Mass update - Basic|~Mass update - Extended|-|Build "
                              "keys|-|") +
            (settings ? "" : "~") + (shared::GLO().LANGUAGENO == 2 ? "Globale instellings" : "Global settings");
 }
@@ -146,6 +158,8 @@ class BrowseWindow : public classlib::WindowManager {
         insert_ = window.add(ControlType::Button, "?INSERT", "Insert Record");
         edit_ = window.add(ControlType::Button, "?EDIT", "Edit Record");
         delete_ = window.add(ControlType::Button, "?DELETE", "Delete Record");
+        find_ = window.add(ControlType::Button, "?FIND", "Find / Replace");
+        window[find_].icon = "~browsefind.ico";
         setFilter_ = window.add(ControlType::Button, "?FILTER", "Set Filter");
         reset_ = window.add(ControlType::Button, "?RESET", "Reset Filter");
         related_ = window.add(ControlType::Button, "?RELATEDBUTTON", "Browse related tables");
@@ -193,9 +207,16 @@ class BrowseWindow : public classlib::WindowManager {
             browse_->AddSortOrder(sortOrder(static_cast<int>(key)));
         browse_->SetButtons(insert_, edit_, delete_, 0);
         browse_->HeaderSort = browser_.COLUMNSORTING != 0;
+        // Ctrl+F asks what to find in the list's column, F3 finds the next match.
+        window.addAlert(classlib::Key::ctrl('F'));
+        window.addAlert(classlib::Key::F(3));
+        auto& access = dict::access(browser_.file());
+        finder_ = std::make_unique<BrowseFind>(*browse_, *view_, access.Buffer(), access.File());
+        finder_->allowChange = browser_.ALLOWCHANGE != 0;
     }
 
     void CloseFiles() override {
+        finder_.reset();
         browse_.reset();
         view_.reset();
         if (opened_) dict::relate(browser_.file()).Close();
@@ -232,6 +253,15 @@ class BrowseWindow : public classlib::WindowManager {
         return WindowManager::Kill();
     }
 
+    Level TakeEvent() override {
+        if (window.event() == classlib::Event::AlertKey &&
+            (window.keyCode() == classlib::Key::ctrl('F') || window.keyCode() == classlib::Key::F(3))) {
+            find(window.keyCode() == classlib::Key::F(3));
+            return Level::Benign;
+        }
+        return WindowManager::TakeEvent();
+    }
+
     Level TakeAccepted() override {
         const int field = window.field();
         if (field == related_) {
@@ -261,10 +291,18 @@ class BrowseWindow : public classlib::WindowManager {
             exportRows();
             return Level::Benign;
         }
+        if (field == find_) {
+            find(false);
+            return Level::Benign;
+        }
         if (field == tools_) {
             switch (classlib::popupMenu(window, toolsMenu(browser_.BROWSEATTRIBUTE != nullptr))) {
                 case 1: HideColumns(); break;
                 case 2: ResetColumnWidths(); break;
+                case 5:
+                    if (auto* file = dict::access(browser_.file()).File()) BuildKeys(*file);
+                    browse_->Reset(*this, true);
+                    return Level::Benign;
                 case 6: globalSettings(); return Level::Benign;
                 default: return Level::Benign;
             }
@@ -325,6 +363,8 @@ class BrowseWindow : public classlib::WindowManager {
                         if (!registered.FIELDPICTURE.empty()) column.picture = registered.FIELDPICTURE;
                         break;
                     }
+            column.formats = pictureFormats(column.picture);
+            if (!column.formats) column.settings.colformat = 0;
             columns_.push_back(std::move(column));
         }
         std::vector<int> widths;
@@ -488,18 +528,69 @@ class BrowseWindow : public classlib::WindowManager {
         std::string separator = exportSeparator();
         if (separator.empty()) separator = ",";
         std::vector<ExportColumn> columns;
+        std::vector<std::size_t> exported;  // the columns behind `columns`
+        const std::vector<int> widths = shownWidths();  // a column dragged to width 0 is hidden too
         for (std::size_t i = 0; i < columns_.size(); ++i) {
+            if (columns_[i].hidden || widths[i] == 0) continue;
             const std::string type = browser_.FIELDTYPE(browser_.FILEPREFIX + ":" + columns_[i].header);
             const auto& field = declaration().fields[static_cast<std::size_t>(columns_[i].field)];
             const bool text = type.empty() ? field.type == storage::FieldType::String ||
                                                  field.type == storage::FieldType::CString ||
                                                  field.type == storage::FieldType::PString
                                            : type == "STRING" || type == "CSTRING" || type == "PSTRING";
-            columns.push_back({static_cast<int>(i), columns_[i].header, text, columns_[i].picture, false});
+            columns.push_back({static_cast<int>(i), exportName(columns_[i].header), text, columns_[i].picture,
+                               columns_[i].formats && columns_[i].settings.colformat != 0, columns_[i].formats});
+            exported.push_back(i);
         }
         const std::string label = rt::clip(browser_.FILELABEL);
         ExportTable(*view_, label, columns, separator, (rt::currentFolder() / (label + ".csv")).string());
+        // The columns tagged for formatting stay tagged for the window's life (and in its settings).
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            columns_[exported[i]].settings.colformat = columns[i].formatted ? 1 : 0;
         browse_->Reset(*this, true);
+    }
+
+    // A heading made fit for an export column name: an array element's
+    // "[" and "," become "_", its "]" is dropped.
+    static std::string exportName(const std::string& header) {
+        const auto open = header.find('[');
+        if (open == std::string::npos) return header;
+        std::string name = header.substr(0, open);
+        for (const char c : header.substr(open))
+            if (c == '[' || c == ',')
+                name += '_';
+            else if (c != ']')
+                name += c;
+        return name;
+    }
+
+    // The search of the list's column (Ctrl+F, the button) or its next match (F3).
+    void find(bool next) {
+        if (!next || !finder_->active()) {
+            int column = window[list_].column;
+            if (column < 1 || column > static_cast<int>(columns_.size())) column = 1;
+            Column& chosen = columns_[static_cast<std::size_t>(column - 1)];
+            const FindColumn about{chosen.header,
+                                   std::string(declaration().fields[static_cast<std::size_t>(chosen.field)].label),
+                                   chosen.picture, orderText()};
+            finder_->ask(column, chosen.settings, about, column - 1, chosen.field);
+            next = false;
+        }
+        if (finder_->active()) finder_->next(next);
+        window[find_].icon = finder_->active() ? "~browsefindactive.ico" : "~browsefind.ico";
+    }
+
+    // The view's order as the fields' labels, "+C10:ANIMALNUMBER,-C10:BIRTHDATE".
+    std::string orderText() const {
+        std::string text;
+        for (const classlib::SortComponent& component : view_->order()) {
+            if (component.field < 0 || component.field >= static_cast<int>(columns_.size())) continue;
+            if (!text.empty()) text += ",";
+            text += component.descending ? "-" : "+";
+            const Column& column = columns_[static_cast<std::size_t>(component.field)];
+            text += declaration().fields[static_cast<std::size_t>(column.field)].label;
+        }
+        return text;
     }
 
     // The settings' separator, else the browse object's.
@@ -662,12 +753,13 @@ class BrowseWindow : public classlib::WindowManager {
     std::unique_ptr<classlib::RelationManagerView> view_;
     std::unique_ptr<KeyedList> browse_;
     EIPSettings eip_;  // what editing in place does, as stored
+    std::unique_ptr<BrowseFind> finder_;  // the search of Find / Replace
     bool opened_ = false;
     PRORECORDEDITCLASS form_;
     int info_ = 0, status_ = 0;
     TagPlace tagPlace_;
     int tools_ = 0;
-    int insert_ = 0, edit_ = 0, delete_ = 0;
+    int insert_ = 0, edit_ = 0, delete_ = 0, find_ = 0;
     int open_ = 0, sort_ = 0, setFilter_ = 0, reset_ = 0, related_ = 0, export_ = 0, list_ = 0, close_ = 0;
     std::string filterText_;
     std::string settingsFile_;

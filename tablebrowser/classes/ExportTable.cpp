@@ -4,13 +4,16 @@
 // in how long, or why it failed (nothing is then put in place).
 #include "tablebrowser/classes/ExportTable.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/TagWindow.h"
 
 namespace tablebrowser {
 
@@ -29,7 +32,7 @@ std::string elapsed(std::chrono::steady_clock::duration taken) {
 
 class ExportWindow : public classlib::WindowManager {
   public:
-    ExportWindow(classlib::ViewSource& view, const std::string& label, const std::vector<ExportColumn>& columns,
+    ExportWindow(classlib::ViewSource& view, const std::string& label, std::vector<ExportColumn>& columns,
                  const std::string& separator, const std::string& defaultName)
         : WindowManager("EXPORTWINDOW", "Export"),
           view_(view),
@@ -43,7 +46,8 @@ class ExportWindow : public classlib::WindowManager {
         const int fileFormat = window.add(ControlType::Option, "?FILEFORMAT", "Export File");
         window.setUse(fileFormat, classlib::UseBinding::of(fileFormat_));
         for (const auto& [text, value] : {std::pair{"CSV", "1"}, {"XML", "2"}, {"JSON", "3"}}) {
-            const int radio = window.add(ControlType::Radio, std::string("?FILEFORMAT:") + value, text, fileFormat);
+            const int radio =
+                window.add(ControlType::Radio, std::string("?FILEFORMAT:") + value, text, fileFormat);
             window[radio].value = value;
             window.disable(radio);  // the file name's extension decides
         }
@@ -52,14 +56,18 @@ class ExportWindow : public classlib::WindowManager {
         window.setUse(name_, classlib::UseBinding::of(fileName_));
         window.setReadOnly(name_);
         select_ = window.add(ControlType::Button, "?SELECTFILEBUTTON", "...");
-        const int exportFormat = window.add(ControlType::Option, "?EXPORTFORMAT", "Format");
+        exportFormatOption_ = window.add(ControlType::Option, "?EXPORTFORMAT", "Format");
+        const int exportFormat = exportFormatOption_;
         window.setUse(exportFormat, classlib::UseBinding::of(exportFormat_));
         const int raw = window.add(ControlType::Radio, "?EXPORTFORMAT:1", "Raw", exportFormat);
         window[raw].value = "1";
-        // Formatted values need columns chosen for it, which this window does not offer yet.
         const int formatted = window.add(ControlType::Radio, "?EXPORTFORMAT:2", "Formatted", exportFormat);
         window[formatted].value = "2";
-        window.disable(formatted);
+        window.disable(formatted,
+                       std::none_of(columns.begin(), columns.end(),
+                                    [](const ExportColumn& column) { return column.formattable; }));
+        tagColumns_ = window.add(ControlType::Button, "?TAGFORMATCOLUMNSBUTTON", "Select columns to format");
+        window.hide(tagColumns_);
         exportNow_ = window.add(ControlType::Button, "?EXPORTNOWBUTTON", "Export");
         cancel_ = window.add(ControlType::Button, "?CANCELEXPORTBUTTON", "Cancel");
         window.setCancelButton(cancel_);
@@ -80,6 +88,15 @@ class ExportWindow : public classlib::WindowManager {
             chooseFile();
             return Level::Benign;
         }
+        if (field == exportFormatOption_) {
+            window.hide(tagColumns_, exportFormat_ != 2);
+            if (exportFormat_ == 2) tagFormatted();
+            return Level::Benign;
+        }
+        if (field == tagColumns_) {
+            tagFormatted();
+            return Level::Benign;
+        }
         if (field == exportNow_) {
             if (!rt::clip(fileName_).empty()) run();
             return Level::Benign;
@@ -88,6 +105,23 @@ class ExportWindow : public classlib::WindowManager {
     }
 
   private:
+    // The tag window over the columns whose pictures change their values;
+    // cancelled, the export goes back to raw values.
+    void tagFormatted() {
+        std::vector<TagRow> rows;
+        for (const ExportColumn& column : columns_)
+            rows.push_back({column.name, column.picture, column.formatted, column.formattable});
+        if (TagWindow(rows, true, tagPlace_,
+                      classlib::translateText("EXPORTWINDOW", "Select columns to format"))) {
+            for (std::size_t i = 0; i < columns_.size(); ++i)
+                columns_[i].formatted = rows[i].TICKED && rows[i].LISTED;
+        } else {
+            exportFormat_ = 1;
+            window.hide(tagColumns_);
+        }
+        window.display();
+    }
+
     void chooseFile() {
         classlib::FileDialogRequest request;
         request.kind = classlib::FileDialogRequest::Kind::Save;
@@ -110,12 +144,15 @@ class ExportWindow : public classlib::WindowManager {
     void run() {
         const auto started = std::chrono::steady_clock::now();
         window.setBusy(true);
-        TableExport exporter(static_cast<ExportFormat>(fileFormat_), label_, columns_, separator_, exportHeader_ != 0);
+        std::vector<ExportColumn> columns = columns_;
+        for (ExportColumn& column : columns) column.formatted = column.formatted && exportFormat_ == 2;
+        TableExport exporter(static_cast<ExportFormat>(fileFormat_), label_, columns, separator_,
+                             exportHeader_ != 0);
         const bool done = exporter.run(view_, rt::clip(fileName_));
         window.setBusy(false);
         if (done)
-            rt::message("File: " + rt::clip(fileName_) + "||Number of records exported: " +
-                            std::to_string(exporter.records()) +
+            rt::message("File: " + rt::clip(fileName_) +
+                            "||Number of records exported: " + std::to_string(exporter.records()) +
                             "||Time taken: " + elapsed(std::chrono::steady_clock::now() - started),
                         "Export completed");
         else
@@ -126,18 +163,20 @@ class ExportWindow : public classlib::WindowManager {
 
     classlib::ViewSource& view_;
     std::string label_;
-    std::vector<ExportColumn> columns_;
+    std::vector<ExportColumn>& columns_;
     std::string separator_;
     std::string fileName_;
     std::uint8_t exportHeader_ = 1;
     std::uint8_t fileFormat_ = 0;
     std::uint8_t exportFormat_ = 1;
+    TagPlace tagPlace_;
+    int exportFormatOption_ = 0, tagColumns_ = 0;
     int header_ = 0, name_ = 0, select_ = 0, exportNow_ = 0, cancel_ = 0;
 };
 
 }  // namespace
 
-void ExportTable(classlib::ViewSource& view, const std::string& label, const std::vector<ExportColumn>& columns,
+void ExportTable(classlib::ViewSource& view, const std::string& label, std::vector<ExportColumn>& columns,
                  const std::string& separator, const std::string& defaultName) {
     ExportWindow window(view, label, columns, separator, defaultName);
     window.Run();

@@ -35,17 +35,18 @@ enum class ExportFormat { Csv = 1, Xml = 2, Json = 3 };
 ExportFormat exportFormatOf(std::string_view fileName);
 
 struct ExportColumn {
-    int viewField = 0;   // 0-based field of the view's rows
-    std::string name;    // EXPORTFIELDNAME
-    bool text = false;   // a string field
+    int viewField = 0;  // 0-based field of the view's rows
+    std::string name;   // EXPORTFIELDNAME
+    bool text = false;  // a string field
     std::string picture;
-    bool formatted = false;  // written through its picture
+    bool formatted = false;    // written through its picture
+    bool formattable = false;  // its picture changes how a value looks, so it may be tagged for formatting
 };
 
 class TableExport {
   public:
-    TableExport(ExportFormat format, std::string label, std::vector<ExportColumn> columns, std::string separator,
-                bool header);
+    TableExport(ExportFormat format, std::string label, std::vector<ExportColumn> columns,
+                std::string separator, bool header);
     // Writes every row of the view; false with `error()` saying why.
     bool run(classlib::ViewSource& view, const std::string& fileName);
     std::uint64_t records() const { return records_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dictionary/Dictionary.h"
+#include "platform/runtime/ListSeparator.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
 
@@ -41,6 +42,8 @@ void addToBrowserList(BrowserListQueue& list, std::string_view label, ZEDUZIRIDA
                                      });
     list.insert(at, std::move(entry));
 }
+
+ZEDUZIRIDAZIVA::ZEDUZIRIDAZIVA() : ZEDUZIRIDAZIVA(rt::listSeparator()) {}
 
 ZEDUZIRIDAZIVA::ZEDUZIRIDAZIVA(std::string_view listSeparator) {
     const std::string separator = cut(listSeparator, 3);

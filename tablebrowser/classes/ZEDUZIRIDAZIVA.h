@@ -43,9 +43,11 @@ struct RelatedBrowser {
 
 class ZEDUZIRIDAZIVA {
   public:
-    // The program's list separator (a program setting, never the machine's
-    // locale, so exports are the same everywhere); "," when blank.
-    explicit ZEDUZIRIDAZIVA(std::string_view listSeparator = ",");
+    // The export separator starts as the program locale's list separator (a
+    // program setting, never the machine's locale, so exports are the same
+    // everywhere); "," when blank.
+    ZEDUZIRIDAZIVA();
+    explicit ZEDUZIRIDAZIVA(std::string_view listSeparator);
     virtual ~ZEDUZIRIDAZIVA() = default;
 
     // `file` is the dictionary's file index, `key` the browse key and

@@ -1,0 +1,105 @@
+// BuildKeys: the window "BUILDKEYWINDOW". The build runs when the window has
+// opened, telling the window which key it builds and how far it is.
+#include "tablebrowser/classes/BuildKeys.h"
+
+#include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowServices.h"
+#include "platform/runtime/Message.h"
+#include "platform/storage/Declaration.h"
+#include "platform/storage/Errors.h"
+#include "platform/storage/KeyedFile.h"
+
+namespace tablebrowser {
+
+namespace {
+
+using classlib::ControlType;
+using classlib::Level;
+
+constexpr const char* kProcedure = "BUILDKEYWINDOW";
+
+class BuildKeyWindow : public classlib::WindowManager {
+  public:
+    explicit BuildKeyWindow(storage::KeyedFile& file)
+        : WindowManager(kProcedure, "Building Keys ..."), file_(file) {
+        KeepPosition = false;
+        key_ = window.add(ControlType::String, "?KEYSTRING", "Key:");
+        progress_ = window.add(ControlType::Progress, "?BUILDPROGRESS");
+        stop_ = window.add(ControlType::Button, "?STOPBUTTON", "Stop");
+        SetCancelControl(stop_);
+    }
+
+    Level TakeWindowEvent() override {
+        const Level level = WindowManager::TakeWindowEvent();
+        if (window.event() == classlib::Event::OpenWindow) build();
+        return level;
+    }
+
+    bool built = false;
+
+  private:
+    // A driver that tells no share of the work done moves the bar on by one
+    // at each report, round from 99 to 0.
+    void progress(int percent) {
+        if (percent != 0) {
+            window.setProgress(progress_, percent);
+        } else {
+            ++counter_;
+            window.setProgress(progress_, counter_ % 100);
+        }
+    }
+
+    void build() {
+        file_.setBuildProgress([this](int percent, std::string_view key) {
+            progress(percent);
+            if (!key.empty())
+                window.setText(key_, classlib::translateText(kProcedure, "Key:") + " " + std::string(key));
+        });
+        file_.send("FULLBUILD=on");
+        window.setBusy(true);
+        const int rc = file_.build();
+        window.setBusy(false);
+        file_.setBuildProgress(nullptr);
+        if (rc != storage::NoError) {
+            rt::message(std::string(storage::errorText(rc)), "Build File", rt::Icon::Exclamation);
+        } else {
+            window.setProgress(progress_, 100);
+            rt::message("Build completed", "Build");
+            built = true;
+        }
+        CloseWith(built ? classlib::RequestCompleted : classlib::RequestCancelled);
+    }
+
+    storage::KeyedFile& file_;
+    long counter_ = 0;
+    int key_ = 0, progress_ = 0, stop_ = 0;
+};
+
+}  // namespace
+
+bool BuildKeys(storage::KeyedFile& file) {
+    if (rt::message(
+            "Build keys for file||- This is not supported by all the drivers||- The file requires exclusive "
+            "access|",
+            "Confirm", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) != rt::ButtonYes)
+        return false;
+    const std::uint8_t mode = file.openMode();
+    file.close();
+    bool built = false;
+    if (const int rc = file.open(storage::open_mode::readWrite | storage::open_mode::denyAll);
+        rc != storage::NoError) {
+        rt::message(std::string(storage::errorText(rc)) +
+                        "||The file may be opened by another user or on another thread",
+                    "Cannot open exclusively", rt::Icon::Exclamation);
+    } else {
+        BuildKeyWindow window(file);
+        window.Run();
+        built = window.built;
+        file.close();
+    }
+    file.open(mode);
+    return built;
+}
+
+}  // namespace tablebrowser

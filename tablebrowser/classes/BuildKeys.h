@@ -1,0 +1,15 @@
+// BuildKeys: rebuilds every key of a browse window's table, with the table
+// taken over alone for the time of the build ("Building Keys ...").
+#pragma once
+
+namespace storage {
+class KeyedFile;
+}
+
+namespace tablebrowser {
+
+// The table is reopened in the mode it had, also when it could not be had
+// alone or the build failed; true when the keys were rebuilt.
+bool BuildKeys(storage::KeyedFile& file);
+
+}  // namespace tablebrowser

@@ -1,0 +1,291 @@
+// Find and replace, key building and the export of a table's browse window.
+#include <fstream>
+#include <sstream>
+
+#include "dictionary/Records.h"
+#include "platform/classlib/WindowEvents.h"
+#include "platform/runtime/ListSeparator.h"
+#include "platform/runtime/Picture.h"
+#include "platform/runtime/Text.h"
+#include "tablebrowser/classes/FindReplace.h"
+#include "tablebrowser/tool/RegisterDictionary.h"
+#include "tablebrowser/tool/TableBrowserLinks.h"
+#include "tests/tablebrowser/TableBrowserFixture.h"
+
+namespace tablebrowser {
+namespace {
+
+TEST(MatchFindValue, EachFindTypeWithAndWithoutCase) {
+    struct Case {
+        std::uint8_t type;
+        bool sensitive;
+        const char* find;
+        const char* value;
+        bool matches;
+    };
+    const Case cases[] = {
+        {FindWhole, false, "bull", "BULL  ", true},       {FindWhole, true, "bull", "BULL", false},
+        {FindWhole, false, "bul", "bull", false},         {FindAnywhere, false, "UL", "bull", true},
+        {FindAnywhere, true, "UL", "bull", false},        {FindWildcard, false, "b?l*", "Bull calf", true},
+        {FindWildcard, true, "b?l*", "Bull calf", false}, {FindWildcard, false, "*calf", "bull", false},
+        {FindWhole, false, "54425", "54425", true},       {0, false, "x", "x", false},
+    };
+    for (const Case& c : cases) {
+        ColumnSettings settings;
+        settings.colfindtype = c.type;
+        settings.colfindcase = c.sensitive;
+        settings.colfindstring = c.find;
+        EXPECT_EQ(c.matches, MatchFindValue(c.value, settings)) << c.find << " in " << c.value;
+    }
+}
+
+class BrowseToolsTest : public TableBrowserTest {
+  protected:
+    void SetUp() override {
+        TableBrowserTest::SetUp();
+        dictionary.SETFILEDEFQ(files);
+        RegisterDictionary(dictionary);
+        browsers = prepareBrowseObjects(dictionary, list, nullptr);
+        for (const auto& [number, code, name] : {std::tuple{1u, "C1", "Bella"},
+                                                 {2u, "A2", "bruno"},
+                                                 {3u, "B3", "Daisy"},
+                                                 {4u, "D4", "Brutus"}}) {
+            dict::Access::ZTC10().ClearBuffer();
+            dict::C10().ANIMALNUMBER = number;
+            dict::C10().ANIMALCODE = code;
+            dict::C10().NAME = name;
+            ASSERT_EQ(0, dict::Access::ZTC10().Insert());
+        }
+    }
+    ZEDUZIRIDAZIVA& animals() { return *browsers.at(dict::indexOf(*dict::findFile("ZTC10"))); }
+    static int columnOf(classlib::Window& window, const std::string& heading) {
+        const auto& columns = window.control("?LIST").format.columns;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].heading == heading) return static_cast<int>(i + 1);
+        return 0;
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        auto& file = dict::Access::ZTC10();
+        file.ClearBuffer();
+        file.SetOrder(0);
+        while (file.Next() == 0) out.push_back(std::string(dict::C10().NAME.clipped()));
+        return out;
+    }
+    // Opens the find window on a column of the highlighted row and fills it in.
+    void ask(classlib::Window& browse, int row, const std::string& heading, const std::string& find, int type,
+             bool sensitive = false, const std::string& replacement = {}) {
+        windows.pick(browse, "?LIST", row, columnOf(browse, heading));
+        windows.press(browse, "?FIND");
+        classlib::Window& finding = windows.window("Find and Replace");
+        EXPECT_EQ(heading, finding.control("?FIELDNAME").text);
+        windows.type(finding, "?THISFINDSTRING", find);
+        windows.press(finding, "?THISFINDTYPE:" + std::to_string(type));
+        if (sensitive) windows.press(finding, "?THISFINDCASE");
+        // The column keeps its last search: replace mode is switched to what is asked.
+        if (windows.visible(finding, "?THISREPLACESTRING") == replacement.empty()) {
+            EXPECT_EQ(replacement.empty() ? "&Replace" : "&Find", finding.control("?FINDBUTTON").text);
+            windows.press(finding, "?THISREPLACE");
+        }
+        EXPECT_EQ(replacement.empty() ? "&Find" : "&Replace", finding.control("?FINDBUTTON").text);
+        if (!replacement.empty()) windows.type(finding, "?THISREPLACESTRING", replacement);
+        windows.press(finding, "?FINDBUTTON");
+        EXPECT_FALSE(windows.isOpen("Find and Replace"));
+    }
+    std::string highlighted(classlib::Window& browse, const std::string& heading) {
+        return windows.row(browse, "?LIST", windows.selection(browse, "?LIST"))
+            .at(static_cast<std::size_t>(columnOf(browse, heading) - 1));
+    }
+
+    FileDefQueue files;
+    PRODICTIONARYCLASS dictionary;
+    BrowserListQueue list;
+    BrowseObjects browsers;
+    classlib::HeadlessHost windows;
+};
+
+TEST_F(BrowseToolsTest, FindShowsEachMatchInTurnAndTheEndOfTheViewEndsTheSearchWithoutAWord) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& browse = windows.window("ZtC10");
+    ask(browse, 1, "Name", "BRU", FindAnywhere);
+    EXPECT_EQ("bruno", highlighted(browse, "Name"));
+    EXPECT_EQ("~browsefindactive.ico", browse.control("?FIND").icon);
+    windows.key(browse, classlib::Key::F(3));  // the next match, not the same record again
+    EXPECT_EQ("Brutus", highlighted(browse, "Name"));
+    windows.key(browse, classlib::Key::F(3));
+    EXPECT_EQ("Brutus", highlighted(browse, "Name"));
+    EXPECT_EQ("~browsefind.ico", browse.control("?FIND").icon);
+    EXPECT_TRUE(host.shown().empty());
+
+    // Case counts when asked; a number column is searched through its plain text.
+    ask(browse, 1, "Name", "b*", FindWildcard, true);
+    EXPECT_EQ("bruno", highlighted(browse, "Name"));
+    ask(browse, 1, "AnimalNumber", "3", FindWhole);
+    EXPECT_EQ("Daisy", highlighted(browse, "Name"));
+    // Cancel ends the search.
+    windows.press(browse, "?FIND");
+    windows.press(windows.window("Find and Replace"), "?CANCEL");
+    EXPECT_EQ("~browsefind.ico", browse.control("?FIND").icon);
+    windows.close(browse);
+}
+
+TEST_F(BrowseToolsTest, ReplaceAsksAtEachMatchAndAllChangesTheRestInOneGo) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& browse = windows.window("ZtC10");
+    host.answer("No");   // bruno stays
+    host.answer("Yes");  // Brutus becomes Rex, the whole field
+    ask(browse, 1, "Name", "BRU", FindAnywhere, false, "Rex");
+    ASSERT_EQ(2u, host.shown().size());
+    EXPECT_EQ("Confirm", host.shown()[0].box.caption);
+    EXPECT_EQ("Name||Replace: BRU|With:         Rex", host.shown()[0].box.text);
+    EXPECT_EQ((std::vector<std::string>{"Bella", "bruno", "Daisy", "Rex"}), names());
+    EXPECT_EQ("~browsefind.ico", browse.control("?FIND").icon);
+
+    // "All" from the second row on: every match there changes, one message counts them.
+    host.clear();
+    host.answer("All");
+    ask(browse, 2, "Name", "*", FindWildcard, false, "Max");
+    ASSERT_EQ(2u, host.shown().size());
+    EXPECT_EQ("Replaced", host.shown()[1].box.caption);
+    EXPECT_EQ("Number of records changed: 3", host.shown()[1].box.text);
+    EXPECT_EQ((std::vector<std::string>{"Bella", "Max", "Max", "Max"}), names());
+    windows.close(browse);
+
+    // A table whose records may not be changed is not replaced in.
+    animals().ALLOWCHANGE = 0;
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& locked = windows.window("ZtC10");
+    host.clear();
+    ask(locked, 1, "Name", "*", FindWildcard, false, "Rex");
+    ASSERT_EQ(1u, host.shown().size());
+    EXPECT_EQ("Changes are not allowed in this table", host.shown()[0].box.text);
+    EXPECT_EQ((std::vector<std::string>{"Bella", "Max", "Max", "Max"}), names());
+    windows.close(locked);
+}
+
+TEST_F(BrowseToolsTest, AReplaceAllThatMeetsARefusedWriteChangesNothing) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& browse = windows.window("ZtC10");
+    host.answer("All");
+    // Every animal code made the same: the second write duplicates a unique key.
+    ask(browse, 1, "AnimalCode", "*", FindWildcard, false, "Z9");
+    EXPECT_EQ("No record was changed.", host.shown().back().box.text);
+    std::vector<std::string> codes;
+    auto& file = dict::Access::ZTC10();
+    file.ClearBuffer();
+    file.SetOrder(0);
+    while (file.Next() == 0) codes.push_back(std::string(dict::C10().ANIMALCODE.clipped()));
+    EXPECT_EQ((std::vector<std::string>{"C1", "A2", "B3", "D4"}), codes);
+    windows.close(browse);
+}
+
+TEST_F(BrowseToolsTest, ReplacingAColumnOfTheSortOrderWarnsFirst) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& browse = windows.window("ZtC10");
+    host.answer("OK");
+    host.answer("Cancel");
+    ask(browse, 1, "AnimalNumber", "2", FindWhole, false, "9");
+    ASSERT_EQ(2u, host.shown().size());
+    EXPECT_EQ("Warning", host.shown()[0].box.caption);
+    EXPECT_EQ(
+        "C10:ANIMALNUMBER is part of the sort order:||+C10:ANIMALNUMBER||Changing this column will change "
+        "the "
+        "browse sequence",
+        host.shown()[0].box.text);
+    EXPECT_EQ("Confirm", host.shown()[1].box.caption);
+    windows.close(browse);
+}
+
+std::string readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+TEST_F(BrowseToolsTest, TheExportLeavesHiddenColumnsOutAndTakesTheLocalesListSeparator) {
+    rt::setListSeparator(";");
+    BrowseObjects semicolons = prepareBrowseObjects(dictionary, list, nullptr);
+    rt::setListSeparator("");
+    ZEDUZIRIDAZIVA& groups = *semicolons.at(dict::indexOf(*dict::findFile("ZTG11")));
+    EXPECT_EQ(";", groups.CSVSEPARATOR);
+    EXPECT_EQ(",", animals().CSVSEPARATOR);
+    dict::Access::ZTG11().ClearBuffer();
+    dict::G11().BREEDINGGROUP = "G1";
+    dict::G11().DESCRIPTION = "First";
+    dict::G11().DATEIN = 54425;
+    ASSERT_EQ(0, dict::Access::ZTG11().Insert());
+
+    windows.start([&] { groups.BROWSE(); });
+    classlib::Window& browse = windows.window("ZtG11");
+    browse.control("?LIST").format.columns[1].width = 0;  // the user hides the description
+    const auto file = folder_ / "groups.csv";
+    windows.answerFile(file.string());
+    windows.press(browse, "?EXPORTBUTTON");
+    windows.press(windows.window("Export"), "?EXPORTNOWBUTTON");
+    const std::string csv = readAll(file);
+    EXPECT_EQ(0u, csv.find("\"BreedingGroup\";\"SireNumber\""));
+    EXPECT_EQ(std::string::npos, csv.find("Description"));
+    EXPECT_EQ(std::string::npos, csv.find("First"));
+    EXPECT_NE(std::string::npos, csv.find("\r\n\"G1\";"));
+
+    // "Formatted": the date column tagged is written as shown, quoted; cancelling the tags goes back to raw.
+    windows.answerFile(file.string());
+    windows.press(browse, "?EXPORTBUTTON");
+    classlib::Window& exporting = windows.window("Export");
+    EXPECT_FALSE(windows.visible(exporting, "?TAGFORMATCOLUMNSBUTTON"));
+    windows.press(exporting, "?EXPORTFORMAT:2");
+    windows.press(windows.window("Select columns to format"), "?TAGCANCELBUTTON");
+    EXPECT_EQ("1", windows.screen(exporting, "?EXPORTFORMAT"));
+    windows.press(exporting, "?EXPORTFORMAT:2");
+    classlib::Window& tags = windows.window("Select columns to format");
+    EXPECT_EQ(2u, windows.rows(tags, "?TAGQ").size());  // the two dates; text and numbers look as they are
+    windows.pick(tags, "?TAGQ", 1);
+    windows.press(tags, "?TAGSELECTBUTTON");
+    windows.press(tags, "?TAGOKBUTTON");
+    windows.press(exporting, "?EXPORTNOWBUTTON");
+    EXPECT_NE(std::string::npos,
+              readAll(file).find(";\"" + rt::clip(rt::format(std::string_view("54425"), "@d17")) + "\";0;"));
+    windows.close(browse);
+}
+
+TEST_F(BrowseToolsTest, BuildKeysRebuildsWithTheTableAloneAndTheWindowGoesOnWithIt) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& browse = windows.window("ZtC10");
+    // No: nothing happens.
+    host.answer("No");
+    windows.answerPopup(5);
+    windows.press(browse, "?TOOLSBUTTON");
+    EXPECT_EQ(1u, host.shown().size());
+    EXPECT_FALSE(windows.isOpen("Building Keys ..."));
+
+    dict::Access::ZTC10().Kill();  // this thread's own use of the table, from filling it
+    host.clear();
+    host.answer("Yes");
+    windows.answerPopup(5);
+    windows.press(browse, "?TOOLSBUTTON");
+    ASSERT_EQ(2u, host.shown().size());
+    EXPECT_EQ("Build", host.shown()[1].box.caption);
+    EXPECT_EQ("Build completed", host.shown()[1].box.text);
+    EXPECT_FALSE(windows.isOpen("Building Keys ..."));
+    EXPECT_EQ(4u, windows.rows(browse, "?LIST").size());
+    host.answer("Yes");  // the table is still written to as before
+    ask(browse, 1, "Name", "Bella", FindWhole, false, "Bess");
+    EXPECT_EQ("Bess", names().front());
+
+    // Open on another thread: the table cannot be had alone, and stays as it was.
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& other = windows.top();
+    host.clear();
+    host.answer("Yes");
+    windows.answerPopup(5);
+    windows.press(browse, "?TOOLSBUTTON");
+    ASSERT_EQ(2u, host.shown().size());
+    EXPECT_EQ("Cannot open exclusively", host.shown()[1].box.caption);
+    windows.close(other);
+    EXPECT_EQ(4u, windows.rows(browse, "?LIST").size());
+    windows.close(browse);
+}
+
+}  // namespace
+}  // namespace tablebrowser
