@@ -44,6 +44,7 @@
 #include "tablebrowser/classes/EditGlobalSettings.h"
 #include "tablebrowser/classes/ExportTable.h"
 #include "tablebrowser/classes/FindReplace.h"
+#include "tablebrowser/classes/MassUpdate.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
@@ -69,6 +70,7 @@ struct Column {
     int defaultWidth = 0;     // the width "Reset column width" gives back
     bool hidden = false;      // width 0
     bool disabled = false;    // matched by a "DisableColumns" wildcard: not edited
+    std::uint8_t updateCol = 0;  // tagged for the mass update
     bool formats = false;  // its picture changes how a value looks (FORMATCOL): it can be exported formatted
 };
 
@@ -84,9 +86,9 @@ bool pictureFormats(std::string_view picture) {
 // The Tools popup; the items of what this window does not do are shown disabled.
 std::string toolsMenu(bool settings) {
     return std::string(shared::GLO().LANGUAGENO == 2
-                           ? "Versteek kolomme|Herstel kolomwydtes|-|~Massa-opdatering - Basies|~Massa-opdatering - "
+                           ? "Versteek kolomme|Herstel kolomwydtes|-|Massa-opdatering - Basies|Massa-opdatering - "
                              "Uitgebrei|-|Bou sleutels|-|"
-                           : "Hide columns|Reset column width|-|~Mass update - Basic|~Mass update - Extended|-|Build "
+                           : "Hide columns|Reset column width|-|Mass update - Basic|Mass update - Extended|-|Build "
                              "keys|-|") +
            (settings ? "" : "~") + (shared::GLO().LANGUAGENO == 2 ? "Globale instellings" : "Global settings");
 }
@@ -296,9 +298,14 @@ class BrowseWindow : public classlib::WindowManager {
             return Level::Benign;
         }
         if (field == tools_) {
-            switch (classlib::popupMenu(window, toolsMenu(browser_.BROWSEATTRIBUTE != nullptr))) {
+            const int item = classlib::popupMenu(window, toolsMenu(browser_.BROWSEATTRIBUTE != nullptr));
+            switch (item) {
                 case 1: HideColumns(); break;
                 case 2: ResetColumnWidths(); break;
+                case 3:
+                case 4:
+                    massUpdate(item == 3 ? MassUpdateBasic : MassUpdateExtended);
+                    return Level::Benign;
                 case 5:
                     if (auto* file = dict::access(browser_.file()).File()) BuildKeys(*file);
                     browse_->Reset(*this, true);
@@ -532,12 +539,7 @@ class BrowseWindow : public classlib::WindowManager {
         const std::vector<int> widths = shownWidths();  // a column dragged to width 0 is hidden too
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             if (columns_[i].hidden || widths[i] == 0) continue;
-            const std::string type = browser_.FIELDTYPE(browser_.FILEPREFIX + ":" + columns_[i].header);
-            const auto& field = declaration().fields[static_cast<std::size_t>(columns_[i].field)];
-            const bool text = type.empty() ? field.type == storage::FieldType::String ||
-                                                 field.type == storage::FieldType::CString ||
-                                                 field.type == storage::FieldType::PString
-                                           : type == "STRING" || type == "CSTRING" || type == "PSTRING";
+            const bool text = isText(columns_[i]);
             columns.push_back({static_cast<int>(i), exportName(columns_[i].header), text, columns_[i].picture,
                                columns_[i].formats && columns_[i].settings.colformat != 0, columns_[i].formats});
             exported.push_back(i);
@@ -547,6 +549,39 @@ class BrowseWindow : public classlib::WindowManager {
         // The columns tagged for formatting stay tagged for the window's life (and in its settings).
         for (std::size_t i = 0; i < columns.size(); ++i)
             columns_[exported[i]].settings.colformat = columns[i].formatted ? 1 : 0;
+        browse_->Reset(*this, true);
+    }
+
+    // A string field, by its registered type, else by its declaration.
+    bool isText(const Column& column) const {
+        const std::string type = browser_.FIELDTYPE(browser_.FILEPREFIX + ":" + column.header);
+        const auto& field = declaration().fields[static_cast<std::size_t>(column.field)];
+        return type.empty() ? field.type == storage::FieldType::String || field.type == storage::FieldType::CString ||
+                                  field.type == storage::FieldType::PString
+                            : type == "STRING" || type == "CSTRING" || type == "PSTRING";
+    }
+
+    // The view's records changed in the chosen columns, basic or extended; the
+    // list is read again afterwards.
+    void massUpdate(std::uint8_t mode) {
+        auto& access = dict::access(browser_.file());
+        MassUpdateTable table;
+        table.view = view_.get();
+        table.buffer = access.Buffer();
+        table.file = access.File();
+        table.form = &form_;
+        for (Column& column : columns_)
+            table.columns.push_back({column.header,
+                                     std::string(declaration().fields[static_cast<std::size_t>(column.field)].label),
+                                     column.field, column.picture, isText(column), &column.updateCol});
+        table.filtered = filtered_;
+        table.allowChange = browser_.ALLOWCHANGE != 0;
+        table.confirmSave = browser_.CONFIRMSAVE;
+        table.cascadeUpdates = browser_.CASCADEUPDATES;
+        table.recordsPerUpdate = browser_.RECORDSPERUPDATE;
+        table.numberOfRecords = access.File() ? access.File()->records() : 0;
+        MassUpdate(table, mode);
+        ApplyDisableColumns();  // hidden columns hidden in the form again
         browse_->Reset(*this, true);
     }
 

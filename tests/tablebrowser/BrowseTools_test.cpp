@@ -1,4 +1,5 @@
 // Find and replace, key building and the export of a table's browse window.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -284,6 +285,104 @@ TEST_F(BrowseToolsTest, BuildKeysRebuildsWithTheTableAloneAndTheWindowGoesOnWith
     EXPECT_EQ("Cannot open exclusively", host.shown()[1].box.caption);
     windows.close(other);
     EXPECT_EQ(4u, windows.rows(browse, "?LIST").size());
+    windows.close(browse);
+}
+
+// Fills in the record form the mass update opens: `name` gets `value`, in
+// the value entry (basic) or the expression box (extended).
+void formValue(classlib::HeadlessHost& windows, const std::string& name, const std::string& value,
+               bool extended) {
+    classlib::Window& form = windows.window("Edit Columns to change");
+    const auto rows = windows.rows(form, "?LIST");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i][0] == name) windows.pick(form, "?LIST", static_cast<int>(i + 1));
+    windows.type(form, extended ? "?FIELDTEXT" : "?FIELDVALUE", value);
+    windows.press(form, "?OKBUTTON");
+}
+
+// Opens "Mass Update" from the Tools popup and tags the columns named.
+classlib::Window& openMassUpdate(classlib::HeadlessHost& windows, classlib::Window& browse, bool extended,
+                                 const std::vector<std::string>& columns) {
+    windows.answerPopup(extended ? 4 : 3);
+    windows.press(browse, "?TOOLSBUTTON");
+    classlib::Window& tags = windows.window("Select columns to update");
+    const auto rows = windows.rows(tags, "?TAGQ");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (std::find(columns.begin(), columns.end(), rows[i].back()) != columns.end()) {
+            windows.pick(tags, "?TAGQ", static_cast<int>(i + 1));
+            windows.press(tags, "?TAGSELECTBUTTON");
+        }
+    windows.press(tags, "?TAGOKBUTTON");
+    return windows.window(extended ? "Mass update Extended - Values are expressions, nothing is checked"
+                                   : "Mass update Basic - Constant values checked against pictures");
+}
+
+TEST_F(BrowseToolsTest, MassUpdateBasicSetsAValueInEveryRecordOfTheFilteredView) {
+    windows.start([this] { animals().BROWSE("C10:ANIMALNUMBER >= 2"); });
+    classlib::Window& browse = windows.window("ZtC10");
+    classlib::Window& update = openMassUpdate(windows, browse, false, {"Name"});
+    formValue(windows, "Name", "Rex", false);  // the value form follows the choice of columns
+    EXPECT_EQ((std::vector<std::string>{"Name", "Rex"}), windows.row(update, "?EDITFIELDQ", 1));
+    ASSERT_TRUE(windows.enabled(update, "?UPDATEBUTTON"));
+    host.answer("Yes");
+    windows.press(update, "?UPDATEBUTTON");
+    ASSERT_EQ(2u, host.shown().size());
+    EXPECT_NE(std::string::npos, host.shown()[0].box.text.find("according to the current filter"));
+    EXPECT_EQ("Mass update", host.shown()[1].box.caption);
+    EXPECT_EQ(0u, host.shown()[1].box.text.find("Number of records updated: 3||Time taken: "));
+    EXPECT_EQ((std::vector<std::string>{"Bella", "Rex", "Rex", "Rex"}), names());
+    windows.press(update, "?MASSCLOSEBUTTON");
+    windows.close(browse);
+}
+
+TEST_F(BrowseToolsTest, MassUpdateExtendedEvaluatesPerRecordAndRejectsWhatCannotBeEvaluated) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& browse = windows.window("ZtC10");
+    classlib::Window& update = openMassUpdate(windows, browse, true, {"Name", "Sex"});
+    // A text for a number column is refused, and the expressions are asked again.
+    formValue(windows, "Sex", "'male'", true);
+    classlib::Window& errors = windows.window("Incorrect expressions");
+    const auto listed = windows.rows(errors, "?LIST");
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [](const auto& row) { return row.back() == "Result is not a numeric value"; }));
+    windows.close(errors);
+    classlib::Window& again = windows.window("Edit Columns to change");
+    const auto rows = windows.rows(again, "?LIST");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i][0] == "Sex") windows.pick(again, "?LIST", static_cast<int>(i + 1));
+    windows.type(again, "?FIELDTEXT", "C10:ANIMALNUMBER * 2");
+    formValue(windows, "Name", "UPPER(C10:NAME)", true);
+    ASSERT_TRUE(windows.enabled(update, "?UPDATEBUTTON"));
+    host.answer("Yes");
+    windows.press(update, "?UPDATEBUTTON");
+    EXPECT_EQ(0u, host.shown().back().box.text.find("Number of records updated: 4"));
+    EXPECT_EQ((std::vector<std::string>{"BELLA", "BRUNO", "DAISY", "BRUTUS"}), names());
+    std::vector<int> sexes;
+    auto& file = dict::Access::ZTC10();
+    file.ClearBuffer();
+    file.SetOrder(0);
+    while (file.Next() == 0) sexes.push_back(static_cast<int>(dict::C10().SEX));
+    EXPECT_EQ((std::vector<int>{2, 4, 6, 8}), sexes);
+    windows.press(update, "?MASSCLOSEBUTTON");
+    windows.close(browse);
+}
+
+TEST_F(BrowseToolsTest, AMassUpdateThatMeetsARefusedWriteChangesNothing) {
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& browse = windows.window("ZtC10");
+    classlib::Window& update = openMassUpdate(windows, browse, false, {"AnimalCode", "Name"});
+    formValue(windows, "AnimalCode", "Z9", false);  // one code for all: the second write duplicates it
+    host.answer("Yes");
+    windows.press(update, "?UPDATEBUTTON");
+    EXPECT_EQ("Number of records updated: 0||No record was changed.", host.shown().back().box.text);
+    std::vector<std::string> codes;
+    auto& file = dict::Access::ZTC10();
+    file.ClearBuffer();
+    file.SetOrder(0);
+    while (file.Next() == 0) codes.push_back(std::string(dict::C10().ANIMALCODE.clipped()));
+    EXPECT_EQ((std::vector<std::string>{"C1", "A2", "B3", "D4"}), codes);
+    EXPECT_EQ((std::vector<std::string>{"Bella", "bruno", "Daisy", "Brutus"}), names());
+    windows.press(update, "?MASSCLOSEBUTTON");
     windows.close(browse);
 }
 
