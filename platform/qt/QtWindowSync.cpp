@@ -140,6 +140,20 @@ void QtWindow::sync() {
         windowVersion_ = window_.windowVersion();
         applyWindowProperties();
     }
+    // A window inside the frame is no window of its own, so Qt does not hold
+    // it to the least size of its controls as it holds a window: it grows to
+    // that here (a list learns its columns' widths only once the window has
+    // been laid out), staying inside the frame's area.
+    if (sub_ && content_ && content_->layout() && !sub_->isMaximized() && !sub_->isMinimized()) {
+        content_->layout()->activate();
+        const QMargins edge = sub_->contentsMargins();
+        const QSize least = content_->minimumSizeHint().expandedTo(content_->minimumSize()) +
+                            QSize(edge.left() + edge.right(), edge.top() + edge.bottom());
+        if (sub_->width() < least.width() || sub_->height() < least.height()) {
+            sub_->resize(sub_->size().expandedTo(least));
+            fitInside();
+        }
+    }
     syncFocus();
     syncing_ = false;
 }

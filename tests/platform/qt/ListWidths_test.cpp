@@ -3,7 +3,10 @@
 // back into the list's format, where a window that keeps its widths finds it.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QHeaderView>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <filesystem>
 
@@ -22,6 +25,41 @@ class ThreeColumns : public WindowManager {
         window.setFormat(list, "40L(2)|M~A~@s5@0L(2)|M~B~@s5@40L(2)|M~C~@s5@");
         window.setRows(list, {ListRow{{"a", "b", "c"}}});
         SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+    }
+    int list = 0;
+};
+
+// A frame, so that other windows open inside it.
+class ListFrame : public WindowManager {
+  public:
+    ListFrame() : WindowManager("ListFrame", "List frame") {
+        const int bar = window.addAt(-1, ControlType::MenuBar, "?MenuBar");
+        const int file = window.addAt(-2, ControlType::Menu, "?FileMenu", "&File", bar);
+        exit = window.addAt(-3, ControlType::Item, "?Exit", "E&xit", file);
+    }
+    Level TakeAccepted() override {
+        if (window.field() == exit) CloseWith(RequestCompleted);
+        return WindowManager::TakeAccepted();
+    }
+    int exit = 0;
+};
+
+// A list of five columns whose rows are filled once the window is open, as a
+// window that rebuilds its list file when it opens does.
+class FiveColumns : public WindowManager {
+  public:
+    FiveColumns() : WindowManager("FiveColumns", "Five columns") {
+        window.add(ControlType::Prompt, "?Heading", "Choose one");
+        list = window.add(ControlType::List, "?List");
+        window.setFormat(list,
+                         "16R(2)|M~#~L@n3@60L(2)|M~File~L@s13@52R(2)|M~Date~L@d17b@"
+                         "30R(2)|M~Time~L@T1b@56R(2)|M~Size~L@n-14b@");
+        SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+    }
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        window.setRows(list, {ListRow{{"1", "VLK01.Zip", "81234", "1234", "1048576"}}});
+        return level;
     }
     int list = 0;
 };
@@ -79,6 +117,35 @@ TEST_F(QtListWidths, AWindowThatKeepsItsPlaceOpensAsWideAsItClosed) {
     EXPECT_EQ(widths[1], widths[0]);
     EXPECT_EQ(widths[2], widths[0]);
     std::filesystem::remove(ini);
+}
+
+// A window inside the frame opens at least as wide as its list asks, its
+// columns all in view.
+TEST_F(QtListWidths, AWindowInsideTheFrameOpensAsWideAsItsList) {
+    host.start([] {
+        ListFrame frame;
+        frame.Run();
+    });
+    Window& frame = window("List frame");
+    host.frame()->resize(1000, 700);
+    host.settle();
+    host.start([] {
+        FiveColumns w;
+        w.Run();
+    });
+    Window& w = window("Five columns");
+    auto* table = qobject_cast<QTableView*>(widget(w, "?List"));
+    ASSERT_NE(table, nullptr);
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* p = table->parentWidget(); p && !sub; p = p->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(p);
+    ASSERT_NE(sub, nullptr);
+    host.settle();
+    EXPECT_GE(table->width(), table->minimumWidth());
+    EXPECT_GE(sub->width(), sub->minimumSizeHint().width());
+    click(w, "?Close");
+    host.action(frame, "?Exit")->trigger();
+    EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
 }
 
 }  // namespace
