@@ -36,6 +36,7 @@
 #include "platform/qt/QtLook.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTranslations.h"
+#include "platform/runtime/HostPause.h"
 #include "platform/runtime/Text.h"
 
 namespace qthost {
@@ -122,6 +123,15 @@ QtHost::QtHost() : previousHost_(classlib::windowHost()), previousServices_(clas
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return true;
     });
+    // While a thread waits for another program, the windows show what their
+    // threads last set and repaint; clicks and keys wait until it goes on.
+    rt::setHostPause([this, last = std::chrono::steady_clock::time_point{}]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::milliseconds(40)) return;
+        last = now;
+        syncWindows();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { pump(); });
 }
@@ -138,6 +148,7 @@ QtHost::~QtHost() {
     classlib::setCellMeasure({});
     rt::setReadyNotifier({});
     rt::setIdleHandler({});
+    rt::setHostPause({});
     rt::setShellService(nullptr);
     rt::setMessageHost(nullptr);
     classlib::windowServices().restorePosition = previousServices_.restorePosition;

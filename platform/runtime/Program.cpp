@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/HostPause.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Text.h"
@@ -123,19 +124,20 @@ int run(const std::vector<std::string>& arguments) {
         return code;
     }
     // Only the calling logical thread waits: a started thread lets the others
-    // (and through them the host's windows, which go on repainting) run while
-    // the program does; the main thread waits as it always did.
+    // run while the program does. Either way the host's windows go on
+    // repainting, taking no input until the program has ended.
     const bool started = !ThreadContext::current().isMain();
     int status = 0;
     for (;;) {
-        const pid_t ended = waitpid(child, &status, started ? WNOHANG : 0);
+        const pid_t ended = waitpid(child, &status, WNOHANG);
         if (ended == child) break;
         if (ended < 0 && errno != EINTR) {
             reportCannotRun(errno, arguments.front());
             return code;
         }
         if (ended == 0) {
-            yield();
+            if (started) yield();
+            hostPause();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
