@@ -102,7 +102,8 @@ std::string runCodeText(int code, bool restoring) {
 }
 
 std::string say(std::string_view english, std::string_view afrikaans) {
-    return std::string(shared::GLO().LANGUAGENO == 2 ? afrikaans : english);
+    // Written here in UTF-8; messages, the settings' history and the list file take Windows-1252.
+    return rt::fromUtf8(shared::GLO().LANGUAGENO == 2 ? afrikaans : english);
 }
 
 void recordHistory(const std::string& what) {
