@@ -8,6 +8,7 @@
 #include "backup/archive/Archive.h"
 #include "backup/archive/Manifest.h"
 #include "backup/vlkback/VlkBack.h"
+#include "platform/classlib/Procedures.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Picture.h"
@@ -125,6 +126,23 @@ std::optional<fs::path> stageRestore(const fs::path& archive, const fs::path& fo
             reason = say("This archive holds data files of another program's format",
                          "Hierdie argief hou data-lêers in 'n ander program se formaat") +
                      " (" + rt::fromUtf8(entry.path().filename().string()) + ")";
+            fs::remove_all(staging, error);
+            return std::nullopt;
+        }
+    }
+    // Each data file must be in its current layout or one VlkConv converts
+    // (a backup of an older set restores and is upgraded when the set is
+    // chosen); a layout of no known version, or a file that cannot be read,
+    // refuses the restore. Without the upgrade library, being ours is all
+    // that is checked.
+    if (const auto* unknownLayout = classlib::findProcedure<std::string(std::string)>("UnknownLayoutIn")) {
+        if (const std::string name = (*unknownLayout)(staging.string()); !name.empty()) {
+            reason =
+                say("This archive holds a data file of a record layout this program does not know, or a "
+                    "damaged one",
+                    "Hierdie argief hou 'n data-lêer met 'n rekorduitleg wat hierdie program nie ken nie, of "
+                    "'n beskadigde een") +
+                " (" + rt::fromUtf8(name) + ")";
             fs::remove_all(staging, error);
             return std::nullopt;
         }

@@ -5,7 +5,8 @@
 // Guarantees: the archive's data-set entries are unpacked into a fresh
 // staging folder inside the data folder, where kvzip checks every entry's
 // CRC and refuses unsafe names; every staged data file must be one of our
-// databases; the installation's own [Specs] "Path" is kept in the restored
+// databases, in its current layout or a registered older one (asked of the
+// upgrade library by name, "UnknownLayoutIn"); the installation's own [Specs] "Path" is kept in the restored
 // "Tworx.Ini". Only then are the data set's files replaced in one step
 // (storage::replaceFiles), the replaced ones kept in "Before-restore-<stamp>",
 // together with data files the archive does not hold, so the set is exactly

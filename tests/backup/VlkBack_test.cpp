@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -17,17 +18,23 @@
 #include "backup/archive/Archive.h"
 #include "backup/archive/Generations.h"
 #include "backup/vlkback/VlkBack.h"
+#include "dictionary/Dictionary.h"
+#include "dictionary/Vlk01Upgrades.h"
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/Procedures.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Declaration.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/ReplaceFiles.h"
 #include "platform/storage/ShareLock.h"
 #include "shared/Globals.h"
 #include "shared/LanguageSeeds.h"
 #include "tests/backup/BackupFolders.h"
+#include "upgrade/component/UpgradeInit.h"
 
 namespace {
 
@@ -181,7 +188,7 @@ TEST_F(VlkBackTest, EveryBranchOfABackupWithARecordingZipProgram) {
     messages.clear();
     backupTo(target.string());
     ASSERT_EQ(messages.shown().size(), 2u);
-    EXPECT_EQ(messages.shown()[1].box.lines.at(0), "Fout in ZIP-lêer op hardeskyf");
+    EXPECT_EQ(messages.shown()[1].box.lines.at(0), rt::fromUtf8("Fout in ZIP-lêer op hardeskyf"));
 }
 
 TEST_F(VlkBackTest, BackupsKeepThreeGenerationsAndTheTargetArchive) {
@@ -298,6 +305,62 @@ TEST_F(VlkBackTest, ARestoreIsRefusedForAFileInUseOrAnotherProgramsFormat) {
     EXPECT_EQ(messages.shown().back().box.lines.at(0), "Error - Restore was unsuccessful");
     EXPECT_THAT(messages.shown().back().box.lines.at(1), ::testing::HasSubstr("another program's format"));
     fs::remove_all(foreign);
+}
+
+// A backup of a set that still holds a file of an older layout restores
+// (VlkConv converts it when the set is next chosen); a data file of a layout
+// no version of the system wrote is refused, the set as it was.
+TEST_F(VlkBackTest, ARestoreTakesAnOlderLayoutAndRefusesAnUnknownOne) {
+    upgrade::INIT();
+    // Only real data files here: the layouts are looked at.
+    fs::remove(data / "ZtC10.tps");
+    fs::remove(data / "CbC61.tps");
+    const auto addGroup = [](const storage::FileDeclaration& declaration, const char* code) {
+        storage::KeyedFile groups(declaration);
+        int opened = groups.open();
+        if (opened == storage::FileNotFound) {
+            ASSERT_EQ(groups.create(), 0);
+            opened = groups.open();
+        }
+        ASSERT_EQ(opened, 0);
+        groups.clearRecord();
+        std::memcpy(groups.record(), code, 4);
+        ASSERT_EQ(groups.add(), 0) << groups.errorText();
+    };
+    addGroup(*dict::earlierDeclaration(dict::file::ZTG11), "G1  ");
+    backupTo(target.string());
+    ASSERT_EQ(shownTexts().back(), "Data backup was successful");
+    const auto backedUp = dataFiles(data);
+    fs::remove(data / "ZTG11.tps");
+    host.start(vlkback::RestoreBackups);
+    messages.clear();
+    messages.answer("Yes");
+    messages.answer("No");
+    host.press(host.window("Restore a Backup"), "?Restore");
+    EXPECT_EQ(messages.shown().back().box.lines.at(0), "Restore was successful");
+    EXPECT_EQ(dataFiles(data), backedUp);
+
+    // The breeding groups without their last field: a layout of no version.
+    fs::remove(data / "ZTG11.tps");
+    storage::FileDeclaration unknown = *dict::fileAt(dict::file::ZTG11).declaration;
+    unknown.recordLength -= unknown.fields.back().size;
+    unknown.fields = unknown.fields.first(unknown.fields.size() - 1);
+    unknown.keys = unknown.keys.first(2);
+    addGroup(unknown, "G1  ");
+    backupTo(target.string());
+    ASSERT_EQ(shownTexts().back(), "Data backup was successful");
+    addGroup(unknown, "G2  ");  // changed after the backup
+    const auto now = dataFiles(data);
+    host.start(vlkback::RestoreBackups);
+    messages.clear();
+    messages.answer("Yes");
+    host.press(host.window("Restore a Backup"), "?Restore");
+    ASSERT_GE(messages.shown().back().box.lines.size(), 2u);
+    EXPECT_EQ(messages.shown().back().box.lines.at(0), "Error - Restore was unsuccessful");
+    EXPECT_THAT(messages.shown().back().box.lines.at(1), ::testing::HasSubstr("record layout"));
+    EXPECT_THAT(messages.shown().back().box.lines.at(1), ::testing::HasSubstr("ZTG11.tps"));
+    EXPECT_EQ(dataFiles(data), now);
+    classlib::unregisterLibrary("upgrade");
 }
 
 TEST_F(VlkBackTest, EveryTextOfTheWindowsHasItsAfrikaans) {

@@ -56,8 +56,8 @@ std::map<int, std::vector<KnownVersion>> buildRegistry() {
     return registry;
 }
 
-const std::map<int, std::vector<KnownVersion>>& registry() {
-    static const auto table = buildRegistry();
+std::map<int, std::vector<KnownVersion>>& registry() {
+    static auto table = buildRegistry();
     return table;
 }
 
@@ -115,17 +115,45 @@ StoredVersion storedVersion(int file, const std::filesystem::path& path) {
     return s;
 }
 
+namespace {
+
+// Where a declared data file of `folder` is (the name's case as found on disk).
+std::filesystem::path dataFileIn(const std::filesystem::path& folder, const dict::FileInfo& info) {
+    const std::string_view physical = info.declaration->physicalName;
+    return storage::lookUpPath(rt::fromUtf8(folder.string()) + "/" +
+                               std::string(physical.substr(0, physical.find("\\!"))) + ".tps");
+}
+
+}  // namespace
+
 bool holdsOlderLayout(const std::filesystem::path& dataFolder) {
     for (const auto& [file, versions] : registry()) {
         const dict::FileInfo& info = dict::fileAt(file);
         if (info.threadCopy || versions.empty() || info.declaration->physicalName.empty()) continue;
-        const std::string name = rt::fromUtf8(dataFolder.string()) + "/" +
-                                 std::string(info.declaration->physicalName.substr(
-                                     0, info.declaration->physicalName.find("\\!"))) +
-                                 ".tps";
-        if (storedVersion(file, storage::lookUpPath(name)).as == StoredAs::Older) return true;
+        if (storedVersion(file, dataFileIn(dataFolder, info)).as == StoredAs::Older) return true;
     }
     return false;
 }
+
+std::string unknownLayoutIn(const std::filesystem::path& folder) {
+    for (int file = 0; file < dict::file::count; ++file) {
+        const dict::FileInfo& info = dict::fileAt(file);
+        if (info.isAlias() || info.threadCopy || info.declaration->physicalName.empty()) continue;
+        const std::filesystem::path path = dataFileIn(folder, info);
+        const StoredAs as = storedVersion(file, path).as;
+        if (as == StoredAs::Unknown || as == StoredAs::Unreadable) return path.filename().string();
+    }
+    return {};
+}
+
+namespace testing {
+
+void addOlderVersion(int file, KnownVersion version) {
+    version.layoutSignature = signatureOf(version.declaration);
+    auto& versions = registry()[file];
+    versions.insert(versions.begin(), std::move(version));
+}
+
+}  // namespace testing
 
 }  // namespace upgrade

@@ -66,4 +66,16 @@ StoredVersion storedVersion(int file, const std::filesystem::path& path);
 // (see OlderLayoutProcedure) for programs that must refuse such a set.
 bool holdsOlderLayout(const std::filesystem::path& dataFolder);
 
+// The first data file of `folder` that is one the dictionary declares but is
+// stored in neither its current layout nor a registered older one, or cannot
+// be read ("ZtC10.tps"); empty when there is none. Registered by name (see
+// UpgradeInit.h) for the restore's check of the files it has unpacked.
+std::string unknownLayoutIn(const std::filesystem::path& folder);
+
+namespace testing {
+// Registers one more older version of `file`, as the newest (its signature is
+// worked out here): a layout no earlier program wrote, for a test.
+void addOlderVersion(int file, KnownVersion version);
+}  // namespace testing
+
 }  // namespace upgrade

@@ -18,6 +18,9 @@ void INIT() {
     // date where it lies; the set it was copied from is never touched.
     classlib::registerProcedure<std::string(std::string)>(
         kUpgradeDataFolder, [](std::string folder) { return upgradeDataFolder(folder); }, "upgrade");
+    // A restore takes back files of the current and the older layouts only.
+    classlib::registerProcedure<std::string(std::string)>(
+        kUnknownLayoutIn, [](std::string folder) { return unknownLayoutIn(folder); }, "upgrade");
 }
 
 }  // namespace upgrade

@@ -7,6 +7,10 @@ namespace upgrade {
 // the folder holds a data file stored in an older layout that VlkConv would
 // convert.
 inline constexpr const char* kHoldsOlderLayout = "HoldsOlderLayout";
+// The typed procedure `std::string(std::string folder)` (UTF-8 paths): the
+// name of the first data file of the folder stored in a layout of no known
+// version, or unreadable; empty when every one is current or older.
+inline constexpr const char* kUnknownLayoutIn = "UnknownLayoutIn";
 
 // Registers the library's procedures.
 void INIT();
