@@ -2,6 +2,7 @@
 // sets written through the storage layer; and its calls to the upgrade
 // component, recorded in-process.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Upgrades.h"
@@ -161,15 +163,17 @@ class VlkConvTest : public ::testing::Test {
         return records;
     }
 
-    // Runs VlkConv in the data folder without a screen; its exit code, its
-    // standard error in `errors`.
-    int run() {
+    // Runs VlkConv in the data folder without a screen (or on Qt's offscreen
+    // one); its exit code, its standard error in `errors`. A run that has not
+    // ended after a minute is killed.
+    int run(bool offscreen = false) {
         std::vector<std::string> environment;
         for (char** e = environ; *e; ++e) {
             const std::string_view v(*e);
             if (v.rfind("DISPLAY=", 0) != 0 && v.rfind("WAYLAND_DISPLAY=", 0) != 0 && v.rfind("QT_QPA_PLATFORM=", 0) != 0)
                 environment.emplace_back(v);
         }
+        if (offscreen) environment.emplace_back("QT_QPA_PLATFORM=offscreen");
         std::vector<char*> envp;
         for (auto& s : environment) envp.push_back(s.data());
         envp.push_back(nullptr);
@@ -184,7 +188,16 @@ class VlkConvTest : public ::testing::Test {
         EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        waitpid(child, &status, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "VlkConv did not end";
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         errors = read(errorFile);
         fs::remove(errorFile);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -341,6 +354,75 @@ TEST_F(VlkConvTest, AFileOfAnOlderLayoutIsConvertedInOneStepAndKept) {
     EXPECT_EQ(all<dict::ZTA10Record>(dict::file::ZTA10).at(0).TYPEOFCYCLE, 2);
     EXPECT_EQ(all<dict::ZTG11Record>(dict::file::ZTG11).at(0).SIRENUMBER, 7u);
     EXPECT_TRUE(fs::exists(kept[0]));
+}
+
+// On a screen (Qt's offscreen one here) the program shows its frame while it
+// converts, asks nothing when all goes well, and ends by itself with 0.
+TEST_F(VlkConvTest, OnAScreenAnOlderSetIsConvertedAndTheProgramEndsByItself) {
+    version("Version=4.0e\r\n");
+    addOlder(dict::file::ZTC10, 39, {{"ANIMALNUMBER", "1"}, {"ANIMALCODE", "A1"}, {"MRIDNUMBER", "42"}});
+    ASSERT_EQ(run(true), 0) << errors;
+    const auto animals = all<dict::ZTC10Record>(dict::file::ZTC10);
+    ASSERT_EQ(animals.size(), 1u);
+    EXPECT_EQ(animals[0].ANIMALCODE.clipped(), "A1");
+    EXPECT_EQ(animals[0].MRIDNUMBER.clipped(), "42");
+}
+
+// A photo file whose picture BLOB has its older name "Foto", at another place
+// among the fields: the picture arrives whole in the current FOTO.
+TEST_F(VlkConvTest, ThePhotoUnderItsOlderNameFotoIsCopiedWhole) {
+    version("Version=4.0e\r\n");
+    const storage::FileDeclaration& current = *dict::fileAt(dict::file::ZTF055).declaration;
+    // The older layout: no LINKS, the BLOB named "Foto".
+    static std::vector<storage::FieldDeclaration> fields;
+    fields.clear();
+    int currentBlob = -1;
+    std::uint32_t length = current.recordLength;
+    for (std::size_t i = 0; i < current.fields.size(); ++i) {
+        const storage::FieldDeclaration& f = current.fields[i];
+        if (f.label == "F55:LINKS") {
+            length -= f.size;
+            continue;
+        }
+        fields.push_back(f);
+        if (f.type == storage::FieldType::Blob) {
+            currentBlob = static_cast<int>(i);
+            fields.back().label = "Foto";
+        }
+    }
+    ASSERT_GE(currentBlob, 0);
+    upgrade::KnownVersion older;
+    older.version = 2;
+    older.source = "a test";
+    older.declaration = current;
+    older.declaration.fields = fields;
+    older.declaration.recordLength = length;
+    upgrade::testing::addOlderVersion(dict::file::ZTF055, older);
+
+    std::string picture(70'000, '\0');
+    for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 7 % 251);
+    {
+        storage::KeyedFile photos(older.declaration);
+        ASSERT_EQ(photos.create(), 0) << photos.errorText();
+        ASSERT_EQ(photos.open(), 0);
+        photos.clearRecord();
+        put(photos.declaration(), photos.record(), "ANIMALNUMBER", "5");
+        photos.blob(static_cast<int>(fields.size()) - 1) = picture;
+        ASSERT_EQ(photos.add(), 0) << photos.errorText();
+    }
+
+    upgrade::reset();
+    upgrade::ds_UsingFileEx(dict::file::ZTF055, "ZtF055", "F55", 3, 0);
+    upgrade::ds_AlternateFieldName("F55:Foto", "Foto");
+    ASSERT_EQ(upgrade::ds_FileOpen(dict::file::ZTF055, 66), 0) << upgrade::unitResult().message;
+    upgrade::reset();
+
+    storage::KeyedFile photos(current);
+    ASSERT_EQ(photos.open(storage::open_mode::readOnly | storage::open_mode::denyNone), 0);
+    photos.set(-1);
+    ASSERT_EQ(photos.next(), 0);
+    EXPECT_EQ(reinterpret_cast<const dict::ZTF055Record*>(photos.record())->ANIMALNUMBER, 5u);
+    EXPECT_EQ(photos.blob(currentBlob), picture);
 }
 
 TEST_F(VlkConvTest, EveryKindOfOlderFieldIsConvertedByItsRule) {
