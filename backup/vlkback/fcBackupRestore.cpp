@@ -15,6 +15,7 @@
 
 #include "backup/vlkback/VlkBack.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/runtime/HostPause.h"
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/LockWait.h"
@@ -113,8 +114,10 @@ class BackupRestoreWindow : public classlib::WindowManager {
                 status = -1;
                 break;
             }
-            // Other logical threads (the frame, the other window) run meanwhile.
+            // Other logical threads (the frame, the other window) run
+            // meanwhile, and the windows show the progress.
             storage::lockWaitPause();
+            rt::hostPause();
         }
         takeProgress(pipeEnds[0], pending);
         ::close(pipeEnds[0]);
