@@ -5,13 +5,16 @@
 // Guarantees: the archive's data-set entries are unpacked into a fresh
 // staging folder inside the data folder, where kvzip checks every entry's
 // CRC and refuses unsafe names; every staged data file must be one of our
-// databases, in its current layout or a registered older one (asked of the
-// upgrade library by name, "UnknownLayoutIn"); the installation's own [Specs] "Path" is kept in the restored
+// databases; the installation's own [Specs] "Path" is kept in the restored
 // "Tworx.Ini". Only then are the data set's files replaced in one step
 // (storage::replaceFiles), the replaced ones kept in "Before-restore-<stamp>",
 // together with data files the archive does not hold, so the set is exactly
 // the one backed up. A file open elsewhere refuses the whole restore; any
 // failure before the replace leaves everything as it was and no staging.
+//
+// A staged data file must also be stored in its current record layout or a
+// registered older one (VlkConv converts those when the set is chosen); the
+// upgrade library answers that by name ("UnknownLayoutIn").
 #pragma once
 
 #include <filesystem>
