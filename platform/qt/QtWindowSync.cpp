@@ -147,8 +147,10 @@ void QtWindow::sync() {
     if (sub_ && content_ && content_->layout() && !sub_->isMaximized() && !sub_->isMinimized()) {
         content_->layout()->activate();
         const QMargins edge = sub_->contentsMargins();
-        const QSize least = content_->minimumSizeHint().expandedTo(content_->minimumSize()) +
-                            QSize(edge.left() + edge.right(), edge.top() + edge.bottom());
+        QSize least = content_->minimumSizeHint().expandedTo(content_->minimumSize()) +
+                      QSize(edge.left() + edge.right(), edge.top() + edge.bottom());
+        // Never more than the area has: fitInside would take it back at once, each time.
+        if (mdi_ && !mdi_->viewport()->size().isEmpty()) least = least.boundedTo(mdi_->viewport()->size());
         if (sub_->width() < least.width() || sub_->height() < least.height()) {
             sub_->resize(sub_->size().expandedTo(least));
             fitInside();

@@ -64,6 +64,15 @@ class FiveColumns : public WindowManager {
     int list = 0;
 };
 
+// Counts the resizes of the widget it watches.
+struct ResizeCount : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+    int count = 0;
+};
+
 using QtListWidths = qttest::HostFixture;
 
 TEST_F(QtListWidths, AWidthZeroHidesAColumnAndADraggedWidthReachesTheFormat) {
@@ -144,6 +153,30 @@ TEST_F(QtListWidths, AWindowInsideTheFrameOpensAsWideAsItsList) {
     EXPECT_GE(table->width(), table->minimumWidth());
     EXPECT_GE(sub->width(), sub->minimumSizeHint().width());
     click(w, "?Close");
+    ASSERT_TRUE(host.waitUntil([] { return Window::openWindows().size() == 1; }));
+
+    // In a frame narrower than the list, the window takes the frame's width and keeps it.
+    host.frame()->resize(300, 400);
+    host.settle();
+    host.start([] {
+        FiveColumns narrow;
+        narrow.Run();
+    });
+    Window& inNarrow = window("Five columns");
+    QMdiSubWindow* narrowSub = nullptr;
+    for (QWidget* p = widget(inNarrow, "?List")->parentWidget(); p && !narrowSub; p = p->parentWidget())
+        narrowSub = qobject_cast<QMdiSubWindow*>(p);
+    ASSERT_NE(narrowSub, nullptr);
+    host.settle();
+    ResizeCount resizes;
+    narrowSub->installEventFilter(&resizes);
+    for (int round = 0; round < 5; ++round) {
+        inNarrow.display();
+        host.settle();
+    }
+    EXPECT_EQ(resizes.count, 0);
+    EXPECT_LE(narrowSub->width(), narrowSub->mdiArea()->viewport()->width());
+    click(inNarrow, "?Close");
     host.action(frame, "?Exit")->trigger();
     EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
 }
