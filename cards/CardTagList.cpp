@@ -11,8 +11,8 @@
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 #include "cards/Vlk3a.h"
-#include "cards/WorkFile.h"
 
 namespace vlk3a {
 
@@ -152,7 +152,7 @@ void CardTagList::fill() {
     window.setBusy(true);
     shared::FCCLEARW50();
     dict::FileAccessClass& animals = dict::Access::ZTC10();
-    inWorkFileTransaction([&] {
+    shared::inWorkFileTransaction([&] {
         const bool byNumber = shared::SORTBYNUMBER() != 0;
         animals.ClearBuffer();
         animals.SetOrder(shared::keyIndex(byNumber ? "C10:KEYANIMALCODENUMBER" : "C10:ANIMALCODEKEY"));
@@ -191,7 +191,7 @@ void CardTagList::printTagged() {
     window.setBusy(true);
     dict::FileAccessClass& rows = dict::Access::ZTW50();
     bool left = false;
-    const bool trimmed = inWorkFileTransaction([&] {
+    const bool trimmed = shared::inWorkFileTransaction([&] {
         rows.ClearBuffer();
         rows.SetOrder(-1);
         while (rows.TryNext() == 0) {

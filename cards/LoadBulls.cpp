@@ -16,6 +16,7 @@
 #include "shared/Confirmations.h"
 #include "shared/HerdCalculations.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -44,7 +45,7 @@ class LoadBullsWindow : public classlib::WindowManager {
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         total_ = 2 * animals.Records();
         window.setBusy(true);
-        inWorkFileTransaction([&] {
+        shared::inWorkFileTransaction([&] {
             // The sires: whoever any animal names, whatever its sex or status.
             animals.ClearBuffer();
             animals.SetOrder(shared::keyIndex("C10:SIRENUMBERKEY"));

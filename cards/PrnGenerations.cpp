@@ -22,6 +22,7 @@
 #include "shared/Pickers.h"
 #include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -109,7 +110,7 @@ class PrnGenerationsWindow : public shared::SetUpWindow {
             dict::C10().ANIMALCODE = rt::clip(fromCow_);
             animals.SetOrderFromBuffer(shared::keyIndex("C10:ANIMALCODEKEY"));
         }
-        inWorkFileTransaction([&] {
+        shared::inWorkFileTransaction([&] {
             long read = 0;
             while (animals.TryNext() == 0) {
                 ++read;

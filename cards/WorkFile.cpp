@@ -1,13 +1,10 @@
-// The set-up windows' transactions on the work file (see WorkFile.h).
+// The set-up windows' animal and work files (see WorkFile.h).
 #include "cards/WorkFile.h"
 
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
-#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
-
-bool inWorkFileTransaction(const std::function<bool()>& walk) { return shared::inWorkFileTransaction(walk); }
 
 void openAnimalsAndWorkFile() {
     dict::Relate::ZTC10().Open();

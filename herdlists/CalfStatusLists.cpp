@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#include "cards/WorkFile.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -35,6 +34,7 @@
 #include "shared/RecordFetch.h"
 #include "shared/ReportFrame.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -218,7 +218,7 @@ class CalfStatusSetUp : public classlib::WindowManager {
         const std::int32_t today = static_cast<std::int32_t>(rt::today());
         animals.ClearBuffer();
         animals.SetOrder(shared::keyIndex("C10:ANIMALCODEKEY"));
-        inWorkFileTransaction([&] {
+        shared::inWorkFileTransaction([&] {
             long read = 0;
             const dict::ZTC10Record& female = dict::C10();
             while (animals.TryNext() == 0) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "cards/WorkFile.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -18,6 +17,7 @@
 #include "shared/Confirmations.h"
 #include "shared/RecordFetch.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -149,7 +149,7 @@ class ListG11Window : public classlib::WindowManager {
         groups.ClearBuffer();
         dict::G11().BREEDINGGROUP = rt::clip(fromCode_);
         groups.SetOrderFromBuffer(shared::keyIndex("G11:BREEDINGGROUPKEY"));
-        inWorkFileTransaction([&] {
+        shared::inWorkFileTransaction([&] {
             long read = 0;
             while (groups.TryNext() == 0) {
                 ++read;

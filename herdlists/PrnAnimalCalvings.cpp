@@ -10,7 +10,6 @@
 // with a calving are taken. A departed calf's row carries its left-herd code.
 #include <string>
 
-#include "cards/WorkFile.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -23,6 +22,7 @@
 #include "shared/RecordFetch.h"
 #include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -154,7 +154,7 @@ class PrnAnimalCalvingsWindow : public shared::SetUpWindow {
             dict::C10().ANIMALCODE = rt::clip(fromCow_);
             animals.SetOrderFromBuffer(shared::keyIndex("C10:ANIMALCODEKEY"));
         }
-        inWorkFileTransaction([&] {
+        shared::inWorkFileTransaction([&] {
             long read = 0;
             while (animals.TryNext() == 0) {
                 ++read;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <string>
 
-#include "cards/WorkFile.h"
 #include "dictionary/AnimalRules.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -25,6 +24,7 @@
 #include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -106,7 +106,7 @@ class PrnAnimalTraitsWindow : public shared::SetUpWindow {
             animals.SetOrderFromBuffer(shared::keyIndex("C10:ANIMALCODEKEY"));
         }
         const std::string last = rt::upper(rt::clip(toCow_));
-        const bool written = inWorkFileTransaction([&] {
+        const bool written = shared::inWorkFileTransaction([&] {
             long read = 0;
             const dict::ZTC10Record& animal = dict::C10();
             while (animals.TryNext() == 0) {

@@ -12,7 +12,6 @@
 #include <climits>
 #include <string>
 
-#include "cards/WorkFile.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -25,6 +24,7 @@
 #include "shared/RecordFetch.h"
 #include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -106,7 +106,7 @@ class PrnHerdAveICPWindow : public shared::SetUpWindow {
         const std::string herd = rt::upper(dict::H10().HERDCODE.clipped());
         animals.ClearBuffer();
         animals.SetOrder(shared::keyIndex("C10:ANIMALCODEKEY"));
-        inWorkFileTransaction([&] {
+        shared::inWorkFileTransaction([&] {
             long read = 0;
             const dict::ZTC10Record& cow = dict::C10();
             while (animals.TryNext() == 0) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <string>
 
-#include "cards/WorkFile.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -21,6 +20,7 @@
 #include "shared/RecordFetch.h"
 #include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -90,7 +90,7 @@ class PrnUserMarksWindow : public shared::SetUpWindow {
         shared::FCCLEARW50();
         showProgress();
         long read = 0;
-        inWorkFileTransaction([&] { return pass(1, read, total) && pass(2, read, total); });
+        shared::inWorkFileTransaction([&] { return pass(1, read, total) && pass(2, read, total); });
         window.setBusy(false);
         if (dict::Access::ZTW50().Records() > 0) PrintUserMarkDetail();
         shared::FCCLEARW50();

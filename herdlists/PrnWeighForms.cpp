@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <string>
 
-#include "cards/WorkFile.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -26,6 +25,7 @@
 #include "shared/RecordFetch.h"
 #include "shared/SetUpWindow.h"
 #include "shared/StraightWrite.h"
+#include "shared/WorkFileClearing.h"
 
 namespace vlk3a {
 
@@ -147,7 +147,7 @@ class PrnWeighFormsWindow : public shared::SetUpWindow {
         animals.ClearBuffer();
         dict::C10().GROUPCODE = group;
         animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
-        inWorkFileTransaction([&] {
+        shared::inWorkFileTransaction([&] {
             long read = 0;
             const dict::ZTC10Record& animal = dict::C10();
             while (animals.TryNext() == 0) {
