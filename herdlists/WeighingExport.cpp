@@ -21,16 +21,11 @@ using classlib::ControlType;
 using classlib::Level;
 
 WeighingExportWindow::WeighingExportWindow(std::string procedure, std::string title, std::string caption)
-    : WindowManager(std::move(procedure), std::move(title)), caption_(std::move(caption)) {
-    StyleKind = 2;
+    : SetUpWindow(std::move(procedure), std::move(title)), caption_(std::move(caption)) {
     window.add(ControlType::Prompt, "?LOC:GROUPCODE:Prompt", "&Birth Group Code .:");
-    group_ = window.add(ControlType::Entry, "?LOC:GROUPCODE");
-    window.setUse(group_, classlib::UseBinding::of(groupCode_));
-    window[group_].picture = "@s3";
+    group_ = entry("?LOC:GROUPCODE", groupCode_, "@s3");
     window[group_].upper = true;
-    lookUp_ = window.add(ControlType::Button, "?LookupGroup");
-    window[lookUp_].icon = "Find.ico";
-    window[lookUp_].tip = "The Birth Group Code";
+    lookUp_ = lookUpButton("?LookupGroup", "The Birth Group Code");
     description_ = window.add(ControlType::String, "?G10:GROUPDESCRIPTION");
     window.setUse(description_, classlib::UseBinding::of(dict::G10().GROUPDESCRIPTION));
     window[description_].picture = "@s40";
@@ -43,11 +38,7 @@ WeighingExportWindow::WeighingExportWindow(std::string procedure, std::string ti
     toDate_ = window.add(ControlType::Entry, "?LOC:TOWEIGHDATE");
     window.setUse(toDate_, classlib::UseBinding::of(to_));
     window[toDate_].picture = "@d17";
-    ok_ = window.add(ControlType::Button, "?OK", "&OK");
-    cancel_ = window.add(ControlType::Button, "?Cancel", "Cancel");
-    window.setCancelButton(cancel_);
-    progress_ = window.add(ControlType::Progress, "?LOC:PERCENT");
-    window.setUse(progress_, classlib::UseBinding::of(percent_));
+    printAndCancel({.equate = "?OK", .text = "&OK"}, {.equate = "?Cancel", .text = "Cancel"}, true);
 }
 
 void WeighingExportWindow::OpenFiles() {
@@ -66,9 +57,7 @@ void WeighingExportWindow::CloseFiles() {
 Level WeighingExportWindow::Init() {
     from_ = static_cast<std::int32_t>(rt::today());
     dict::Access::ZTG10().ClearBuffer();
-    const Level level = WindowManager::Init();
-    if (Opened) window.hide(progress_);
-    return level;
+    return SetUpWindow::Init();
 }
 
 Level WeighingExportWindow::TakeAccepted() {
@@ -88,15 +77,8 @@ Level WeighingExportWindow::TakeAccepted() {
         window.update(toDate_);
         if (to_ < from_) to_ = from_;
         window.display();
-    } else if (field == ok_) {
-        write();
-        CloseWith(classlib::RequestCompleted);
-        return Level::Notify;
-    } else if (field == cancel_) {
-        CloseWith(classlib::RequestCancelled);
-        return Level::Notify;
     }
-    return WindowManager::TakeAccepted();
+    return SetUpWindow::TakeAccepted();
 }
 
 // The group in the ZTG10 buffer becomes the export's group.
@@ -117,10 +99,10 @@ Level WeighingExportWindow::lookUp() {
     return Level::Benign;
 }
 
-void WeighingExportWindow::write() {
+void WeighingExportWindow::Print() {
     Update();
     window.setBusy(true);
-    window.unhide(progress_);
+    showProgress();
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::FileAccessClass& weighings = dict::Access::ZTM10();
     const long total = animals.Records();
@@ -134,12 +116,7 @@ void WeighingExportWindow::write() {
     animal.GROUPCODE = group;
     animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
     while (animals.TryNext() == 0) {
-        ++read;
-        const int now = total > 0 ? static_cast<int>(std::min(read * 100 / total, 100L)) : 100;
-        if (now != percent_) {
-            percent_ = now;
-            window.display(progress_);
-        }
+        progress(++read, total);
         if (animal.BREEDINGSTATUS == 9 || animal.ANIMALCLASS > 100) continue;
         if (!rt::equalNoCase(animal.GROUPCODE.clipped(), group)) break;
         if (animal.FATALMARK != 0) continue;

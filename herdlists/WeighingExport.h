@@ -14,12 +14,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/classlib/WindowManager.h"
 #include "shared/ExportCarrier.h"
+#include "shared/SetUpWindow.h"
 
 namespace vlk3a {
 
-class WeighingExportWindow : public classlib::WindowManager {
+class WeighingExportWindow : public shared::SetUpWindow {
   public:
     WeighingExportWindow(std::string procedure, std::string title, std::string caption);
 
@@ -36,6 +36,8 @@ class WeighingExportWindow : public classlib::WindowManager {
     virtual void TakeWeighing() = 0;
     // After the walk: names the file and finishes the carrier.
     virtual void Finish() = 0;
+    // OK: the walk, then Finish.
+    void Print() final;
 
     shared::ExportCarrier& carrier() { return *carrier_; }
     const std::string& caption() const noexcept { return caption_; }
@@ -43,14 +45,12 @@ class WeighingExportWindow : public classlib::WindowManager {
   private:
     void takeGroup();
     classlib::Level lookUp();
-    void write();
 
     std::string caption_;
     std::unique_ptr<shared::ExportCarrier> carrier_;
     std::string groupCode_;
     std::int32_t from_ = 0, to_ = 0;
-    int percent_ = 0;
-    int group_ = 0, lookUp_ = 0, description_ = 0, fromDate_ = 0, toDate_ = 0, ok_ = 0, cancel_ = 0, progress_ = 0;
+    int group_ = 0, lookUp_ = 0, description_ = 0, fromDate_ = 0, toDate_ = 0;
 };
 
 }  // namespace vlk3a
