@@ -80,11 +80,8 @@ class PrintCancelAnimalsWindow : public shared::SetUpWindow {
     }
 
     void Print() override {
-        window.update();
-        window.setBusy(true);
-        const bool selected = select();
-        window.setBusy(false);
-        if (selected && dict::Access::ZTW50().Records() > 0) PrintCancellationForm(header_);
+        if (fillBusy([this] { return select(); }) && dict::Access::ZTW50().Records() > 0)
+            PrintCancellationForm(header_);
         shared::FCCLEARW50();
     }
 

@@ -68,13 +68,8 @@ class PrnInspectionFormBWindow : public shared::SetUpWindow {
     }
 
     void Print() override {
-        window.update();
-        window.setBusy(true);
-        const std::string title = titleText();
-        const bool filled = fill();
-        window.setBusy(false);
-        if (filled && dict::Access::ZTW50().Records() > 0) {
-            PrintInspectionFormB(title);
+        if (fillBusy([this] { return fill(); }) && dict::Access::ZTW50().Records() > 0) {
+            PrintInspectionFormB(titleText());
             shared::FCCLEARW50();
         }
     }

@@ -88,11 +88,7 @@ class PrnLeftHerdAnimalsWindow : public shared::SetUpWindow {
     }
 
     void Print() override {
-        window.update();
-        window.setBusy(true);
-        const bool filled = fill();
-        window.setBusy(false);
-        if (filled) printOrSay();
+        if (fillBusy([this] { return fill(); })) printOrSay();
     }
 
   private:

@@ -99,11 +99,7 @@ class PrnPerformancePhasesWindow : public shared::SetUpWindow {
     }
 
     void Print() override {
-        window.update();
-        window.setBusy(true);
-        const bool filled = fill();
-        window.setBusy(false);
-        if (filled && dict::Access::ZTW50().Records() > 0) {
+        if (fillBusy([this] { return fill(); }) && dict::Access::ZTW50().Records() > 0) {
             PrintPerformanceTestingReport();
             shared::FCCLEARW50();
         }

@@ -79,6 +79,14 @@ Level SetUpWindow::TakeAccepted() {
     return WindowManager::TakeAccepted();
 }
 
+bool SetUpWindow::fillBusy(const std::function<bool()>& fill) {
+    window.update();
+    window.setBusy(true);
+    const bool filled = fill();
+    window.setBusy(false);
+    return filled;
+}
+
 void SetUpWindow::showProgress() {
     percentValue_ = 0;
     window.unhide(percent_);

@@ -5,6 +5,7 @@
 // Cancel closes it cancelled.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/classlib/WindowManager.h"
@@ -34,6 +35,10 @@ class SetUpWindow : public classlib::WindowManager {
     classlib::Level TakeAccepted() override;
     // What Print does before the window closes.
     virtual void Print() = 0;
+
+    // Takes the controls' values into their variables, then runs `fill`
+    // under the wait cursor; what `fill` answers.
+    bool fillBusy(const std::function<bool()>& fill);
 
     // Shows the progress bar; then each step moves it to read of total (in
     // whole percent), redrawn only when it moves.
