@@ -10,6 +10,7 @@
 #include "official/ReportValues.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "shared/FileListWindow.h"
+#include "shared/ListLayout.h"
 #include "shared/PreviewReport.h"
 #include "shared/ReportFrame.h"
 
@@ -23,13 +24,9 @@ struct WeighListLayout {
     WeighListLayout(const WeighListDesign& design, const shared::ReportFrame* const& frame) {
         report.orientation = report::Orientation::Landscape;
         report::Band& header = report.pageHeader({500, 400, 10500, 650});
-        header.string(design.title, {0, 0, 10500, 260}, "?String1")
-            .withFont({.name = "Arial", .size = 12, .style = report::FontBold})
-            .aligned(report::Align::Center);
-        header.field("?LOC:USER", {0, 350, 4000, 200}, "@s40", [&frame] { return Value{frame->user}; });
+        shared::addTitleLines(header, design.title, frame, {10500, 260, 350, 200, "?String1"});
         header.string("as at .:", {4500, 350, 700, 200}, "?String2");
         header.field("?LOC:TODAY", {5250, 350, 1200, 200}, "@d17", [&frame] { return Value{frame->today}; });
-        header.pageNumber("?PAGECOUNT", {9000, 350, 1500, 200}, "@pPage <<<#p").aligned(report::Align::Right);
         report.body = {500, 1100, 10500, 6600};
         report.pageFooter({500, 7750, 10500, 100}).line({0, 50, 10500, 0});
 
