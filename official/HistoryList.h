@@ -23,6 +23,12 @@ struct HistoryHeading {
 void addHistoryPage(report::Report& report, const shared::ReportFrame* const& frame, const char* title,
                     const std::string& range, std::initializer_list<HistoryHeading> headings);
 
+// What the animal file itself tests of the tagged lists' filters: a tag is
+// the one character "1", so the file hands over only the tagged animals and
+// the untagged ones are never joined to their notes or weighings only to be
+// refused. The whole filter still tests each combined row.
+inline constexpr const char* kTaggedAnimals = "C10:MarkRecord = '1'";
+
 class HistoryFrame : public shared::ReportFrame {
   public:
     HistoryFrame(std::string procedure, report::Report& layout, std::string& range, std::int32_t from,

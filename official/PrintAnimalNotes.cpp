@@ -61,6 +61,7 @@ void PrintAnimalNotes(std::int32_t fromDate, std::int32_t toDate) {
         expr::bind("Loc:ToDate", to);
         classlib::RelationManagerView view(animals, {fieldIndex("C10:ANIMALCODE"), fieldIndex("C10:ANIMALNUMBER")});
         view.setOrder({{0, false}});
+        view.setFilterText(kTaggedAnimals);
         classlib::ViewJoin joined(view);
         joined.setPrimaryDeclaration(view.declaration());
         joined.addJoin({.file = dict::Access::ZTC13().File(),
