@@ -1,12 +1,14 @@
 // Calf-book numbers: the next number of the calf book of the breed whose
 // record is in the thread's ZTB10 buffer.
 //
-// Guarantees: each number is issued inside one transaction on the breed file
-// (one-second lock wait) from the breed record as it stands on disk under
-// that lock, so two windows issuing numbers for one breed never get the same
-// number, whatever their buffers held. A book used up without a spare book
-// issues nothing and leaves the record as it was; a write that fails is
-// undone and shown as "Transaction Error - " with the driver's text.
+// Guarantees: each number is issued inside a transaction on the breed file
+// (one-second lock wait; the caller's, when one is open, is joined) from the
+// breed record as it stands on disk under that lock, so two windows issuing
+// numbers for one breed never get the same number, whatever their buffers
+// held. A book used up without a spare book issues nothing and leaves the
+// record as it was, and the caller's transaction goes on; a write that fails
+// is undone (with the transaction it joined) and shown as "Transaction
+// Error - " with the driver's text.
 #pragma once
 
 #include <string>

@@ -34,14 +34,16 @@ CalfBookNumber issueCalfBookNumber() {
         return result;
     }
     // Read again under the lock: the buffer may be older than another window's number.
+    // Where nothing is issued nothing was written: the transaction is left by
+    // commit, so a caller's transaction this one joined goes on.
     if (breeds.TryFetch(shared::keyIndex("B10:BREEDCODEKEY")) != 0) {
-        storage::rollback();
+        storage::commit();
         breeds.Close();
         return result;
     }
     if (static_cast<std::uint32_t>(breed.LASTUSEDNUMBER) + 1 > breed.CURRENTENDINGNUMBER) {
         if (breed.SPAREENDINGNUMBER == 0) {
-            storage::rollback();
+            storage::commit();
             result.outcome = CalfBookNumber::Outcome::UsedUp;
             breeds.Close();
             return result;

@@ -8,10 +8,11 @@
 //
 // Guarantees:
 // - Calf-book numbers are issued only in the Print pass, to tagged calves
-//   that still have none, each number in its own transaction with the
-//   calf's record (see CalfBook.h); a used-up book is said once per pass and
-//   its calves print with a blank number. Numbers issued stay with the
-//   calves whatever happens to the rest of the pass.
+//   that still have none, all of them in one transaction with the calves'
+//   records (see CalfBook.h); a used-up book is said once per pass and its
+//   calves print with a blank number. Numbers issued stay with the calves
+//   whatever happens to the rest of the pass; a number that cannot be
+//   written undoes every number of the pass and says so.
 // - The Print pass (the tagged rows taken and every row deleted, the form's
 //   rows or the file's lines written) is one transaction on the work file:
 //   when it cannot start or a row cannot be written, "Transaction Error - "
@@ -23,8 +24,8 @@
 //   scheme file is ticked.
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,20 +64,26 @@ enum Field { Tag, Code, BirthDate, Sex, SireCode, DamCode };
 // The society form of a form number; the standard page form for any other.
 const char* formProcedure(std::uint16_t form) {
     switch (form) {
-        case 2: return "PrintNewSimmentalerBN";
-        case 4: return "PrintBonsmaraBN";
-        case 5: return "PrintNguniBN";
-        case 6: return "PrintBrahmanBN";
-        case 7: return "PrintStandardMulti";
-        case 8: return "PrintZimHerdBook";
-        default: return "PrintStandardBN";
+        case 2:
+            return "PrintNewSimmentalerBN";
+        case 4:
+            return "PrintBonsmaraBN";
+        case 5:
+            return "PrintNguniBN";
+        case 6:
+            return "PrintBrahmanBN";
+        case 7:
+            return "PrintStandardMulti";
+        case 8:
+            return "PrintZimHerdBook";
+        default:
+            return "PrintStandardBN";
     }
 }
 
 class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
   public:
-    PrnBirthNotificationsWindow()
-        : WorkFileTagList("PrnBirthNotifications", "Set up Birth Notifications") {
+    PrnBirthNotificationsWindow() : WorkFileTagList("PrnBirthNotifications", "Set up Birth Notifications") {
         StyleKind = 1;
         window.add(ControlType::Prompt, "?LOC:BREEDCODE:PROMPT", "&Breed Code .:");
         breed_ = window.add(ControlType::Entry, "?LOC:BREEDCODE");
@@ -126,11 +133,14 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
         for (int field : {Code, BirthDate, Sex, SireCode, DamCode}) browse_->AddColumn({field, false});
         browse_->AddSortOrder({{Code, false}});
         browse_->SetButtons(0, 0, 0, 0);
-        browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) { ShowTag(row, shown, Tag); };
+        browse_->ShowRow = [this](const classlib::ViewRow& row, classlib::ListRow& shown) {
+            ShowTag(row, shown, Tag);
+        };
     }
     void CloseFiles() override {
         WorkFileTagList::CloseFiles();
-        for (auto file = std::rbegin(kRelated); file != std::rend(kRelated); ++file) dict::relate(*file).Close();
+        for (auto file = std::rbegin(kRelated); file != std::rend(kRelated); ++file)
+            dict::relate(*file).Close();
     }
 
     Level Init() override {
@@ -142,7 +152,8 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
     Level TakeEvent() override {
         const int field = window.field();
         // Reaching the form button with no form chosen opens the picker.
-        if (field == lookUpForm_ && window.event() == classlib::Event::Selected && formNumber_ == 0) pickForm();
+        if (field == lookUpForm_ && window.event() == classlib::Event::Selected && formNumber_ == 0)
+            pickForm();
         return WorkFileTagList::TakeEvent();
     }
 
@@ -189,15 +200,17 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
     }
 
   private:
-    static constexpr int kRelated[] = {dict::file::ZTB10, dict::file::ZTC10A, dict::file::ZTS01, dict::file::ZKN01};
-    static constexpr int kRead[] = {dict::file::ZTC10, dict::file::ZTC15, dict::file::ZTC16,
+    static constexpr int kRelated[] = {dict::file::ZTB10, dict::file::ZTC10A, dict::file::ZTS01,
+                                       dict::file::ZKN01};
+    static constexpr int kRead[] = {dict::file::ZTC10, dict::file::ZTC15,  dict::file::ZTC16,
                                     dict::file::ZTH10, dict::file::ZTC10S, dict::file::ZTG10};
 
     // A typed breed on file moves on to the form type; one not on file opens the breed picker.
     void takeBreed() {
         breedCode_ = rt::clip(breedCode_);
         if (breedCode_.empty()) return;
-        if (readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = breedCode_; })) {
+        if (readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY",
+                     [&] { dict::B10().BREEDCODE = breedCode_; })) {
             breedDescription_ = dict::B10().BREEDDESCRIPTION.clipped();
             window.display();
             window.select(lookUpForm_);
@@ -285,9 +298,12 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
         const dict::ZTC10Record& calf = dict::C10();
         readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
                  [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
-        readInto(dict::Access::ZTH10(), "H10:HERDCODEKEY", [&] { dict::H10().HERDCODE = calf.HERDCODE.view(); });
-        readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); });
-        readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
+        readInto(dict::Access::ZTH10(), "H10:HERDCODEKEY",
+                 [&] { dict::H10().HERDCODE = calf.HERDCODE.view(); });
+        readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY",
+                 [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); });
+        readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY",
+                 [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
         readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
                  [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
     }
@@ -303,23 +319,49 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
         return tagged;
     }
 
-    // Gives the calf in the ZTC10 buffer the next number of its breed's book
-    // when it has none; false when its record could not be written.
-    bool numberCalf(std::vector<std::string>& usedUp) {
-        dict::ZTC10Record& calf = dict::C10();
-        if (!calf.CALFBOOKNUMBER.clipped().empty()) return true;
-        if (!readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY", [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); }))
-            return true;  // no breed, no book
+    // Gives every tagged calf that still asks for a notification and has no
+    // number the next number of its breed's book, all in one transaction on
+    // the animals and the breeds: committed before the rest of the pass, so
+    // the numbers stay with the calves whatever the pass does next, while a
+    // write that fails leaves no number of this pass behind (and no number
+    // of a book counted as used). False, said, when the numbers were not
+    // written.
+    bool numberCalves(const std::vector<std::uint32_t>& tagged) {
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         storage::KeyedFile* const files[] = {animals.File(), dict::Access::ZTB10().File()};
         if (const int rc = storage::logout(std::chrono::seconds(1), files)) {
             shared::transactionError(rc);
             return false;
         }
-        const CalfBookNumber issued = issueCalfBookNumber();  // joins this transaction
-        if (issued.outcome != CalfBookNumber::Outcome::Issued) {
+        std::vector<std::string> usedUp;
+        for (std::uint32_t number : tagged) {
+            if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
+                !notificationAsked())
+                continue;
+            if (!numberCalf(usedUp)) return false;  // undone and said
+        }
+        if (const int rc = storage::commit()) {
             storage::rollback();
-            if (issued.outcome == CalfBookNumber::Outcome::UsedUp) {
+            shared::transactionError(rc);
+            return false;
+        }
+        return true;
+    }
+
+    // The next number of its breed's book for the calf in the ZTC10 buffer
+    // when it has none, within the pass's numbering transaction; false when
+    // a write failed (the transaction then undone and said).
+    static bool numberCalf(std::vector<std::string>& usedUp) {
+        dict::ZTC10Record& calf = dict::C10();
+        if (!calf.CALFBOOKNUMBER.clipped().empty()) return true;
+        if (!readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY",
+                      [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); }))
+            return true;                                      // no breed, no book
+        const CalfBookNumber issued = issueCalfBookNumber();  // joins this transaction
+        switch (issued.outcome) {
+            case CalfBookNumber::Outcome::Issued:
+                break;
+            case CalfBookNumber::Outcome::UsedUp: {
                 const std::string code = dict::B10().BREEDCODE.clipped();
                 if (std::find(usedUp.begin(), usedUp.end(), code) == usedUp.end()) {
                     usedUp.push_back(code);
@@ -327,15 +369,13 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                 }
                 return true;
             }
-            return issued.outcome != CalfBookNumber::Outcome::Failed;
+            case CalfBookNumber::Outcome::NoBreed:
+                return true;
+            case CalfBookNumber::Outcome::Failed:
+                return false;
         }
         calf.CALFBOOKNUMBER = issued.number;
         if (const int rc = shared::putAnimalStraight({"C10:CALFBOOKNUMBER"})) {
-            storage::rollback();
-            shared::transactionError(rc);
-            return false;
-        }
-        if (const int rc = storage::commit()) {
             storage::rollback();
             shared::transactionError(rc);
             return false;
@@ -365,7 +405,7 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                        std::to_string(dam.SEQUENCENUMBER) + "  (" + dam.NAME.clipped() + ")";
         row.DAMREGISTRATIONNO = dam.REGISTRATIONNUMBER.view().substr(0, 12);
         row.GEN2NAME = sire.PREFIX.clipped().empty() ? sire.NAME.clipped()
-                                                      : sire.PREFIX.clipped() + " " + sire.NAME.clipped();
+                                                     : sire.PREFIX.clipped() + " " + sire.NAME.clipped();
         row.SIREREGISTRATIONNO = sire.REGISTRATIONNUMBER.view();
         row.ANIMALCODE = sire.HERDDESIGNATIONMARK.clipped() + " " + sire.YEARLETTER.clipped() + " " +
                          std::to_string(sire.SEQUENCENUMBER);
@@ -408,44 +448,39 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             file = std::make_unique<IntergisBirthFile>();
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         dict::FileAccessClass& rows = dict::Access::ZTW50();
-        std::vector<std::string> usedUp;
-        bool numbered = true;
-        for (std::uint32_t number : tagged) {
-            if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
-                !notificationAsked())
-                continue;
-            if (!(numbered = numberCalf(usedUp))) break;
-        }
-        const bool written = numbered && inCheckedWorkFileTransaction([&] {
-            rows.ClearBuffer();
-            rows.SetOrder(-1);
-            while (rows.TryNext() == 0)
-                if (rows.TryDeleteRecord() != 0) return false;
-            for (std::uint32_t number : tagged) {
-                if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
-                    !notificationAsked())
-                    continue;
-                readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
-                         [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
-                const std::string twinSex = twinPartnerSex(dict::C16().CALVINGNUMBER, dict::C10().ANIMALCODE.view());
-                notificationAsked();  // the calf's own record again
-                readRelations();
-                readInto(dict::Access::ZTG10(), "G10:GROUPCODEKEY",
-                         [] { dict::G10().GROUPCODE = dict::C16().GROUPCODE.view(); });
-                buildRow(twinSex);
-                if (file)
-                    file->Write(twinSex, exportDate_);
-                else if (rows.TryInsert() != 0)
-                    return false;
-            }
-            return true;
-        });
+        const bool written = numberCalves(tagged) && inCheckedWorkFileTransaction([&] {
+                                 rows.ClearBuffer();
+                                 rows.SetOrder(-1);
+                                 while (rows.TryNext() == 0)
+                                     if (rows.TryDeleteRecord() != 0) return false;
+                                 for (std::uint32_t number : tagged) {
+                                     if (!readInto(animals, "C10:ANIMALNUMBERKEY",
+                                                   [&] { dict::C10().ANIMALNUMBER = number; }) ||
+                                         !notificationAsked())
+                                         continue;
+                                     readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
+                                              [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
+                                     const std::string twinSex = twinPartnerSex(
+                                         dict::C16().CALVINGNUMBER, dict::C10().ANIMALCODE.view());
+                                     notificationAsked();  // the calf's own record again
+                                     readRelations();
+                                     readInto(dict::Access::ZTG10(), "G10:GROUPCODEKEY",
+                                              [] { dict::G10().GROUPCODE = dict::C16().GROUPCODE.view(); });
+                                     buildRow(twinSex);
+                                     if (file)
+                                         file->Write(twinSex, exportDate_);
+                                     else if (rows.TryInsert() != 0)
+                                         return false;
+                                 }
+                                 return true;
+                             });
         window.setBusy(false);
         if (!written) return;
         if (file) {
             file->Finish();
         } else if (rows.Records() > 0) {
-            if (const std::function<void()>* form = classlib::findProcedure<void()>(formProcedure(formNumber_));
+            if (const std::function<void()>* form =
+                    classlib::findProcedure<void()>(formProcedure(formNumber_));
                 form && *form)
                 (*form)();
             shared::FCCLEARW50();

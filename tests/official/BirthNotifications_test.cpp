@@ -13,6 +13,7 @@
 #include "official/Vlk3b.h"
 #include "platform/runtime/Path.h"
 #include "tests/official/OfficialTest.h"
+#include "tests/support/OtherHolders.h"
 
 namespace {
 
@@ -273,6 +274,57 @@ TEST_F(BirthNotificationsTest, AnExportWithoutTaggedCalvesWritesNoFileAndMovesNo
     host_.press(w, "?PRINT");
     EXPECT_EQ(host.shown().back().box.text, "There is nothing to write ...");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "Anim999.dat"));
+    EXPECT_EQ(column(dict::file::ZTH10, "H10:INTERGISBUNDLENR"), (std::vector<std::string>{"998", "999"}));
+}
+
+// A book used up in the middle of a pass: the calves before keep their
+// numbers, the rest print without one, and it is said once.
+TEST_F(BirthNotificationsTest, ABookUsedUpInThePassKeepsTheNumbersIssuedAndIsSaidOnce) {
+    {
+        dict::FileAccessClass& breeds = dict::Access::ZTB10();
+        breeds.Open();
+        breeds.ClearBuffer();
+        dict::B10().BREEDCODE = "SM";
+        ASSERT_EQ(breeds.TryFetch(shared::keyIndex("B10:BREEDCODEKEY")), 0);
+        dict::B10().CURRENTENDINGNUMBER = 5;
+        ASSERT_EQ(breeds.TryUpdate(), 0);
+        breeds.Close();
+    }
+    classlib::Window& w = open();
+    host_.press(w, "?FILLLIST");
+    host_.press(w, "?SELECTALL");
+    host.clear();
+    host_.press(w, "?PRINT");
+    ASSERT_EQ(host.shown().size(), 1u);
+    EXPECT_EQ(host.shown()[0].box.text, "The calf book of breed SM is used up; enter a new book");
+    EXPECT_EQ(bookOf("K1"), "AB 5");
+    EXPECT_EQ(bookOf("K2"), "");
+    EXPECT_EQ(column(dict::file::ZTB10, "B10:LASTUSEDNUMBER").at(0), "5");
+    ASSERT_EQ(formRows.size(), 3u);
+    EXPECT_EQ(formRows[0].book, "AB 5");
+    EXPECT_EQ(formRows[1].book, "");
+}
+
+// The numbers of a pass go in together: when they cannot be written (another
+// program reads the animal file) no calf keeps one, the book counts none,
+// and the pass writes no file and moves no counter.
+TEST_F(BirthNotificationsTest, NumbersThatCannotBeWrittenLeaveNoneBehindAndThePassWritesNothing) {
+    classlib::Window& w = open();
+    host_.press(w, "?FILLLIST");
+    host_.press(w, "?SELECTALL");
+    host_.press(w, "?LOC:INTERGIS");
+    host.clear();
+    {
+        testsupport::OtherReader reader(folder_ / "ZtC10.tps");
+        host_.press(w, "?PRINT");
+    }
+    ASSERT_EQ(host.shown().size(), 1u);
+    EXPECT_EQ(host.shown()[0].box.text.rfind("Transaction Error - ", 0), 0u) << host.shown()[0].box.text;
+    EXPECT_EQ(bookOf("K1"), "");
+    EXPECT_EQ(bookOf("K2"), "");
+    EXPECT_EQ(column(dict::file::ZTB10, "B10:LASTUSEDNUMBER").at(0), "4");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Anim999.dat"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "Anim001.dat"));
     EXPECT_EQ(column(dict::file::ZTH10, "H10:INTERGISBUNDLENR"), (std::vector<std::string>{"998", "999"}));
 }
 
