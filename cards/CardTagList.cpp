@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cards/Vlk3a.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -12,7 +13,6 @@
 #include "shared/Pickers.h"
 #include "shared/StraightWrite.h"
 #include "shared/WorkFileClearing.h"
-#include "cards/Vlk3a.h"
 
 namespace vlk3a {
 

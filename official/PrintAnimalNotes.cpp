@@ -70,6 +70,7 @@ void PrintAnimalNotes(std::int32_t fromDate, std::int32_t toDate) {
                         .fields = {},
                         .many = true});
         joined.setFilterText(kFilter);
+        joined.setLoadFromRead(true);
         HistoryFrame frame("PrintAnimalNotes", layout.report, range, fromDate, toDate);
         framePointer = &frame;
         shared::DetailProcess process(joined, frame, *layout.report.band("DETAILLINE"));

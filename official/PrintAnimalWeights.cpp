@@ -77,6 +77,7 @@ void PrintAnimalWeights(std::int32_t fromDate, std::int32_t toDate) {
                         .fields = {},
                         .many = true});
         joined.setFilterText(kFilter);
+        joined.setLoadFromRead(true);
         HistoryFrame frame("PrintAnimalWeights", layout.report, range, fromDate, toDate);
         framePointer = &frame;
         std::string kept(14, ' ');

@@ -224,14 +224,22 @@ std::vector<ViewRow> ViewJoin::combineAll(const std::vector<ViewRow>& primaryRow
                 const bool past = forward ? part > after->part : part < after->part;
                 if (!past && !(inclusive && part == after->part)) continue;
             }
-            if (passes(combined)) out.push_back(std::move(combined.row));
+            if (!passes(combined)) continue;
+            if (loadFromRead_) lastRead_.push_back(combined);
+            out.push_back(std::move(combined.row));
         }
     }
     return out;
 }
 
+void ViewJoin::setLoadFromRead(bool on) {
+    loadFromRead_ = on;
+    lastRead_.clear();
+}
+
 std::vector<ViewRow> ViewJoin::read(const ViewRow* from, int count, bool forward, bool inclusive) {
     std::vector<ViewRow> out;
+    lastRead_.clear();
     if (count <= 0) return out;
     const ViewRow start = from ? primaryPart(*from) : ViewRow();
     const ViewRow* at = from ? &start : nullptr;
@@ -281,13 +289,19 @@ ViewRow ViewJoin::primaryPart(const ViewRow& row) const {
 
 void ViewJoin::load(const ViewRow& row) {
     const ViewRow part = primaryPart(row);
-    primary_.load(part);
-    std::vector<Combined> rows = expand(primary_.current());
+    const Combined* chosen = nullptr;
+    std::vector<Combined> rows;
+    if (loadFromRead_)
+        for (const Combined& c : lastRead_)
+            if (c.row.primaryPosition == row.primaryPosition && c.row.part == row.part) chosen = &c;
+    if (!chosen || loadedPrimary_ != part.position) primary_.load(part);
+    if (!chosen) {
+        rows = expand(primary_.current());
+        for (const Combined& c : rows)
+            if (c.row.part == row.part) chosen = &c;
+    }
     loadedPart_ = row.part;
     loadedPrimary_ = part.position;
-    const Combined* chosen = nullptr;
-    for (const Combined& c : rows)
-        if (c.row.part == row.part) chosen = &c;
     for (std::size_t j = 0; j < joins_.size(); ++j) {
         storage::KeyedFile& file = *joins_[j].file;
         if (chosen && !chosen->related[j].empty())

@@ -98,6 +98,13 @@ public:
     // (the primary is then left unfiltered) or the primary is no file view.
     std::string narrowPrimary(const std::string& filterText);
 
+    // For a report's pass, which loads each row it reads straight after the
+    // read: load then takes the related records the last read found instead
+    // of looking them all up again, and loads the primary record once for
+    // all of its rows. Off by default: a list loads a row later, and must
+    // see the records as they are then.
+    void setLoadFromRead(bool on);
+
     // The joins' files, in the order added (their buffers are the row's related buffers).
     std::vector<storage::KeyedFile*> files() const;
 
@@ -142,6 +149,8 @@ public:
     std::vector<std::vector<unsigned char>> related_;  // each join's related record, likewise
     std::uint32_t loadedPart_ = 0;
     std::uint64_t loadedPrimary_ = 0;
+    bool loadFromRead_ = false;
+    std::vector<Combined> lastRead_;  // with loadFromRead_: the combined rows of the last read
 };
 
 }  // namespace classlib

@@ -153,6 +153,32 @@ TEST_F(HerdJoin, AWalkVisitsEveryRowOnceWithItsRecordsLoaded) {
     EXPECT_EQ(visited, 2);
 }
 
+// A report's pass loading each row straight after its read takes the records
+// that read found: the same rows with the same records in the buffers as a
+// plain load, a row without a related record cleared, whatever the page.
+TEST_F(HerdJoin, APassLoadingFromItsReadsSeesWhatPlainLoadsSee) {
+    ViewJoin joined(herdView);
+    join(joined);
+    joined.setLoadFromRead(true);
+    const std::vector<std::string> expected = {"Home|A1|300|Sipho", "Home|A1|320|", "Home|A2|0|", "Empty||0|",
+                                               "Hill|A3|410|Sipho"};
+    for (int page : {1, 2, 50}) {
+        std::vector<std::string> seen;
+        std::optional<ViewRow> last;
+        for (;;) {
+            const std::vector<ViewRow> rows = joined.read(last ? &*last : nullptr, page, true);
+            if (rows.empty()) break;
+            for (const ViewRow& row : rows) {
+                joined.load(row);
+                seen.push_back(field(*herds, 1) + "|" + field(*animals, 0) + "|" + field(*weighings, 2) +
+                               "|" + field(*staff, 1));
+                last = row;
+            }
+        }
+        EXPECT_EQ(seen, expected) << page;
+    }
+}
+
 // Forms and report bands read the file manager's buffer of a joined file,
 // not the driver's record: loading a row puts the related record there too.
 TEST_F(HerdJoin, LoadingARowFillsTheBufferOfTheJoinedFilesManager) {
