@@ -56,7 +56,8 @@ class QueryRunnerWindow : public classlib::WindowManager {
         percent_ = run_.percent();
         window.display(progress_);
         if (more) {
-            animals_ = classlib::nextPortion(animals_, std::chrono::steady_clock::now() - started, timer_, 2000);
+            animals_ = classlib::nextPortion(animals_, std::chrono::steady_clock::now() - started,
+                                             portionHundredths_, 2000);
             return;
         }
         done_ = true;
@@ -71,6 +72,11 @@ class QueryRunnerWindow : public classlib::WindowManager {
     bool started_ = false;
     bool done_ = false;
     static constexpr int timer_ = 1;
+    // Each portion ends with a commit whose flush to disk takes 10 to 30 ms on
+    // a busy machine: portions sized to the timer's 10 ms shrank to one animal
+    // each and the flushes took over half of a run. A tenth of a second a
+    // portion keeps the window answering and the flushes a small part of it.
+    static constexpr int portionHundredths_ = 10;
 };
 
 }  // namespace
