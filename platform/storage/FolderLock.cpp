@@ -14,13 +14,13 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <random>
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/FileLocks.h"
 #include "platform/storage/Journal.h"
 #include "platform/storage/LockWait.h"
+#include "platform/storage/RandomId.h"
 
 namespace storage {
 namespace {
@@ -49,15 +49,6 @@ const bool forkWatch = [] {
     pthread_atfork(nullptr, nullptr, [] { ++forks; });
     return true;
 }();
-
-std::string randomId() {
-    static std::mutex mutex;
-    static std::mt19937_64 random{std::random_device{}()};
-    std::lock_guard lock(mutex);
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(random()));
-    return text;
-}
 
 // File systems whose pages every process of the machine shares, and no
 // other machine writes: a mapped counter is seen by every committer there.
@@ -252,7 +243,7 @@ bool FolderLock::initialise() {
     if (!ok) {
         std::memset(data, 0, sizeof data);
         std::memcpy(data, stateMagic, sizeof stateMagic);
-        const std::string id = randomId();
+        const std::string id = randomHexId();
         std::memcpy(data + idAt, id.data(), 16);
         ok =
             ::pwrite(fd_, data, sizeof data, 0) == static_cast<ssize_t>(sizeof data) && ::fdatasync(fd_) == 0;

@@ -15,8 +15,6 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
-#include <mutex>
-#include <random>
 
 #include "platform/runtime/Crc32.h"
 #include "platform/storage/Connection.h"
@@ -25,6 +23,7 @@
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/Integrity.h"
 #include "platform/storage/JournalWrite.h"
+#include "platform/storage/RandomId.h"
 
 namespace storage {
 namespace {
@@ -699,13 +698,7 @@ int applyUndo(sqlite3* db, std::string_view undo, std::string& problem) {
 }
 
 std::string makeTransactionId(std::string_view folderId, std::uint64_t sequence) {
-    static std::mutex mutex;
-    static std::mt19937_64 random{std::random_device{}()};
-    std::uint64_t tag;
-    {
-        std::lock_guard lock(mutex);
-        tag = random();
-    }
+    const std::uint64_t tag = randomNumber();
     char text[64];
     std::snprintf(text, sizeof text, "%.16s-%016llx-%016llx", std::string(folderId).c_str(),
                   static_cast<unsigned long long>(sequence), static_cast<unsigned long long>(tag));

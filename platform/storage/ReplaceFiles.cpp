@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
-#include <random>
 #include <sstream>
 
 #include "platform/runtime/Crc32.h"
@@ -19,6 +18,7 @@
 #include "platform/storage/Errors.h"
 #include "platform/storage/FileLocks.h"
 #include "platform/storage/FolderLock.h"
+#include "platform/storage/RandomId.h"
 #include "platform/storage/ShareLock.h"
 
 namespace storage {
@@ -158,15 +158,6 @@ bool rollForward(const fs::path& folder, const Journal& journal, std::string* re
     return true;
 }
 
-std::string newId() {
-    std::random_device random;
-    std::mt19937_64 generator((static_cast<std::uint64_t>(random()) << 32) ^ random() ^
-                              static_cast<std::uint64_t>(::getpid()));
-    char id[17];
-    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(generator()));
-    return id;
-}
-
 bool writeAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -240,7 +231,7 @@ int replaceFiles(const fs::path& folder, const std::vector<StagedFile>& files, c
 
     std::vector<std::unique_ptr<storage::ShareLock>> locks;
     Journal journal;
-    journal.id = newId();
+    journal.id = randomHexId();
     journal.keep = relativeTo(folder, keepFolder);
     for (const StagedFile& file : files) {
         Pair pair;

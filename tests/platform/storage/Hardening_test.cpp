@@ -821,4 +821,31 @@ TEST_F(HardeningTest, FileModesFollowTheFolder) {
     EXPECT_EQ(mode(shared / ".kovantra-lock"), 0660u);
 }
 
+// A folder's id tells its transactions from those of every other folder: a
+// file staged in a new folder by a forked process and moved in here must not
+// carry this folder's id (it would name a journal that never existed here).
+TEST_F(HardeningTest, AForkedProcessGivesItsNewFoldersIdsOfTheirOwn) {
+    auto idOf = [](const std::filesystem::path& folder) {
+        std::filesystem::create_directory(folder);
+        return storage::FolderLock::open(folder)->state().folderId;
+    };
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string id = idOf(folder() / "staged");
+        _exit(::write(ends[1], id.data(), id.size()) == static_cast<ssize_t>(id.size()) ? 0 : 1);
+    }
+    ::close(ends[1]);
+    const std::string parentId = idOf(folder() / "set");
+    char childId[16] = {};
+    const ssize_t got = ::read(ends[0], childId, sizeof childId);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, 16);
+    EXPECT_EQ(parentId.size(), 16u);
+    EXPECT_NE(std::string(childId, 16), parentId);
+}
+
 }  // namespace
