@@ -35,6 +35,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/classlib/WindowServices.h"
 #include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/HostPause.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
@@ -150,7 +151,12 @@ bool upgradeDataSet() {
                     say("Upgrade", "Opgradering"), rt::Icon::Exclamation);
         return false;
     }
-    const int code = rt::run({program});
+    int code = 0;
+    {
+        // No window takes input while the set's files are converted.
+        const rt::InputHold busy;
+        code = rt::run({program});
+    }
     if (code == 0) return true;
     rt::message(say("The upgrade program VlkConv did not finish successfully (result ",
                     "Die opgraderingsprogram VlkConv het nie suksesvol klaargemaak nie (resultaat ") +

@@ -16,6 +16,7 @@
 #include "platform/login/LoginKit.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/DateLocale.h"
+#include "platform/runtime/HostPause.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
@@ -337,6 +338,8 @@ private:
     void runProgram(std::string_view stem) {
         if (!classlib::closeOtherWindows()) return;
         const std::string file = programFile(stem);
+        // The frame is busy meanwhile: it repaints but takes no input.
+        const rt::InputHold busy;
         if (file.empty() || rt::run({file}) == rt::kCannotRun)
             rt::trace("Main: " + std::string(stem) + " could not be started from the program folder");
         Reset(true);

@@ -106,6 +106,7 @@ class BackupRestoreWindow : public classlib::WindowManager {
         }
         std::string pending;
         int status = 0;
+        const rt::ProgramWait waiting;
         for (;;) {
             takeProgress(pipeEnds[0], pending);
             const pid_t ended = ::waitpid(child, &status, WNOHANG);
@@ -114,8 +115,8 @@ class BackupRestoreWindow : public classlib::WindowManager {
                 status = -1;
                 break;
             }
-            // Other logical threads (the frame, the other window) run
-            // meanwhile, and the windows show the progress.
+            // Other logical threads (the frame, the other window) run and
+            // take their input meanwhile, and the windows show the progress.
             storage::lockWaitPause();
             rt::hostPause();
         }

@@ -46,6 +46,9 @@ namespace {
 // The runtime event that carries a dialog's answer to the thread that asked.
 constexpr int kDialogAnswerEvent = 7201;
 
+// How long one pump runs threads that stay ready before Qt's loop has its turn.
+constexpr std::chrono::milliseconds kPumpSlice(20);
+
 QMessageBox::Icon iconOf(rt::Icon icon) {
     switch (icon) {
         case rt::Icon::Information:
@@ -123,9 +126,12 @@ QtHost::QtHost() : previousHost_(classlib::windowHost()), previousServices_(clas
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return true;
     });
-    // While a thread waits for another program, the windows show what their
-    // threads last set and repaint; clicks and keys wait until it goes on.
+    // While the main thread waits for another program, the windows show what
+    // their threads last set and repaint; clicks and keys wait until it goes
+    // on. A started thread's wait needs no pause: the pump hands Qt its own
+    // loop between rounds.
     rt::setHostPause([this, last = std::chrono::steady_clock::time_point{}]() mutable {
+        if (!rt::ThreadContext::current().isMain()) return;
         const auto now = std::chrono::steady_clock::now();
         if (now - last < std::chrono::milliseconds(40)) return;
         last = now;
@@ -229,8 +235,18 @@ void QtHost::pump() {
     scheduled_ = false;
     if (pumping_) return;
     pumping_ = true;
+    sliced_ = false;
     try {
-        rt::runUntilIdle();
+        // A thread that keeps yielding (one waiting for another program, a
+        // long step letting the others in) would keep Qt's own loop from
+        // delivering input and repainting: after a slice Qt has its turn, and
+        // the threads go on in the next pump.
+        const auto end = std::chrono::steady_clock::now() + kPumpSlice;
+        while (rt::runReady() > 0)
+            if (std::chrono::steady_clock::now() >= end) {
+                sliced_ = true;
+                break;
+            }
     } catch (const std::exception& failure) {
         // The thread whose procedure failed has ended; the others go on.
         rt::trace(std::string("a procedure ended with an error: ") + failure.what());
@@ -244,6 +260,7 @@ void QtHost::pump() {
     pumping_ = false;
     syncWindows();
     armTimer();
+    if (sliced_) schedule();
     if (execThread_ != rt::kNoThread && !rt::isAlive(execThread_)) QCoreApplication::exit(0);
 }
 
@@ -265,7 +282,8 @@ void QtHost::syncWindows() {
         auto it = windows_.find(w);
         if (it == windows_.end()) continue;
         it->second->sync();
-        const bool waiting = waitingOn(w->thread()) != nullptr;
+        const bool waiting =
+            waitingOn(w->thread()) != nullptr || rt::waitsForProgram(w->thread()) || rt::inputHeld();
         it->second->setInputEnabled(newest[w->thread()] == w && !waiting);
     }
 }
@@ -275,6 +293,11 @@ void QtHost::settle() {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const bool pending = scheduled_;
         pump();
+        // Threads cut off by a slice still had work: that round does not count.
+        if (sliced_) {
+            --round;
+            continue;
+        }
         if (!pending && !scheduled_) break;
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -154,6 +154,7 @@ class QtHost : public QObject, public classlib::WindowHost, public rt::MessageHo
     rt::ThreadId execThread_ = rt::kNoThread;
     bool scheduled_ = false;
     bool pumping_ = false;
+    bool sliced_ = false;  // the last pump stopped at its slice with threads still ready
 };
 
 }  // namespace qthost

@@ -1,5 +1,7 @@
-// The host's pause; see HostPause.h.
+// The host's pause and the program waits; see HostPause.h.
 #include "platform/runtime/HostPause.h"
+
+#include <map>
 
 namespace rt {
 
@@ -8,6 +10,17 @@ namespace {
 std::function<void()>& pauseFunction() {
     static std::function<void()> pause;
     return pause;
+}
+
+// Every logical thread runs on the one OS thread: no locks.
+std::map<ThreadId, int>& programWaits() {
+    static std::map<ThreadId, int> waits;
+    return waits;
+}
+
+int& inputHolds() {
+    static int holds = 0;
+    return holds;
 }
 
 }  // namespace
@@ -19,6 +32,31 @@ void hostPause() {
 
 void setHostPause(std::function<void()> pause) {
     pauseFunction() = std::move(pause);
+}
+
+ProgramWait::ProgramWait() : thread_(ThreadContext::current().id()) {
+    ++programWaits()[thread_];
+}
+
+ProgramWait::~ProgramWait() {
+    auto it = programWaits().find(thread_);
+    if (it != programWaits().end() && --it->second <= 0) programWaits().erase(it);
+}
+
+bool waitsForProgram(ThreadId thread) {
+    return programWaits().contains(thread);
+}
+
+InputHold::InputHold() {
+    ++inputHolds();
+}
+
+InputHold::~InputHold() {
+    --inputHolds();
+}
+
+bool inputHeld() {
+    return inputHolds() > 0;
 }
 
 }  // namespace rt

@@ -124,9 +124,10 @@ int run(const std::vector<std::string>& arguments) {
         return code;
     }
     // Only the calling logical thread waits: a started thread lets the others
-    // run while the program does. Either way the host's windows go on
-    // repainting, taking no input until the program has ended.
+    // run (and the host deliver their input) while the program does; its own
+    // windows take none. The main thread's wait lets the windows repaint.
     const bool started = !ThreadContext::current().isMain();
+    const ProgramWait waiting;
     int status = 0;
     for (;;) {
         const pid_t ended = waitpid(child, &status, WNOHANG);
