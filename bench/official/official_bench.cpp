@@ -3,24 +3,31 @@
 //   the birth-notification window on the headless host (Fill, Select All,
 //   Write Intergis, Print: calf-book numbers, the work rows and the file in
 //   one pass; every calf record asks for a notification);
-// - a Simmentaler grid of 2,000 calves from the work file onto page files;
-// - the weighings list of 5,000 tagged animals over the whole period.
-// The preview only counts the pages; pages are counted beside the time.
+// - a Simmentaler grid of 2,000 calves from the work file onto page files and
+//   on to one PDF (the work rows, each with its calving, are written first,
+//   outside the timed part, as the set-up window leaves them);
+// - the weighings list of 5,000 tagged animals over the whole period, onto
+//   page files and on to one PDF.
+// The preview's place writes the PDF; pages are counted beside the time.
 // Each case has its floor in the same run, on an identical copy of the herd:
-// plain SQLite reading the same rows in the same order (and, for the export,
+// plain SQLite reading the same rows in the same order (for the export,
 // writing the same work rows, numbers and lines with stdio, in one
-// transaction). The ratios are printed when the program ends.
+// transaction; for the two reports, laying the same page items out and
+// painting them straight into one PDF with Qt). A report's floor takes the
+// fixed items (titles, headings, rules, the form's pre-printed grid) from the
+// system's first page and puts in every value itself; its pages are checked
+// item by item against the system's ("differing pages", 0). The ratios are
+// printed when the program ends.
 //
-// 17 December 2026, 8-core machine shared with other builds (load 20-25),
-// nice -n 10, seconds a run (wall; CPU ratio beside):
+// 17 December 2026, 8-core machine shared with other builds, nice -n 10,
+// seconds a run (wall; CPU ratio beside):
 //
-//   birth export, 1,565 calves numbered   1.54  floor 0.356  ratio 4.3 (6.4)
+//   birth export, 1,565 calves numbered (load 20-25)  1.54  floor 0.356  ratio 4.3 (6.4)
 //     (the numbers went in one transaction each before: 102 s)
-//   Simmentaler grid, 2,000 calves, 201 pages  0.91  floor 0.142  6.4 (5.6)
-//   weights of 5,000 tagged animals, 685 pages 5.04  floor 0.269  18.7 (22)
-//     (8.14 before the animal file handed over only the tagged animals and
-//     each row was loaded from the read that found it; the floor lays out
-//     no page)
+//   Simmentaler grid, 2,000 calves, 201 pages, PDF (load 13)  0.96  floor 0.573  1.67 (1.49)
+//   weights of 5,000 tagged animals, 685 pages, PDF (load 13)  5.08  floor 1.78  2.85 (2.74)
+//     (before the floors laid out and painted pages, against reads alone:
+//     grid 0.91 vs 0.142, weights 5.04 vs 0.269 without the PDF)
 //
 //   build/bench/official/bench_official
 #include <benchmark/benchmark.h>
@@ -32,10 +39,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/PdfFloor.h"
 #include "bench/herd/Ratios.h"
 #include "bench/herd/ReportBench.h"
 #include "bench/herd/SqliteFloor.h"
@@ -44,8 +56,15 @@
 #include "dictionary/Vlk01Access.h"
 #include "official/Vlk3b.h"
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/report/PageFile.h"
+#include "platform/report/output/PdfWriter.h"
+#include "platform/report/preview/Premiere.h"
 #include "platform/runtime/Date.h"
+#include "platform/runtime/Decimal.h"
+#include "platform/runtime/Number.h"
 #include "platform/runtime/Picture.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Transaction.h"
 #include "shared/StraightWrite.h"
 #include "shared/WorkFileClearing.h"
@@ -269,147 +288,399 @@ void BM_IntergisBirthExport_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_IntergisBirthExport_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The work rows of the first calves (animals with a dam), as the set-up leaves them.
+// The preview's part: the pages on to one PDF, counted; when asked, they are
+// also kept for the floor's check (outside the timed runs).
+class PdfPremiere {
+  public:
+    explicit PdfPremiere(std::filesystem::path pdf) : pdf_(std::move(pdf)) {
+        classlib::registerProcedure<report::PremiereSignature>(
+            "Premiere",
+            [this](const report::PageQueue& queue, report::Report*, report::PremierePreviewerOptions&) {
+                pages_ = queue.size();
+                if (!report::writePdf(queue, pdf_.string()).ok()) std::fprintf(stderr, "no PDF written\n");
+                if (keep_) {
+                    kept_.clear();
+                    for (const std::string& file : queue)
+                        if (auto page = report::readPageFile(rt::clip(file)))
+                            kept_.push_back(std::move(*page));
+                }
+                return 0;
+            });
+    }
+    ~PdfPremiere() { classlib::unregisterProcedure("Premiere"); }
+    PdfPremiere(const PdfPremiere&) = delete;
+    PdfPremiere& operator=(const PdfPremiere&) = delete;
+
+    void keep() { keep_ = true; }
+    std::size_t pages() const { return pages_; }
+    std::vector<report::Page> kept() { return std::move(kept_); }
+
+  private:
+    std::filesystem::path pdf_;
+    std::size_t pages_ = 0;
+    bool keep_ = false;
+    std::vector<report::Page> kept_;
+};
+
+// What the system printed last, for its floor's layout and check.
+std::vector<report::Page> gridPages, weightPages;
+
+// The work rows of the first calves (animals with a dam), as the set-up
+// leaves them: each with its calving, for registration.
 void writeGridRows() {
     FileAccessClass& rows = Access::ZTW50();
     rows.Open();
     shared::clearWorkFile(rows);
     FileAccessClass& animals = Access::ZTC10();
+    FileAccessClass& calves = Access::ZTC16();
     animals.Open();
+    calves.Open();
     animals.SetOrder(-1);
     animals.ClearBuffer();
     // In one transaction, as the set-up window writes them (a commit each would wait on the disk each).
     shared::inWorkFileTransaction([&] {
         for (int n = 0; n < kGridCalves && animals.TryNext() == 0;) {
             if (C10().DAMCODE.clipped().empty()) continue;
+            calves.ClearBuffer();
+            C16().CALFCODE = C10().ANIMALCODE.view();
+            if (calves.TryFetch(shared::keyIndex("C16:CALFCODEKEY")) != 0) C16().CALVINGNUMBER = 0;
             rows.ClearBuffer();
             W50().ANIMALNUMBER = C10().ANIMALNUMBER;
             W50().HERDCODE = C10().HERDCODE.view();
             W50().BREEDCODE = C10().BREEDCODE.view();
             W50().ANIMALCODE = C10().ANIMALCODE.view();
+            W50().CALVINGNUMBER = C16().CALVINGNUMBER;
             W50().FORREGISTRATION = "1";
             if (rows.TryInsert() != 0) return false;
             ++n;
         }
         return true;
     });
+    calves.Close();
     animals.Close();
     rows.Close();
 }
 
+void runGrid(bool timedRun) {
+    classlib::HeadlessHost host;
+    host.start([timedRun] {
+        writeGridRows();  // the set-up's part, not timed
+        std::optional<herd::Timed> timed;
+        if (timedRun) timed.emplace("grid 2000");
+        vlk3b::PrintSimmentalerBN();
+    });
+    waitForReport(host);
+}
+
 void BM_SimmentalerGrid2000(benchmark::State& state) {
     herd();
-    herd::PageCounter pages;
-    double seconds = 0;
-    for (auto _ : state) {
-        herd::Timed timed("grid 2000");
-        classlib::HeadlessHost host;
-        const auto start = std::chrono::steady_clock::now();
-        host.start([] {
-            writeGridRows();
-            vlk3b::PrintSimmentalerBN();
-        });
-        waitForReport(host);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    pages.count(state, seconds);
+    PdfPremiere premiere(herd().copies.root / "grid.pdf");
+    for (auto _ : state) runGrid(true);
+    premiere.keep();
+    runGrid(false);
+    gridPages = premiere.kept();
+    state.counters["pages"] = static_cast<double>(premiere.pages());
 }
 BENCHMARK(BM_SimmentalerGrid2000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// The first 2,000 animals with a dam in file order, and what each grid row
-// shows of them: the calf, its dam by code and sire by number, its calf
-// record and the calving.
+// A text of a row in the program's code page, as the pictures count its characters.
+std::string stored(sqlite3_stmt* s, int column) {
+    return rt::fromUtf8(text(s, column));
+}
+std::string picture(std::int64_t number, const char* picture) {
+    return rt::format(rt::Decimal(number), picture);
+}
+
+// The same work rows (written outside the timed runs) in herd, breed and code
+// order; each one's calf, dam by code, calving and sire by number, and the
+// herd at each change of herd, laid out ten to a page as the form's rows,
+// each herd on pages of its own, and painted into one PDF.
 void BM_SimmentalerGrid2000_Floor(benchmark::State& state) {
     Herd& h = herd();
     herd::SqliteFloor f(h.copies.floor);
-    auto* calves =
-        f.sql(file::ZTC10,
-              "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"DAMCODE\", \"SIRENUMBER\", \"DATEOFBIRTH\", "
-              "\"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"DAMCODE\" <> '' ORDER BY rid LIMIT ?1");
-    // On the partial indexes of the code and number keys, as in the export's floor.
-    auto* dam = f.sql(file::ZTC10,
-                      "SELECT \"NAME\", \"REGISTRATIONNUMBER\" FROM records "
-                      "WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE AND \"ANIMALCODE\" <> ''");
-    auto* sire = f.sql(file::ZTC10,
-                       "SELECT \"NAME\", \"REGISTRATIONNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND "
-                       "\"ANIMALNUMBER\" <> 0");
-    auto* calf =
-        f.sql(file::ZTC16, "SELECT \"CALVINGNUMBER\" FROM records WHERE \"CALFCODE\" = ?1 COLLATE KVNOCASE");
-    auto* calving = f.sql(file::ZTC15, "SELECT \"COWMASS\" FROM records WHERE \"CALVINGNUMBER\" = ?1");
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        herd::Timed timed("grid 2000 floor");
-        rows = 0;
-        std::size_t seen = 0;
+    {
+        auto* animals =
+            f.sql(file::ZTC10,
+                  "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"HERDCODE\", \"BREEDCODE\" FROM records "
+                  "WHERE \"DAMCODE\" <> '' ORDER BY rid LIMIT ?1");
+        auto* calf = f.sql(file::ZTC16,
+                           "SELECT \"CALVINGNUMBER\" FROM records WHERE \"CALFCODE\" = ?1 COLLATE KVNOCASE");
+        auto* add =
+            f.sql("ZtW50_T1",
+                  "INSERT INTO records (\"ANIMALNUMBER\", \"ANIMALCODE\", \"HERDCODE\", \"BREEDCODE\", "
+                  "\"CALVINGNUMBER\", \"FORREGISTRATION\") VALUES (?1, ?2, ?3, ?4, ?5, '1')");
+        sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN; DELETE FROM records", nullptr, nullptr, nullptr);
         herd::SqliteFloor::rows(
-            calves,
+            animals,
             [&](sqlite3_stmt* s) {
-                ++rows;
+                std::int64_t calving = 0;
                 herd::SqliteFloor::rows(
-                    dam, [&](sqlite3_stmt* d) { seen += std::strlen(text(d, 0)); }, std::string(text(s, 2)));
-                herd::SqliteFloor::rows(
-                    sire, [&](sqlite3_stmt* d) { seen += std::strlen(text(d, 0)); },
-                    sqlite3_column_int64(s, 3));
-                std::int64_t calvingNumber = 0;
-                herd::SqliteFloor::rows(
-                    calf, [&](sqlite3_stmt* c) { calvingNumber = sqlite3_column_int64(c, 0); },
+                    calf, [&](sqlite3_stmt* c) { calving = sqlite3_column_int64(c, 0); },
                     std::string(text(s, 1)));
-                herd::SqliteFloor::rows(
-                    calving, [&](sqlite3_stmt* c) { seen += sqlite3_column_int64(c, 0) != 0; },
-                    calvingNumber);
+                herd::SqliteFloor::run(add, sqlite3_column_int64(s, 0), std::string(text(s, 1)),
+                                       std::string(text(s, 2)), std::string(text(s, 3)), calving);
             },
             static_cast<std::int64_t>(kGridCalves));
-        benchmark::DoNotOptimize(seen);
+        sqlite3_exec(f.db("ZtW50_T1").db(), "COMMIT", nullptr, nullptr, nullptr);
     }
-    state.counters["rows"] = static_cast<double>(rows);
+    auto* rows = f.sql("ZtW50_T1",
+                       "SELECT \"ANIMALNUMBER\", \"HERDCODE\", \"CALVINGNUMBER\", \"FORREGISTRATION\", "
+                       "\"TWINWITHSEX\" FROM records ORDER BY \"HERDCODE\" COLLATE KVNOCASE, "
+                       "\"BREEDCODE\" COLLATE KVNOCASE, \"ANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* calf = f.sql(
+        file::ZTC10,
+        "SELECT \"NAME\", \"DATEOFBIRTH\", \"SEX\", \"CONCEIVEDBY\", \"HERDDESIGNATIONMARK\", "
+        "\"YEARLETTER\", \"SEQUENCENUMBER\", \"CODESUFFIX\", \"GENERATION\", \"BIRTHMASS\", "
+        "\"DAMCODE\", \"SIRENUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
+    // The code and number keys are optional (partial indexes): the look-ups name that condition.
+    const char* parentFields =
+        "SELECT \"PREFIX\", \"NAME\", \"REGISTRATIONNUMBER\", \"HERDDESIGNATIONMARK\", "
+        "\"TATOOCODE\", \"MULTISIREBULL\" FROM records WHERE ";
+    auto* dam = f.sql(file::ZTC10, std::string(parentFields) +
+                                       "\"ANIMALCODE\" = ?1 COLLATE KVNOCASE AND \"ANIMALCODE\" <> ''");
+    auto* sire =
+        f.sql(file::ZTC10, std::string(parentFields) + "\"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
+    auto* calving = f.sql(
+        file::ZTC15, "SELECT \"BIRTHREMARKS\", \"EASEOFCALVING\" FROM records WHERE \"CALVINGNUMBER\" = ?1");
+    auto* herdRow = f.sql(file::ZTH10,
+                          "SELECT \"BREEDERNAME\", \"ADD1\", \"ADD2\", \"POSTCODE\", \"BREEDERNUMBER\", "
+                          "\"HERDPREFIX\" FROM records WHERE \"HERDCODE\" = ?1 COLLATE KVNOCASE");
+    if (gridPages.empty()) {
+        state.SkipWithError("the system's grid printed no page");
+        return;
+    }
+    using report::Rect;
+    using Role = report::BandRole;
+    // The herd's values: member number and prefix in the header; breeder and address in the footer.
+    const std::vector<herd::FloorPages::Slot> herdPlaces{{Role::PageHeader, {3810, 1188, 1500, 190}},
+                                                         {Role::PageHeader, {8170, 1188, 2500, 190}},
+                                                         {Role::PageFooter, {7500, 7000, 3500, 170}},
+                                                         {Role::PageFooter, {7500, 7190, 3500, 170}},
+                                                         {Role::PageFooter, {7500, 7380, 3500, 170}}};
+    constexpr std::int32_t kTop = 2340, kRow = 417, kFirst = 21, kSecond = 219;
+    // A parent's name, registration number and tattoo across its column.
+    struct Parent {
+        std::string name, registration, tattoo;
+        bool multiSire = false;
+    };
+    auto readParent = [](sqlite3_stmt* s, bool withPrefix) {
+        Parent p;
+        const std::string prefix = rt::clip(stored(s, 0));
+        p.name =
+            withPrefix && !prefix.empty() ? prefix + " " + rt::clip(stored(s, 1)) : rt::clip(stored(s, 1));
+        p.registration = stored(s, 2);
+        p.tattoo = rt::clip(stored(s, 3)) + rt::clip(stored(s, 4));
+        p.multiSire = sqlite3_column_int64(s, 5) != 0;
+        return p;
+    };
+    auto run = [&](std::vector<report::Page>* keep) {
+        herd::FloorPages pages(gridPages.front(), herdPlaces, Rect{530, kTop + kFirst, 1190, 170});
+        herd::PdfPages pdf;
+        std::vector<std::string> herdValues;
+        std::string currentHerd;
+        int onPage = 0;
+        auto closePage = [&] {
+            if (onPage == 0) return;
+            report::Page& page = pages.finish();
+            pdf.add(page);
+            if (keep) keep->push_back(page);
+            onPage = 0;
+        };
+        herd::SqliteFloor::rows(rows, [&](sqlite3_stmt* w) {
+            const std::string herdCode = rt::clip(stored(w, 1));
+            if (!herdCode.empty() && herdCode != currentHerd) {
+                closePage();
+                herd::SqliteFloor::rows(
+                    herdRow,
+                    [&](sqlite3_stmt* r) {
+                        herdValues = {
+                            rt::format(stored(r, 4), "@s20"), rt::format(stored(r, 5), "@s25"),
+                            rt::format(stored(r, 0), "@s40"), rt::format(stored(r, 1), "@s25"),
+                            rt::format(rt::clip(stored(r, 2)) + " " + rt::clip(stored(r, 3)), "@s25")};
+                    },
+                    herdCode);
+                currentHerd = herdCode;
+            }
+            bool found = false;
+            std::string name, mark, year, suffix, generation, damCode;
+            std::int64_t born = 0, sex = 0, conceived = 0, sequence = 0, mass = 0, sireNumber = 0;
+            herd::SqliteFloor::rows(
+                calf,
+                [&](sqlite3_stmt* c) {
+                    found = true;
+                    name = stored(c, 0);
+                    born = sqlite3_column_int64(c, 1);
+                    sex = sqlite3_column_int64(c, 2);
+                    conceived = sqlite3_column_int64(c, 3);
+                    mark = stored(c, 4);
+                    year = stored(c, 5);
+                    sequence = sqlite3_column_int64(c, 6);
+                    suffix = stored(c, 7);
+                    generation = stored(c, 8).substr(0, 2);
+                    mass = sqlite3_column_int64(c, 9);
+                    damCode = text(c, 10);
+                    sireNumber = sqlite3_column_int64(c, 11);
+                },
+                sqlite3_column_int64(w, 0));
+            if (!found) return;
+            Parent d, s;
+            herd::SqliteFloor::rows(
+                dam, [&](sqlite3_stmt* r) { d = readParent(r, false); }, damCode);
+            std::string remarks, ease;
+            herd::SqliteFloor::rows(
+                calving,
+                [&](sqlite3_stmt* r) {
+                    remarks = stored(r, 0);
+                    ease = stored(r, 1);
+                },
+                sqlite3_column_int64(w, 2));
+            herd::SqliteFloor::rows(
+                sire, [&](sqlite3_stmt* r) { s = readParent(r, true); }, sireNumber);
+            if (generation == "F1") return;  // the purebred form leaves F1 calves out
+            if (onPage == 10) closePage();
+            if (onPage == 0) pages.start(herdValues);
+            const std::int32_t y = kTop + onPage * kRow, y1 = y + kFirst, y2 = y + kSecond;
+            const std::string birth =
+                born == 0 ? std::string() : rt::yyyymmdd(static_cast<std::int32_t>(born));
+            const std::int64_t twin = sqlite3_column_int64(w, 4);
+            const bool notForRegistration = std::string_view(text(w, 3)) != "1";
+            pages.text({530, y1, 1190, 170}, rt::format(name, "@s25"));
+            if (!birth.empty()) {
+                pages.text({1780, y1, 400, 170}, birth.substr(0, 4));
+                pages.text({2240, y1, 260, 170}, birth.substr(4, 2));
+                pages.text({2560, y1, 264, 170}, birth.substr(6, 2));
+            }
+            pages.text({2884, y1, 190, 170}, picture(sex, "@n1b"));
+            pages.text({3134, y1, 305, 170}, picture(twin != 0 ? 2 : 1, "@n1b"));
+            pages.text({3134, y2, 305, 170}, picture(twin, "@n1b"));
+            const bool dead = notForRegistration || rt::takenAsNumber<std::int64_t>(remarks) > 1;
+            pages.text({3499, y1, 263, 170}, picture(dead ? 1 : 0, "@n2b"));
+            pages.text({3822, y1, 231, 170}, picture(s.multiSire ? 1 : 0, "@n1b"));
+            pages.text({4113, y1, 305, 170}, picture(conceived, "@n1b"));
+            pages.text({4707, y1, 310, 170}, rt::format(mark, "@s4"));
+            pages.text({5077, y1, 270, 170}, rt::format(year, "@s4"));
+            pages.text({5407, y1, 344, 170},
+                       rt::format(rt::clip(picture(sequence, "@n04b")) + rt::clip(suffix), "@s6"));
+            pages.text({5811, y1, 1742, 170}, rt::format(s.name, "@s50"));
+            pages.text({5811, y2, 941, 170}, rt::format(s.registration, "@s12"));
+            pages.text({6812, y2, 741, 170}, rt::format(s.tattoo, "@s10"));
+            pages.text({7613, y1, 232, 170}, rt::format(generation, "@s2"));
+            pages.text({7905, y1, 1836, 170}, rt::format(d.name, "@s50"));
+            pages.text({7905, y2, 993, 170}, rt::format(d.registration, "@s12"));
+            pages.text({8958, y2, 783, 170}, rt::format(d.tattoo, "@s10"));
+            pages.text({9801, y1, 284, 170}, rt::format(remarks, "@s2"));
+            pages.text({10145, y1, 294, 170}, rt::format(ease, "@s2"));
+            pages.text({10499, y1, 421, 170}, picture(mass, "@n4"));
+            ++onPage;
+        });
+        closePage();
+        benchmark::DoNotOptimize(pdf.finish());
+        return pages.pages();
+    };
+    std::vector<report::Page> laidOut;
+    run(&laidOut);  // checked against the system's pages, outside the timed runs
+    state.counters["differing pages"] = static_cast<double>(herd::differingPages(laidOut, gridPages));
+    int printed = 0;
+    for (auto _ : state) {
+        herd::Timed timed("grid 2000 floor");
+        printed = run(nullptr);
+    }
+    state.counters["pages"] = printed;
 }
 BENCHMARK(BM_SimmentalerGrid2000_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+void runWeights(bool timedRun) {
+    classlib::HeadlessHost host;
+    host.start([timedRun] {
+        std::optional<herd::Timed> timed;
+        if (timedRun) timed.emplace("weights");
+        vlk3b::PrintAnimalWeights(firstDay(), lastDay());
+    });
+    waitForReport(host);
+}
+
 void BM_PrintAnimalWeights(benchmark::State& state) {
     herd();
-    herd::PageCounter pages;
-    double seconds = 0;
-    for (auto _ : state) {
-        herd::Timed timed("weights");
-        const auto start = std::chrono::steady_clock::now();
-        classlib::HeadlessHost host;
-        host.start([] { vlk3b::PrintAnimalWeights(firstDay(), lastDay()); });
-        waitForReport(host);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    pages.count(state, seconds);
+    PdfPremiere premiere(herd().copies.root / "weights.pdf");
+    for (auto _ : state) runWeights(true);
+    premiere.keep();
+    runWeights(false);
+    weightPages = premiere.kept();
+    state.counters["pages"] = static_cast<double>(premiere.pages());
 }
 BENCHMARK(BM_PrintAnimalWeights)->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// The tagged animals in number order, each one's weighings of the period by date.
+// The tagged animals in number order, each one's weighings of the period by
+// date, laid out as the list's lines (code and name on an animal's first
+// line), 39 to a page under the list's header with its page number, and
+// painted into one PDF.
 void BM_PrintAnimalWeights_Floor(benchmark::State& state) {
     Herd& h = herd();
     herd::SqliteFloor f(h.copies.floor);
     auto* animals = f.sql(file::ZTC10,
                           "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"NAME\" FROM records "
                           "WHERE \"MARKRECORD\" = '1' ORDER BY \"ANIMALNUMBER\"");
-    auto* weighings =
-        f.sql(file::ZTM10,
-              "SELECT \"RECORDDATE\", \"MASS\", \"AVEDAILYGAIN\", \"AVEDAYAGE\" FROM records "
-              "WHERE \"ANIMALNUMBER\" = ?1 AND \"RECORDDATE\" BETWEEN ?2 AND ?3 ORDER BY \"RECORDDATE\"");
-    std::size_t lines = 0;
-    for (auto _ : state) {
-        herd::Timed timed("weights floor");
-        lines = 0;
-        double sum = 0;
+    auto* weighings = f.sql(
+        file::ZTM10,
+        "SELECT \"RECORDDATE\", \"MASS\", \"AVEDAILYGAIN\", \"AVEDAYAGE\" FROM records "
+        "WHERE \"ANIMALNUMBER\" = ?1 AND \"RECORDDATE\" BETWEEN ?2 AND ?3 ORDER BY \"RECORDDATE\", rid");
+    if (weightPages.empty()) {
+        state.SkipWithError("the system's list printed no page");
+        return;
+    }
+    constexpr std::int32_t kTop = 1700, kLine = 210, kLines = 39;
+    auto run = [&](std::vector<report::Page>* keep) {
+        herd::FloorPages pages(weightPages.front(),
+                               {{report::BandRole::PageHeader, {6000, 850, 1500, 200}, report::Align::Right}},
+                               report::Rect{533, kTop, 900, 200});
+        herd::PdfPages pdf;
+        int onPage = 0;
+        auto closePage = [&] {
+            report::Page& page = pages.finish();
+            pdf.add(page);
+            if (keep) keep->push_back(page);
+            onPage = 0;
+        };
         herd::SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
+            bool first = true;
             herd::SqliteFloor::rows(
                 weighings,
                 [&](sqlite3_stmt* m) {
-                    sum += sqlite3_column_double(m, 2) + static_cast<double>(sqlite3_column_int64(m, 1));
-                    ++lines;
+                    if (onPage == kLines) closePage();
+                    if (onPage == 0) pages.start({picture(pages.pages() + 1, "@pPage <<<#p")});
+                    const std::int32_t y = kTop + onPage * kLine;
+                    if (first) {
+                        pages.text({533, y, 900, 200}, rt::format(stored(s, 1), "@s14"));
+                        pages.text({1442, y, 1900, 200}, rt::format(stored(s, 2), "@s25"));
+                        first = false;
+                    }
+                    pages.text({3392, y, 900, 200}, picture(sqlite3_column_int64(m, 0), "@d17"));
+                    pages.text({4783, y, 450, 200}, picture(sqlite3_column_int64(m, 1), "@n4"),
+                               report::Align::Right);
+                    pages.text({5633, y, 700, 200},
+                               rt::format(rt::Decimal::fromParts(sqlite3_column_int64(m, 2), 2), "@n-8.3"),
+                               report::Align::Right);
+                    pages.text({6550, y, 700, 200},
+                               rt::format(rt::Decimal::fromParts(sqlite3_column_int64(m, 3), 2), "@n-8.3"),
+                               report::Align::Right);
+                    ++onPage;
                 },
                 sqlite3_column_int64(s, 0), static_cast<std::int64_t>(firstDay()),
                 static_cast<std::int64_t>(lastDay()));
         });
-        benchmark::DoNotOptimize(sum);
+        if (onPage > 0) closePage();
+        benchmark::DoNotOptimize(pdf.finish());
+        return pages.pages();
+    };
+    std::vector<report::Page> laidOut;
+    run(&laidOut);  // checked against the system's pages, outside the timed runs
+    state.counters["differing pages"] = static_cast<double>(herd::differingPages(laidOut, weightPages));
+    int printed = 0;
+    for (auto _ : state) {
+        herd::Timed timed("weights floor");
+        printed = run(nullptr);
     }
-    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["pages"] = printed;
 }
 BENCHMARK(BM_PrintAnimalWeights_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
 
