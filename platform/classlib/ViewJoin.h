@@ -60,7 +60,10 @@ public:
     int fieldCount() const override;
     void setOrder(SortOrder order) override { primary_.setOrder(std::move(order)); }
     const SortOrder& order() const override { return primary_.order(); }
-    void setRange(std::vector<std::string> prefix) override { primary_.setRange(std::move(prefix)); }
+    void setRange(std::vector<std::string> prefix) override {
+        range_ = prefix;
+        primary_.setRange(std::move(prefix));
+    }
     // A test of the combined row (beside setFilterText).
     void setFilter(std::function<bool(const ViewRow&)> filter) override { rowFilter_ = std::move(filter); }
     std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override;
@@ -97,6 +100,20 @@ public:
     // it. Returns the part given to the primary: empty when there is none
     // (the primary is then left unfiltered) or the primary is no file view.
     std::string narrowPrimary(const std::string& filterText);
+
+    // Lets a walk pass over the primary records that no record of a join
+    // could let through a filter text: for each join linked from the
+    // primary's leading order field alone, the part of the text that names
+    // that join's file's fields alone and holds whenever the whole text holds
+    // is taken, when it fails on the join's cleared record (or the join is
+    // inner); the join's file is read once for the records that pass it (its
+    // simple comparisons tested by SQLite), and the walk then reads only the
+    // primary records whose leading order field holds one of their link
+    // values, each looked up by its value. A part that cannot be evaluated
+    // on a record narrows nothing; a view with a range walks unnarrowed.
+    // Reads, locates and loads are not affected. Returns the parts used, each
+    // in brackets, joined by " AND " (empty: none).
+    std::string narrowWalk(const std::string& filterText);
 
     // For a report's pass, which loads each row it reads straight after the
     // read: load then takes the related records the last read found instead
@@ -135,6 +152,9 @@ public:
     ViewRow primaryPart(const ViewRow& row) const;
     // Whether the combined row passes the filter text (its records bound).
     bool passes(const Combined& combined);
+    // The records of the next values of a narrowed walk after `after`, up
+    // to `count` of them; `more` tells whether values are left.
+    std::vector<ViewRow> narrowedPage(const std::optional<ViewRow>& after, int count, bool& more);
 
     ViewSource& primary_;
     std::vector<ViewJoinSpec> joins_;
@@ -151,6 +171,10 @@ public:
     std::uint64_t loadedPrimary_ = 0;
     bool loadFromRead_ = false;
     std::vector<Combined> lastRead_;  // with loadFromRead_: the combined rows of the last read
+    std::vector<std::string> range_;  // the range set through this view
+    // A narrowed walk's values of the leading order field, in the order's
+    // direction, each ready for comparing and as the text to look it up by.
+    std::optional<std::vector<std::pair<SortValue, std::string>>> walkValues_;
 };
 
 }  // namespace classlib
