@@ -477,9 +477,14 @@ void QueryRun::start() {
     s.openView(named);
     // An animal whose own fields fail the selection gives no row under any
     // key, so the part of the selection on those fields is tested before the
-    // joins look anything up. A selection that cannot be evaluated is left to
-    // the walk, which says why.
-    if (!s.filter->check()) s.view->narrowPrimary(filter);
+    // joins look anything up; nor does an animal none of whose records of a
+    // file joined by its number (its treatments, say) passes the part on that
+    // file, so only the animals such records name are walked. A selection
+    // that cannot be evaluated is left to the walk, which says why.
+    if (!s.filter->check()) {
+        s.view->narrowPrimary(filter);
+        s.view->narrowWalk(filter);
+    }
     s.expected = static_cast<std::uint64_t>(std::max(0L, dict::Access::ZTC10().Records())) *
                  static_cast<std::uint64_t>(s.design.progressFactor);
 }

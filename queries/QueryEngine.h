@@ -22,7 +22,10 @@
 // - An animal whose own fields fail the selection is not walked either: the
 //   part of the selection that names the animal's fields alone (and holds
 //   whenever the whole selection holds) filters the animals before their
-//   related records are looked up; each view row is still tested whole.
+//   related records are looked up; nor is an animal none of whose records of
+//   a file joined by its number (its treatments) passes the selection's part
+//   on that file: one read of the file names the animals to walk. Each view
+//   row is still tested whole.
 #pragma once
 
 #include <cstdint>

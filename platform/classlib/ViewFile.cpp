@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/classlib/FieldConditionOf.h"
 #include "platform/expr/Bind.h"
 #include "platform/expr/BindingTable.h"
 #include "platform/expr/Expression.h"
@@ -117,112 +118,11 @@ ViewFile::~ViewFile() {
 
 namespace {
 
-using storage::FieldCondition;
-
-// The part of a filter SQLite can test for the file: comparisons of one of
-// its fields with a constant, joined by AND and OR. Whatever it leaves out
-// only lets more records through (an AND keeps the comparisons it can test,
-// an OR only when it can test them all), as the whole text is tested after.
-class ConditionOf {
-  public:
-    ConditionOf(const expr::SyntaxTree& tree, const storage::KeyedFile& file) : tree_(tree), file_(file) {}
-
-    std::optional<FieldCondition> operator()(std::uint32_t index) const {
-        const expr::Node& node = tree_.nodes[index];
-        using Op = expr::Node::Op;
-        switch (node.op) {
-            case Op::And:
-            case Op::Or: {
-                FieldCondition joined;
-                joined.kind = node.op == Op::And ? FieldCondition::Kind::And : FieldCondition::Kind::Or;
-                for (std::uint32_t i = 0; i < node.count; ++i) {
-                    auto operand = (*this)(tree_.arguments[node.first + i]);
-                    if (operand)
-                        joined.operands.push_back(std::move(*operand));
-                    else if (node.op == Op::Or)
-                        return std::nullopt;
-                }
-                if (joined.operands.empty()) return std::nullopt;
-                if (joined.operands.size() == 1) return std::move(joined.operands.front());
-                return joined;
-            }
-            case Op::Equal:
-                return compare(node, FieldCondition::Op::Equal, FieldCondition::Op::Equal);
-            case Op::NotEqual:
-                return compare(node, FieldCondition::Op::NotEqual, FieldCondition::Op::NotEqual);
-            case Op::Less:
-                return compare(node, FieldCondition::Op::Less, FieldCondition::Op::Greater);
-            case Op::Greater:
-                return compare(node, FieldCondition::Op::Greater, FieldCondition::Op::Less);
-            case Op::LessEqual:
-                return compare(node, FieldCondition::Op::LessEqual, FieldCondition::Op::GreaterEqual);
-            case Op::GreaterEqual:
-                return compare(node, FieldCondition::Op::GreaterEqual, FieldCondition::Op::LessEqual);
-            case Op::Name:
-                return truthOf(node);
-            default:
-                return std::nullopt;
-        }
-    }
-
-  private:
-    // field op constant, or constant op field (turned round).
-    std::optional<FieldCondition> compare(const expr::Node& node, FieldCondition::Op op,
-                                          FieldCondition::Op turned) const {
-        const expr::Node* name = &tree_.nodes[node.left];
-        const expr::Node* literal = &tree_.nodes[node.right];
-        if (name->op != expr::Node::Op::Name) {
-            std::swap(name, literal);
-            op = turned;
-        }
-        if (name->op != expr::Node::Op::Name || literal->op != expr::Node::Op::Literal) return std::nullopt;
-        const int field = fieldNamed(tree_.names[name->index]);
-        if (field < 0) return std::nullopt;
-        const expr::Value& value = tree_.literals[literal->index];
-        FieldCondition comparison;
-        comparison.field = field;
-        comparison.op = op;
-        if (value.kind() == expr::Value::Kind::Integer) {
-            comparison.number = value.integerValue();
-        } else if (value.isText()) {
-            comparison.isText = true;
-            comparison.text = std::string(value.textValue());
-        } else {
-            return std::nullopt;
-        }
-        if (!file_.comparable(comparison)) return std::nullopt;
-        return comparison;
-    }
-
-    // A field alone holds when it is not blank (a string) or not 0 (a number).
-    std::optional<FieldCondition> truthOf(const expr::Node& name) const {
-        const int field = fieldNamed(tree_.names[name.index]);
-        if (field < 0) return std::nullopt;
-        FieldCondition truth;
-        truth.field = field;
-        truth.op = FieldCondition::Op::NotEqual;
-        truth.isText = file_.declaration().fields[static_cast<std::size_t>(field)].type == storage::FieldType::String;
-        truth.number = 0;
-        if (!file_.comparable(truth)) return std::nullopt;
-        return truth;
-    }
-
-    int fieldNamed(const std::string& upperName) const {
-        const auto& fields = file_.declaration().fields;
-        for (std::size_t f = 0; f < fields.size(); ++f)
-            if (rt::upper(fields[f].label) == upperName) return static_cast<int>(f);
-        return -1;
-    }
-
-    const expr::SyntaxTree& tree_;
-    const storage::KeyedFile& file_;
-};
-
 // Sets the view's condition on the shared file while the view reads, and
 // takes it off again.
 class ConditionScope {
   public:
-    ConditionScope(storage::KeyedFile& file, const std::shared_ptr<const FieldCondition>& condition)
+    ConditionScope(storage::KeyedFile& file, const std::shared_ptr<const storage::FieldCondition>& condition)
         : file_(file) {
         if (condition) set_ = file_.setCondition(condition) == 0;
     }
@@ -298,8 +198,8 @@ void ViewFile::setFilterText(const std::string& text) {
     // Records are tested while they are in the buffer, where the names are bound.
     textFilter_ = std::make_shared<expr::Filter>(text);
     if (const expr::SyntaxTree* tree = textFilter_->expression().tree())
-        if (auto condition = ConditionOf(*tree, file_)(tree->root))
-            condition_ = std::make_shared<const FieldCondition>(std::move(*condition));
+        if (auto condition = fieldConditionOf(*tree, file_))
+            condition_ = std::make_shared<const storage::FieldCondition>(std::move(*condition));
 }
 
 bool ViewFile::bufferPasses() {

@@ -3,10 +3,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
-#include <set>
 #include <stdexcept>
 
+#include "platform/classlib/FieldConditionOf.h"
 #include "platform/classlib/ManagerBuffer.h"
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
@@ -39,6 +40,23 @@ std::uint64_t partPosition(std::uint64_t primary, std::uint32_t part) {
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return (x ^ (x >> 31)) | 1u;
+}
+
+// The names a filter reads a record by: each single field of the record
+// under the file's own prefix ("C10S:NAME" of the sire's copy of the animal
+// file), upper-cased, with its declared field.
+std::map<std::string, int> ownNames(const storage::FileDeclaration& declaration) {
+    std::map<std::string, int> names;
+    for (std::size_t f = 0; f < declaration.fields.size(); ++f) {
+        const storage::FieldDeclaration& field = declaration.fields[f];
+        if (!storage::inRecord(field) || storage::elementCount(field) != 1 || field.dims[0] != 0) continue;
+        const auto colon = field.label.find(':');
+        names.emplace(rt::upper(std::string(declaration.prefix) + ":" +
+                                std::string(colon == std::string_view::npos ? field.label
+                                                                            : field.label.substr(colon + 1))),
+                      static_cast<int>(f));
+    }
+    return names;
 }
 
 // Forms and report bands read a file's buffer, not its driver's record.
@@ -99,15 +117,7 @@ std::string ViewJoin::narrowPrimary(const std::string& filterText) {
     auto* file = dynamic_cast<ViewFile*>(&primary_);
     auto* relation = dynamic_cast<RelationManagerView*>(&primary_);
     if ((!file && !relation) || !primaryDeclaration_) return {};
-    // The names the primary's filter binds: its record's single fields under its prefix.
-    std::set<std::string> own;
-    for (const storage::FieldDeclaration& field : primaryDeclaration_->fields) {
-        if (!storage::inRecord(field) || storage::elementCount(field) != 1 || field.dims[0] != 0) continue;
-        const auto colon = field.label.find(':');
-        own.insert(rt::upper(
-            std::string(primaryDeclaration_->prefix) + ":" +
-            std::string(colon == std::string_view::npos ? field.label : field.label.substr(colon + 1))));
-    }
+    const std::map<std::string, int> own = ownNames(*primaryDeclaration_);
     const std::string part =
         expr::impliedCondition(filterText, [&](const std::string& name) { return own.count(name) > 0; });
     if (file)
@@ -115,6 +125,112 @@ std::string ViewJoin::narrowPrimary(const std::string& filterText) {
     else
         relation->setFilterText(part);
     return part;
+}
+
+std::string ViewJoin::narrowWalk(const std::string& filterText) {
+    walkValues_.reset();
+    const SortOrder& order = primary_.order();
+    if (order.empty()) return {};
+    const int leading = order.front().field;
+    std::string used;
+    std::optional<std::vector<std::pair<SortValue, std::string>>> values;
+    for (std::size_t j = 0; j < joins_.size(); ++j) {
+        const ViewJoinSpec& join = joins_[j];
+        if (parent_[j] >= 0 || join.link.size() != 1 || join.link.front().first != leading) continue;
+        storage::KeyedFile& file = *join.file;
+        const storage::FileDeclaration& declaration = file.declaration();
+        const std::map<std::string, int> names = ownNames(declaration);
+        const std::string part = expr::impliedCondition(
+            filterText, [&](const std::string& name) { return names.count(name) > 0; });
+        if (part.empty()) continue;
+        // The part is tested on a record of the view's own, so no buffer of the thread changes.
+        std::vector<unsigned char> record = cleared_[j];
+        expr::BindScope scope;
+        expr::bindRecord(declaration, record.data());
+        expr::Filter test(part);
+        const expr::SyntaxTree* tree = test.expression().tree();
+        if (!tree) continue;
+        // A primary record without related records yields a row with the
+        // join cleared: narrowing holds only when that row cannot pass.
+        if (!join.inner && (test.passes() || test.failed())) continue;
+        const storage::FieldDeclaration& link =
+            declaration.fields[static_cast<std::size_t>(join.link.front().second)];
+        const bool numeric = ViewFile::numericField(link);
+        std::vector<std::pair<SortValue, std::string>> found;
+        {
+            KeepRecord keep(file);
+            const std::shared_ptr<const storage::FieldCondition> kept = file.condition();
+            std::optional<storage::FieldCondition> condition = fieldConditionOf(*tree, file);
+            int rc = condition ? file.setCondition(
+                                     std::make_shared<const storage::FieldCondition>(std::move(*condition)))
+                               : file.setCondition(nullptr);
+            if (rc == 0) rc = file.set(-1);
+            while (rc == 0 && file.next() == 0) {
+                std::memcpy(record.data(), file.record(), record.size());
+                if (test.passes()) {
+                    std::string value = ViewFile::fieldText(link, record.data());
+                    found.emplace_back(sortValue(value, numeric), std::move(value));
+                }
+                if (test.failed()) rc = -1;
+            }
+            if (rc == 0 && file.error() != 0 && file.error() != storage::NoRecord) rc = file.error();
+            file.setCondition(kept);
+            if (rc != 0) continue;
+        }
+        const auto before = [](const auto& a, const auto& b) {
+            return compareSortValues(a.first, b.first) < 0;
+        };
+        const auto same = [](const auto& a, const auto& b) {
+            return compareSortValues(a.first, b.first) == 0;
+        };
+        std::sort(found.begin(), found.end(), before);
+        found.erase(std::unique(found.begin(), found.end(), same), found.end());
+        if (values) {
+            // Every join's part must hold: only the values all of them give.
+            std::vector<std::pair<SortValue, std::string>> both;
+            for (auto& value : *values)
+                if (std::binary_search(found.begin(), found.end(), value, before))
+                    both.push_back(std::move(value));
+            found = std::move(both);
+        }
+        values = std::move(found);
+        used += (used.empty() ? "(" : " AND (") + part + ")";
+    }
+    if (values && order.front().descending) std::reverse(values->begin(), values->end());
+    walkValues_ = std::move(values);
+    return used;
+}
+
+std::vector<ViewRow> ViewJoin::narrowedPage(const std::optional<ViewRow>& after, int count, bool& more) {
+    const std::vector<std::pair<SortValue, std::string>>& values = *walkValues_;
+    const SortComponent leading = primary_.order().front();
+    std::size_t next = 0;
+    if (after && !values.empty()) {
+        const SortValue at = sortValue(after->fields.at(static_cast<std::size_t>(leading.field)),
+                                       values.front().first.numeric);
+        // The values are in the walk's order: pass over those not after the last record walked.
+        const auto walked = [&](const std::pair<SortValue, std::string>& value) {
+            const int c = compareSortValues(value.first, at);
+            return leading.descending ? c >= 0 : c <= 0;
+        };
+        next = static_cast<std::size_t>(std::partition_point(values.begin(), values.end(), walked) -
+                                        values.begin());
+    }
+    std::vector<ViewRow> page;
+    constexpr int some = 16;
+    for (; next < values.size() && static_cast<int>(page.size()) < count; ++next) {
+        primary_.setRange({values[next].second});
+        for (std::vector<ViewRow> rows = primary_.read(nullptr, some, true);;) {
+            const bool full = static_cast<int>(rows.size()) == some;
+            page.insert(page.end(), std::make_move_iterator(rows.begin()),
+                        std::make_move_iterator(rows.end()));
+            if (!full) break;
+            rows = primary_.read(&page.back(), some, true);
+        }
+    }
+    primary_.setRange(range_);
+    more = next < values.size();
+    return page;
 }
 
 int ViewJoin::fieldCount() const {
@@ -313,7 +429,14 @@ void ViewJoin::load(const ViewRow& row) {
 }
 
 bool ViewJoin::walk(std::optional<ViewRow>& after, int count, const std::function<bool()>& each) {
-    const std::vector<ViewRow> page = primary_.read(after ? &*after : nullptr, std::max(1, count), true);
+    bool more = false;
+    std::vector<ViewRow> page;
+    if (walkValues_ && range_.empty()) {
+        page = narrowedPage(after, std::max(1, count), more);
+    } else {
+        page = primary_.read(after ? &*after : nullptr, std::max(1, count), true);
+        more = static_cast<int>(page.size()) >= std::max(1, count);
+    }
     for (const ViewRow& primaryRow : page) {
         after = primaryRow;
         primary_.load(primaryRow);
@@ -332,7 +455,7 @@ bool ViewJoin::walk(std::optional<ViewRow>& after, int count, const std::functio
             if (!each()) return false;
         }
     }
-    return static_cast<int>(page.size()) >= std::max(1, count);
+    return more;
 }
 
 ViewRow ViewJoin::current() const {

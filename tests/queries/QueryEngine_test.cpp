@@ -60,9 +60,10 @@ TEST_F(QueryEngineTest, TheSelectionKeepsTheRowsItsJoinedLinesPass) {
 }
 
 // The part of a selection on the animal's own fields filters the animals
-// before their related records are read. The same selection with a last line
-// that no animal part can be told of ("OR" a remark never written) is walked
-// over every animal: both give the same rows.
+// before their related records are read, and its part on the treatments
+// names the animals to walk. The same selection with a last line that neither
+// part can be told of ("OR" a sire's name never written) is walked over every
+// animal: both give the same rows.
 TEST_F(QueryEngineTest, FilteringTheAnimalsFirstKeepsTheRowsOfTheWholeSelection) {
     animals();
     const auto treated = [](const char* animal, const char* day, const char* ailment) {
@@ -87,6 +88,14 @@ TEST_F(QueryEngineTest, FilteringTheAnimalsFirstKeepsTheRowsOfTheWholeSelection)
         {{{male, "AND"}, {a1, "OR"}, {bella, ""}}, {"B1", "C3"}},
         {{{a1, "OR"}, {female, "AND"}, {untreated, ""}}, {"B1", "C3", "H4"}},
         {{{bella, "OR"}, {male, "AND"}, {"V20:AILMENTCODE = 'A2'", ""}}, {"B1", "B2", "C3"}},
+        // Treatments only.
+        {{{a1, ""}}, {"B1", "C3"}},
+        {{{"V20:VETERINARYDATE>= 80100", "AND"}, {"V20:VETERINARYDATE<= 80200", ""}}, {"B1", "C3"}},
+        {{{a1, "OR"}, {"V20:VETERINARYDATE>= 80100", ""}}, {"B1", "B1", "C3"}},
+        {{{"V20:VETERINARYDATE= 80300", ""}}, {}},
+        // An untreated animal's cleared treatment passes: nothing narrowed.
+        {{{untreated, ""}}, {"H4"}},
+        {{{untreated, "OR"}, {"Upper(V20:AILMENTCODE) = 'A2'", ""}}, {"B1", "B2", "H4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front().first + " " + c.lines.front().second);
@@ -95,7 +104,7 @@ TEST_F(QueryEngineTest, FilteringTheAnimalsFirstKeepsTheRowsOfTheWholeSelection)
         EXPECT_EQ(codes(first), c.codes);
         auto everyAnimal = c.lines;
         everyAnimal.back().second = "OR";
-        everyAnimal.push_back({"V20:REMARKS = 'never written'", ""});
+        everyAnimal.push_back({"Upper(C10S:NAME) = 'NEVER WRITTEN'", ""});
         selection(everyAnimal);
         EXPECT_EQ(run(vlk06::QueryVetDataFiles, 2), first);
     }

@@ -276,4 +276,59 @@ TEST_F(HerdJoin, NarrowingThePrimaryToTheFiltersOwnPartKeepsEveryRowTheFilterPas
     }
 }
 
+// A walk narrowed by a join reads only the primary records that some related
+// record passing the join's own part of the filter names, each by its value,
+// whatever the portion; the filter passes the same rows as unnarrowed.
+TEST_F(HerdJoin, NarrowingTheWalkByAJoinVisitsOnlyThePrimaryRecordsItsPassingRecordsName) {
+    struct Case {
+        std::string filter;
+        std::string narrowed;
+        std::vector<std::string> rows;
+        int visited;  // rows the narrowed walk visits, of five
+    };
+    const Case cases[] = {
+        {"C10:ANIMALCODE = 'A3' OR (C10:ANIMALCODE = 'A2' AND M10:MASS = 0)",
+         "((C10:ANIMALCODE = 'A3') OR (C10:ANIMALCODE = 'A2'))",
+         {"H1|A2|0", "H3|A3|410"},
+         4},
+        // A herd without animals has its animal cleared, which passes: nothing narrowed.
+        {"C10:ANIMALCODE = '' OR M10:MASS = 410", "", {"H2||0", "H3|A3|410"}, 5},
+        // A join beneath another narrows nothing.
+        {"M10:MASS = 320", "", {"H1|A1|320"}, 5},
+        // Beside the primary's own part: only the herds both let through.
+        {"H10:NAME <> 'Hill' AND C10:ANIMALCODE <> ''",
+         "(C10:ANIMALCODE <> '')",
+         {"H1|A1|300", "H1|A1|320", "H1|A2|0"},
+         3},
+        {"Upper(C10:ANIMALCODE) = 'A9'", "(UPPER(C10:ANIMALCODE) = 'A9')", {}, 0},
+    };
+    expr::BindScope names;
+    for (const storage::KeyedFile* file : {herds.get(), animals.get(), weighings.get(), staff.get()})
+        expr::bindRecord(file->declaration(), file->record());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        herdView.setFilterText("");
+        ViewJoin joined(herdView);
+        join(joined);
+        joined.narrowPrimary(c.filter);
+        EXPECT_EQ(joined.narrowWalk(c.filter), c.narrowed);
+        expr::Filter whole(c.filter);
+        for (int portion : {1, 2, 50}) {
+            std::vector<std::string> seen;
+            int visited = 0;
+            std::optional<ViewRow> after;
+            while (joined.walk(after, portion, [&] {
+                ++visited;
+                if (whole.passes())
+                    seen.push_back(field(*herds, 0) + "|" + field(*animals, 0) + "|" + field(*weighings, 2));
+                return true;
+            })) {
+            }
+            EXPECT_EQ(seen, c.rows) << portion;
+            EXPECT_EQ(visited, c.visited) << portion;
+        }
+        EXPECT_FALSE(whole.failed());
+    }
+}
+
 }  // namespace
