@@ -8,7 +8,10 @@
 //   run by QueryMainDataFiles. Floor: plain SQLite selecting the bulls born
 //   since 2015 (what SQL can say), plain C++ testing the name, one look-up
 //   each for the sire's and dam's codes and the two phases' masses, and the
-//   result rows inserted into a plain table in one transaction;
+//   result rows inserted into a plain table in one transaction, with the two
+//   totals rows the runner writes under the totalled yearling column. Both
+//   count their data rows ("rows", the totals rows left out) and give the
+//   yearling total ("total"), so a difference in either shows at a glance;
 // - the treatments of 2020 with their ailments' descriptions (code, date,
 //   ailment, description), run by QueryVetDataFiles. Floor: plain SQLite
 //   selecting the treatments of 2020 in the animals' order, one look-up each
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <vector>
@@ -161,10 +165,17 @@ Herd& herd() {
     return h;
 }
 
-// One run of a query as the run window makes it: the runner, then UpdateSort
-// on the code column; the result's row count.
-long runQuery(std::uint32_t query, void (*runner)()) {
+// What a run leaves: its data rows (the totals rows left out) and the text of
+// the second totals row's column 8 (the yearling mass's total; empty without one).
+struct Result {
     long rows = 0;
+    std::string total;
+};
+
+// One run of a query as the run window makes it: the runner, then UpdateSort
+// on the code column.
+Result runQuery(std::uint32_t query, void (*runner)()) {
+    Result result;
     classlib::HeadlessHost host;
     bool done = false;
     host.start([&] {
@@ -186,7 +197,12 @@ long runQuery(std::uint32_t query, void (*runner)()) {
         runner();
         vlk06::UpdateSort();
         Relate::ZTQMAIN().Open();
-        rows = Access::ZTQMAIN().Records();
+        Access::ZTQMAIN().SetOrder(-1);
+        Access::ZTQMAIN().ClearBuffer();
+        while (Access::ZTQMAIN().TryNext() == 0) {
+            if (QM().TOTALLINE == 0) ++result.rows;
+            if (QM().ANIMALNUMBER == 9999999) result.total = rt::trim(QM().QUERYFIELD8.view());
+        }
         vlk06::FcClearQMain();
         Relate::ZTQMAIN().Close();
         for (auto* relate : {&Relate::ZTQ01(), &Relate::ZTQ17(), &Relate::ZTQ15(), &Relate::ZTQ10()})
@@ -194,7 +210,7 @@ long runQuery(std::uint32_t query, void (*runner)()) {
         done = true;
     });
     while (!done) host.advance(std::chrono::milliseconds(100));
-    return rows;
+    return result;
 }
 
 std::string text(sqlite3_stmt* s, int c) {
@@ -204,9 +220,10 @@ std::string text(sqlite3_stmt* s, int c) {
 
 void BM_QueryMainDataFiles(benchmark::State& state) {
     herd();
-    long rows = 0;
-    for (auto _ : state) rows = runQuery(kMain, vlk06::QueryMainDataFiles);
-    state.counters["rows"] = static_cast<double>(rows);
+    Result result;
+    for (auto _ : state) result = runQuery(kMain, vlk06::QueryMainDataFiles);
+    state.counters["rows"] = static_cast<double>(result.rows);
+    state.counters["total"] = std::stod("0" + result.total);
 }
 BENCHMARK(BM_QueryMainDataFiles)->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -230,10 +247,12 @@ void BM_QueryMainDataFiles_Floor(benchmark::State& state) {
     auto* clear = f.sql(file::ZTC10, "DELETE FROM rows");
     auto* add = f.sql(file::ZTC10, "INSERT INTO rows VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     long rows = 0;
+    double total = 0;
     for (auto _ : state) {
         sqlite3_exec(scratch, "BEGIN", nullptr, nullptr, nullptr);
         herd::SqliteFloor::run(clear);
         rows = 0;
+        total = 0;
         herd::SqliteFloor::rows(
             animals,
             [&](sqlite3_stmt* s) {
@@ -247,20 +266,25 @@ void BM_QueryMainDataFiles_Floor(benchmark::State& state) {
                 herd::SqliteFloor::rows(phase, [&](sqlite3_stmt* r) { year = text(r, 0); }, number, 3);
                 herd::SqliteFloor::run(add, number, text(s, 1), text(s, 2), sqlite3_column_int64(s, 3),
                                        sqlite3_column_int64(s, 4), sire, dam, wean, year);
+                total += std::atof(year.c_str());
                 ++rows;
             },
             static_cast<std::int64_t>(day(2015, 1, 1)));
+        // The two totals rows the runner writes under a totalled column.
+        herd::SqliteFloor::run(add, 9999998, "", "", 0, 0, "", "", "", std::string(63, '*'));
+        herd::SqliteFloor::run(add, 9999999, "", "", 0, 0, "", "", "", std::to_string(total));
         sqlite3_exec(scratch, "COMMIT", nullptr, nullptr, nullptr);
     }
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["total"] = total;
 }
 BENCHMARK(BM_QueryMainDataFiles_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_QueryVetDataFiles(benchmark::State& state) {
     herd();
-    long rows = 0;
-    for (auto _ : state) rows = runQuery(kVet, vlk06::QueryVetDataFiles);
-    state.counters["rows"] = static_cast<double>(rows);
+    Result result;
+    for (auto _ : state) result = runQuery(kVet, vlk06::QueryVetDataFiles);
+    state.counters["rows"] = static_cast<double>(result.rows);
 }
 BENCHMARK(BM_QueryVetDataFiles)->Iterations(2)->Unit(benchmark::kMillisecond);
 
