@@ -78,15 +78,13 @@ std::vector<QueryJoin> joined(std::initializer_list<const std::vector<QueryJoin>
 }
 
 const QueryRunnerDesign runners[] = {
-    {"QueryMainDataFiles", "Query Main Data Files", 2, animalJoins, {{"C10:ANIMALNUMBER"}}},
+    {"QueryMainDataFiles", "Query Main Data Files", animalJoins, {{"C10:ANIMALNUMBER"}}},
     {"QueryCalvDataFiles",
      "Query Calving Data Files",
-     4,
      joined({&animalJoins, &calvingJoins}),
      {{"C10:ANIMALNUMBER"}, {"C15:CALVINGNUMBER"}, {"C16:CALFCODE"}}},
     {"QueryAIDataFiles",
      "Query Breeding Data Files",
-     2,
      joined({&animalJoins, &breedingJoins}),
      {{"C10:ANIMALNUMBER"},
       {"A10:LACTNUMBER"},
@@ -96,7 +94,6 @@ const QueryRunnerDesign runners[] = {
       {"A11:SIRENUMBER"}}},
     {"QueryVetDataFiles",
      "Query Vet Data Files",
-     2,
      joined({&animalJoins, &veterinaryJoins}),
      {{"C10:ANIMALNUMBER"},
       {"V20:LACTATIONNUMBER"},
@@ -106,7 +103,6 @@ const QueryRunnerDesign runners[] = {
       {"V20:REMARKS"}}},
     {"QueryBigFileSet",
      "Query Data Files",
-     4,
      joined({&animalJoins, &calvingJoins, &breedingJoins, &veterinaryJoins}),
      {{"C10:ANIMALNUMBER"},
       {"C15:CALVINGNUMBER"},
@@ -260,8 +256,12 @@ struct QueryRun::State {
 
     bool totals = false;
     bool failed = false;
-    std::uint64_t viewRows = 0;
-    std::uint64_t expected = 0;
+    // The progress: the animal number walked last against the file's first
+    // and last numbers (the animal view's field holding the number).
+    int numberField = 0;
+    std::uint64_t firstNumber = 0;
+    std::uint64_t lastNumber = 0;
+    bool walked = false;
 
     explicit State(const QueryRunnerDesign& d) : design(d) {}
 
@@ -345,7 +345,8 @@ void QueryRun::State::openView(const std::set<std::string>& named) {
         animalFields.push_back(fieldOf(number).index);
     }
     animals = std::make_unique<classlib::RelationManagerView>(dict::Relate::ZTC10(), animalFields);
-    animals->setOrder({{place[number], false}});
+    numberField = place[number];
+    animals->setOrder({{numberField, false}});
     view = std::make_unique<classlib::ViewJoin>(*animals);
     int width = static_cast<int>(animalFields.size());
     for (std::size_t j = 0; j < design.joins.size(); ++j) {
@@ -414,7 +415,6 @@ bool QueryRun::State::settle() {
 }
 
 bool QueryRun::State::takeViewRow() {
-    ++viewRows;
     const std::uint32_t number = dict::C10().ANIMALNUMBER;
     if (number != animal) {
         if (!settle()) return false;
@@ -481,12 +481,17 @@ void QueryRun::start() {
     // file joined by its number (its treatments, say) passes the part on that
     // file, so only the animals such records name are walked. A selection
     // that cannot be evaluated is left to the walk, which says why.
+    // The whole file's first and last numbers, before any narrowing.
+    const auto numberAt = [&](bool first) -> std::uint64_t {
+        const std::vector<classlib::ViewRow> rows = s.animals->read(nullptr, 1, first);
+        return rows.empty() ? 0 : rt::takenAsNumber<std::uint64_t>(rows.front().fields.at(s.numberField));
+    };
+    s.firstNumber = numberAt(true);
+    s.lastNumber = numberAt(false);
     if (!s.filter->check()) {
         s.view->narrowPrimary(filter);
         s.view->narrowWalk(filter);
     }
-    s.expected = static_cast<std::uint64_t>(std::max(0L, dict::Access::ZTC10().Records())) *
-                 static_cast<std::uint64_t>(s.design.progressFactor);
 }
 
 bool QueryRun::portion(int animals) {
@@ -502,6 +507,7 @@ bool QueryRun::portion(int animals) {
         return false;
     }
     const bool more = s.view->walk(s.after, animals, [&] { return s.takeViewRow(); });
+    if (!more) s.walked = true;
     // A portion ends with an animal: its rows are complete.
     if (!s.failed) s.settle();
     s.animal = 0;
@@ -557,8 +563,14 @@ void QueryRun::finish() {
 
 int QueryRun::percent() const {
     const State& s = *state_;
-    if (s.expected == 0) return 100;
-    return static_cast<int>(std::min<std::uint64_t>(100, s.viewRows * 100 / s.expected));
+    // The animals are walked in number order, passing over those that cannot
+    // give a row, so the bar moves with the numbers passed, not the rows read.
+    if (s.walked) return 100;
+    if (!s.after || s.lastNumber < s.firstNumber) return 0;
+    const std::uint64_t at = rt::takenAsNumber<std::uint64_t>(s.after->fields.at(s.numberField));
+    if (at < s.firstNumber) return 0;
+    return static_cast<int>(
+        std::min<std::uint64_t>(100, (at - s.firstNumber + 1) * 100 / (s.lastNumber - s.firstNumber + 1)));
 }
 
 bool QueryRun::failed() const { return state_->failed; }

@@ -54,7 +54,6 @@ struct RowKeyPiece {
 struct QueryRunnerDesign {
     std::string_view procedure;  // QueryMainDataFiles
     std::string_view title;      // "Query Main Data Files"
-    int progressFactor = 2;      // view rows expected per animal
     std::vector<QueryJoin> joins;
     std::vector<RowKeyPiece> rowKey;
 };

@@ -230,6 +230,49 @@ TEST_F(QueryEngineTest, AnEmptyAnimalFileGivesNoRowsAndTheResultIsEmptiedFirst) 
     EXPECT_TRUE(rows.empty());
 }
 
+// The bar follows the animals walked through the file, one animal a portion,
+// not the rows read: the animals passed over (the cows, the untreated) move
+// it on, and it is full when the walk ends.
+TEST_F(QueryEngineTest, TheProgressFollowsTheAnimalNumbersWalkedToTheEnd) {
+    animals();
+    add(dict::file::ZTV20, {{"V20:ANIMALNUMBER", "3"}, {"V20:VETERINARYDATE", "80200"}});
+    format({{"Animal code", "C10:ANIMALCODE"}});
+    struct Case {
+        std::string line;
+        vlk06::QueryRunnerKind runner;
+        std::vector<int> percents;  // after each portion of one animal
+    };
+    const Case cases[] = {
+        {"C10:SEX= 2", vlk06::QueryRunnerKind::Main, {25, 50, 100}},
+        {"V20:VETERINARYDATE>= 80100", vlk06::QueryRunnerKind::Veterinary, {100}},
+        {"C10:SEX> 0", vlk06::QueryRunnerKind::Main, {25, 50, 75, 100, 100}},
+    };
+    static const Case* current = nullptr;
+    static std::vector<int> percents;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        selection({{c.line, ""}});
+        current = &c;
+        percents.clear();
+        runOnThread(
+            +[] {
+                for (int file : vlk06::queryRunnerFiles()) dict::relate(file).Open();
+                vlk06::QueryRun run(vlk06::queryRunnerDesign(current->runner));
+                run.start();
+                EXPECT_EQ(run.percent(), 0);
+                bool more = true;
+                while (more) {
+                    more = run.portion(1);
+                    percents.push_back(run.percent());
+                }
+                run.finish();
+                for (int file : vlk06::queryRunnerFiles()) dict::relate(file).Close();
+            },
+            nullptr);
+        EXPECT_EQ(percents, c.percents);
+    }
+}
+
 TEST(QueryRunnerChoice, TheMarkersOfColumnsAndLinesChooseTheRunner) {
     using vlk06::QueryRunnerKind;
     struct Case {
