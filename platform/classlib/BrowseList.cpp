@@ -38,6 +38,8 @@ bool isSet(const std::string& value) {
     return !v.empty() && !rt::Decimal::fromText(v).isZero();
 }
 const std::vector<int> kEditKeys = {Key::Enter, Key::Tab, Key::ShiftTab, Key::Up, Key::Down, Key::Esc};
+// A drop list keeps the arrows: they move in its items.
+const std::vector<int> kDropKeys = {Key::Tab, Key::ShiftTab, Key::Enter, Key::Esc};
 
 // The cell kinds of each list by its address; a list made where an earlier
 // one stood starts without that one's (lists live on the one GUI thread).
@@ -753,15 +755,6 @@ bool BrowseList::leaveCell() {
 }
 
 void BrowseList::startEdit(int row, int column, bool isNew) {
-    // Lists of one window share the cell editor: one row is edited at a time.
-    if (!editControl_) editControl_ = window_.find("?EditInPlace");
-    if (!editControl_) {
-        editControl_ = window_.add(ControlType::Entry, "?EditInPlace");
-        Control& e = window_[editControl_];
-        e.hidden = true;
-        e.skip = true;
-        e.alertKeys = kEditKeys;
-    }
     Edit edit;
     edit.row = row;
     edit.column = column;
@@ -776,12 +769,35 @@ void BrowseList::startEdit(int row, int column, bool isNew) {
     }
     if (!editable(editing_->column)) editing_->column = firstEditable();
     window_.setSelection(list_, row + 1);
-    window_.unhide(editControl_);
     showEditCell();
 }
 
 namespace {
-bool isCheck(const BrowseList& list, int column) { return browseCells(list).checkColumns.count(column) != 0; }
+bool isCheck(const BrowseList& list, int column) {
+    return browseCells(list).checkColumns.count(column) != 0;
+}
+bool isDrop(const BrowseList& list, int column) {
+    return browseCells(list).dropLists.count(column) != 0;
+}
+
+// The cell editor of a list: an entry, or the drop list of drop-list cells.
+// Lists of one window share one unless a list names its own; one row is
+// edited at a time.
+int cellEditor(Window& window, int list, const BrowseCells& cells, bool drop) {
+    const std::string name =
+        (cells.editor.empty() ? std::string("?EditInPlace") : cells.editor) + (drop ? "Drop" : "");
+    int id = window.find(name);
+    if (!id) {
+        id = window.add(drop ? ControlType::DropList : ControlType::Entry, name);
+        Control& e = window[id];
+        e.hidden = true;
+        e.skip = true;
+        e.alertKeys = drop ? kDropKeys : kEditKeys;
+    }
+    if (window.property(Prop::EditInPlaceOf, id) != std::to_string(list))
+        window.setProperty(Prop::EditInPlaceOf, std::to_string(list), id);
+    return id;
+}
 
 // The picture a cell is shown and typed in: the row's choice, else the column's own.
 std::string cellPicture(const BrowseList& list, int column, const ViewRow& row, const BrowseColumn& col,
@@ -794,10 +810,32 @@ std::string cellPicture(const BrowseList& list, int column, const ViewRow& row, 
 
 void BrowseList::showEditCell() {
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
+    const bool drop = isDrop(*this, editing_->column);
+    const int editor = cellEditor(window_, list_, browseCells(*this), drop);
+    if (editControl_ && editControl_ != editor && window_.exists(editControl_)) window_.hide(editControl_);
+    editControl_ = editor;
+    window_.unhide(editControl_);
     Control& e = window_[editControl_];
     // The cell is edited as it is shown: a date as a date, a number with its
-    // picture; a check box shows no text and takes Space or a click.
+    // picture; a check box shows no text and takes Space or a click; a
+    // drop-list cell offers its items with the cell's value chosen.
     const std::string& value = editing_->working.fields[static_cast<std::size_t>(col.field)];
+    if (drop) {
+        DropItems items = browseCells(*this).dropLists.at(editing_->column)();
+        const std::string now = rt::clip(value);
+        int chosen = 0;
+        for (std::size_t i = 0; i < items.size() && !chosen; ++i)
+            if (rt::clip(items[i].second) == now) chosen = static_cast<int>(i) + 1;
+        for (std::size_t i = 0; i < items.size() && !chosen; ++i)
+            if (rt::equalNoCase(rt::clip(items[i].second), now)) chosen = static_cast<int>(i) + 1;
+        window_.setItems(editControl_, std::move(items));
+        window_.setSelection(editControl_, chosen);
+        e.screen = chosen ? e.items[static_cast<std::size_t>(chosen - 1)].second : now;
+        e.column = editing_->column;
+        window_[list_].column = editing_->column;
+        window_.select(editControl_);
+        return;
+    }
     e.alertKeys = kEditKeys;
     const bool check = isCheck(*this, editing_->column);
     e.readOnly = check;
@@ -820,6 +858,16 @@ bool BrowseList::takeEditText() {
     if (!editing_) return true;
     const BrowseColumn& col = columns_[static_cast<std::size_t>(editing_->column - 1)];
     if (isCheck(*this, editing_->column)) return true;  // toggled, never typed
+    if (isDrop(*this, editing_->column)) {
+        // The item chosen; with none chosen the value stays as it was.
+        const Control& e = window_[editControl_];
+        if (e.selection >= 1 && e.selection <= static_cast<int>(e.items.size()))
+            editing_->working.fields[static_cast<std::size_t>(col.field)] =
+                e.items[static_cast<std::size_t>(e.selection - 1)].second;
+        page_[static_cast<std::size_t>(editing_->row)] = editing_->working;
+        showPage(editing_->row + 1);
+        return true;
+    }
     std::string text = window_[editControl_].screen;
     if (col.upper) text = rt::upper(text);
     if (col.words) text = rt::capitalizeWords(text);
@@ -828,7 +876,8 @@ bool BrowseList::takeEditText() {
     const std::string picture =
         cellPicture(*this, editing_->column, editing_->working, col, columnPicture(editing_->column));
     if (!picture.empty() && !deformatPicture(text, picture, value)) {
-        if (const auto& refused = browseCells(*this).refused; refused && !quietRefusal) refused(editing_->column);
+        if (const auto& refused = browseCells(*this).refused; refused && !quietRefusal)
+            refused(editing_->column);
         return false;
     }
     editing_->working.fields[static_cast<std::size_t>(col.field)] = value;
@@ -945,7 +994,8 @@ Level BrowseList::takeEditKey(int key) {
     if (NextCell && (key == Key::Tab || key == Key::ShiftTab || key == Key::Enter || key == Key::Up ||
                      key == Key::Down)) {
         const int next = NextCell(edit.column, key, edit.working);
-        if (next == -2) key = key == Key::Up ? Key::Up : Key::Down;  // on in the row below (above)
+        if (next == -2)
+            key = key == Key::Up ? Key::Up : Key::Down;  // on in the row below (above)
         else if (next < 0) {
             saveEdit();
             return Level::Notify;

@@ -136,7 +136,7 @@ void QtWindow::build() {
     outer->addWidget(body, 1);
     buildContainer(body, 0);
     for (const Control& c : window_.controls())
-        if (isEditInPlace(c)) makeEditInPlace(c);
+        if (isEditInPlace(window_, c)) makeEditInPlace(c);
 
     if (kind_ == WindowKind::Child && !host_.mdiArea()) kind_ = WindowKind::TopLevel;
     if (!top_) {

@@ -167,7 +167,8 @@ class QtWindow : public QObject {
     // Tells the model where the window stands now.
     void reportPlace();
     std::vector<std::tuple<int, int, int>> structure() const;
-    int listOfEditInPlace() const;
+    // The list a cell editor edits over.
+    int listOfEditInPlace(const classlib::Control& editor) const;
     int tabIndex(const classlib::Control& tab) const;
 
     // Input.

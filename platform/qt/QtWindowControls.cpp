@@ -213,7 +213,7 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
         order = std::move(arranged);
     }
     std::erase_if(order, [this](const Control* c) {
-        return isMenuPart(c->type) || isEditInPlace(*c) || c->type == ControlType::Toolbar ||
+        return isMenuPart(c->type) || isEditInPlace(window_, *c) || c->type == ControlType::Toolbar ||
                c->type == ControlType::Tab || c->type == ControlType::Radio || statusZones_.count(c->id) ||
                rt::equalNoCase(c->equate, "?Wallpaper");
     });
@@ -619,7 +619,12 @@ QWidget* QtWindow::makeOption(const Control& c, QWidget* parent) {
     return group;
 }
 
-int QtWindow::listOfEditInPlace() const {
+int QtWindow::listOfEditInPlace(const Control& editor) const {
+    const std::string named = window_.property(classlib::Prop::EditInPlaceOf, editor.id);
+    if (!named.empty()) {
+        const int list = std::atoi(named.c_str());
+        if (window_.exists(list) && window_[list].type == ControlType::List) return list;
+    }
     int list = 0;
     for (const Control& c : window_.controls())
         if (c.type == ControlType::List) list = c.id;
@@ -627,15 +632,25 @@ int QtWindow::listOfEditInPlace() const {
 }
 
 void QtWindow::makeEditInPlace(const Control& c) {
-    const int list = listOfEditInPlace();
+    const int list = listOfEditInPlace(c);
     auto it = views_.find(list);
     if (it == views_.end() || !it->second.table) return;
-    auto* edit = new QLineEdit(it->second.table->viewport());
-    edit->setFrame(false);
-    edit->hide();
-    views_[c.id].widget = edit;
-    views_[c.id].shown = edit;
-    watch(edit, c.id);
+    QWidget* editor = nullptr;
+    if (c.type == ControlType::DropList) {
+        auto* combo = new QComboBox(it->second.table->viewport());
+        const int id = c.id;
+        connect(combo, &QComboBox::activated, this,
+                [this, id](int index) { act([&] { window_.userPick(id, index + 1); }); });
+        editor = combo;
+    } else {
+        auto* edit = new QLineEdit(it->second.table->viewport());
+        edit->setFrame(false);
+        editor = edit;
+    }
+    editor->hide();
+    views_[c.id].widget = editor;
+    views_[c.id].shown = editor;
+    watch(editor, c.id);
 }
 
 // ---- designed positions ------------------------------------------------------------
@@ -684,7 +699,7 @@ void QtWindow::fitToFont(const Control& c, View& v) {
         }
         return;
     }
-    if (c.type == ControlType::Entry && !isEditInPlace(c) && v.widget) {
+    if (c.type == ControlType::Entry && !isEditInPlace(window_, c) && v.widget) {
         if (const int width = pictureWidth(c.picture))
             v.widget->setMinimumWidth(v.widget->fontMetrics().averageCharWidth() * std::clamp(width, 6, 40) +
                                       12);

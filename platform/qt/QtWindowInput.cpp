@@ -261,7 +261,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             // A click on a check-box cell being edited in place toggles it.
             if (property.isValid() && mouse.button() == Qt::LeftButton && inputEnabled_) {
                 const int id = property.toInt();
-                if (window_.exists(id) && isEditInPlace(window_[id]) && window_[id].readOnly) {
+                if (window_.exists(id) && isEditInPlace(window_, window_[id]) && window_[id].readOnly) {
                     const auto& keys = window_[id].alertKeys;
                     if (std::find(keys.begin(), keys.end(), Key::MouseLeft) != keys.end()) {
                         act([&] { window_.userKey(Key::MouseLeft); });

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QWidget>
 
+#include "platform/classlib/BrowseCells.h"
 #include "platform/classlib/Window.h"
 #include "platform/runtime/Text.h"
 
@@ -17,8 +18,12 @@ using classlib::ControlType;
 namespace Key = classlib::Key;
 namespace Event = classlib::Event;
 
-inline bool isEditInPlace(const classlib::Control& c) {
-    return c.type == classlib::ControlType::Entry && rt::equalNoCase(c.equate, "?EditInPlace");
+// A list's cell editor: an entry or a drop list that names the list it edits
+// over, or the entry "?EditInPlace" of the window's last list.
+inline bool isEditInPlace(const classlib::Window& w, const classlib::Control& c) {
+    if (c.type != classlib::ControlType::Entry && c.type != classlib::ControlType::DropList) return false;
+    return !w.property(classlib::Prop::EditInPlaceOf, c.id).empty() ||
+           (c.type == classlib::ControlType::Entry && rt::equalNoCase(c.equate, "?EditInPlace"));
 }
 
 // A size in dialog units as pixels of the widget's font (x: a quarter of the

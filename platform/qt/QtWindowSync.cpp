@@ -112,8 +112,9 @@ void QtWindow::sync() {
                             std::back_inserter(added));
         const bool onlyEditInPlace =
             std::includes(now.begin(), now.end(), structure_.begin(), structure_.end()) &&
-            std::all_of(added.begin(), added.end(),
-                        [this](const auto& entry) { return isEditInPlace(window_[std::get<0>(entry)]); });
+            std::all_of(added.begin(), added.end(), [this](const auto& entry) {
+                return isEditInPlace(window_, window_[std::get<0>(entry)]);
+            });
         structure_ = now;
         if (onlyEditInPlace) {
             for (const auto& entry : added) makeEditInPlace(window_[std::get<0>(entry)]);
@@ -189,7 +190,7 @@ void QtWindow::syncControl(Control& c, View& v) {
         }
         return;
     }
-    if (isEditInPlace(c)) {
+    if (isEditInPlace(window_, c)) {
         syncEditInPlace(c, v);
         return;
     }
@@ -395,19 +396,35 @@ int QtWindow::tabIndex(const Control& tab) const {
 }
 
 void QtWindow::syncEditInPlace(Control& c, View& v) {
-    auto* edit = qobject_cast<QLineEdit*>(v.widget);
-    if (!edit) return;
-    const int list = listOfEditInPlace();
+    if (!v.widget) return;
+    const int list = listOfEditInPlace(c);
     auto found = views_.find(list);
     if (found == views_.end() || !found->second.table) return;
     const View& lv = found->second;
     const Control& l = window_[list];
     if (c.hidden || l.selection < 1) {
-        edit->hide();
+        v.widget->hide();
         return;
     }
+    // An editor the window's lists share goes over the list that edits now.
+    if (v.widget->parentWidget() != lv.table->viewport()) v.widget->setParent(lv.table->viewport());
     const QRect cell = lv.table->visualRect(lv.list->index(l.selection - 1, std::max(0, c.column - 1)));
-    edit->setGeometry(cell);
+    v.widget->setGeometry(cell);
+    if (auto* combo = qobject_cast<QComboBox*>(v.widget)) {
+        QStringList items;
+        for (const auto& item : c.items) items << toQt(item.first);
+        QStringList current;
+        for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+        if (items != current) {
+            combo->clear();
+            combo->addItems(items);
+        }
+        combo->setCurrentIndex(c.selection - 1);
+        combo->show();
+        return;
+    }
+    auto* edit = qobject_cast<QLineEdit*>(v.widget);
+    if (!edit) return;
     const QString text = toQt(c.screen);
     if (edit->text() != text) edit->setText(text);
     edit->setReadOnly(c.readOnly);  // a check-box cell takes Space or a click, no text

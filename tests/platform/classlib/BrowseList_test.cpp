@@ -690,3 +690,106 @@ TEST_F(MarkFixture, ACellTakesThePictureItsRowChooses) {
     EXPECT_EQ(stored("NR").fields[2], "3.25");
     host.close(w);
 }
+
+namespace {
+
+// Two lists editing in place in one window: the second's operator cell is a
+// drop list, and it has cell editors of its own.
+struct RuleRecord {
+    rt::FixedString<3> code;
+    rt::FixedString<25> op;
+    rt::FixedString<20> value;
+};
+
+class RuleLists : public WindowManager {
+public:
+    RuleLists(ViewSource& first, ViewSource& second) : WindowManager("Rules", "Rules") {
+        list1 = window.add(ControlType::List, "?Browse:1");
+        window.setFormat(list1, "20L(2)|M~Cd~@s3@60L(2)|M~Op~@s25@");
+        list2 = window.add(ControlType::List, "?Browse:2");
+        window.setFormat(list2, "20L(2)|M~Cd~@s3@60L(2)|M~Op~@s25@60L(2)|M~Value~@s20@");
+        SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+        browse1 = std::make_unique<BrowseList>(*this, list1, first);
+        browse1->AddColumn({0, true});
+        browse1->AddColumn({1, true});
+        browse1->AddSortOrder({{0, false}});
+        browse2 = std::make_unique<BrowseList>(*this, list2, second);
+        for (int field : {0, 1, 2}) browse2->AddColumn({field, true});
+        browse2->AddSortOrder({{0, false}});
+        BrowseCells& cells = browseCells(*browse2);
+        cells.editor = "?RuleEdit";
+        cells.dropLists[2] = [] { return DropItems{{"Equal", "Equal"}, {"Less Than", "Less Than"}}; };
+    }
+    int list1 = 0, list2 = 0;
+    std::unique_ptr<BrowseList> browse1, browse2;
+};
+
+struct RuleFixture : ::testing::Test {
+    HeadlessHost host;
+    RuleRecord record;
+    ViewTable first{{UseBinding::of(record.code), UseBinding::of(record.op), UseBinding::of(record.value)}};
+    ViewTable second{{UseBinding::of(record.code), UseBinding::of(record.op), UseBinding::of(record.value)}};
+    RuleLists* window = nullptr;
+    RuleFixture() {
+        first.append({"A", "plain", ""});
+        second.append({"W", "Equal", "350"});
+        second.append({"X", "Odd one", "1"});
+    }
+    Window& open() {
+        host.start([this] {
+            RuleLists w(first, second);
+            window = &w;
+            w.Run();
+            window = nullptr;
+        });
+        return host.window("Rules");
+    }
+    static std::vector<std::string> fields(ViewTable& table, int row) {
+        return table.read(nullptr, 100, true)[static_cast<std::size_t>(row - 1)].fields;
+    }
+};
+
+}  // namespace
+
+TEST_F(RuleFixture, ADropListCellIsEditedByChoosingAnItemInItsListsOwnEditor) {
+    Window& w = open();
+    host.doubleClick(w, "?Browse:2", 1, 2);
+    ASSERT_TRUE(window->browse2->Editing());
+    EXPECT_TRUE(host.visible(w, "?RuleEditDrop"));
+    const Control& drop = w.control("?RuleEditDrop");
+    EXPECT_EQ(drop.type, ControlType::DropList);
+    EXPECT_EQ(drop.items.size(), 2u);
+    EXPECT_EQ(drop.selection, 1);  // the cell's value chosen
+    EXPECT_EQ(w.property(Prop::EditInPlaceOf, drop.id), std::to_string(window->list2));
+    host.pick(w, "?RuleEditDrop", 2);
+    host.key(w, Key::Tab);  // on to the value cell: an entry again, the drop list hidden
+    EXPECT_FALSE(host.visible(w, "?RuleEditDrop"));
+    EXPECT_EQ(host.screen(w, "?RuleEdit"), "350");
+    host.type(w, "?RuleEdit", "400");
+    host.key(w, Key::ShiftTab);
+    EXPECT_EQ(w.control("?RuleEditDrop").selection, 2);
+    host.key(w, Key::Enter);
+    EXPECT_FALSE(window->browse2->Editing());
+    EXPECT_EQ(rt::clip(fields(second, 1)[1]), "Less Than");
+    EXPECT_EQ(rt::clip(fields(second, 1)[2]), "400");
+
+    // Esc leaves the row as it was; a value that is no item stays unless one is chosen.
+    host.doubleClick(w, "?Browse:2", 2, 2);
+    EXPECT_EQ(w.control("?RuleEditDrop").selection, 0);
+    host.key(w, Key::Tab);
+    host.key(w, Key::Enter);
+    EXPECT_EQ(rt::clip(fields(second, 2)[1]), "Odd one");
+    host.doubleClick(w, "?Browse:2", 2, 2);
+    host.pick(w, "?RuleEditDrop", 1);
+    host.key(w, Key::Esc);
+    EXPECT_FALSE(window->browse2->Editing());
+    EXPECT_EQ(rt::clip(fields(second, 2)[1]), "Odd one");
+
+    // The other list keeps the shared entry, which names that list.
+    host.doubleClick(w, "?Browse:1", 1, 2);
+    EXPECT_EQ(w.property(Prop::EditInPlaceOf, w.find("?EditInPlace")), std::to_string(window->list1));
+    host.type(w, "?EditInPlace", "typed");
+    host.key(w, Key::Enter);
+    EXPECT_EQ(rt::clip(fields(first, 1)[1]), "typed");
+    host.close(w);
+}
