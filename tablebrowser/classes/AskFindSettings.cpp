@@ -8,6 +8,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
 #include "tablebrowser/classes/FindReplace.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 
 namespace tablebrowser {
 
@@ -60,7 +61,9 @@ class FindWindow : public classlib::WindowManager {
 
     Level Init() override {
         const Level level = WindowManager::Init();
-        if (level == Level::Benign) showMode();
+        if (level != Level::Benign) return level;
+        font_.INIT(window, "Find", column_.font.name, column_.font.size);
+        showMode();
         return level;
     }
 
@@ -108,6 +111,7 @@ class FindWindow : public classlib::WindowManager {
 
     ColumnSettings& settings_;
     const FindColumn& column_;
+    PROFONTCLASS font_;
     std::string findString_, replaceString_;
     std::uint8_t replace_ = 0, findType_ = FindWhole, findCase_ = 0;
     int replaceCheck_ = 0, replaceEntry_ = 0, findButton_ = 0, cancel_ = 0;

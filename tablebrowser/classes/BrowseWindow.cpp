@@ -45,6 +45,7 @@
 #include "tablebrowser/classes/ExportTable.h"
 #include "tablebrowser/classes/FindReplace.h"
 #include "tablebrowser/classes/MassUpdate.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
@@ -168,6 +169,7 @@ class BrowseWindow : public classlib::WindowManager {
         export_ = window.add(ControlType::Button, "?EXPORTBUTTON", "Export to CSV");
         tools_ = window.add(ControlType::Button, "?TOOLSBUTTON", "Tools");
         info_ = window.add(ControlType::Button, "?INFOBUTTON", "Info");
+        font_button_ = window.add(ControlType::Button, "?FONT", "Change Font");
         list_ = window.add(ControlType::List, "?LIST");
         close_ = window.add(ControlType::Button, "?CLOSE", "Close Window");
         window[close_].icon = "Exit.ico";
@@ -227,6 +229,9 @@ class BrowseWindow : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
+        // The layout names no font of its own, so the one chosen with "Change
+        // Font" is kept in the set "font_anybrowse" and comes back next time.
+        font_.INIT(window, "anybrowse");
         window.setTitle(rt::clip(browser_.FILELABEL));
         window.disable(related_, browser_.relatedBrowsers().empty());
         window.disable(open_, !browser_.BROWSERLISTQ || browser_.BROWSERLISTQ->size() < 2);
@@ -307,7 +312,7 @@ class BrowseWindow : public classlib::WindowManager {
                     massUpdate(item == 3 ? MassUpdateBasic : MassUpdateExtended);
                     return Level::Benign;
                 case 5:
-                    if (auto* file = dict::access(browser_.file()).File()) BuildKeys(*file);
+                    if (auto* file = dict::access(browser_.file()).File()) BuildKeys(*file, shownFont());
                     browse_->Reset(*this, true);
                     return Level::Benign;
                 case 6: globalSettings(); return Level::Benign;
@@ -315,6 +320,10 @@ class BrowseWindow : public classlib::WindowManager {
             }
             buildInfo();
             ApplyDisableColumns();
+            return Level::Benign;
+        }
+        if (field == font_button_) {
+            font_.SELECT();
             return Level::Benign;
         }
         if (field == info_) {
@@ -342,6 +351,8 @@ class BrowseWindow : public classlib::WindowManager {
 
   private:
     const storage::FileDeclaration& declaration() const { return *dict::fileAt(browser_.file()).declaration; }
+    // The font this window shows in, handed to every window it opens.
+    classlib::FontSpec shownFont() const { return {rt::clip(font_.FONTNAME), font_.FONTSIZE}; }
 
     void buildColumns() {
         const auto saved = readBrowseSettings(settingsFile_);
@@ -401,8 +412,11 @@ class BrowseWindow : public classlib::WindowManager {
         std::vector<TagRow> rows;
         for (const Column& column : columns_) rows.push_back({column.header, {}, column.hidden, true});
         for (;;) {
-            if (!TagWindow(rows, false, tagPlace_,
-                           shared::GLO().LANGUAGENO == 2 ? "Kies kolomme om te versteek" : "Select columns to hide")) return;
+            if (!TagWindow(
+                    rows, false, tagPlace_,
+                    shared::GLO().LANGUAGENO == 2 ? "Kies kolomme om te versteek" : "Select columns to hide",
+                    shownFont()))
+                return;
             if (std::all_of(rows.begin(), rows.end(), [](const TagRow& row) { return row.TICKED; })) {
                 rt::message("Cannot hide all columns", "Denied", rt::Icon::Exclamation);
                 continue;
@@ -545,7 +559,8 @@ class BrowseWindow : public classlib::WindowManager {
             exported.push_back(i);
         }
         const std::string label = rt::clip(browser_.FILELABEL);
-        ExportTable(*view_, label, columns, separator, (rt::currentFolder() / (label + ".csv")).string());
+        ExportTable(*view_, label, columns, separator, (rt::currentFolder() / (label + ".csv")).string(),
+                    shownFont());
         // The columns tagged for formatting stay tagged for the window's life (and in its settings).
         for (std::size_t i = 0; i < columns.size(); ++i)
             columns_[exported[i]].settings.colformat = columns[i].formatted ? 1 : 0;
@@ -580,6 +595,7 @@ class BrowseWindow : public classlib::WindowManager {
         table.cascadeUpdates = browser_.CASCADEUPDATES;
         table.recordsPerUpdate = browser_.RECORDSPERUPDATE;
         table.numberOfRecords = access.File() ? access.File()->records() : 0;
+        table.font = shownFont();
         MassUpdate(table, mode);
         ApplyDisableColumns();  // hidden columns hidden in the form again
         browse_->Reset(*this, true);
@@ -605,9 +621,10 @@ class BrowseWindow : public classlib::WindowManager {
             int column = window[list_].column;
             if (column < 1 || column > static_cast<int>(columns_.size())) column = 1;
             Column& chosen = columns_[static_cast<std::size_t>(column - 1)];
-            const FindColumn about{chosen.header,
-                                   std::string(declaration().fields[static_cast<std::size_t>(chosen.field)].label),
-                                   chosen.picture, orderText()};
+            const FindColumn about{
+                chosen.header,
+                std::string(declaration().fields[static_cast<std::size_t>(chosen.field)].label),
+                chosen.picture, orderText(), shownFont()};
             finder_->ask(column, chosen.settings, about, column - 1, chosen.field);
             next = false;
         }
@@ -640,7 +657,7 @@ class BrowseWindow : public classlib::WindowManager {
         int current = 1;
         for (std::size_t i = 0; i < browser_.BROWSERLISTQ->size(); ++i)
             if ((*browser_.BROWSERLISTQ)[i].BROWSER == &browser_) current = static_cast<int>(i + 1);
-        if (!SelectOtherTable(*browser_.BROWSERLISTQ, current)) return;
+        if (!SelectOtherTable(*browser_.BROWSERLISTQ, current, shownFont())) return;
         (*browser_.BROWSERLISTQ)[static_cast<std::size_t>(current - 1)].BROWSER->BROWSE();
     }
 
@@ -652,7 +669,7 @@ class BrowseWindow : public classlib::WindowManager {
         for (const KEYQTYPE& key : keys) rows.push_back({key.KEYLABEL, key.KEYCOMPONENTS});
         PRODICTIONARYCLASS::FREEKEYQ(keys);
         int current = sortKey_ > 1 ? sortKey_ - 1 : (key_ >= 0 ? key_ : browser_.browseKey()) + 1;
-        if (!SelectSortKey(rows, current)) return;
+        if (!SelectSortKey(rows, current, shownFont())) return;
         sortKey_ = current + 1;
         browse_->ClearHeaderSort();
         browse_->Reset(*this, true);  // the highlighted record stays, among its neighbours in the new order
@@ -713,9 +730,8 @@ class BrowseWindow : public classlib::WindowManager {
         add("Sort order", browser_.KEYSORTCOMPONENTS);
         add("", "");
         add("Window size", std::to_string(window.place().width) + " x " + std::to_string(window.place().height));
-        // The window's design font (the host lays the window out in its own).
-        add("Font", "MS Sans Serif");
-        add("Font size", number(8));
+        add("Font", rt::clip(font_.FONTNAME));
+        add("Font size", number(font_.FONTSIZE));
         add("", "");
         add("Browse type", records >= 0 && records <= browser_.FILELOADEDMAX ? "File loaded" : "Page loaded");
         add("Queue records", number(static_cast<long long>(window[list_].rows.size())));
@@ -745,6 +761,7 @@ class BrowseWindow : public classlib::WindowManager {
         GlobalSettingsState state;
         state.askProcedure = browse_->UpdateProcedure ? 1 : 0;
         state.eip = eip_;
+        state.font = shownFont();
         if (!EditGlobalSettings(*browser_.BROWSEATTRIBUTE, state)) return;
         browse_->UpdateProcedure = state.askProcedure ? 1 : 0;
         eip_ = state.eip;
@@ -791,7 +808,8 @@ class BrowseWindow : public classlib::WindowManager {
     std::unique_ptr<BrowseFind> finder_;  // the search of Find / Replace
     bool opened_ = false;
     PRORECORDEDITCLASS form_;
-    int info_ = 0, status_ = 0;
+    int info_ = 0, status_ = 0, font_button_ = 0;
+    PROFONTCLASS font_;  // saves the chosen font as the window closes
     TagPlace tagPlace_;
     int tools_ = 0;
     int insert_ = 0, edit_ = 0, delete_ = 0, find_ = 0;

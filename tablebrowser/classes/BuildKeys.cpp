@@ -9,6 +9,7 @@
 #include "platform/storage/Declaration.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 
 namespace tablebrowser {
 
@@ -21,13 +22,19 @@ constexpr const char* kProcedure = "BUILDKEYWINDOW";
 
 class BuildKeyWindow : public classlib::WindowManager {
   public:
-    explicit BuildKeyWindow(storage::KeyedFile& file)
-        : WindowManager(kProcedure, "Building Keys ..."), file_(file) {
+    BuildKeyWindow(storage::KeyedFile& file, const classlib::FontSpec& font)
+        : WindowManager(kProcedure, "Building Keys ..."), file_(file), handed_(font) {
         KeepPosition = false;
         key_ = window.add(ControlType::String, "?KEYSTRING", "Key:");
         progress_ = window.add(ControlType::Progress, "?BUILDPROGRESS");
         stop_ = window.add(ControlType::Button, "?STOPBUTTON", "Stop");
         SetCancelControl(stop_);
+    }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (level == Level::Benign) font_.INIT(window, "buildkeys", handed_.name, handed_.size);
+        return level;
     }
 
     Level TakeWindowEvent() override {
@@ -72,13 +79,15 @@ class BuildKeyWindow : public classlib::WindowManager {
     }
 
     storage::KeyedFile& file_;
+    classlib::FontSpec handed_;
+    PROFONTCLASS font_;
     long counter_ = 0;
     int key_ = 0, progress_ = 0, stop_ = 0;
 };
 
 }  // namespace
 
-bool BuildKeys(storage::KeyedFile& file) {
+bool BuildKeys(storage::KeyedFile& file, const classlib::FontSpec& font) {
     if (rt::message(
             "Build keys for file||- This is not supported by all the drivers||- The file requires exclusive "
             "access|",
@@ -93,7 +102,7 @@ bool BuildKeys(storage::KeyedFile& file) {
                         "||The file may be opened by another user or on another thread",
                     "Cannot open exclusively", rt::Icon::Exclamation);
     } else {
-        BuildKeyWindow window(file);
+        BuildKeyWindow window(file, font);
         window.Run();
         built = window.built;
         file.close();

@@ -2,6 +2,8 @@
 // taken over alone for the time of the build ("Building Keys ...").
 #pragma once
 
+#include "platform/classlib/Window.h"
+
 namespace storage {
 class KeyedFile;
 }
@@ -9,7 +11,8 @@ class KeyedFile;
 namespace tablebrowser {
 
 // The table is reopened in the mode it had, also when it could not be had
-// alone or the build failed; true when the keys were rebuilt.
-bool BuildKeys(storage::KeyedFile& file);
+// alone or the build failed; true when the keys were rebuilt. The window
+// shows in `font`, the browse window's (none: the font chosen for it last).
+bool BuildKeys(storage::KeyedFile& file, const classlib::FontSpec& font = {});
 
 }  // namespace tablebrowser

@@ -6,6 +6,7 @@
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowUse.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 
 namespace tablebrowser {
 
@@ -20,8 +21,8 @@ const std::vector<std::pair<std::string, std::string>> kSaveItems = {
 
 class EIPSettingsWindow : public classlib::WindowManager {
   public:
-    explicit EIPSettingsWindow(EIPSettings& values)
-        : WindowManager("EIPSETTINGWINDOW", "Edit-In-Place Settings"), values_(values) {
+    EIPSettingsWindow(EIPSettings& values, const classlib::FontSpec& font)
+        : WindowManager("EIPSETTINGWINDOW", "Edit-In-Place Settings"), values_(values), handed_(font) {
         KeepPosition = false;
         const auto split = [](std::int32_t byte, std::int32_t& save, std::int32_t& remain,
                               std::int32_t* retain) {
@@ -54,6 +55,12 @@ class EIPSettingsWindow : public classlib::WindowManager {
         dropList("?THISDELETEACTION", {{"Always", "1"}, {"Prompted", "4"}, {"Never", "2"}}, delete_);
         close_ = window.add(ControlType::Button, "?CLOSE", "Close");
         SetCloseControl(close_);
+    }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (level == Level::Benign) font_.INIT(window, "GlobalSettings", handed_.name, handed_.size);
+        return level;
     }
 
     Level TakeAccepted() override {
@@ -90,6 +97,8 @@ class EIPSettingsWindow : public classlib::WindowManager {
     }
 
     EIPSettings& values_;
+    classlib::FontSpec handed_;
+    PROFONTCLASS font_;
     std::int32_t tabSave_ = 0, tabRemain_ = 0, enterSave_ = 0, enterRemain_ = 0;
     std::int32_t arrowSave_ = 0, arrowRemain_ = 0, arrowRetain_ = 0, focusLoss_ = 0, insert_ = 0, delete_ = 1;
     int group_ = 0, close_ = 0;
@@ -97,8 +106,8 @@ class EIPSettingsWindow : public classlib::WindowManager {
 
 }  // namespace
 
-void EditEIPSettings(EIPSettings& values) {
-    EIPSettingsWindow window(values);
+void EditEIPSettings(EIPSettings& values, const classlib::FontSpec& font) {
+    EIPSettingsWindow window(values, font);
     window.Run();
 }
 

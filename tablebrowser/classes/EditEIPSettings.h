@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/classlib/BrowseEditActions.h"
+#include "platform/classlib/Window.h"
 #include "tablebrowser/classes/PROATTRIBUTECLASS.h"
 
 namespace tablebrowser {
@@ -30,7 +31,8 @@ void storeEIPSettings(PROATTRIBUTECLASS& settings, const EIPSettings& values);
 void applyEIPSettings(classlib::BrowseEditActions& actions, const EIPSettings& values);
 
 // The window "Edit-In-Place Settings" over a copy of the values; "Close" puts
-// the copy back.
-void EditEIPSettings(EIPSettings& values);
+// the copy back. It shows in `font`, the browse window's (none: the font
+// chosen for "GlobalSettings" last).
+void EditEIPSettings(EIPSettings& values, const classlib::FontSpec& font = {});
 
 }  // namespace tablebrowser

@@ -5,6 +5,7 @@
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 
 namespace tablebrowser {
 
@@ -55,7 +56,9 @@ class GlobalSettingsWindow : public classlib::WindowManager {
 
     Level Init() override {
         const Level level = WindowManager::Init();
-        if (level == Level::Benign) window.hide(configure_, askProcedure_ != 0);
+        if (level != Level::Benign) return level;
+        font_.INIT(window, "GlobalSettings", state_.font.name, state_.font.size);
+        window.hide(configure_, askProcedure_ != 0);
         return level;
     }
 
@@ -66,7 +69,7 @@ class GlobalSettingsWindow : public classlib::WindowManager {
             window.hide(configure_, askProcedure_ != 0);
         }
         if (field == configure_) {
-            EditEIPSettings(eip_);
+            EditEIPSettings(eip_, state_.font);
             return Level::Benign;
         }
         if (field == save_) {
@@ -110,6 +113,7 @@ class GlobalSettingsWindow : public classlib::WindowManager {
     std::string loadedSeparator_, loadedWildcards_, separator_, wildcards_;
     std::int32_t filterMethod_ = 1, askProcedure_ = 1;
     EIPSettings eip_;
+    PROFONTCLASS font_;
     int configure_ = 0, save_ = 0, cancel_ = 0;
 };
 

@@ -20,6 +20,7 @@ struct GlobalSettingsState {
     EIPSettings eip;                // what editing in place does
     bool separatorChanged = false;
     bool wildcardsChanged = false;
+    classlib::FontSpec font;  // the browse window's (none: the font chosen for "GlobalSettings" last)
 };
 
 // True after "Save".

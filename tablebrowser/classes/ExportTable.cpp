@@ -33,8 +33,9 @@ std::string elapsed(std::chrono::steady_clock::duration taken) {
 class ExportWindow : public classlib::WindowManager {
   public:
     ExportWindow(classlib::ViewSource& view, const std::string& label, std::vector<ExportColumn>& columns,
-                 const std::string& separator, const std::string& defaultName)
+                 const std::string& separator, const std::string& defaultName, const classlib::FontSpec& font)
         : WindowManager("EXPORTWINDOW", "Export"),
+          font_(font),
           view_(view),
           label_(label),
           columns_(columns),
@@ -112,7 +113,7 @@ class ExportWindow : public classlib::WindowManager {
         for (const ExportColumn& column : columns_)
             rows.push_back({column.name, column.picture, column.formatted, column.formattable});
         if (TagWindow(rows, true, tagPlace_,
-                      classlib::translateText("EXPORTWINDOW", "Select columns to format"))) {
+                      classlib::translateText("EXPORTWINDOW", "Select columns to format"), font_)) {
             for (std::size_t i = 0; i < columns_.size(); ++i)
                 columns_[i].formatted = rows[i].TICKED && rows[i].LISTED;
         } else {
@@ -161,6 +162,7 @@ class ExportWindow : public classlib::WindowManager {
         CloseWith(done ? classlib::RequestCompleted : classlib::RequestCancelled);
     }
 
+    classlib::FontSpec font_;  // the browse window's, for the tag window
     classlib::ViewSource& view_;
     std::string label_;
     std::vector<ExportColumn>& columns_;
@@ -177,8 +179,9 @@ class ExportWindow : public classlib::WindowManager {
 }  // namespace
 
 void ExportTable(classlib::ViewSource& view, const std::string& label, std::vector<ExportColumn>& columns,
-                 const std::string& separator, const std::string& defaultName) {
-    ExportWindow window(view, label, columns, separator, defaultName);
+                 const std::string& separator, const std::string& defaultName,
+                 const classlib::FontSpec& font) {
+    ExportWindow window(view, label, columns, separator, defaultName, font);
     window.Run();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/classlib/Window.h"
 #include "tablebrowser/classes/BrowseSettings.h"
 
 namespace classlib {
@@ -36,6 +37,7 @@ struct FindColumn {
     std::string label;      // the field's label with its prefix ("C10:ANIMALCODE")
     std::string picture;    // the column's picture: values are typed as shown
     std::string sortOrder;  // the view's order, to warn when a replace changes it
+    classlib::FontSpec font;  // the browse window's (none: the font chosen for "Find" last)
 };
 
 // The window "Find and Replace" over the column's settings: true after Find

@@ -23,6 +23,7 @@
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
 #include "tablebrowser/classes/TagWindow.h"
@@ -93,6 +94,12 @@ class ApplyUpdateWindow : public classlib::WindowManager {
         KeepPosition = false;
         count_ = window.add(ControlType::String, "?UPDATECOUNTSTRING");
         progress_ = window.add(ControlType::Progress, "?UPDATEPROGRESS");
+    }
+
+    Level Init() override {
+        const Level level = WindowManager::Init();
+        if (level == Level::Benign) font_.INIT(window, "massupdate", table_.font.name, table_.font.size);
+        return level;
     }
 
     Level TakeWindowEvent() override {
@@ -231,6 +238,7 @@ class ApplyUpdateWindow : public classlib::WindowManager {
     std::string firstError_;
     bool inTransaction_ = false, ended_ = false, failed_ = false, reported_ = false, notBegun_ = false;
     int count_ = 0, progress_ = 0;
+    PROFONTCLASS font_;
 };
 
 class MassUpdateWindow : public classlib::WindowManager {
@@ -259,6 +267,7 @@ class MassUpdateWindow : public classlib::WindowManager {
         window.disable(setValues_);
         window.disable(update_);
         table_.view->clearBuffer();  // the value form starts empty
+        font_.INIT(window, "massupdate", table_.font.name, table_.font.size);
         window.post(classlib::Event::Accepted, select_);
         return level;
     }
@@ -299,7 +308,7 @@ class MassUpdateWindow : public classlib::WindowManager {
         for (const MassUpdateColumn& column : table_.columns)
             rows.push_back({column.name, {}, *column.tagged != 0, true});
         if (!TagWindow(rows, false, tagPlace_,
-                       classlib::translateText(kProcedure, "Select columns to update")))
+                       classlib::translateText(kProcedure, "Select columns to update"), table_.font))
             return;
         for (std::size_t i = 0; i < rows.size(); ++i) *table_.columns[i].tagged = rows[i].TICKED ? 1 : 0;
         const std::size_t before = entries_.size();
@@ -451,6 +460,7 @@ class MassUpdateWindow : public classlib::WindowManager {
     std::vector<UpdateEntry> entries_;
     bool valuesSet_ = false;
     TagPlace tagPlace_;
+    PROFONTCLASS font_;
     int select_ = 0, setValues_ = 0, update_ = 0, close_ = 0, list_ = 0;
 };
 

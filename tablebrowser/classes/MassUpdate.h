@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/Window.h"
+
 namespace classlib {
 class RelationManagerView;
 }
@@ -51,6 +53,7 @@ struct MassUpdateTable {
     std::uint8_t cascadeUpdates = 0;
     std::int32_t recordsPerUpdate = 2500;
     long numberOfRecords = 0;
+    classlib::FontSpec font;  // the browse window's: both windows show in it
 };
 
 void MassUpdate(MassUpdateTable& table, std::uint8_t mode);

@@ -21,11 +21,12 @@
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Number.h"
-#include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
 #include "tablebrowser/classes/RecordQueue.h"
@@ -151,6 +152,8 @@ class EditForm : public classlib::WindowManager {
             patterned.picture = picture;
             window.setListStyle(list_, number, patterned);
         }
+        const classlib::FontSpec own = windowFont(window);
+        font_.INIT(window, "editonthespot", own.name, own.size);
         showRows();
         if (!rows_.empty()) moveTo(1);
         return level;
@@ -445,6 +448,7 @@ class EditForm : public classlib::WindowManager {
     bool closing_ = false;
     int list_ = 0, fieldName_ = 0, value_ = 0, text_ = 0, export_ = 0, ok_ = 0, cancel_ = 0;
     int status_[3] = {0, 0, 0};
+    PROFONTCLASS font_;
 };
 
 }  // namespace

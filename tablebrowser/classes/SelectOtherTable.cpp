@@ -5,6 +5,7 @@
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowUse.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 #include "tablebrowser/classes/TypeAhead.h"
 
 namespace tablebrowser {
@@ -16,8 +17,8 @@ using classlib::Level;
 
 class BrowseOtherWindow : public classlib::WindowManager {
   public:
-    BrowseOtherWindow(const BrowserListQueue& tables, int& current)
-        : WindowManager("BROWSEOTHERWINDOW", "Select table"), current_(current) {
+    BrowseOtherWindow(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font)
+        : WindowManager("BROWSEOTHERWINDOW", "Select table"), current_(current), handed_(font) {
         KeepPosition = false;
         list_ = window.add(ControlType::List, "?BROWSERLISTQ");
         window.setFormat(list_, "80L(2)|M~Table~@s80@");
@@ -39,6 +40,7 @@ class BrowseOtherWindow : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
+        font_.INIT(window, "browseother", handed_.name, handed_.size);
         typeAhead_->alertKeys();
         window.disable(prompt_);
         const int count = static_cast<int>(labels_.size());
@@ -78,13 +80,15 @@ class BrowseOtherWindow : public classlib::WindowManager {
     int& current_;
     std::vector<std::string> labels_;
     std::unique_ptr<TypeAhead> typeAhead_;
+    classlib::FontSpec handed_;
+    PROFONTCLASS font_;
     int list_ = 0, prompt_ = 0, search_ = 0, select_ = 0;
 };
 
 }  // namespace
 
-bool SelectOtherTable(const BrowserListQueue& tables, int& current) {
-    BrowseOtherWindow window(tables, current);
+bool SelectOtherTable(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font) {
+    BrowseOtherWindow window(tables, current, font);
     window.Run();
     return window.chosen_;
 }

@@ -4,18 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/Window.h"
 #include "tablebrowser/classes/ZEDUZIRIDAZIVA.h"
 
 namespace tablebrowser {
 
+// Both show in `font`, the browse window's (none: the font chosen for them last).
+
 // `current` is the row of the table to start on, and the chosen one after.
-bool SelectOtherTable(const BrowserListQueue& tables, int& current);
+bool SelectOtherTable(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font = {});
 
 struct SortKeyRow {
     std::string KEYLABEL;       // 64
     std::string KEYCOMPONENTS;  // 512, "+C10:ANIMALNUMBER, +C10:SEX"
 };
 // `current` is the row of the key in use (1-based), and the chosen one after.
-bool SelectSortKey(const std::vector<SortKeyRow>& keys, int& current);
+bool SelectSortKey(const std::vector<SortKeyRow>& keys, int& current, const classlib::FontSpec& font = {});
 
 }  // namespace tablebrowser

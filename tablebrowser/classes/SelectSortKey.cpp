@@ -2,6 +2,7 @@
 // their components; the chosen one becomes the list's order.
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
 
 namespace tablebrowser {
@@ -13,9 +14,11 @@ using classlib::Level;
 
 class SetSortKeyWindow : public classlib::WindowManager {
   public:
-    SetSortKeyWindow(const std::vector<SortKeyRow>& keys, int& current)
-        : WindowManager("SETSORTKEYWINDOW", "Select key for sorting"), count_(static_cast<int>(keys.size())),
-          current_(current) {
+    SetSortKeyWindow(const std::vector<SortKeyRow>& keys, int& current, const classlib::FontSpec& font)
+        : WindowManager("SETSORTKEYWINDOW", "Select key for sorting"),
+          count_(static_cast<int>(keys.size())),
+          current_(current),
+          handed_(font) {
         KeepPosition = false;
         list_ = window.add(ControlType::List, "?KEYLIST");
         window.setFormat(list_, "128L(2)|M~Key~@s64@200L(2)|M~Components~@s255@");
@@ -32,6 +35,7 @@ class SetSortKeyWindow : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
+        font_.INIT(window, "SetSortKey", handed_.name, handed_.size);
         window[list_].alertKeys.push_back(classlib::Key::MouseLeft2);
         window.setSelection(list_, current_ >= 1 && current_ <= count_ ? current_ : 1);
         window.select(list_);
@@ -65,13 +69,15 @@ class SetSortKeyWindow : public classlib::WindowManager {
   private:
     int count_;
     int& current_;
+    classlib::FontSpec handed_;
+    PROFONTCLASS font_;
     int list_ = 0, select_ = 0, cancel_ = 0;
 };
 
 }  // namespace
 
-bool SelectSortKey(const std::vector<SortKeyRow>& keys, int& current) {
-    SetSortKeyWindow window(keys, current);
+bool SelectSortKey(const std::vector<SortKeyRow>& keys, int& current, const classlib::FontSpec& font) {
+    SetSortKeyWindow window(keys, current, font);
     window.Run();
     return window.chosen_;
 }

@@ -6,6 +6,7 @@
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/PROFONTCLASS.h"
 
 namespace tablebrowser {
 
@@ -16,8 +17,13 @@ using classlib::Level;
 
 class TagRecordsWindow : public classlib::WindowManager {
   public:
-    TagRecordsWindow(std::vector<TagRow>& rows, bool withDescriptions, TagPlace& place, std::string_view title)
-        : WindowManager("TagWindow", "Tag records"), caller_(rows), place_(place), title_(title) {
+    TagRecordsWindow(std::vector<TagRow>& rows, bool withDescriptions, TagPlace& place,
+                     std::string_view title, const classlib::FontSpec& font)
+        : WindowManager("TagWindow", "Tag records"),
+          caller_(rows),
+          place_(place),
+          title_(title),
+          handed_(font) {
         KeepPosition = false;
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i].LISTED) tags_.push_back({rows[i].TICKED, i});
@@ -40,6 +46,7 @@ class TagRecordsWindow : public classlib::WindowManager {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
         window.setTitle(rt::clip(title_));
+        font_.INIT(window, "browsetag", handed_.name, handed_.size);
         window[list_].alertKeys = {classlib::Key::MouseLeft2, classlib::Key::Enter};
         if (!tags_.empty()) window.setSelection(list_, 1);
         window.select(list_);
@@ -104,14 +111,17 @@ class TagRecordsWindow : public classlib::WindowManager {
     std::vector<TagRow>& caller_;
     TagPlace& place_;
     std::string title_;
+    classlib::FontSpec handed_;
+    PROFONTCLASS font_;
     std::vector<Tag> tags_;
     int list_ = 0, select_ = 0, all_ = 0, none_ = 0, invert_ = 0, ok_ = 0, cancel_ = 0;
 };
 
 }  // namespace
 
-std::uint8_t TagWindow(std::vector<TagRow>& rows, bool withDescriptions, TagPlace& place, std::string_view title) {
-    TagRecordsWindow window(rows, withDescriptions, place, title);
+std::uint8_t TagWindow(std::vector<TagRow>& rows, bool withDescriptions, TagPlace& place,
+                       std::string_view title, const classlib::FontSpec& font) {
+    TagRecordsWindow window(rows, withDescriptions, place, title, font);
     window.Run();
     return window.confirmed_;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/classlib/Window.h"
+
 namespace tablebrowser {
 
 struct TagRow {
@@ -22,7 +24,10 @@ struct TagPlace {
     std::int32_t x = 0, y = 0, width = 0, height = 0;
 };
 
-// 1 after OK (the ticks written back into `rows`), 0 after Cancel.
-std::uint8_t TagWindow(std::vector<TagRow>& rows, bool withDescriptions, TagPlace& place, std::string_view title);
+// 1 after OK (the ticks written back into `rows`), 0 after Cancel. The
+// window shows in `font`, the browse window's; without one it keeps the font
+// chosen for it last.
+std::uint8_t TagWindow(std::vector<TagRow>& rows, bool withDescriptions, TagPlace& place,
+                       std::string_view title, const classlib::FontSpec& font = {});
 
 }  // namespace tablebrowser

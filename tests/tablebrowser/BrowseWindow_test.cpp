@@ -260,6 +260,34 @@ TEST_F(BrowseWindowTest, EachColumnsWidthIsKeptInTheTablesBrowseSettingsAndAHidd
     EXPECT_EQ(written.end(), std::find(written.begin(), written.end(), "<colname>G11:GONE</colname>"));
 }
 
+TEST_F(BrowseWindowTest, TheChosenFontComesBackOnReopeningAndTheWindowsItOpensShowInIt) {
+    windows.start([this] { browser("ZTC10").BROWSE(); });
+    classlib::Window& first = windows.window("ZtC10");
+    windows.answerFont(classlib::FontSpec{"Arial", 11});
+    windows.press(first, "?FONT");
+    EXPECT_EQ(11, first.control("?LIST").font.size);
+    windows.close(first);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "setting_font_anybrowse.xml"));
+
+    windows.start([this] { browser("ZTC10").BROWSE(); });
+    classlib::Window& animals = windows.window("ZtC10");
+    EXPECT_EQ("Arial", animals.control("?LIST").font.name);
+    EXPECT_EQ(11, animals.control("?LIST").font.size);
+    // Its secondary windows take its font and keep no font of their own.
+    windows.press(animals, "?FIND");
+    classlib::Window& find = windows.window("Find and Replace");
+    EXPECT_EQ("Arial", find.control("?THISFINDSTRING").font.name);
+    EXPECT_EQ(11, find.control("?FINDBUTTON").font.size);
+    windows.press(find, "?CANCEL");
+    windows.press(animals, "?SORTBUTTON");
+    classlib::Window& keys = windows.window("Select key for sorting");
+    EXPECT_EQ(11, keys.control("?KEYLIST").font.size);
+    windows.press(keys, "?CANCELBUTTON");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "setting_font_Find.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "setting_font_SetSortKey.xml"));
+    windows.close(animals);
+}
+
 TEST_F(BrowseWindowTest, AHandheldTableWhoseDataSourceIsMissingIsSaidAndTheToolGoesOn) {
     windows.start([this] { browser("PZ_AILMENT").BROWSE(); });
     EXPECT_FALSE(windows.isOpen("PZ_Ailment"));
