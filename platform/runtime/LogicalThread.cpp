@@ -6,6 +6,8 @@
 // the ending fiber, so ThreadContext::current() is still that thread's.
 #include "platform/runtime/LogicalThread.h"
 
+#include "platform/runtime/SuspendHooks.h"
+
 #include <algorithm>
 #include <boost/context/fiber.hpp>
 #include <boost/context/protected_fixedsize_stack.hpp>
@@ -19,6 +21,21 @@
 namespace rt {
 
 namespace ctx = boost::context;
+
+namespace {
+std::vector<SuspendHook>& suspendHooks() {
+    static auto* hooks = new std::vector<SuspendHook>();  // outlives every thread
+    return *hooks;
+}
+void runSuspendHooks() {
+    for (SuspendHook hook : suspendHooks()) hook();
+}
+}  // namespace
+
+void addSuspendHook(SuspendHook hook) {
+    auto& hooks = suspendHooks();
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
 
 class Scheduler {
   public:
@@ -153,6 +170,7 @@ class Scheduler {
 
     // Switches from the running thread back to the host.
     void suspend() {
+        runSuspendHooks();
         Thread& thread = *running;
         thread.host = std::move(thread.host).resume();
     }
@@ -240,6 +258,7 @@ class Scheduler {
         for (;;) {
             if (auto event = takeFirst(mainEvents, kind)) return std::move(*event);
             std::size_t before = mainEvents.size();
+            runSuspendHooks();
             if (runReady() > 0 || mainEvents.size() != before) continue;
             if (idleHandler && idleHandler()) continue;
             if (!clock && !timers.empty()) {
@@ -258,6 +277,7 @@ class Scheduler {
 
     void yield() {
         if (!running) {
+            runSuspendHooks();
             runReady();
             return;
         }

@@ -15,6 +15,7 @@
 #include "platform/storage/Errors.h"
 #include "platform/storage/FolderLock.h"
 #include "platform/storage/LockWait.h"
+#include "platform/storage/ReadPass.h"
 #include "platform/storage/ScratchFiles.h"
 
 namespace storage {
@@ -374,6 +375,7 @@ int Connection::busy(void* self, int count) {
     const auto now = std::chrono::steady_clock::now();
     if (count == 0) c.busySince_ = now;
     if (now - c.busySince_ >= c.lockWait_) return 0;
+    detail::BusyWait waiting(&c);
     lockWaitPause();
     return 1;
 }

@@ -20,6 +20,7 @@
 #include "platform/storage/Journal.h"
 #include "platform/storage/LockWait.h"
 #include "platform/storage/PathLookup.h"
+#include "platform/storage/ReadPass.h"
 #include "platform/storage/RewrittenVersions.h"
 
 namespace storage {
@@ -76,15 +77,22 @@ using WriteHold = FolderHold<&FolderLock::beginWrite, &FolderLock::endWrite>;
 // lock: it counts if no commit began or ended while it ran, else it runs
 // again under the reader lock. `read` therefore fills only its own results
 // and may run twice; it returns the driver's error.
+//
+// In a read pass (ReadPass.h) the file keeps its shared lock from here on. A
+// commit of several files found under way may wait on the locks the pass
+// keeps, so they are let go before the read waits for it.
 template <class Read>
-int consistentRead(Connection* c, const Read& read) {
+int consistentRead(const std::shared_ptr<Connection>& connection, const Read& read) {
+    Connection* c = connection.get();
     FolderLock* lock = c && c->folderLock && !c->inTransaction() ? c->folderLock.get() : nullptr;
     if (!lock) return read();
     std::uint32_t ticket = 0;
     if (lock->beginOptimisticRead(ticket)) {
+        detail::holdForPass(connection);
         const int rc = read();
         if (lock->stillCurrent(ticket)) return rc;
     }
+    detail::releaseHeldReads();
     if (const int rc = lock->beginRead(c->lockWait())) return rc;
     const int rc = read();
     lock->endRead();
@@ -510,7 +518,7 @@ long KeyedFile::records() {
     sqlite3_stmt* s = cached(Count, [&] { return "SELECT count(*) FROM " + layout_.table(); });
     if (!s) return fail(InvalidStructure), -1;
     long n = -1;
-    const int rc = consistentRead(connection_.get(), [&] {
+    const int rc = consistentRead(connection_, [&] {
         const int step = sqlite3_step(s);
         n = step == SQLITE_ROW ? static_cast<long>(sqlite3_column_int64(s, 0)) : -1;
         sqlite3_reset(s);
@@ -802,7 +810,7 @@ void KeyedFile::dropCache() {
 }
 
 int KeyedFile::fetchBatch(bool forward) {
-    const int rc = consistentRead(connection_.get(), [&] { return fetchRows(forward); });
+    const int rc = consistentRead(connection_, [&] { return fetchRows(forward); });
     if (rc) {
         dropCache();
         return rc;
@@ -940,7 +948,7 @@ int KeyedFile::previous() {
 
 int KeyedFile::takeOne(sqlite3_stmt* s) {
     Row row;
-    const int rc = consistentRead(connection_.get(), [&] {
+    const int rc = consistentRead(connection_, [&] {
         const int step = sqlite3_step(s);
         if (step == SQLITE_ROW) loadRow(s, row);
         sqlite3_reset(s);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/runtime/LogicalThread.h"
+#include "platform/storage/ReadPass.h"
 
 namespace storage {
 namespace {
@@ -32,6 +33,7 @@ bool waitFor(std::chrono::milliseconds wait, const std::function<bool()>& attemp
     for (;;) {
         if (attempt()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
+        detail::releaseHeldReads();  // the holder may be waiting on a lock a read pass keeps
         lockWaitPause();
     }
 }

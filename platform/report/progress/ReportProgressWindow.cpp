@@ -2,6 +2,7 @@
 #include "platform/report/progress/ReportProgressWindow.h"
 
 #include "platform/classlib/WindowRequests.h"
+#include "platform/storage/ReadPass.h"
 
 namespace report {
 
@@ -51,7 +52,13 @@ Level ReportProgressWindow::TakeAccepted() {
 void ReportProgressWindow::takePortion() {
     const auto started = std::chrono::steady_clock::now();
     manager_.recordsPerPortion = RecordsPerCycle;
-    const bool more = manager_.TakeTimer();
+    bool more = false;
+    {
+        // The portion's reads keep each file's shared lock to its end (they
+        // are let go when the thread waits, a preview's window included).
+        storage::ReadPass pass;
+        more = manager_.TakeTimer();
+    }
     if (more) {
         showProgress();
         RecordsPerCycle = classlib::nextPortion(RecordsPerCycle, std::chrono::steady_clock::now() - started,
