@@ -2,7 +2,9 @@
 #include "herdlists/WeighingExport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <optional>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -12,6 +14,7 @@
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/ReadPass.h"
 #include "shared/RecordFetch.h"
 #include "shared/StraightWrite.h"
 
@@ -112,11 +115,21 @@ void WeighingExportWindow::Print() {
     dict::ZTM10Record& weighing = dict::M10();
     // A group's animals share a few herds: each is read once a run.
     std::map<std::string, dict::ZTH10Record> herds;
+    // The walk reads two or three statements an animal: each file keeps its
+    // shared lock for a tenth of a second of the walk instead of taking it
+    // again every time (so another program's write waits no longer).
+    std::optional<storage::ReadPass> pass(std::in_place);
+    auto stretch = std::chrono::steady_clock::now();
     animals.ClearBuffer();
     animal.GROUPCODE = group;
     animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
     while (animals.TryNext() == 0) {
         progress(++read, total);
+        if (const auto now = std::chrono::steady_clock::now();
+            now - stretch >= std::chrono::milliseconds(100)) {
+            pass->letGo();
+            stretch = now;
+        }
         if (animal.BREEDINGSTATUS == 9 || animal.ANIMALCLASS > 100) continue;
         if (!rt::equalNoCase(animal.GROUPCODE.clipped(), group)) break;
         if (animal.FATALMARK != 0) continue;
@@ -142,6 +155,7 @@ void WeighingExportWindow::Print() {
             TakeWeighing();
         }
     }
+    pass.reset();
     window.setBusy(false);
     Finish();
 }
