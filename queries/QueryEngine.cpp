@@ -24,6 +24,7 @@
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/ReadPass.h"
 #include "platform/storage/Transaction.h"
 #include "queries/Queries.h"
 #include "queries/QueryRecords.h"
@@ -506,7 +507,13 @@ bool QueryRun::portion(int animals) {
         FcClearQMain();
         return false;
     }
-    const bool more = s.view->walk(s.after, animals, [&] { return s.takeViewRow(); });
+    bool more = false;
+    {
+        // The animals and their related records are only read while the
+        // portion walks them: each file keeps its read lock for the portion.
+        storage::ReadPass pass;
+        more = s.view->walk(s.after, animals, [&] { return s.takeViewRow(); });
+    }
     if (!more) s.walked = true;
     // A portion ends with an animal: its rows are complete.
     if (!s.failed) s.settle();
