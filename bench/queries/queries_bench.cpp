@@ -18,17 +18,25 @@
 //   for the animal's code and the ailment's description, the rows inserted
 //   likewise.
 //
-// Measured on 17 December 2026 on the 8-core machine under a load of 20 to 22
-// (nice 10), two runs of each (CPU a run):
+// Measured on 17 December 2026 late on the 8-core machine shared with other
+// builds, nice 10, two runs of each (wall a run; CPU beside):
 //
-//   QueryMainDataFiles + UpdateSort, 1,053 rows   CPU 2.20 s   floor 61.0 ms   ratio 36
-//   QueryVetDataFiles + UpdateSort, 2,637 rows    CPU 9.50 s   floor 109 ms    ratio 87
+//                                        load 9-12                load 14-15
+//   QueryMainDataFiles + UpdateSort      214 ms (CPU 207)         361-411 ms (CPU 278-365)
+//     1,051 rows, floor                  70 ms (CPU 66)           103-122 ms (CPU 81-84)
+//   QueryVetDataFiles + UpdateSort       202 ms (CPU 194)         295-322 ms (CPU 283-315)
+//     2,637 rows, floor                  186 ms (CPU 113)         158-200 ms (CPU 148-154)
 //
 // The main query took 10.1 s (about 120 times its floor) while it tested the
 // joined selection on every view row of all 50,000 animals; the selection's
-// conditions on the animal's own fields now filter the animals first. The
-// veterinary selection names only the treatments, so every animal is still
-// walked with its treatments.
+// conditions on the animal's own fields now filter the animals first, and
+// each portion reads its files in one read transaction each (SQLite took and
+// let go of each file's lock for every statement: a quarter of the run). What
+// is left is reading whole records: the bulls born since 2015 (some 12,600)
+// that SQLite hands over for the name test, and each passing animal's sire and
+// dam, are read with every field where the floor reads seven. The
+// veterinary selection names only the treatments: one read of them names the
+// animals to walk (it walked every animal, 4.9 s).
 //
 //   build/bench/queries/bench_queries
 #include <benchmark/benchmark.h>
