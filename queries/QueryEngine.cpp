@@ -14,7 +14,6 @@
 #include "dictionary/QueryConditions.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
-#include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/ViewJoin.h"
 #include "platform/expr/Expression.h"
@@ -246,7 +245,11 @@ struct QueryRun::State {
     bool filterErrorShown = false;
     std::vector<dict::FieldInfo> rowKey;
 
-    std::unique_ptr<classlib::RelationManagerView> animals;
+    // The animals are only read: a view over the file itself, whose rows the
+    // walk copies into the file manager's buffer (a relation manager's view
+    // would read each animal a second time, for updates a run never makes).
+    std::unique_ptr<classlib::ViewFile> animals;
+    std::uint64_t animalLoaded = 0;
     std::unique_ptr<classlib::ViewJoin> view;
     std::optional<classlib::ViewRow> after;
 
@@ -345,7 +348,9 @@ void QueryRun::State::openView(const std::set<std::string>& named) {
         place[number] = static_cast<int>(animalFields.size());
         animalFields.push_back(fieldOf(number).index);
     }
-    animals = std::make_unique<classlib::RelationManagerView>(dict::Relate::ZTC10(), animalFields);
+    dict::FileAccessClass& animalFile = dict::Access::ZTC10();
+    animalFile.UseFile();
+    animals = std::make_unique<classlib::ViewFile>(*animalFile.File(), animalFields);
     numberField = place[number];
     animals->setOrder({{numberField, false}});
     view = std::make_unique<classlib::ViewJoin>(*animals);
@@ -512,7 +517,14 @@ bool QueryRun::portion(int animals) {
         // The animals and their related records are only read while the
         // portion walks them: each file keeps its read lock for the portion.
         storage::ReadPass pass;
-        more = s.view->walk(s.after, animals, [&] { return s.takeViewRow(); });
+        dict::FileAccessClass& animalFile = dict::Access::ZTC10();
+        more = s.view->walk(s.after, animals, [&] {
+            if (s.after->position != s.animalLoaded) {
+                std::memcpy(animalFile.Buffer(), animalFile.File()->record(), animalFile.RecordLength());
+                s.animalLoaded = s.after->position;
+            }
+            return s.takeViewRow();
+        });
     }
     if (!more) s.walked = true;
     // A portion ends with an animal: its rows are complete.
