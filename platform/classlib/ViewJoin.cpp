@@ -202,8 +202,12 @@ std::string ViewJoin::narrowWalk(const std::string& filterText) {
 }
 
 std::vector<ViewRow> ViewJoin::narrowedPage(const std::optional<ViewRow>& after, int count, bool& more) {
-    const std::vector<std::pair<SortValue, std::string>>& values = *walkValues_;
+    std::vector<std::pair<SortValue, std::string>>& values = *walkValues_;
     const SortComponent leading = primary_.order().front();
+    // The order may have been turned round since the values were taken.
+    if (values.size() > 1 &&
+        (compareSortValues(values.front().first, values.back().first) > 0) != leading.descending)
+        std::reverse(values.begin(), values.end());
     std::size_t next = 0;
     if (after && !values.empty()) {
         const SortValue at = sortValue(after->fields.at(static_cast<std::size_t>(leading.field)),
@@ -431,7 +435,7 @@ void ViewJoin::load(const ViewRow& row) {
 bool ViewJoin::walk(std::optional<ViewRow>& after, int count, const std::function<bool()>& each) {
     bool more = false;
     std::vector<ViewRow> page;
-    if (walkValues_ && range_.empty()) {
+    if (walkValues_ && range_.empty() && !primary_.order().empty()) {
         page = narrowedPage(after, std::max(1, count), more);
     } else {
         page = primary_.read(after ? &*after : nullptr, std::max(1, count), true);

@@ -313,6 +313,25 @@ TEST_F(HerdJoin, NarrowingTheWalkByAJoinVisitsOnlyThePrimaryRecordsItsPassingRec
         joined.narrowPrimary(c.filter);
         EXPECT_EQ(joined.narrowWalk(c.filter), c.narrowed);
         expr::Filter whole(c.filter);
+        // The herds read backwards give the same rows, the herds' order turned round.
+        herdView.setOrder({{0, true}});
+        {
+            std::vector<std::string> herdsSeen;
+            std::optional<ViewRow> after;
+            while (joined.walk(after, 1, [&] {
+                if (whole.passes() && (herdsSeen.empty() || herdsSeen.back() != field(*herds, 0)))
+                    herdsSeen.push_back(field(*herds, 0));
+                return true;
+            })) {
+            }
+            std::vector<std::string> expected;
+            for (auto row = c.rows.rbegin(); row != c.rows.rend(); ++row) {
+                const std::string herd = row->substr(0, row->find('|'));
+                if (expected.empty() || expected.back() != herd) expected.push_back(herd);
+            }
+            EXPECT_EQ(herdsSeen, expected);
+        }
+        herdView.setOrder({{0, false}});
         for (int portion : {1, 2, 50}) {
             std::vector<std::string> seen;
             int visited = 0;
