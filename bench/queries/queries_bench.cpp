@@ -30,7 +30,7 @@
 // The main query took 10.1 s (about 120 times its floor) while it tested the
 // joined selection on every view row of all 50,000 animals; the selection's
 // conditions on the animal's own fields now filter the animals first, and
-// each portion reads its files in one read transaction each (SQLite took and
+// each portion reads its files in a read pass (SQLite took and
 // let go of each file's lock for every statement: a quarter of the run). What
 // is left is reading whole records: the bulls born since 2015 (some 12,600)
 // that SQLite hands over for the name test, and each passing animal's sire and
