@@ -39,6 +39,7 @@
 #include "platform/storage/Errors.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/LogicalThread.h"
+#include "tablebrowser/classes/BrowseFilterPanel.h"
 #include "tablebrowser/classes/BrowseSettings.h"
 #include "tablebrowser/classes/BuildKeys.h"
 #include "tablebrowser/classes/EditGlobalSettings.h"
@@ -170,6 +171,7 @@ class BrowseWindow : public classlib::WindowManager {
         tools_ = window.add(ControlType::Button, "?TOOLSBUTTON", "Tools");
         info_ = window.add(ControlType::Button, "?INFOBUTTON", "Info");
         font_button_ = window.add(ControlType::Button, "?FONT", "Change Font");
+        panel_.addControls(window);
         list_ = window.add(ControlType::List, "?LIST");
         close_ = window.add(ControlType::Button, "?CLOSE", "Close Window");
         window[close_].icon = "Exit.ico";
@@ -217,9 +219,11 @@ class BrowseWindow : public classlib::WindowManager {
         auto& access = dict::access(browser_.file());
         finder_ = std::make_unique<BrowseFind>(*browse_, *view_, access.Buffer(), access.File());
         finder_->allowChange = browser_.ALLOWCHANGE != 0;
+        openFilterPanel();
     }
 
     void CloseFiles() override {
+        panel_.close();
         finder_.reset();
         browse_.reset();
         view_.reset();
@@ -261,6 +265,10 @@ class BrowseWindow : public classlib::WindowManager {
     }
 
     Level TakeEvent() override {
+        if (window.event() == classlib::Event::Dragged && window.field() == list_) {
+            window.setDropText(dragText());
+            return Level::Benign;
+        }
         if (window.event() == classlib::Event::AlertKey &&
             (window.keyCode() == classlib::Key::ctrl('F') || window.keyCode() == classlib::Key::F(3))) {
             find(window.keyCode() == classlib::Key::F(3));
@@ -280,16 +288,17 @@ class BrowseWindow : public classlib::WindowManager {
             return Level::Benign;
         }
         if (field == setFilter_) {
-            setFilter();
+            if (filterMethod_ == 2)
+                panel_.show(!panel_.shown());
+            else
+                setFilter();
             return Level::Benign;
         }
         if (field == reset_) {
-            view_->setFilterText({});
-            filtered_ = false;
-            window.disable(reset_);
-            browse_->Reset(*this, true);
+            removeFilter();
             return Level::Benign;
         }
+        if (panel_.takeAccepted(field)) return Level::Benign;
         if (field == sort_) {
             chooseSortKey();
             return Level::Benign;
@@ -515,13 +524,100 @@ class BrowseWindow : public classlib::WindowManager {
                 rt::message(error.text, "Illegal filter", rt::Icon::Exclamation);
                 continue;
             }
-            view_->setFilterText(filter);
-            filterText_ = filter;
-            filtered_ = true;
-            window.enable(reset_);
-            browse_->Reset(*this, true);
+            useFilter(filter);
             return;
         }
+    }
+
+    // The list's filter (blank: none), with "Reset Filter" enabled while there is one.
+    void useFilter(const std::string& filter) {
+        filterText_ = filter;
+        showFilter();
+    }
+
+    // The view filtered by the list's filter and the panel's rows together: a
+    // related window's panel looks among the rows of its parent only.
+    std::string viewFilter() const {
+        if (panelFilter_.empty()) return filterText_;
+        if (rt::clip(filterText_).empty()) return panelFilter_;
+        return "(" + rt::clip(filterText_) + ") AND " + panelFilter_;
+    }
+    void showFilter() {
+        const std::string filter = viewFilter();
+        view_->setFilterText(filter);
+        filtered_ = !rt::clip(filter).empty();
+        window.disable(reset_, !filtered_);
+        browse_->Reset(*this, true);
+    }
+
+    // "Reset Filter": the panel's rows reset (which removes their filter) and
+    // the panel hidden, or the typed filter removed.
+    void removeFilter() {
+        if (filterMethod_ == 2) {
+            panel_.reset();
+            panel_.show(false);
+            return;
+        }
+        useFilter({});
+    }
+
+    // The panel's filter object: one column per list column, by the field's
+    // type (text, date, time, else a number), prefix + ":" + heading in the
+    // filter text, dates and times read with the column's picture.
+    void openFilterPanel() {
+        const std::string method = browser_.BROWSEATTRIBUTE
+                                       ? rt::clip(browser_.BROWSEATTRIBUTE->VALUE("FilterMethod"))
+                                       : std::string();
+        filterMethod_ = method == "2" ? 2 : 1;
+        CFILTERLIST& filter =
+            panel_.open(*this, browser_.FILELABEL, vlk01::sharedSettings(), [this](const std::string& text) {
+                // The rows' text is an expression over the record, never SQL.
+                if (!text.empty()) {
+                    expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
+                    if (const expr::Error error = expr::Expression(text).check()) {
+                        rt::message(error.text + "|" + text, "Illegal filter", rt::Icon::Exclamation);
+                        return;
+                    }
+                }
+                panelFilter_ = text;
+                showFilter();
+            });
+        const std::string prefix = rt::clip(browser_.FILEPREFIX);
+        for (const Column& column : columns_) {
+            const std::int32_t type = filterType(column);
+            filter.ADDCOL(column.header, prefix + ":" + column.header, type,
+                          type == FilterDate || type == FilterTime ? column.picture : std::string(), 0);
+        }
+        window.setDragIds(list_, {"FilterObj"});
+    }
+
+    std::int32_t filterType(const Column& column) const {
+        if (isText(column)) return FilterString;
+        const std::string picture =
+            rt::lower(column.picture.substr(0, std::min<std::size_t>(column.picture.size(), 2)));
+        const auto& field = declaration().fields[static_cast<std::size_t>(column.field)];
+        std::string type = rt::upper(browser_.FIELDTYPE(browser_.FILEPREFIX + ":" + column.header));
+        if (type.empty())
+            type = field.type == storage::FieldType::Date   ? "DATE"
+                   : field.type == storage::FieldType::Time ? "TIME"
+                   : field.type == storage::FieldType::Long ? "LONG"
+                                                            : "";
+        if (type == "DATE" || (type == "LONG" && picture == "@d")) return FilterDate;
+        if (type == "TIME" || (type == "LONG" && picture == "@t")) return FilterTime;
+        return FilterNumber;
+    }
+
+    // A dragged list cell: its column's heading and the cell's value.
+    std::string dragText() const {
+        const int column = window.current().column;
+        const int row = browse_->Highlight();
+        if (column < 1 || column > static_cast<int>(columns_.size()) || row < 1 ||
+            row > static_cast<int>(browse_->Page().size()))
+            return {};
+        const auto& fields = browse_->Page()[static_cast<std::size_t>(row - 1)].fields;
+        const auto at = static_cast<std::size_t>(column - 1);
+        return rt::clip(columns_[at].header) + ";" +
+               (at < fields.size() ? rt::clip(fields[at]) : std::string());
     }
 
     void browseRelated() {
@@ -726,7 +822,7 @@ class BrowseWindow : public classlib::WindowManager {
         add("Number of columns", number(static_cast<long long>(form_.RECORDFIELDQ.size())));
         if (hidden) add("Hidden columns", number(hidden));
         add("", "");
-        add("Filter", filterText_);
+        add("Filter", viewFilter());
         add("Sort order", browser_.KEYSORTCOMPONENTS);
         add("", "");
         add("Window size", std::to_string(window.place().width) + " x " + std::to_string(window.place().height));
@@ -759,6 +855,7 @@ class BrowseWindow : public classlib::WindowManager {
     // disabling change in this window at once.
     void globalSettings() {
         GlobalSettingsState state;
+        state.filterMethod = filterMethod_;
         state.askProcedure = browse_->UpdateProcedure ? 1 : 0;
         state.eip = eip_;
         state.font = shownFont();
@@ -767,6 +864,11 @@ class BrowseWindow : public classlib::WindowManager {
         eip_ = state.eip;
         applyEIPSettings(classlib::browseEditActions(*browse_), eip_);
         if (state.wildcardsChanged) ApplyDisableColumns();
+        if (state.filterMethod != filterMethod_) {
+            // The filter of the method left goes with it.
+            removeFilter();
+            filterMethod_ = state.filterMethod;
+        }
         if (rt::clip(exportSeparator()).empty())
             rt::message("Blank SELF.CSVSeparator", "Global Settings", rt::Icon::Exclamation);
         browse_->Reset(*this, true);
@@ -814,11 +916,14 @@ class BrowseWindow : public classlib::WindowManager {
     int tools_ = 0;
     int insert_ = 0, edit_ = 0, delete_ = 0, find_ = 0;
     int open_ = 0, sort_ = 0, setFilter_ = 0, reset_ = 0, related_ = 0, export_ = 0, list_ = 0, close_ = 0;
-    std::string filterText_;
+    std::string filterText_;   // the start or typed filter
+    std::string panelFilter_;  // the one the panel's rows make
     std::string settingsFile_;
     bool filtered_ = false;
     PRODICTIONARYCLASS editor_;  // the filter editor's tokens: each column's field
     int sortKey_ = 1;  // the order in use: 1 the opening key, 1 + n the table's key n
+    BrowseFilterPanel panel_;  // the query-by-example rows ("Data Filter Center")
+    int filterMethod_ = 1;     // 1 typed filters, 2 the panel
 };
 
 // The handheld recorder's tables are another program's ODBC tables, and this

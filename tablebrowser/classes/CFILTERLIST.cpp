@@ -3,7 +3,11 @@
 #include "tablebrowser/classes/CFILTERLIST.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/classlib/BrowseEditActions.h"
+#include "platform/classlib/BrowseList.h"
+#include "platform/classlib/ViewTable.h"
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowUse.h"
@@ -12,6 +16,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/FilterCellEditors.h"
 
 namespace tablebrowser {
 
@@ -169,8 +174,188 @@ class QueryListWindow : public classlib::WindowManager {
     int list_ = 0, select_ = 0, delete_ = 0, cancel_ = 0;
 };
 
+// The panel's list: a row's edit that ends is taken into the rows, and a
+// list cell dropped on it becomes a row.
+class FilterPanelList : public classlib::BrowseList {
+  public:
+    FilterPanelList(classlib::WindowManager& manager, int list, classlib::ViewSource& rows,
+                    CFILTERLIST& owner)
+        : BrowseList(manager, list, rows), owner_(owner), list_(list) {}
+
+    Level TakeEvent(classlib::WindowManager& wm) override {
+        classlib::Window& w = wm.window;
+        const int field = w.field();
+        if (field == list_ && w.event() == classlib::Event::Dropped) {
+            // A drop while a row is edited waits for the row: it is ignored.
+            if (!Editing()) owner_.ONDROP(w.dropText());
+            return Level::Notify;
+        }
+        const bool byEditor =
+            field && (field == w.find(kEditor) || field == w.find(std::string(kEditor) + "Drop"));
+        const Level level = BrowseList::TakeEvent(wm);
+        owner_.editEnded(byEditor);
+        return level;
+    }
+
+    static constexpr const char* kEditor = "?FilterCell";
+
+  private:
+    CFILTERLIST& owner_;
+    int list_;
+};
+
+struct CFILTERLIST::Panel {
+    Panel(CFILTERLIST& owner, classlib::WindowManager& manager, int list)
+        : window(manager),
+          table({classlib::UseBinding::of(row.COLUMN), classlib::UseBinding::of(row.OPERATOR),
+                 classlib::UseBinding::of(row.VALUE), classlib::UseBinding::of(row.CONNECTION),
+                 classlib::UseBinding::of(index)}),
+          EIP(manager, list, table, owner),
+          COLEDITCLASS(owner.COLQ),
+          COLOPECLASS(owner.COLOPEQREF),
+          CONEDITCLASS(owner.CONNECTOPEQ) {}
+
+    classlib::WindowManager& window;
+    FilterRow row;      // the list's record buffer
+    std::string index;  // and the row's place in FILTERQ
+    classlib::ViewTable table;
+    FilterPanelList EIP;
+    TCOLEDITCLASS COLEDITCLASS;
+    TCOLOPECLASS COLOPECLASS;
+    TCONNEDITCLASS CONEDITCLASS;
+    enum class Edit { None, Insert, Change } pending = Edit::None;
+    std::size_t editedRow = 0;
+    std::optional<FilterRow> completed;  // the edited row as it was saved
+};
+
 CFILTERLIST::CFILTERLIST() {
     ISNEW = 1;
+}
+
+CFILTERLIST::~CFILTERLIST() = default;
+
+void CFILTERLIST::INIT(classlib::WindowManager& window, int list) {
+    INIT();
+    panel_ = std::make_unique<Panel>(*this, window, list);
+    FilterPanelList& eip = panel_->EIP;
+    for (int field : {0, 1, 2, 3}) eip.AddColumn({field, true});
+    eip.UpdateProcedure = 0;
+    classlib::browseCells(eip).editor = FilterPanelList::kEditor;
+    panel_->COLEDITCLASS.CREATECONTROL(eip, 1);
+    panel_->COLOPECLASS.CREATECONTROL(eip, 2);
+    panel_->CONEDITCLASS.CREATECONTROL(eip, 4);
+    // An arrow ends the row as Enter does: the next row is the panel's to open.
+    classlib::browseEditActions(eip).arrow = 0;
+    eip.PrimeRecord = [this] { panel_->row.CONNECTION = "DONE"; };
+    eip.RowCompleted = [this](classlib::ViewRow& row) {
+        panel_->completed = FilterRow{row.fields[0], row.fields[1], row.fields[2], row.fields[3]};
+        return true;
+    };
+    eip.TakeKey = [this](int key) {
+        if (key != classlib::Key::MouseLeft2 && key != classlib::Key::CtrlEnter &&
+            key != classlib::Key::Insert && key != classlib::Key::Delete)
+            return false;
+        ONALERTKEY(key);
+        return true;
+    };
+    window.window.setDropIds(list, {"FilterObj"});
+    showRows();
+}
+
+bool CFILTERLIST::EDITING() const {
+    return panel_ && panel_->EIP.Editing();
+}
+
+void CFILTERLIST::showRows() {
+    if (!panel_ || panel_->EIP.Editing()) return;
+    classlib::ViewTable& table = panel_->table;
+    for (const classlib::ViewRow& row : table.read(nullptr, static_cast<int>(table.size()), true)) {
+        table.load(row);
+        table.remove();
+    }
+    for (std::size_t i = 0; i < FILTERQ.size(); ++i)
+        table.append({FILTERQ[i].COLUMN, FILTERQ[i].OPERATOR, FILTERQ[i].VALUE, FILTERQ[i].CONNECTION,
+                      std::to_string(i)});
+    panel_->EIP.ResetFromStart();
+}
+
+void CFILTERLIST::addRows() {
+    if (!panel_ || panel_->EIP.Editing()) return;
+    if (!FILTERQ.empty()) {
+        std::string& last = FILTERQ.back().CONNECTION;
+        if (rt::upper(rt::clip(last)) == "DONE")
+            last = "AND";
+        else if (rt::upper(rt::clip(last)) == "...) DONE")
+            last = "...) AND";
+    }
+    showRows();
+    // The new row goes below the last one.
+    panel_->EIP.Scroll(classlib::Event::ScrollBottom);
+    panel_->pending = Panel::Edit::Insert;
+    panel_->completed.reset();
+    panel_->EIP.AskInsert();
+}
+
+std::uint8_t CFILTERLIST::ONALERTKEY(int key) {
+    if (!panel_ || panel_->EIP.Editing()) return 0;
+    FilterPanelList& eip = panel_->EIP;
+    const int at = eip.Highlight();
+    const bool onRow = at >= 1 && at <= static_cast<int>(eip.Page().size());
+    const std::size_t row =
+        onRow ? static_cast<std::size_t>(
+                    rt::Decimal::fromText(eip.Page()[static_cast<std::size_t>(at - 1)].fields[4]).toInt64())
+              : 0;
+    if (key == classlib::Key::Insert) {
+        addRows();
+    } else if (key == classlib::Key::Delete) {
+        if (onRow && row < FILTERQ.size()) {
+            DELETEROW(row);
+            showRows();
+        }
+    } else if (FILTERQ.empty()) {
+        addRows();
+    } else if (onRow && row < FILTERQ.size()) {
+        panel_->pending = Panel::Edit::Change;
+        panel_->editedRow = row;
+        panel_->completed.reset();
+        eip.AskChange(std::max(1, panel_->window.window.current().column));
+    }
+    if (key != classlib::Key::Insert) SAVED = 0;
+    return 0;
+}
+
+void CFILTERLIST::editEnded(bool byEditor) {
+    if (!panel_ || panel_->pending == Panel::Edit::None || panel_->EIP.Editing()) return;
+    const Panel::Edit edit = panel_->pending;
+    panel_->pending = Panel::Edit::None;
+    const std::optional<FilterRow> row = std::move(panel_->completed);
+    panel_->completed.reset();
+    SAVED = 0;
+    if (edit == Panel::Edit::Insert) {
+        const bool blank = row && rt::clip(row->COLUMN).empty() && rt::clip(row->OPERATOR).empty() &&
+                           rt::clip(row->VALUE).empty();
+        if (row && !blank) {
+            FILTERQ.push_back(*row);
+            showRows();
+            if (byEditor && !ends(row->CONNECTION)) addRows();
+            return;
+        }
+        // No row after all: the last one ends the filter again.
+        if (!FILTERQ.empty() && !ends(FILTERQ.back().CONNECTION))
+            FILTERQ.back().CONNECTION =
+                FILTERQ.back().CONNECTION.find(')') != std::string::npos ? "...) DONE" : "DONE";
+        showRows();
+        return;
+    }
+    const std::size_t at = panel_->editedRow;
+    if (row && at < FILTERQ.size()) FILTERQ[at] = *row;
+    if (at + 1 == FILTERQ.size() && !ends(FILTERQ.back().CONNECTION)) {
+        showRows();
+        if (byEditor) addRows();
+        return;
+    }
+    ROWCHANGED(at);
+    showRows();
 }
 
 void CFILTERLIST::INIT() {
@@ -200,6 +385,7 @@ std::string CFILTERLIST::GETFILTER() {
 void CFILTERLIST::RESET() {
     CFILTERBASE::RESET();
     CURRENTQUERY.clear();
+    showRows();
 }
 
 void CFILTERLIST::ADDROW(FilterRow row) {
@@ -246,6 +432,7 @@ std::uint8_t CFILTERLIST::ONDROP(std::string_view dropText) {
         value = rt::clip(rt::format(value, picture));
     }
     ADDROW({col->COLNAME, DEFAULTOPEONDROP.empty() ? std::string("Equal") : DEFAULTOPEONDROP, value, "DONE"});
+    showRows();
     return 0;
 }
 
@@ -341,6 +528,7 @@ void CFILTERLIST::loadQuery(std::string_view name) {
     }
     CURRENTQUERY = std::string(name);
     SAVED = 1;
+    showRows();
 }
 
 void CFILTERLIST::deleteQuery(std::string_view name, int number) {

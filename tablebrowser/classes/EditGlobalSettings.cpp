@@ -42,7 +42,6 @@ class GlobalSettingsWindow : public classlib::WindowManager {
         window[window.add(ControlType::Radio, "?THISFILTERMETHOD:1", "Filter expressions", method)].value = "1";
         const int qbe = window.add(ControlType::Radio, "?THISFILTERMETHOD:2", "Advanced QBE list filter class", method);
         window[qbe].value = "2";
-        window.disable(qbe);  // the filter panel is not part of this window yet
         const int mode = window.add(ControlType::Option, "?THISASKPROCEDURE", "Edit mode");
         window.setUse(mode, classlib::UseBinding::of(askProcedure_));
         window[window.add(ControlType::Radio, "?THISASKPROCEDURE:1", "Form", mode)].value = "1";

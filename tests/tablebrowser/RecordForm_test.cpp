@@ -519,7 +519,6 @@ TEST_F(BrowseFormTest, GlobalSettingsSwitchTheEditModeAtOnceAndStoreWhatWasSaved
     windows.answerPopup(6);
     windows.press(w, "?TOOLSBUTTON");
     classlib::Window& g = windows.window("Global Settings");
-    EXPECT_FALSE(windows.enabled(g, "?THISFILTERMETHOD:2"));
     windows.type(g, "?WILDCARDSTR", "*code");
     windows.press(g, "?THISASKPROCEDURE:2");
     windows.press(g, "?SAVEBUTTON");
