@@ -5,6 +5,7 @@
 
 #include "dictionary/Records.h"
 #include "platform/classlib/WindowEvents.h"
+#include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
 #include "tablebrowser/classes/PROATTRIBUTECLASS.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
@@ -31,6 +32,7 @@ class FilterPanelTest : public TableBrowserTest {
             dict::C10().ANIMALNUMBER = number;
             dict::C10().ANIMALCODE = code;
             dict::C10().NAME = name;
+            dict::C10().DATEOFBIRTH = rt::date(3, 10, 2020 + static_cast<int>(number));
             ASSERT_EQ(0, dict::Access::ZTC10().Insert());
         }
     }
@@ -123,6 +125,23 @@ TEST_F(FilterPanelTest, ThePanelNarrowsTheWindowsOwnFilterAndItsResetLeavesThatO
     windows.press(w, "?RESET");
     EXPECT_EQ((std::vector<std::string>{"1", "2"}), listed(w));
     EXPECT_TRUE(windows.enabled(w, "?RESET"));
+    windows.close(w);
+}
+
+TEST_F(FilterPanelTest, ADateCellDroppedFiltersByTheDateItShows) {
+    classlib::Window& w = open();
+    windows.press(w, "?FILTER");
+    const int born = columnOf(w, "DATEOFBIRTH");
+    ASSERT_NE(0, born);
+    ASSERT_TRUE(windows.drag(w, "?LIST", 2, born, "?FILTERLIST"));
+    EXPECT_EQ(windows.row(w, "?LIST", 2).at(static_cast<std::size_t>(born - 1)), panelRows(w).at(0).at(2));
+    windows.press(w, "?BUTTONAPPLY");
+    EXPECT_EQ((std::vector<std::string>{"2"}), listed(w));
+    windows.doubleClick(w, "?FILTERLIST", 1, 2);
+    choose(w, "Greater or Equal");
+    windows.key(w, Key::Enter);
+    windows.press(w, "?BUTTONAPPLY");
+    EXPECT_EQ((std::vector<std::string>{"2", "3"}), listed(w));
     windows.close(w);
 }
 
