@@ -171,8 +171,9 @@ class BrowseWindow : public classlib::WindowManager {
         tools_ = window.add(ControlType::Button, "?TOOLSBUTTON", "Tools");
         info_ = window.add(ControlType::Button, "?INFOBUTTON", "Info");
         font_button_ = window.add(ControlType::Button, "?FONT", "Change Font");
-        panel_.addControls(window);
         list_ = window.add(ControlType::List, "?LIST");
+        // Below the list, which gives up the panel's height while it shows.
+        panel_.addControls(window);
         close_ = window.add(ControlType::Button, "?CLOSE", "Close Window");
         window[close_].icon = "Exit.ico";
         status_ = window.add(ControlType::String, "?Status:1");
