@@ -164,6 +164,9 @@ TEST_F(FilterPanelTest, RowsAreAddedChangedAndDeletedInPlaceAndARowThatDoesNotFi
     EXPECT_EQ(2u, panelRows(w).size());
     windows.key(w, Key::Esc);  // ... and leaving it empty ends the filter at the row before
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"Name", "Begins With", "b", "DONE"}}), panelRows(w));
+    windows.key(w, Key::Insert);
+    windows.key(w, Key::Enter);  // a row completed with nothing in it is no row
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"Name", "Begins With", "b", "DONE"}}), panelRows(w));
     windows.press(w, "?BUTTONAPPLY");
     EXPECT_EQ((std::vector<std::string>{"1", "2"}), listed(w));  // Bella, bruno: text without regard to case
 
@@ -176,6 +179,21 @@ TEST_F(FilterPanelTest, RowsAreAddedChangedAndDeletedInPlaceAndARowThatDoesNotFi
     windows.press(w, "?BUTTONAPPLY");
     ASSERT_EQ(1u, host.shown().size());
     EXPECT_EQ("Illegal filter", host.shown()[0].box.caption);
+    EXPECT_EQ((std::vector<std::string>{"1", "2"}), listed(w));
+
+    // A bracket opened and never closed makes a text the list cannot use.
+    windows.doubleClick(w, "?FILTERLIST", 2, 3);
+    windows.type(w, "?FilterCell", "1");
+    windows.key(w, Key::Enter);
+    windows.doubleClick(w, "?FILTERLIST", 1, 4);
+    choose(w, "AND (...");
+    windows.key(w, Key::Enter);
+    host.clear();
+    windows.press(w, "?BUTTONAPPLY");
+    ASSERT_EQ(1u, host.shown().size());
+    EXPECT_EQ("Illegal filter", host.shown()[0].box.caption);
+    EXPECT_NE(std::string::npos, host.shown()[0].box.text.find("AND ( C10:AnimalNumber = 1)"))
+        << host.shown()[0].box.text;
     EXPECT_EQ((std::vector<std::string>{"1", "2"}), listed(w));
 
     // The first row ended with DONE drops the rows after it; Delete removes a row.
