@@ -238,6 +238,8 @@ class BrowseWindow : public classlib::WindowManager {
         // Font" is kept in the set "font_anybrowse" and comes back next time.
         font_.INIT(window, "anybrowse");
         window.setTitle(rt::clip(browser_.FILELABEL));
+        window[list_].lineHeight = browser_.LINEHEIGHT;
+        window.control("?FILTERLIST").lineHeight = browser_.LINEHEIGHT;
         window.disable(related_, browser_.relatedBrowsers().empty());
         window.disable(open_, !browser_.BROWSERLISTQ || browser_.BROWSERLISTQ->size() < 2);
         window.disable(export_, browse_->Page().empty());
