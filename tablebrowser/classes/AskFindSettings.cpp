@@ -63,6 +63,7 @@ class FindWindow : public classlib::WindowManager {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
         font_.INIT(window, "Find", column_.font.name, column_.font.size);
+        window.display();  // the column's last search
         showMode();
         return level;
     }

@@ -59,7 +59,9 @@ class EIPSettingsWindow : public classlib::WindowManager {
 
     Level Init() override {
         const Level level = WindowManager::Init();
-        if (level == Level::Benign) font_.INIT(window, "GlobalSettings", handed_.name, handed_.size);
+        if (level != Level::Benign) return level;
+        font_.INIT(window, "GlobalSettings", handed_.name, handed_.size);
+        window.display();  // Close takes back what the window shows
         return level;
     }
 

@@ -57,6 +57,8 @@ class GlobalSettingsWindow : public classlib::WindowManager {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
         font_.INIT(window, "GlobalSettings", state_.font.name, state_.font.size);
+        // Shown as they are: Save takes back what the window shows.
+        window.display();
         window.hide(configure_, askProcedure_ != 0);
         return level;
     }

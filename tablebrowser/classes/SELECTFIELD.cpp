@@ -59,6 +59,7 @@ class SelectFieldWindow : public classlib::WindowManager {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
         window[fieldList_].alertKeys.push_back(Key::MouseLeft2);
+        window.display();  // the last choices; "Select" takes back what the window shows
         window.hide(onNewLine_, selectType_ != kAllColumns);
         if (!files_.empty()) {
             const int fileRow =

@@ -123,9 +123,12 @@ TEST_F(BrowseToolsTest, FindShowsEachMatchInTurnAndTheEndOfTheViewEndsTheSearchW
     EXPECT_EQ("bruno", highlighted(browse, "Name"));
     ask(browse, 1, "AnimalNumber", "3", FindWhole);
     EXPECT_EQ("Daisy", highlighted(browse, "Name"));
-    // Cancel ends the search.
+    // The window shows the column's last search; Cancel ends the search.
     windows.press(browse, "?FIND");
-    windows.press(windows.window("Find and Replace"), "?CANCEL");
+    classlib::Window& again = windows.window("Find and Replace");
+    EXPECT_EQ("3", rt::trim(windows.screen(again, "?THISFINDSTRING")));
+    EXPECT_EQ("1", windows.screen(again, "?THISFINDTYPE"));
+    windows.press(again, "?CANCEL");
     EXPECT_EQ("~browsefind.ico", browse.control("?FIND").icon);
     windows.close(browse);
 }

@@ -535,5 +535,41 @@ TEST_F(BrowseFormTest, GlobalSettingsSwitchTheEditModeAtOnceAndStoreWhatWasSaved
     windows.close(w);
 }
 
+TEST_F(BrowseFormTest, GlobalSettingsShowWhatIsStoredAndKeepItWhenSavedUnchanged) {
+    for (const auto& [name, value] : {std::pair{"CSVSeparator", ";"},
+                                      {"DisableColumns", "*code"},
+                                      {"AskProcedure", "0"},
+                                      {"TabAction", "9"},
+                                      {"ArrowAction", "16"}})
+        settings.SET(name, value);
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& w = windows.window("ZtC10");
+    windows.answerPopup(6);
+    windows.press(w, "?TOOLSBUTTON");
+    classlib::Window& g = windows.window("Global Settings");
+    EXPECT_EQ(";", rt::clip(windows.screen(g, "?THISCSVSEPARATOR")));
+    EXPECT_EQ("*code", rt::clip(windows.screen(g, "?WILDCARDSTR")));
+    EXPECT_EQ("1", windows.screen(g, "?THISFILTERMETHOD"));
+    EXPECT_EQ("0", windows.screen(g, "?THISASKPROCEDURE"));
+    windows.press(g, "?CONFIGUREEIPBUTTON");
+    classlib::Window& eip = windows.window("Edit-In-Place Settings");
+    EXPECT_EQ("1", windows.screen(eip, "?THISTABSAVE"));
+    EXPECT_EQ("1", windows.screen(eip, "?THISTABRETAIN"));
+    EXPECT_EQ("1", windows.screen(eip, "?THISARROWRETAINCOL"));
+    windows.press(eip, "?CLOSE");
+    windows.press(g, "?SAVEBUTTON");
+    for (const auto& [name, value] : {std::pair{"CSVSeparator", ";"},
+                                      {"DisableColumns", "*code"},
+                                      {"FilterMethod", "1"},
+                                      {"AskProcedure", "0"},
+                                      {"TabAction", "9"},
+                                      {"ArrowAction", "16"},
+                                      {"EnterAction", "0"},
+                                      {"DeleteAction", "1"}})
+        EXPECT_EQ(value, settings.VALUE(name)) << name;
+    EXPECT_TRUE(host.shown().empty());
+    windows.close(w);
+}
+
 }  // namespace
 }  // namespace tablebrowser
