@@ -317,6 +317,7 @@ QWidget* QtWindow::makeControl(const Control& c, QWidget* parent) {
             button->setAutoDefault(false);
             const QIcon icon = iconFor(c.icon);
             if (!icon.isNull()) button->setIcon(icon);
+            button->setProperty("kovantraIcon", toQt(c.icon));
             connect(button, &QPushButton::clicked, this, [this, id] { act([&] { window_.userPress(id); }); });
             w = button;
             break;

@@ -226,10 +226,18 @@ void QtWindow::syncControl(Control& c, View& v) {
             if (edit->toPlainText() != text) edit->setPlainText(text);
             break;
         }
-        case ControlType::Button:
-            static_cast<QPushButton*>(w)->setText(toQt(c.text));
-            static_cast<QPushButton*>(w)->setDefault(window_.defaultButton() == c.id);
+        case ControlType::Button: {
+            auto* button = static_cast<QPushButton*>(w);
+            button->setText(toQt(c.text));
+            button->setDefault(window_.defaultButton() == c.id);
+            // An icon the procedure changes while the window is open (a search turned on or off).
+            if (const QString icon = toQt(c.icon);
+                !c.icon.empty() && button->property("kovantraIcon").toString() != icon) {
+                button->setIcon(iconFor(c.icon));
+                button->setProperty("kovantraIcon", icon);
+            }
             break;
+        }
         case ControlType::Check: {
             auto* box = static_cast<QCheckBox*>(w);
             box->setText(toQt(c.text));

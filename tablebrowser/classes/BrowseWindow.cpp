@@ -729,6 +729,7 @@ class BrowseWindow : public classlib::WindowManager {
         }
         if (finder_->active()) finder_->next(next);
         window[find_].icon = finder_->active() ? "~browsefindactive.ico" : "~browsefind.ico";
+        window.touch(find_);
     }
 
     // The view's order as the fields' labels, "+C10:ANIMALNUMBER,-C10:BIRTHDATE".

@@ -1,15 +1,18 @@
 // What a window puts on screen by itself, after the user's event is handled:
 // a value a procedure sets on a string control when a timer it started falls
 // due (as lists show their head counts after the first page), and a list's
-// icon column showing its icon beside the value's text, not over it.
+// icon column showing its icon beside the value's text, not over it; a
+// button's icon the procedure changes while the window is open.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 #include "QtTesting.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/qt/QtLook.h"
 
 using namespace classlib;
 
@@ -81,6 +84,45 @@ TEST_F(QtShownValues, AnIconColumnHoldsItsIconBesideTheWholeText) {
     option.decorationSize = QSize(icon, icon);
     const QSize needed = table->itemDelegate()->sizeHint(option, cell);
     EXPECT_GE(table->columnWidth(1), needed.width());
+    click(w, "?Close");
+}
+
+// A button whose icon says whether a search is on, as the table browser's Find does.
+class Searching : public WindowManager {
+  public:
+    Searching() : WindowManager("Searching", "Searching") {
+        find = window.add(ControlType::Button, "?Find", "&Find");
+        window[find].icon = "~ok.ico";
+        SetCloseControl(window.add(ControlType::Button, "?Close", "&Close"));
+    }
+    Level TakeAccepted() override {
+        if (window.field() == find) {
+            window[find].icon = window[find].icon == "~ok.ico" ? "~cancel.ico" : "~ok.ico";
+            window.touch(find);
+        }
+        return WindowManager::TakeAccepted();
+    }
+    int find = 0;
+};
+
+TEST_F(QtShownValues, AButtonShowsTheIconItsProcedureGivesItWhileTheWindowIsOpen) {
+    host.start([] {
+        Searching w;
+        w.Run();
+    });
+    Window& w = window("Searching");
+    auto* button = qobject_cast<QPushButton*>(widget(w, "?Find"));
+    ASSERT_NE(button, nullptr);
+    const auto looks = [&](const char* icon) {
+        return button->icon().pixmap(16).toImage() == qthost::iconFor(icon).pixmap(16).toImage();
+    };
+    ASSERT_FALSE(qthost::iconFor("~ok.ico").pixmap(16).toImage() ==
+                 qthost::iconFor("~cancel.ico").pixmap(16).toImage());
+    EXPECT_TRUE(looks("~ok.ico"));
+    click(w, "?Find");
+    EXPECT_TRUE(host.waitUntil([&] { return looks("~cancel.ico"); }, std::chrono::seconds(10)));
+    click(w, "?Find");
+    EXPECT_TRUE(host.waitUntil([&] { return looks("~ok.ico"); }, std::chrono::seconds(10)));
     click(w, "?Close");
 }
 
