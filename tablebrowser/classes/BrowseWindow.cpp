@@ -205,14 +205,16 @@ class BrowseWindow : public classlib::WindowManager {
                 rt::message("Save changes?", "Save", rt::Icon::Question, "Yes|No|Cancel"));
         };
         browse_->CellEditable = [this](int column, const classlib::ViewRow&) {
-            return column < 1 || column > static_cast<int>(columns_.size()) ||
-                   !columns_[static_cast<std::size_t>(column - 1)].disabled;
+            return browser_.ALLOWCHANGE != 0 && (column < 1 || column > static_cast<int>(columns_.size()) ||
+                                                 !columns_[static_cast<std::size_t>(column - 1)].disabled);
         };
         browse_->Deleting = classlib::DeleteMode::ByForm;
         browse_->AddSortOrder(sortOrder(key_ >= 0 ? key_ : browser_.browseKey()));
         for (std::size_t key = 0; key < declaration().keys.size(); ++key)
             browse_->AddSortOrder(sortOrder(static_cast<int>(key)));
-        browse_->SetButtons(insert_, edit_, delete_, 0);
+        // The list enables the change and delete buttons whenever it shows a
+        // row: it gets only those the browse object's options allow.
+        browse_->SetButtons(insert_, browser_.ALLOWCHANGE ? edit_ : 0, browser_.ALLOWDELETE ? delete_ : 0, 0);
         browse_->HeaderSort = browser_.COLUMNSORTING != 0;
         // Ctrl+F asks what to find in the list's column, F3 finds the next match.
         window.addAlert(classlib::Key::ctrl('F'));
@@ -351,6 +353,11 @@ class BrowseWindow : public classlib::WindowManager {
     int Run(int number, int request) override {
         if (number != 1) return WindowManager::Run(number, request);
         if (Request == classlib::ViewRecord) return classlib::RequestCancelled;
+        // The list's keys (Insert, Delete, a double-click) ask too: only what the options allow.
+        if ((request == classlib::InsertRecord && !browser_.ALLOWINSERT) ||
+            (request == classlib::ChangeRecord && !browser_.ALLOWCHANGE) ||
+            (request == classlib::DeleteRecord && !browser_.ALLOWDELETE))
+            return classlib::RequestCancelled;
         switch (request) {
             case classlib::InsertRecord: return insertRecord();
             case classlib::ChangeRecord:

@@ -139,6 +139,12 @@ TEST_F(BrowseWindowTest, TheSortKeyPickerAndTheTablePickerChangeTheOrderAndOpenA
     windows.press(keys, "?SELECTBUTTON");
     EXPECT_EQ((std::vector<std::string>{"2", "3", "1"}), column(windows.rows(animals, "?LIST"), 0));
     EXPECT_EQ("1", windows.row(animals, "?LIST", windows.selection(animals, "?LIST"))[0]);  // still highlighted
+    // The list shown again: this tool still deletes nothing, by button or by key.
+    EXPECT_FALSE(windows.enabled(animals, "?DELETE"));
+    windows.focus(animals, "?LIST");
+    windows.key(animals, classlib::Key::Delete);
+    EXPECT_TRUE(host.shown().empty());
+    EXPECT_EQ(3u, windows.rows(animals, "?LIST").size());
 
     // "Open other tables": typed letters find a table, Enter opens it.
     windows.press(animals, "?OPENBUTTON");
