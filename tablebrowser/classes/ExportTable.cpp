@@ -78,6 +78,7 @@ class ExportWindow : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
+        window.display();  // also when the file dialog is cancelled at once
         window.disable(exportNow_);
         window.post(classlib::Event::Accepted, select_);
         return level;

@@ -119,6 +119,7 @@ TEST_F(BrowseWindowTest, ExportWritesTheViewsRowsInItsOrderUnderItsFilter) {
     host.clear();
     windows.answerFile(std::nullopt);
     windows.press(animals, "?EXPORTBUTTON");
+    EXPECT_EQ("1", windows.screen(windows.window("Export"), "?EXPORTHEADER"));
     windows.press(windows.window("Export"), "?CANCELEXPORTBUTTON");
     EXPECT_TRUE(host.shown().empty());
     windows.close(animals);
