@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -77,6 +80,9 @@ struct IconName {
 };
 
 constexpr QStyle::StandardPixmap kNone = QStyle::SP_CustomBase;
+// A tick box as the style draws a check box, ticked or not.
+constexpr auto kTicked = static_cast<QStyle::StandardPixmap>(QStyle::SP_CustomBase + 1);
+constexpr auto kUnticked = static_cast<QStyle::StandardPixmap>(QStyle::SP_CustomBase + 2);
 
 const std::array<IconName, 70> kIcons{{
     {"smalltik", nullptr, QStyle::SP_DialogApplyButton},
@@ -122,8 +128,8 @@ const std::array<IconName, 70> kIcons{{
     {"hist", "document-properties", kNone},
     {"cic", "emblem-favorite", kNone},
     {"notcic", "emblem-unreadable", kNone},
-    {"browseboxon", "emblem-important", kNone},
-    {"browseboxoff", "edit-clear", kNone},
+    {"browseboxon", nullptr, kTicked},  // the table browser's tag lists
+    {"browseboxoff", nullptr, kUnticked},
     {"yrminus", "go-first", kNone},
     {"yrplus", "go-last", kNone},
     {"mominus", "media-skip-backward", kNone},
@@ -144,12 +150,25 @@ const std::array<IconName, 70> kIcons{{
     {"blitz01", "weather-storm", kNone},
     {"prodct_parent", "go-up", kNone},
     {"subs", "x-office-address-book", kNone},
-    {"angus", "go-home", kNone},                 // the frame: the farm
-    {"cow", "x-office-address-book", kNone},     // the animal register
-    {"breed", "appointment-new", kNone},         // calvings, each on its date
-    {"w", "accessories-calculator", kNone},      // weighings
-    {"vet", "emblem-important", kNone},          // veterinary treatments
+    {"angus", "go-home", kNone},              // the frame: the farm
+    {"cow", "x-office-address-book", kNone},  // the animal register
+    {"breed", "appointment-new", kNone},      // calvings, each on its date
+    {"w", "accessories-calculator", kNone},   // weighings
+    {"vet", "emblem-important", kNone},       // veterinary treatments
 }};
+
+QIcon tickBox(bool ticked) {
+    QStyle* style = QApplication::style();
+    const int size = style->pixelMetric(QStyle::PM_IndicatorWidth);
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOptionButton box;
+    box.rect = QRect(0, 0, size, size);
+    box.state = QStyle::State_Enabled | (ticked ? QStyle::State_On : QStyle::State_Off);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter);
+    return QIcon(pixmap);
+}
 
 // The key an icon name is looked up by: "~Hist.Ico" -> "hist".
 std::string iconKey(const std::string& name) {
@@ -194,6 +213,7 @@ QIcon iconFor(const std::string& name) {
     const std::string key = iconKey(name);
     for (const IconName& icon : kIcons) {
         if (key != icon.name) continue;
+        if (icon.standard == kTicked || icon.standard == kUnticked) return tickBox(icon.standard == kTicked);
         if (!icon.theme) return QApplication::style()->standardIcon(icon.standard);
         useIconTheme();
         return QIcon::fromTheme(QString::fromLatin1(icon.theme));

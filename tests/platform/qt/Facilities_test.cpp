@@ -347,6 +347,12 @@ TEST_F(QtFacilities, EveryMappedIconNameHasAnIconAndUnknownNamesShowText) {
         }
     }
     EXPECT_EQ(QIcon::themeName(), qthost::kIconTheme);
+    // The tag lists' tick boxes: told apart at a glance.
+    const QImage ticked = qthost::iconFor("~browseboxon.ico").pixmap(16).toImage();
+    const QImage unticked = qthost::iconFor("~browseboxoff.ico").pixmap(16).toImage();
+    EXPECT_FALSE(ticked.isNull());
+    EXPECT_FALSE(unticked.isNull());
+    EXPECT_NE(ticked, unticked);
     EXPECT_TRUE(qthost::iconFor("Hereford.ico").isNull());  // no mapping: the control shows its text
     EXPECT_FALSE(qthost::hasIconMapping("Hereford.ico"));
 }
