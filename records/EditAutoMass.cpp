@@ -569,6 +569,7 @@ class EditAutoMassWindow : public shared::FileListWindow {
                 if (!PostPhaseRecord(posting, phases)) return false;
             }
             if (animals.TryUpdate() != 0) return fail(animals);
+            const dict::ZTC10Record written = animal;  // the re-posting starts from it
 
             weighings.ClearBuffer();
             weighing.ANIMALNUMBER = row.ANIMALNUMBER;
@@ -591,7 +592,7 @@ class EditAutoMassWindow : public shared::FileListWindow {
             if (row.DAMMASS != 0 && updateDams_) weighing.DAMMASS = row.DAMMASS;
             if (any) {
                 if (weighings.TryInsert() != 0) return fail(weighings);
-                shared::FCREPOSTMASS(row.ANIMALNUMBER);
+                shared::repostMassOf(written);
             }
 
             if (row.DAMMASS != 0 && updateDams_ && !animal.DAMCODE.blank()) {

@@ -6,6 +6,9 @@
 // the same answer and a deleted last weighing takes its mass with it. A
 // weighing on the date of birth or on the date of the weighing before has no
 // days to divide by and gets a gain of 0. Gains are rounded to two places.
+// Only weighings whose gains come out different are rewritten: a weighing
+// added at the end changes its own gains and no earlier ones, and every
+// rewrite costs a write with its undo capture.
 #include <climits>
 
 #include "dictionary/Vlk01Access.h"
@@ -26,10 +29,16 @@ rt::Decimal gain(const rt::Decimal& mass, std::int64_t days) {
 
 void FCREPOSTMASS(std::uint32_t animalNumber) {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
-    dict::ZTC10Record& animal = dict::C10();
     static const int byNumber = keyIndex("C10:ANIMALNUMBERKEY");
-    animal.ANIMALNUMBER = animalNumber;
+    dict::C10().ANIMALNUMBER = animalNumber;
     if (animals.TryFetch(byNumber) != 0) return;
+    repostMassOf(dict::C10());
+}
+
+void repostMassOf(const dict::ZTC10Record& stored) {
+    dict::ZTC10Record& animal = dict::C10();
+    if (&stored != &animal) animal = stored;
+    const std::uint32_t animalNumber = animal.ANIMALNUMBER;
 
     const rt::Decimal correction = damAgeCorrection(animal).factor;
 
@@ -57,11 +66,16 @@ void FCREPOSTMASS(std::uint32_t animalNumber) {
                 animal.PREVIOUSMASS = animal.LASTMASS;
                 animal.LASTMASS = weighing.MASS;
                 animal.LASTMASSDATE = weighing.RECORDDATE;
-                weighing.AVEDAYAGE = gain(mass + correction - birthMass,
-                                          static_cast<std::int64_t>(weighing.RECORDDATE) - birthDate);
-                weighing.AVEDAILYGAIN =
+                const rt::Decimal dayAge = gain(mass + correction - birthMass,
+                                                static_cast<std::int64_t>(weighing.RECORDDATE) - birthDate);
+                const rt::Decimal daily =
                     gain(mass - previousMass, static_cast<std::int64_t>(weighing.RECORDDATE) - previousDate);
-                putStraight(weighings);
+                if (rt::Decimal(weighing.AVEDAYAGE) != dayAge ||
+                    rt::Decimal(weighing.AVEDAILYGAIN) != daily) {
+                    weighing.AVEDAYAGE = dayAge;
+                    weighing.AVEDAILYGAIN = daily;
+                    putStraight(weighings);
+                }
                 previousMass = mass;
                 previousDate = weighing.RECORDDATE;
             }

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace dict {
+struct ZTC10Record;
+}
+
 namespace shared {
 
 // The cow in the ZTC10 buffer: cycle days of her records in `lactation`; for
@@ -17,6 +21,10 @@ void FCREPOSTCYCLES(std::uint16_t lactation);
 // condition score and height. Leaves the ZTC10 buffer holding the animal as
 // written.
 void FCREPOSTMASS(std::uint32_t animalNumber);
+
+// FCREPOSTMASS for an animal the caller has just read or written: `stored`
+// is its record as it stands in the file, so it is not fetched again.
+void repostMassOf(const dict::ZTC10Record& stored);
 
 // The data set's gestation length: S01:GESTATIONDAYS of the first settings
 // record, the default 279 days when there is none or it holds 0.

@@ -244,6 +244,26 @@ TEST_F(RepostMass, TheSummaryComesFromTheWeighingsAloneEveryTime) {
     EXPECT_EQ(animalOnDisk(5).LASTMASSDATE, 0);
 }
 
+TEST_F(RepostMass, AWeighingAddedBetweenOthersRewritesTheGainsAfterItFromTheAnimalAsRead) {
+    weighing(100, 135);
+    weighing(300, 235);
+    shared::FCREPOSTMASS(5);
+    weighing(200, 200);  // the last weighing keeps its gain per day of age but not its daily gain
+    shared::repostMassOf(animalOnDisk(5));
+    // gains() lists them as added: days 100, 300, 200
+    EXPECT_EQ(gains(), (std::vector<std::string>{"1.03 1.00", "0.68 0.35", "0.84 0.65"}));
+    EXPECT_EQ(C10().ANIMALNUMBER, 5u);
+    EXPECT_EQ(C10().PREVIOUSMASS, 200);
+    const ZTC10Record calf = animalOnDisk(5);
+    EXPECT_EQ(calf.LASTMASS, 235);
+    EXPECT_EQ(calf.PREVIOUSMASS, 200);
+    EXPECT_EQ(calf.LASTMASSDATE, born + 300);
+
+    changeAnimal(5, [](ZTC10Record& c) { c.BIRTHMASS = 45; });  // every gain changes
+    shared::repostMassOf(animalOnDisk(5));
+    EXPECT_EQ(gains(), (std::vector<std::string>{"0.93 0.90", "0.64 0.35", "0.79 0.65"}));
+}
+
 TEST_F(RepostMass, AnUnknownAnimalChangesNothing) {
     weighing(100, 135);
     shared::FCREPOSTMASS(77);
