@@ -16,16 +16,20 @@ namespace {
 
 constexpr double daysPerMonth = 30.4375;
 
-// Gives a file's buffer, order and position back when the look-up is done.
+// Gives a file's buffer, order and position back when the look-up is done
+// (the buffer only, for a caller that reads the file again itself: putting
+// the position back costs a read).
 class KeepFile {
   public:
-    explicit KeepFile(dict::FileAccessClass& file) : file_(file), id_(file.SaveFile()) {}
-    ~KeepFile() { file_.RestoreFile(id_); }
+    explicit KeepFile(dict::FileAccessClass& file, bool position = true)
+        : file_(file), position_(position), id_(position ? file.SaveFile() : file.SaveBuffer()) {}
+    ~KeepFile() { position_ ? file_.RestoreFile(id_) : file_.RestoreBuffer(id_); }
     KeepFile(const KeepFile&) = delete;
     KeepFile& operator=(const KeepFile&) = delete;
 
   private:
     dict::FileAccessClass& file_;
+    bool position_;
     int id_;
 };
 
@@ -121,7 +125,9 @@ DamAgeCorrection damAgeBand(std::string_view damBreed, std::uint16_t calfSex, st
     return {};
 }
 
-DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {
+namespace {
+
+DamAgeCorrection correctionOf(const dict::ZTC10Record& animal, bool keepPosition) {
     if (animal.DAMCODE.blank()) return {};
     const std::int32_t birth = animal.DATEOFBIRTH;
     const std::uint16_t sex = animal.SEX;
@@ -134,7 +140,7 @@ DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {
         Dam dam;
         {
             dict::FileAccessClass& animals = dict::Access::ZTC10();
-            KeepFile keep(animals);
+            KeepFile keep(animals, keepPosition);
             static const int byCode = keyIndex("C10:ANIMALCODEKEY");
             dict::C10().ANIMALCODE = damCode;
             if (animals.TryFetch(byCode) == 0)
@@ -152,6 +158,16 @@ DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {
     const auto months = damAgeInMonths(birth, dam.birth);
     if (!months) return {};
     return damAgeBand(dam.breed, sex, *months);
+}
+
+}  // namespace
+
+DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {
+    return correctionOf(animal, true);
+}
+
+DamAgeCorrection damAgeCorrectionKeepingBuffer(const dict::ZTC10Record& animal) {
+    return correctionOf(animal, false);
 }
 
 }  // namespace shared

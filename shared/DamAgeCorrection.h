@@ -51,4 +51,8 @@ class DamAgeBandsHeld {
 // left as the caller had them.
 DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal);
 
+// The same for a caller that fetches its ZTC10 record again itself: only the
+// buffer is left as it was, not the file's order and position.
+DamAgeCorrection damAgeCorrectionKeepingBuffer(const dict::ZTC10Record& animal);
+
 }  // namespace shared

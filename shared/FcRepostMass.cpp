@@ -40,7 +40,9 @@ void repostMassOf(const dict::ZTC10Record& stored) {
     if (&stored != &animal) animal = stored;
     const std::uint32_t animalNumber = animal.ANIMALNUMBER;
 
-    const rt::Decimal correction = damAgeCorrection(animal).factor;
+    // The animal is fetched again before it is written, so the file's
+    // position need not be put back after the dam's look-up.
+    const rt::Decimal correction = damAgeCorrectionKeepingBuffer(animal).factor;
 
     const std::int32_t birthDate = animal.DATEOFBIRTH;
     const rt::Decimal birthMass(animal.BIRTHMASS);
