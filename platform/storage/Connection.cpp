@@ -229,6 +229,9 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
                               c->undo.empty() && !c->undo.failed() && c->forkSeen_ == forkGeneration();
             if (keep) {
                 c->folderLock.reset();
+                // Its cached pages would be stale by the time another thread
+                // takes it, and an idle connection should not hold memory.
+                sqlite3_db_release_memory(c->db_);
                 for (auto it = reg.open.begin(); it != reg.open.end();)
                     it = it->second.expired() ? reg.open.erase(it) : std::next(it);
                 reg.idle.emplace_back(c->path_, Idle{c, known->second});
@@ -278,9 +281,6 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
         c = std::shared_ptr<Connection>(reused, release);
         c->lockWait_ = std::chrono::milliseconds(1000);
         c->dataVersionSampled_ = {};  // other processes' commits are looked for at once
-        // Pages are read from the file again: only the parsed schema and the
-        // prepared statements are what a new connection would lack.
-        sqlite3_db_release_memory(c->db_);
     } else {
         // Opened without the registry's lock: a connection that fails is
         // released here, and its release takes that lock.
