@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "dictionary/WorkFiles.h"
 #include "platform/login/LoginKit.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Program.h"
@@ -95,6 +96,7 @@ void DataDllThreadStart() {
 
 void DataDllThreadEnd() {
     KillFileManagers();
+    releaseThreadCopies();  // once no manager of the thread holds them open
 }
 
 void VLK01_INIT(rt::ErrorClass* errors, rt::IniClass* settings) {

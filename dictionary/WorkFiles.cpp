@@ -4,16 +4,24 @@
 // set, a second window would meet the access-denied path of the exclusive work
 // files (and end the program) or overwrite the first window's rows. So each
 // logical thread opens its own physical copy, named after the declared name
-// (or the NAME variable's value) with the thread's number appended, and the
-// copy is removed when the thread ends (the main thread's at process end).
+// (or the NAME variable's value) with the number of the thread that made it
+// appended. When a thread ends its copies are emptied and kept for the next
+// thread that asks for the same file: making a copy (a new database with its
+// indexes) costs more than most windows' own work. A copy that cannot be
+// emptied is removed; the kept ones and the main thread's are removed at
+// process end.
+#include "dictionary/WorkFiles.h"
+
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "dictionary/Dictionary.h"
 #include "platform/runtime/LogicalThread.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/PathLookup.h"
 #include "platform/storage/ScratchFiles.h"
 
@@ -27,22 +35,42 @@ struct ThreadCopy {
     std::string literal;              // the copy's name, for files with a literal name
 };
 
-struct ThreadScratchFiles {
-    std::map<int, ThreadCopy> copies;         // map nodes stay put: declarations handed out stay valid
-    std::vector<std::filesystem::path> made;  // the copies' full paths, to remove at the end
+// A copy made on this thread or taken over from an ended one.
+struct Made {
+    int file = -1;
+    std::string base;  // the declared name it stands in for
+    std::string name;  // its own name
+    std::filesystem::path path;
 };
 
-void removeCopies(ThreadScratchFiles& state) {
-    for (const std::filesystem::path& path : state.made) {
-        std::error_code ignored;
-        storage::forgetScratchFile(path.string());
-        for (const char* suffix : {"", ".tps", ".tps-lock", ".tps-journal", ".tps-wal", ".tps-shm"}) {
-            std::filesystem::path file = path;
-            file += suffix;
-            std::filesystem::remove(file, ignored);
-        }
+struct ThreadScratchFiles {
+    std::map<int, ThreadCopy> copies;  // map nodes stay put: declarations handed out stay valid
+    std::vector<Made> made;
+};
+
+// Emptied copies of ended threads, waiting for a thread to take them.
+struct Spares {
+    std::mutex mutex;
+    std::vector<Made> kept;
+};
+Spares& spares() {
+    static auto* s = new Spares();  // never destroyed: threads may end during static destruction
+    return *s;
+}
+
+void removeCopy(const std::filesystem::path& path) {
+    std::error_code ignored;
+    storage::forgetScratchFile(path.string());
+    for (const char* suffix : {"", ".tps", ".tps-lock", ".tps-journal", ".tps-wal", ".tps-shm"}) {
+        std::filesystem::path file = path;
+        file += suffix;
+        std::filesystem::remove(file, ignored);
     }
-    state.made.clear();
+}
+
+void removeCopies(std::vector<Made>& copies) {
+    for (const Made& copy : copies) removeCopy(copy.path);
+    copies.clear();
 }
 
 ThreadScratchFiles& threadState() {
@@ -52,8 +80,12 @@ ThreadScratchFiles& threadState() {
 
 void registerCleanup() {
     static const bool registered = [] {
-        rt::addThreadHooks({.threadEnd = [] { removeCopies(threadState()); },
-                            .processKill = [] { removeCopies(threadState()); }});
+        rt::addThreadHooks({.processKill = [] {
+            removeCopies(threadState().made);
+            Spares& s = spares();
+            std::lock_guard lock(s.mutex);
+            removeCopies(s.kept);
+        }});
         return true;
     }();
     (void)registered;
@@ -66,11 +98,72 @@ std::string declaredName(const storage::FileDeclaration& declaration) {
     return std::string(rt::clipView(std::string_view(variable.bytes, variable.width)));
 }
 
-void remember(ThreadScratchFiles& state, const std::string& name) {
+// The declaration of `file` under the copy's name; `variable` holds the name
+// of a file named by a NAME variable.
+storage::FileDeclaration namedCopy(int file, const std::string& name, rt::FixedString<128>& variable) {
+    storage::FileDeclaration declaration = *fileAt(file).declaration;
+    if (!declaration.physicalName.empty()) {
+        declaration.physicalName = name;
+    } else {
+        variable = name;
+        declaration.nameVariable.bytes = variable.bytes;
+    }
+    return declaration;
+}
+
+// Empties a copy its thread has finished with; false when it is not a file
+// that can be opened alone and emptied.
+bool emptied(const Made& copy) {
+    rt::FixedString<128> variable{};
+    const storage::FileDeclaration declaration = namedCopy(copy.file, copy.name, variable);
+    storage::KeyedFile file(declaration);
+    if (file.open(storage::open_mode::readWrite | storage::open_mode::denyAll) != 0) return false;
+    const bool empty = file.records() == 0 || file.eraseAll() == 0;
+    return file.close() == 0 && empty;
+}
+
+}  // namespace
+
+void releaseThreadCopies() {
+    ThreadScratchFiles& state = threadState();
+    for (Made& copy : state.made) {
+        if (!emptied(copy)) {
+            removeCopy(copy.path);
+            continue;
+        }
+        Spares& s = spares();
+        std::lock_guard lock(s.mutex);
+        s.kept.push_back(std::move(copy));
+    }
+    state.made.clear();
+}
+
+namespace {
+
+// The name of this thread's copy of `file` declared as `base`: the one it
+// already has, else one an ended thread left, else a new one.
+std::string copyName(ThreadScratchFiles& state, int file, const std::string& base) {
+    for (const Made& copy : state.made)
+        if (copy.file == file && copy.base == base) return copy.name;
+    {
+        Spares& s = spares();
+        std::lock_guard lock(s.mutex);
+        for (auto it = s.kept.begin(); it != s.kept.end(); ++it) {
+            // A name relative to the current folder must still mean the same file.
+            if (it->file != file || it->base != base || storage::lookUpPath(it->name) != it->path) continue;
+            state.made.push_back(std::move(*it));
+            s.kept.erase(it);
+            return state.made.back().name;
+        }
+    }
+    return base + "_T" + std::to_string(rt::ThreadContext::current().id());
+}
+
+void remember(ThreadScratchFiles& state, int file, const std::string& base, const std::string& name) {
     const std::filesystem::path path = storage::lookUpPath(name);
-    for (const std::filesystem::path& made : state.made)
-        if (made == path) return;
-    state.made.push_back(path);
+    for (const Made& made : state.made)
+        if (made.path == path) return;
+    state.made.push_back({file, base, name, path});
     storage::markScratchFile(path.string());
 }
 
@@ -87,7 +180,7 @@ const storage::FileDeclaration& declarationFor(int file) {
     const std::string base = declaredName(*info.declaration);
     const std::string name = base.empty()
                                  ? std::string()  // no data set chosen: the open fails as for any unset name
-                                 : base + "_T" + std::to_string(rt::ThreadContext::current().id());
+                                 : copyName(state, file, base);
     if (!info.declaration->physicalName.empty()) {
         copy.literal = name;
         copy.declaration.physicalName = copy.literal;
@@ -97,7 +190,7 @@ const storage::FileDeclaration& declarationFor(int file) {
         if (copy.variable.clippedView() != name)
             return copy.declaration;  // too long: never made, never removed
     }
-    if (!name.empty()) remember(state, name);
+    if (!name.empty()) remember(state, file, base, name);
     return copy.declaration;
 }
 

@@ -289,7 +289,7 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
         if (sqliteError != SQLITE_OK) return nullptr;
         c->forkSeen_ = forkGeneration();
         FileIdentity file;
-        if (!isScratch(path) && identify(path, file)) {
+        if (identify(path, file)) {
             std::lock_guard lock(r.mutex);
             r.files[c.get()] = file;
         }

@@ -1,7 +1,7 @@
-// Files a logical thread makes for its own scratch work and removes when it
-// ends (work lists, query results). Nobody reads them after a crash, so their
-// writes are not synced to the disk, and their connections are never kept for
-// another thread. Paths are absolute, with or without the ".tps" extension.
+// Files a logical thread makes for its own scratch work (work lists, query
+// results), emptied or removed when it ends. Nobody reads them after a crash,
+// so their writes are not synced to the disk. Paths are absolute, with or
+// without the ".tps" extension.
 #pragma once
 
 #include <string>

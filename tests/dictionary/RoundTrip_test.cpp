@@ -10,8 +10,8 @@
 
 #include "dictionary/Dictionary.h"
 #include "platform/runtime/LogicalThread.h"
-#include "platform/storage/KeyedFile.h"
 #include "platform/storage/FolderLock.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/LineFile.h"
 #include "platform/storage/OdbcTable.h"
 #include "tests/support/TarvelloSource.h"
@@ -155,10 +155,14 @@ TEST(RoundTrip, TwoThreadsHoldTheWorkFilesExclusivelyAtTheSameTime) {
     EXPECT_EQ(results[0], 0);
     EXPECT_EQ(results[1], 0);
     EXPECT_NE(paths[0], paths[1]);
-    EXPECT_FALSE(std::filesystem::exists(paths[0]));  // each copy went with its thread
-    EXPECT_FALSE(std::filesystem::exists(paths[1]));
-    for (const auto& left : std::filesystem::directory_iterator(folder))
-        if (left.path().filename() != storage::folderLockName) ADD_FAILURE() << "left behind: " << left.path();
+    // Each copy is emptied when its thread ends and kept for a later thread; no journal is left.
+    for (const auto& left : std::filesystem::directory_iterator(folder)) {
+        const std::string path = left.path().string();
+        if (left.path().filename() == storage::folderLockName) continue;
+        if (path == paths[0] || path == paths[1] || path == paths[0] + "-lock" || path == paths[1] + "-lock")
+            continue;
+        ADD_FAILURE() << "left behind: " << left.path();
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "dictionary/Dictionary.h"
+#include "dictionary/Vlk01Access.h"
 #include "platform/runtime/LogicalThread.h"
 
 namespace {
@@ -176,6 +177,42 @@ TEST(RunTimeDictionary, ScratchFilesAreOneCopyPerThreadRemovedWhenTheThreadEnds)
     dict::names::W50.clear();
     EXPECT_EQ(physical(dict::file::ZTW50), "");  // no data set: no path
     rt::setCurrentFolder(before);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RunTimeDictionary, AnEndedThreadsCopyIsEmptiedAndTakenByTheNextThread) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovantra-dictionary-keptcopies-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    dict::names::W50 = (folder / "ZtW50").string();
+    auto physical = [] {
+        const storage::NameVariable& name = dict::declarationFor(dict::file::ZTW50).nameVariable;
+        return std::string(rt::clipView(std::string_view(name.bytes, name.width)));
+    };
+
+    const std::string mine = physical();
+    std::string first, second;
+    long rowsSeen = -1;
+    rt::start([&] {
+        first = physical();
+        ASSERT_EQ(dict::Access::ZTW50().UseFile(), 0);
+        dict::Access::ZTW50().ClearBuffer();
+        dict::W50().ANIMALNUMBER = 7;
+        ASSERT_EQ(dict::Access::ZTW50().TryInsert(), 0);
+    });
+    rt::runUntilIdle();
+    EXPECT_TRUE(std::filesystem::exists(first + ".tps"));  // kept for the next thread
+    rt::start([&] {
+        second = physical();
+        if (dict::Access::ZTW50().UseFile() == 0) rowsSeen = dict::Access::ZTW50().File()->records();
+    });
+    rt::runUntilIdle();
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(rowsSeen, 0);  // nothing of the first thread's rows
+    EXPECT_NE(mine, first);  // a live thread's copy is never given to another
+
+    dict::names::W50.clear();
     std::filesystem::remove_all(folder);
 }
 
