@@ -173,7 +173,18 @@ int KeyedFile::resolve(bool forCreate) {
         databasePath_ = "memory:" + n;
         return NoError;
     }
-    std::filesystem::path path = lookUpPath(n);
+    std::filesystem::path path;
+    std::string slashed = n;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (!std::filesystem::path(slashed).has_extension()) {
+        // Names come without the extension: the file with it, spelled as
+        // given, is found without reading through the folder for the name
+        // alone (which no file carries).
+        std::filesystem::path withTps = lookUpPath(n + ".tps");
+        std::error_code e;
+        if (std::filesystem::exists(withTps, e)) path = std::move(withTps);
+    }
+    if (path.empty()) path = lookUpPath(n);
     if (!path.has_extension()) {
         std::filesystem::path withTps = path;
         withTps += ".tps";
