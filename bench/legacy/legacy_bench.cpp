@@ -11,14 +11,16 @@
 //   transaction is measured against).
 // Run by hand: build/bench/legacy/bench_legacy.
 //
-// One run (17 Dec 2026, nice -n 10, on a shared 8-core machine at load ~20,
-// so wall times are inflated; CPU times in brackets):
-//   Staging                506 ms (56 ms)    floor 261 ms (28 ms)    1.9x
-//   Tarn Holt animals, one transaction   95.9 s (11.6 s)
-//   Tarn Holt animals, a commit a write 102.4 s (12.4 s)    0.94x
-// The conversion's wall time is mostly waiting, not work: one transaction
-// saves little over committing every write, so the time goes elsewhere than
-// the commits (to be looked into on a quiet machine).
+// One run (17 Dec 2026, 23:15, nice, on a shared 8-core machine at load
+// ~12-15, so wall times are inflated; CPU times in brackets):
+//   Staging                301 ms (52 ms)    floor 269 ms (29 ms)    1.1x
+//   Tarn Holt animals, one transaction  0.69 s (0.60 s)
+//   Tarn Holt animals, a commit a write 22.9 s (4.8 s)    33x slower
+// The earlier 95.9 s for one transaction was this bench's own fault: it opened
+// the files through the managers without using them, so its transaction
+// never began (the logout's "file not open" went unread) and every write
+// committed on its own, with four syncs. The conversion window uses its
+// files before it logs out, as the bench now does.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -130,14 +132,26 @@ void TarnHoltAnimals(benchmark::State& state) {
         legacy::Summary summary;
         legconv::TarnHoltConversion conversion(sources, summary);
         std::vector<storage::KeyedFile*> files;
+        // Opened as the conversion window opens them: a manager's Open alone
+        // leaves the file to its first use, and a transaction over a file not
+        // yet open does not begin.
         for (int f : {dict::file::ZTC10, dict::file::ZTC90, dict::file::ZTP10, dict::file::ZTB10, dict::file::ZTG10}) {
             dict::access(f).Open();
+            dict::access(f).UseFile();
             files.push_back(dict::access(f).File());
         }
         state.ResumeTiming();
-        if (oneTransaction) storage::logout(std::chrono::seconds(1), files);
-        if (!conversion.convertAnimals()) state.SkipWithError(conversion.stop.c_str());
-        if (oneTransaction) storage::commit();
+        int rc = oneTransaction ? storage::logout(std::chrono::seconds(1), files) : 0;
+        if (rc == 0 && !conversion.convertAnimals()) rc = -1;
+        if (rc == 0 && oneTransaction) rc = storage::commit();
+        if (rc != 0) {
+            storage::rollback();
+            const std::string why = rc == -1 ? conversion.stop : std::string(storage::errorText(rc));
+            dict::KillFileManagers();
+            rt::setCurrentFolder(previous);
+            state.SkipWithError(why.c_str());
+            break;
+        }
         state.PauseTiming();
         dict::KillFileManagers();
         rt::setCurrentFolder(previous);
