@@ -226,6 +226,13 @@ void QtWindow::show() {
     top->activateWindow();
     reportPlace();
     if (sub_ && mdi_) mdi_->setActiveSubWindow(sub_);
+    // Shown, the window is laid out once Qt's loop has had its turn; only
+    // then do its lists know their widths, and nothing may sync it again
+    // until the user acts: grow then.
+    if (sub_)
+        QTimer::singleShot(0, sub_, [self = QPointer<QtWindow>(this)] {
+            if (self) self->growToContent();
+        });
     // A window system without a window manager may not have mapped the window
     // yet; ask once more when it has had a moment.
     if (top->isWindow())

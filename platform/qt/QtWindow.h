@@ -160,6 +160,8 @@ class QtWindow : public QObject {
     // own inside its screen's work area (its controls scroll when they need
     // more room than the screen has), a child inside the frame's work area.
     void fitInside();
+    // A window inside the frame grows to its controls' least size.
+    void growToContent();
     // The window's own properties (minimum size, wallpaper, maximise and
     // re-centre requests) when the model's windowVersion moved on.
     void applyWindowProperties();

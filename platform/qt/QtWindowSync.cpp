@@ -141,24 +141,27 @@ void QtWindow::sync() {
         windowVersion_ = window_.windowVersion();
         applyWindowProperties();
     }
+    growToContent();
+    syncFocus();
+    syncing_ = false;
+}
+
+void QtWindow::growToContent() {
     // A window inside the frame is no window of its own, so Qt does not hold
     // it to the least size of its controls as it holds a window: it grows to
     // that here (a list learns its columns' widths only once the window has
     // been laid out), staying inside the frame's area.
-    if (sub_ && content_ && content_->layout() && !sub_->isMaximized() && !sub_->isMinimized()) {
-        content_->layout()->activate();
-        const QMargins edge = sub_->contentsMargins();
-        QSize least = content_->minimumSizeHint().expandedTo(content_->minimumSize()) +
-                      QSize(edge.left() + edge.right(), edge.top() + edge.bottom());
-        // Never more than the area has: fitInside would take it back at once, each time.
-        if (mdi_ && !mdi_->viewport()->size().isEmpty()) least = least.boundedTo(mdi_->viewport()->size());
-        if (sub_->width() < least.width() || sub_->height() < least.height()) {
-            sub_->resize(sub_->size().expandedTo(least));
-            fitInside();
-        }
+    if (!sub_ || !content_ || !content_->layout() || sub_->isMaximized() || sub_->isMinimized()) return;
+    content_->layout()->activate();
+    const QMargins edge = sub_->contentsMargins();
+    QSize least = content_->minimumSizeHint().expandedTo(content_->minimumSize()) +
+                  QSize(edge.left() + edge.right(), edge.top() + edge.bottom());
+    // Never more than the area has: fitInside would take it back at once, each time.
+    if (mdi_ && !mdi_->viewport()->size().isEmpty()) least = least.boundedTo(mdi_->viewport()->size());
+    if (sub_->width() < least.width() || sub_->height() < least.height()) {
+        sub_->resize(sub_->size().expandedTo(least));
+        fitInside();
     }
-    syncFocus();
-    syncing_ = false;
 }
 
 void QtWindow::syncControl(Control& c, View& v) {

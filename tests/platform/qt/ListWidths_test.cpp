@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <chrono>
 #include <filesystem>
 
 #include "QtTesting.h"
@@ -177,6 +179,45 @@ TEST_F(QtListWidths, AWindowInsideTheFrameOpensAsWideAsItsList) {
     EXPECT_EQ(resizes.count, 0);
     EXPECT_LE(narrowSub->width(), narrowSub->mdiArea()->viewport()->width());
     click(inNarrow, "?Close");
+    host.action(frame, "?Exit")->trigger();
+    EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+}
+
+// As the program runs it, with nothing but Qt's own loop after the window
+// opens (no further work for its thread, so nothing syncs it again): the
+// window still grows to show its whole list.
+TEST_F(QtListWidths, AWindowInsideTheFrameGrowsOnceShownWithoutFurtherWork) {
+    host.start([] {
+        ListFrame frame;
+        frame.Run();
+    });
+    Window& frame = window("List frame");
+    host.frame()->resize(1000, 700);
+    host.settle();
+    host.start([] {
+        FiveColumns w;
+        w.Run();
+    });
+    QTableView* table = nullptr;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!table && std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (Window* w : Window::openWindows())
+            if (w->title() == "Five columns" && host.find(*w) && host.find(*w)->built())
+                table = qobject_cast<QTableView*>(host.widget(*w, "?List"));
+    }
+    ASSERT_NE(table, nullptr);
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < settled)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* p = table->parentWidget(); p && !sub; p = p->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(p);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_GE(sub->width(), sub->minimumSizeHint().width());
+    EXPECT_GE(table->width(), table->minimumWidth());
+    for (Window* w : std::vector<Window*>(Window::openWindows()))
+        if (w->title() == "Five columns") click(*w, "?Close");
     host.action(frame, "?Exit")->trigger();
     EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
 }
