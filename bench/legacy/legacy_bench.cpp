@@ -11,16 +11,18 @@
 //   transaction is measured against).
 // Run by hand: build/bench/legacy/bench_legacy.
 //
-// One run (17 Dec 2026, 23:15, nice, on a shared 8-core machine at load
-// ~12-15, so wall times are inflated; CPU times in brackets):
+// One run (17 Dec 2026, 23:30, nice, on a shared 8-core machine at load
+// ~14, so wall times are inflated; CPU times in brackets):
 //   Staging                301 ms (52 ms)    floor 269 ms (29 ms)    1.1x
-//   Tarn Holt animals, one transaction  0.69 s (0.60 s)
-//   Tarn Holt animals, a commit a write 22.9 s (4.8 s)    33x slower
+//   Tarn Holt animals, one transaction  1.2 s (0.83 s)
+//   Tarn Holt animals, a commit a write 66 s (13.6 s)    54x slower
 // The earlier 95.9 s for one transaction was this bench's own fault: it opened
 // the files through the managers without using them, so its transaction
 // never began (the logout's "file not open" went unread) and every write
 // committed on its own, with four syncs. The conversion window uses its
-// files before it logs out, as the bench now does.
+// files before it logs out, as the bench now does. It also exported the
+// herd's 12-character codes into the 8-character IDNOMMER, where they fell
+// together into 53 animals.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -89,12 +91,21 @@ const std::string& exportedAnimals() {
         const fs::path exported = scratch("export");
         const fs::path previous = rt::currentFolder();
         rt::setCurrentFolder(herdFolder());
+        // The earlier product's codes have 8 characters: the herd's longer
+        // codes would fall together, so each animal is exported under one
+        // made from its number.
         std::map<std::uint32_t, std::string> codes;
+        std::map<std::string, std::string> byCode;
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         animals.Open();
         animals.ClearBuffer();
         animals.SetOrder(-1);
-        while (animals.TryNext() == 0) codes[dict::C10().ANIMALNUMBER] = dict::C10().ANIMALCODE.clipped();
+        while (animals.TryNext() == 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "KV%06u", dict::C10().ANIMALNUMBER % 1000000);
+            codes[dict::C10().ANIMALNUMBER] = code;
+            byCode[dict::C10().ANIMALCODE.clipped()] = code;
+        }
         auto tables = legconv::tarnHoltSources(exported.string(), true);
         legacy::SourceTable& conb = *tables[legconv::CONB11];
         conb.file().Open();
@@ -103,11 +114,11 @@ const std::string& exportedAnimals() {
         while (animals.TryNext() == 0) {
             const dict::ZTC10Record& a = dict::C10();
             conb.file().ClearBuffer();
-            conb.setText("IDNOMMER", a.ANIMALCODE.clipped());
+            conb.setText("IDNOMMER", codes[a.ANIMALNUMBER]);
             conb.setText("GEBDATUM", yyyymmdd(a.DATEOFBIRTH));
             conb.setNumber("GESLAG", a.SEX == 2 ? 6 : 2);
             if (codes.count(a.SIRENUMBER)) conb.setText("VAARID", codes[a.SIRENUMBER]);
-            conb.setText("MOERID", a.DAMCODE.clipped());
+            if (byCode.count(a.DAMCODE.clipped())) conb.setText("MOERID", byCode[a.DAMCODE.clipped()]);
             conb.setNumber("RAS", 1);
             conb.file().Insert();
         }
