@@ -37,9 +37,9 @@ class MakeBackupsWindow : public classlib::WindowManager {
   public:
     MakeBackupsWindow() : WindowManager("MakeBackups", "Make a Backup") {
         window.add(ControlType::Prompt, "?Prompt1", "Backup Data .:");
-        const int data = window.add(ControlType::String, "?GLO:DATADIR");
-        window[data].picture = "@s128";
-        window.setUse(data, classlib::UseBinding::of(dataFolder_));
+        data_ = window.add(ControlType::String, "?GLO:DATADIR");
+        window[data_].picture = "@s128";
+        window.setUse(data_, classlib::UseBinding::of(dataFolder_));
         window.add(ControlType::Prompt, "?Prompt2", "Backup To Drive? .:");
         drive_ = window.add(ControlType::Entry, "?Drive");
         window[drive_].picture = "@s1";
@@ -52,6 +52,8 @@ class MakeBackupsWindow : public classlib::WindowManager {
 
     Level Init() override {
         dataFolder_ = legacy::programState().dataFolder;
+        // Shown from its variable only when displayed.
+        window.display(data_);
         return WindowManager::Init();
     }
 
@@ -128,7 +130,7 @@ class MakeBackupsWindow : public classlib::WindowManager {
     }
 
     std::string dataFolder_, drive_text_;
-    int drive_ = 0, backup_ = 0, cancel_ = 0;
+    int data_ = 0, drive_ = 0, backup_ = 0, cancel_ = 0;
 };
 
 }  // namespace

@@ -80,4 +80,13 @@ TEST_F(MakeBackupsTest, AFailingStepLeavesTheGenerationsAndTheDrivesArchive) {
     }
 }
 
+// The window names the data set it backs up.
+TEST_F(MakeBackupsTest, TheWindowShowsTheDataSetItBacksUp) {
+    host_.start(twsys::MakeBackups);
+    classlib::Window& w = host_.window("Make a Backup");
+    EXPECT_EQ(rt::clip(w.control("?GLO:DATADIR").screen), legacy::programState().dataFolder);
+    EXPECT_FALSE(legacy::programState().dataFolder.empty());
+    host_.close(w);
+}
+
 }  // namespace
