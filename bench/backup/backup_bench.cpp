@@ -10,9 +10,10 @@
 // Run by hand: build/bench/backup/bench_backup (wall-clock times; the ratio
 // is printed by Google Benchmark's counters as the two rows side by side).
 //
-// A run under nice -n 10 on the shared 8-core machine (load about 16), three
-// iterations each: backup 14.37 s against zip's 11.51 s (1.25x), restore
-// 2.65 s against unzip's 2.30 s (1.15x); the archive holds 39.6 MB.
+// A run under nice on the shared 8-core machine (17 Dec 2026, 23:42, load
+// about 12), three iterations each: backup 8.04 s against zip's 5.38 s
+// (1.49x), restore 1.56 s against unzip's 1.24 s (1.26x); the archive holds
+// 39.6 MB. (An earlier run at load 16: 1.25x and 1.15x.)
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -12,9 +12,10 @@
 //   indexes created after loading, then the same renames into place.
 // Run by hand: build/bench/upgrade/bench_upgrade; the ratio is printed at the end.
 //
-// A run under nice -n 10 on the shared 8-core machine (load about 15), three
-// iterations each, 14 files of the herd in an older layout: conversion
-// 20.31 s against the floor's 11.12 s (1.83x wall, 1.92x CPU).
+// A run under nice on the shared 8-core machine (17 Dec 2026, 23:43, load
+// about 11), three iterations each, 14 files of the herd in an older layout:
+// conversion 12.26 s against the floor's 7.72 s (1.59x wall, 1.45x CPU). (An
+// earlier run at load 15: 1.83x wall, 1.92x CPU.)
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
