@@ -904,8 +904,8 @@ int KeyedFile::read(bool forward) {
         anchorRid_ = row.rid;
         const bool skip = moved_.count(row.rid) != 0;
         if (!skip) takeRow(row);
-        // A row is read once: its image becomes the anchor without a copy.
-        anchorImage_.swap(row.image);
+        // The row stays whole in the batch: a reset back to it reads on from the batch (see reset).
+        anchorImage_ = row.image;
         if (skip) continue;
         return ok();
     }
@@ -1337,10 +1337,30 @@ int KeyedFile::reset(const std::string& position) {
     if (position.size() < 1 + sizeof(std::int64_t)) return fail(RecordNotFound);
     const int order = static_cast<unsigned char>(position[0]) - 1;
     if (order >= static_cast<int>(layout_.keys().size())) return fail(RecordNotFound);
-    const std::size_t range = order == order_ ? rangeComponents_ : 0;  // a view's range holds across resets
-    set(order);
-    rangeComponents_ = range;
-    std::memcpy(&anchorRid_, position.data() + 1, sizeof anchorRid_);
+    std::int64_t rid;
+    std::memcpy(&rid, position.data() + 1, sizeof rid);
+    // Back to a record of the batch in hand, in the same order: reading goes
+    // on from the batch, as current as a new read would be (read checks that
+    // nothing was written since), instead of reading it again from the first
+    // small batch. A view that reads ahead comes back to a row it has read
+    // for every page of rows.
+    std::size_t inBatch = cache_.size();
+    if (order == order_)
+        for (std::size_t i = 0; i < cache_.size(); ++i)
+            if (cache_[i].rid == rid) {
+                inBatch = i;
+                break;
+            }
+    if (inBatch < cache_.size()) {
+        cacheNext_ = inBatch;
+        moved_.clear();
+    } else {
+        const std::size_t range =
+            order == order_ ? rangeComponents_ : 0;  // a view's range holds across resets
+        set(order);
+        rangeComponents_ = range;
+    }
+    anchorRid_ = rid;
     anchorImage_.assign(buffer_.begin(), buffer_.end());
     std::size_t at = 1 + sizeof anchorRid_;
     if (order >= 0)

@@ -243,6 +243,37 @@ TEST_F(KeyedFileTest, PositionAndReset) {
     EXPECT_EQ(animal(file).number, 1u);
 }
 
+// A reset back to a record of the batch in hand reads on from that batch,
+// but never past a write made since: the changed record is read as it is now.
+TEST_F(KeyedFileTest, AResetIntoTheBatchInHandReadsOnAndSeesWritesSince) {
+    fill();
+    file.set(NumberKey);
+    ASSERT_EQ(file.next(), 0);
+    ASSERT_EQ(file.next(), 0);
+    const std::string second = file.position();
+    ASSERT_EQ(file.next(), 0);
+    ASSERT_EQ(file.reset(second), 0);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{2, 3, 4, 5}));
+
+    file.set(NumberKey);
+    ASSERT_EQ(file.next(), 0);
+    ASSERT_EQ(file.next(), 0);
+    ASSERT_EQ(file.next(), 0);
+    KeyedFile other(animals);
+    ASSERT_EQ(other.open(), 0);
+    other.clearRecord();
+    animal(other).number = 3;
+    ASSERT_EQ(other.get(NumberKey), 0);
+    SET_TEXT(animal(other).name, "Zelda");
+    ASSERT_EQ(other.put(), 0);
+    ASSERT_EQ(file.reset(second), 0);
+    ASSERT_EQ(file.next(), 0);
+    EXPECT_EQ(animal(file).number, 2u);
+    ASSERT_EQ(file.next(), 0);
+    EXPECT_EQ(animal(file).number, 3u);
+    EXPECT_EQ(TEXT(animal(file).name), "Zelda");
+}
+
 // Reading on from any record's position, either way, gives the rest of the
 // key's order; every statement such a read runs searches the key's index
 // (asked of SQLite's planner, so a scan shows whatever the file's size).
