@@ -2,7 +2,6 @@
 #include "herdlists/WeighingExport.h"
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <optional>
 
@@ -119,17 +118,12 @@ void WeighingExportWindow::Print() {
     // shared lock for a tenth of a second of the walk instead of taking it
     // again every time (so another program's write waits no longer).
     std::optional<storage::ReadPass> pass(std::in_place);
-    auto stretch = std::chrono::steady_clock::now();
     animals.ClearBuffer();
     animal.GROUPCODE = group;
     animals.SetOrderFromBuffer(shared::keyIndex("C10:GROUPCODEKEY"));
     while (animals.TryNext() == 0) {
         progress(++read, total);
-        if (const auto now = std::chrono::steady_clock::now();
-            now - stretch >= std::chrono::milliseconds(100)) {
-            pass->letGo();
-            stretch = now;
-        }
+        pass->breathe();
         if (animal.BREEDINGSTATUS == 9 || animal.ANIMALCLASS > 100) continue;
         if (!rt::equalNoCase(animal.GROUPCODE.clipped(), group)) break;
         if (animal.FATALMARK != 0) continue;

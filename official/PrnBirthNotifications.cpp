@@ -44,6 +44,7 @@
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/ReadPass.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
@@ -260,10 +261,13 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             if (breed.empty()) return true;
             dict::FileAccessClass& animals = dict::Access::ZTC10();
             const dict::ZTC10Record& calf = dict::C10();
+            // Six look-ups a calf: the files keep their shared locks between them.
+            storage::ReadPass pass;
             animals.ClearBuffer();
             dict::C10().BREEDCODE = breed;
             animals.SetOrderFromBuffer(shared::keyIndex("C10:BREEDCODEKEY"));
             while (animals.TryNext() == 0) {
+                pass.breathe();
                 if (calf.BREEDINGSTATUS == 9 || calf.ANIMALCLASS > 100) continue;
                 if (!rt::equalNoCase(calf.BREEDCODE.clipped(), breed)) break;
                 if (calf.DATEOFBIRTH < fromDate_ || calf.DATEOFBIRTH > toDate_) continue;
@@ -453,7 +457,10 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                                  rows.SetOrder(-1);
                                  while (rows.TryNext() == 0)
                                      if (rows.TryDeleteRecord() != 0) return false;
+                                 // A dozen look-ups a calf: the files keep their shared locks between them.
+                                 storage::ReadPass pass;
                                  for (std::uint32_t number : tagged) {
+                                     pass.breathe();
                                      if (!readInto(animals, "C10:ANIMALNUMBERKEY",
                                                    [&] { dict::C10().ANIMALNUMBER = number; }) ||
                                          !notificationAsked())

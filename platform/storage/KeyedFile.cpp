@@ -80,7 +80,8 @@ using WriteHold = FolderHold<&FolderLock::beginWrite, &FolderLock::endWrite>;
 //
 // In a read pass (ReadPass.h) the file keeps its shared lock from here on. A
 // commit of several files found under way may wait on the locks the pass
-// keeps, so they are let go before the read waits for it.
+// keeps, so they are let go before the read waits for it; inside the
+// thread's own transaction no one else can be committing.
 template <class Read>
 int consistentRead(const std::shared_ptr<Connection>& connection, const Read& read) {
     Connection* c = connection.get();
@@ -92,7 +93,10 @@ int consistentRead(const std::shared_ptr<Connection>& connection, const Read& re
         const int rc = read();
         if (lock->stillCurrent(ticket)) return rc;
     }
-    detail::releaseHeldReads();
+    if (lock->holdsTransaction())
+        detail::holdForPass(connection);  // nobody else writes in the folder while it lasts
+    else
+        detail::releaseHeldReads();
     if (const int rc = lock->beginRead(c->lockWait())) return rc;
     const int rc = read();
     lock->endRead();

@@ -52,6 +52,11 @@ ReadPass::~ReadPass() {
 
 void ReadPass::letGo() {
     detail::releaseHeldReads();
+    since_ = std::chrono::steady_clock::now();
+}
+
+void ReadPass::breathe() {
+    if (std::chrono::steady_clock::now() - since_ >= std::chrono::milliseconds(100)) letGo();
 }
 
 namespace detail {

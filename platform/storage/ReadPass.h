@@ -13,6 +13,7 @@
 // A report runs each of its portions in a pass. Passes nest.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 namespace storage {
@@ -26,9 +27,14 @@ class ReadPass {
     ReadPass(const ReadPass&) = delete;
     ReadPass& operator=(const ReadPass&) = delete;
 
-    // Lets the locks go now; the pass goes on (a long walk does so every
-    // stretch of its work, so no writer waits longer).
+    // Lets the locks go now; the pass goes on.
     void letGo();
+    // Lets the locks go when they have been kept a tenth of a second: a long
+    // walk calls it at every record, so no writer waits longer than that.
+    void breathe();
+
+  private:
+    std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
 };
 
 namespace detail {
