@@ -62,6 +62,22 @@
 namespace qthost {
 
 namespace {
+// A group's row of its container takes spare height only while the group
+// shows: a hidden group (a panel shown on demand) leaves no gap.
+void stretchGroupRow(QWidget& group, bool shown) {
+    QWidget* container = group.parentWidget();
+    if (!container || !container->layout()) return;
+    QList<QGridLayout*> grids = container->layout()->findChildren<QGridLayout*>();
+    if (auto* own = qobject_cast<QGridLayout*>(container->layout())) grids.push_back(own);
+    for (QGridLayout* grid : grids) {
+        const int index = grid->indexOf(&group);
+        if (index < 0) continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        if (grid->rowStretch(row) != (shown ? 1 : 0)) grid->setRowStretch(row, shown ? 1 : 0);
+        return;
+    }
+}
 
 // A page file drawn for a view of `view` pixels: at `zoom` times the view's
 // width, or fitted into the view when no zoom is given. A page taller than
@@ -290,6 +306,7 @@ void QtWindow::syncControl(Control& c, View& v) {
             break;
         case ControlType::Group:
             static_cast<QGroupBox*>(w)->setTitle(toQt(c.text));
+            stretchGroupRow(*w, !c.hidden);
             break;
         case ControlType::Progress: {
             auto* bar = static_cast<QProgressBar*>(w);
