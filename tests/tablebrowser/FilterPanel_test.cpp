@@ -2,11 +2,14 @@
 // dragged from the list or edited in place, applied as the list's filter,
 // reset, saved and loaded, and the filter method switched in the global settings.
 #include <algorithm>
+#include <filesystem>
 
 #include "dictionary/Records.h"
 #include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
+#include "shared/ProTaalClass.h"
 #include "tablebrowser/classes/PROATTRIBUTECLASS.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
 #include "tablebrowser/tool/TableBrowserLinks.h"
@@ -239,6 +242,32 @@ TEST_F(FilterPanelTest, AQuerySavedUnderItsNameLoadsAndAppliesAgain) {
     windows.press(w, "?FILTER");
     EXPECT_TRUE(windows.isOpen("Filter: ZtC10"));
     windows.close(windows.window("Filter: ZtC10"));
+    windows.close(w);
+}
+
+TEST_F(FilterPanelTest, InAfrikaansThePanelShowsItsOwnTexts) {
+    struct Afrikaans {
+        explicit Afrikaans(const std::filesystem::path& folder) {
+            translator.INIT("VLK", folder.string(), 1, 2, true, true);
+            shared::installTranslator("vlk01");
+            shared::GLO().LANGUAGENO = 2;
+        }
+        ~Afrikaans() {
+            classlib::windowServices().translate = nullptr;
+            classlib::windowServices().translateText = nullptr;
+            translator.KILL();
+        }
+        shared::PROTAALCLASS translator;
+    } afrikaans(folder_);
+    classlib::Window& w = open();
+    windows.press(w, "?FILTER");
+    EXPECT_EQ("Datafiltersentrum", w.control("?QBEGROUP").text);
+    EXPECT_EQ("Pas Toe", w.control("?BUTTONAPPLY").text);
+    EXPECT_EQ("Laai Navraag", w.control("?BUTTONLOADQUERY").text);
+    const auto& columns = w.control("?FILTERLIST").format.columns;
+    ASSERT_EQ(4u, columns.size());
+    EXPECT_EQ("Kolom", columns[0].heading);
+    EXPECT_EQ("Verbindende Operateur", columns[3].heading);
     windows.close(w);
 }
 
