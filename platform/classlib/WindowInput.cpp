@@ -325,6 +325,14 @@ void Window::userRightClick(int id, int row, int column) {
 void Window::userDoubleClick(int id, int row, int column) {
     Control& c = (*this)[id];
     if (c.type != ControlType::List) throw std::logic_error("control " + c.equate + " is no list");
+    if (row == 0 && c.rows.empty()) {
+        // A double click on a list without rows: the list gets the key alone
+        // (a filter panel starts its first row so).
+        if (!takesInput(c)) throw std::logic_error("control " + c.equate + " cannot be clicked now");
+        userFocus(id);
+        userKey(Key::MouseLeft2);
+        return;
+    }
     userPick(id, row, column);
     userKey(Key::MouseLeft2);
     if (!isAlert(Key::MouseLeft2) &&

@@ -271,6 +271,16 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::MouseButtonDblClick: {
+            // A list without rows has no cell to report the double click: the list takes it as a key.
+            if (!property.isValid() || !inputEnabled_) break;
+            const int id = property.toInt();
+            auto found = views_.find(id);
+            if (found != views_.end() && found->second.table && watched == found->second.table->viewport() &&
+                window_.exists(id) && window_[id].rows.empty())
+                act([&] { window_.userDoubleClick(id, 0, 0); });
+            break;
+        }
         case QEvent::MouseMove: {
             if (!property.isValid()) break;
             const int id = property.toInt();

@@ -207,6 +207,10 @@ TEST_F(FilterPanelTest, RowsAreAddedChangedAndDeletedInPlaceAndARowThatDoesNotFi
     windows.pick(w, "?FILTERLIST", 1);
     windows.key(w, Key::Delete);
     EXPECT_TRUE(panelRows(w).empty());
+    windows.doubleClick(w, "?FILTERLIST", 0);  // on the empty panel: its first row
+    EXPECT_TRUE(windows.visible(w, "?FilterCellDrop"));
+    windows.key(w, Key::Esc);
+    EXPECT_TRUE(panelRows(w).empty());
     windows.close(w);
 }
 

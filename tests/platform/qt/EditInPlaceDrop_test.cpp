@@ -89,4 +89,28 @@ TEST_F(QtEditInPlaceDrop, TheComboStandsOverTheEditingListsCellAndGivesTheChoice
     ASSERT_TRUE(host.waitUntil([&] { return done; }));
 }
 
+// A double click on a list without rows reaches the list as its key (a
+// filter panel starts its first row so); on a list with rows it is the row's.
+TEST_F(QtEditInPlaceDrop, ADoubleClickOnAListWithoutRowsReachesTheList) {
+    Rule buffer;
+    ViewTable rules{{UseBinding::of(buffer.code), UseBinding::of(buffer.op)}};
+    ViewTable other{{UseBinding::of(buffer.code), UseBinding::of(buffer.op)}};
+    int doubleClicks = 0;
+    bool done = false;
+    host.start([&] {
+        RuleWindow w(rules, other);
+        w.browse->TakeKey = [&](int key) { return key == Key::MouseLeft2 && ++doubleClicks; };
+        w.Run();
+        done = true;
+    });
+    Window& w = window("Rules");
+    auto* list = qobject_cast<QTableView*>(widget(w, "?Rules"));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    host.settle();
+    EXPECT_EQ(doubleClicks, 1);
+    click(w, "?Close");
+    ASSERT_TRUE(host.waitUntil([&] { return done; }));
+}
+
 }  // namespace
