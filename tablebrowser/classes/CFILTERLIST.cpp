@@ -29,6 +29,14 @@ bool ends(std::string_view connector) {
     return rt::upper(connector).find("DONE") != std::string::npos;
 }
 
+// The last row's connector before a row is added after it: it goes on with "AND".
+void goOn(std::string& connector) {
+    if (rt::upper(rt::clip(connector)) == "DONE")
+        connector = "AND";
+    else if (rt::upper(rt::clip(connector)) == "...) DONE")
+        connector = "...) AND";
+}
+
 // A row's part in the settings file: between "[" and "]" when it holds a ",".
 std::string entryPart(std::string_view part) {
     const std::string text = rt::clip(part);
@@ -281,13 +289,7 @@ void CFILTERLIST::showRows() {
 
 void CFILTERLIST::addRows() {
     if (!panel_ || panel_->EIP.Editing()) return;
-    if (!FILTERQ.empty()) {
-        std::string& last = FILTERQ.back().CONNECTION;
-        if (rt::upper(rt::clip(last)) == "DONE")
-            last = "AND";
-        else if (rt::upper(rt::clip(last)) == "...) DONE")
-            last = "...) AND";
-    }
+    if (!FILTERQ.empty()) goOn(FILTERQ.back().CONNECTION);
     showRows();
     // The new row goes below the last one.
     panel_->EIP.Scroll(classlib::Event::ScrollBottom);
@@ -389,13 +391,7 @@ void CFILTERLIST::RESET() {
 }
 
 void CFILTERLIST::ADDROW(FilterRow row) {
-    if (!FILTERQ.empty()) {
-        std::string& last = FILTERQ.back().CONNECTION;
-        if (rt::upper(rt::clip(last)) == "DONE")
-            last = "AND";
-        else if (rt::upper(rt::clip(last)) == "...) DONE")
-            last = "...) AND";
-    }
+    if (!FILTERQ.empty()) goOn(FILTERQ.back().CONNECTION);
     if (rt::clip(row.CONNECTION).empty()) row.CONNECTION = "DONE";
     FILTERQ.push_back(std::move(row));
     SAVED = 0;
