@@ -236,6 +236,12 @@ class BrowseWindow : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
+        // The table's columns come after the window's texts are translated:
+        // every table shares this window's layout, and its headings are the
+        // fields' names, which no language changes.
+        std::vector<int> widths;
+        for (const Column& column : columns_) widths.push_back(column.settings.colwidth);
+        setWidths(widths);
         // The layout names no font of its own, so the one chosen with "Change
         // Font" is kept in the set "font_anybrowse" and comes back next time.
         font_.INIT(window, "anybrowse");
@@ -404,9 +410,6 @@ class BrowseWindow : public classlib::WindowManager {
             if (!column.formats) column.settings.colformat = 0;
             columns_.push_back(std::move(column));
         }
-        std::vector<int> widths;
-        for (const Column& column : columns_) widths.push_back(column.settings.colwidth);
-        setWidths(widths);
     }
 
     void setWidths(const std::vector<int>& widths) {

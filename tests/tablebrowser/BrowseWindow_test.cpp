@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "dictionary/Records.h"
 #include "platform/classlib/WindowEvents.h"
+#include "platform/classlib/WindowServices.h"
+#include "shared/ProTaalClass.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
 #include "tablebrowser/tool/TableBrowserLinks.h"
 #include "tests/tablebrowser/TableBrowserFixture.h"
@@ -293,6 +296,33 @@ TEST_F(BrowseWindowTest, TheChosenFontComesBackOnReopeningAndTheWindowsItOpensSh
     EXPECT_FALSE(std::filesystem::exists(folder_ / "setting_font_Find.xml"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "setting_font_SetSortKey.xml"));
     windows.close(animals);
+}
+
+TEST_F(BrowseWindowTest, InAfrikaansEachTablesWindowOpensTranslatedWithoutANoticeFromTheTranslator) {
+    struct Afrikaans {
+        explicit Afrikaans(const std::filesystem::path& folder) {
+            translator.INIT("VLK", folder.string(), 1, 2, true, true);
+            shared::installTranslator("vlk01");
+            shared::GLO().LANGUAGENO = 2;
+        }
+        ~Afrikaans() {
+            classlib::windowServices().translate = nullptr;
+            classlib::windowServices().translateText = nullptr;
+            translator.KILL();
+        }
+        shared::PROTAALCLASS translator;
+    } afrikaans(folder_);
+    for (const auto& [label, title, columns] : {std::tuple{"ZTC10", "ZtC10", 95u}, {"ZTC13", "ZtC13", 0u}}) {
+        windows.start([&, label = label] { browser(label).BROWSE(); });
+        classlib::Window& w = windows.window(title);
+        EXPECT_EQ("Sluit Venster", w.control("?CLOSE").text);
+        if (columns) {
+            EXPECT_EQ(columns, w.control("?LIST").format.columns.size());
+        }
+        EXPECT_EQ("AnimalNumber", w.control("?LIST").format.columns.at(0).heading);
+        windows.close(w);
+    }
+    EXPECT_TRUE(host.shown().empty()) << host.shown().front().box.caption;
 }
 
 TEST_F(BrowseWindowTest, AHandheldTableWhoseDataSourceIsMissingIsSaidAndTheToolGoesOn) {
