@@ -127,10 +127,13 @@ class ExportWindow : public classlib::WindowManager {
     void chooseFile() {
         classlib::FileDialogRequest request;
         request.kind = classlib::FileDialogRequest::Kind::Save;
-        request.title = "Export File";
-        request.filters = {{"Comma separated values", "*.csv"},
-                           {"Extensible Markup Language", "*.xml"},
-                           {"JavaScript Object Notation", "*.json"}};
+        const auto text = [](const char* english) {
+            return classlib::translateText("EXPORTWINDOW", english);
+        };
+        request.title = text("Export File");
+        request.filters = {{text("Comma separated values"), "*.csv"},
+                           {text("Extensible Markup Language"), "*.xml"},
+                           {text("JavaScript Object Notation"), "*.json"}};
         std::string start = rt::clip(fileName_);
         if (const auto dot = start.rfind('.'); dot != std::string::npos && dot > 0) start.erase(dot);
         request.fileName = start;

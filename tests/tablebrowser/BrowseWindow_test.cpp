@@ -320,6 +320,11 @@ TEST_F(BrowseWindowTest, InAfrikaansEachTablesWindowOpensTranslatedWithoutANotic
             EXPECT_EQ(columns, w.control("?LIST").format.columns.size());
         }
         EXPECT_EQ("AnimalNumber", w.control("?LIST").format.columns.at(0).heading);
+        // The export's file dialog too.
+        windows.answerFile(std::nullopt);
+        windows.press(w, "?EXPORTBUTTON");
+        EXPECT_TRUE(windows.asked().back().starts_with("save: Uitvoerl")) << windows.asked().back();
+        windows.press(windows.window("Uitvoer"), "?CANCELEXPORTBUTTON");
         windows.close(w);
     }
     EXPECT_TRUE(host.shown().empty()) << host.shown().front().box.caption;
