@@ -8,6 +8,7 @@
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
@@ -184,7 +185,8 @@ class QueueWindow : public classlib::WindowManager {
     }
 
     void showRow() {
-        window.setText(status_[0], "Row " + std::to_string(window[list_].selection) + " / " +
+        window.setText(status_[0], classlib::translateText("P1$QWINDOW", "Row") + " " +
+                                       std::to_string(window[list_].selection) + " / " +
                                        std::to_string(queue_.records()));
     }
 
@@ -194,9 +196,11 @@ class QueueWindow : public classlib::WindowManager {
         editing_ = true;
         editColumn_ = column;
         const ViewColumn& shown = columns_[static_cast<std::size_t>(column - 1)];
-        window.setText(status_[1], "Column " + std::to_string(column));
+        window.setText(status_[1],
+                       classlib::translateText("P1$QWINDOW", "Column") + " " + std::to_string(column));
         window.disable(list_);
-        window.setText(picturePrompt_, "Picture - " + shown.PFIELDNAME + ": ");
+        window.setText(picturePrompt_,
+                       classlib::translateText("P1$QWINDOW", "Picture") + " - " + shown.PFIELDNAME + ": ");
         picture_ = shown.PICTURE;
         window.unhide(picturePrompt_);
         window.unhide(pictureEntry_);

@@ -20,6 +20,7 @@
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
@@ -309,9 +310,12 @@ class EditForm : public classlib::WindowManager {
         }
         window.setReadOnly(editor(), row.DISABLED);
         window[editor()].font.style = 700;
-        window.setText(status_[0], "Column " + std::to_string(to) + " / " + std::to_string(rows_.size()));
+        const auto text = [](const char* english) { return classlib::translateText("EDITWINDOW", english); };
+        window.setText(status_[0],
+                       text("Column") + " " + std::to_string(to) + " / " + std::to_string(rows_.size()));
         window.setText(status_[1], row.FIELDTYPE);
-        window.setText(status_[2], "Size: " + std::to_string(row.FIELDLEN) + "  Picture: " + row.PICTURE);
+        window.setText(status_[2], text("Size:") + " " + std::to_string(row.FIELDLEN) + "  " +
+                                       text("Picture:") + " " + row.PICTURE);
         window.display(editor());
         window.select(editor());
     }

@@ -318,6 +318,20 @@ TEST_F(BrowseWindowTest, InAfrikaansEachTablesWindowOpensTranslatedWithoutANotic
         EXPECT_EQ("Sluit Venster", w.control("?CLOSE").text);
         if (columns) {
             EXPECT_EQ(columns, w.control("?LIST").format.columns.size());
+            // The record form's and the information viewer's status bars.
+            windows.pick(w, "?LIST", 1);
+            windows.press(w, "?EDIT");
+            classlib::Window& form = windows.window("Wysig ZtC10");
+            EXPECT_TRUE(form.control("?Status:1").text.starts_with("Kolom 1 / "))
+                << form.control("?Status:1").text;
+            EXPECT_TRUE(form.control("?Status:3").text.starts_with("Grootte: "))
+                << form.control("?Status:3").text;
+            windows.press(form, "?CANCELBUTTON");
+            windows.press(w, "?INFOBUTTON");
+            classlib::Window& info = windows.window("Info");
+            EXPECT_TRUE(info.control("?Status:1").text.starts_with("Ry 1 / "))
+                << info.control("?Status:1").text;
+            windows.close(info);
         }
         EXPECT_EQ("AnimalNumber", w.control("?LIST").format.columns.at(0).heading);
         // The export's file dialog too.
