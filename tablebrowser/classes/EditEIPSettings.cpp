@@ -5,6 +5,7 @@
 
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/classlib/WindowUse.h"
 #include "tablebrowser/classes/PROFONTCLASS.h"
 
@@ -90,6 +91,8 @@ class EIPSettingsWindow : public classlib::WindowManager {
     void dropList(const char* equate, std::vector<std::pair<std::string, std::string>> items,
                   std::int32_t& value) {
         const int id = window.add(ControlType::DropList, equate, {}, group_);
+        // The items are this window's texts too.
+        for (auto& [text, stored] : items) text = classlib::translateText("EIPSETTINGWINDOW", text);
         window.setItems(id, std::move(items));
         window.setUse(id, classlib::UseBinding::of(value));
     }

@@ -7,8 +7,6 @@
 
 #include "dictionary/Records.h"
 #include "platform/classlib/WindowEvents.h"
-#include "platform/classlib/WindowServices.h"
-#include "shared/ProTaalClass.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
 #include "tablebrowser/tool/TableBrowserLinks.h"
 #include "tests/tablebrowser/TableBrowserFixture.h"
@@ -299,19 +297,7 @@ TEST_F(BrowseWindowTest, TheChosenFontComesBackOnReopeningAndTheWindowsItOpensSh
 }
 
 TEST_F(BrowseWindowTest, InAfrikaansEachTablesWindowOpensTranslatedWithoutANoticeFromTheTranslator) {
-    struct Afrikaans {
-        explicit Afrikaans(const std::filesystem::path& folder) {
-            translator.INIT("VLK", folder.string(), 1, 2, true, true);
-            shared::installTranslator("vlk01");
-            shared::GLO().LANGUAGENO = 2;
-        }
-        ~Afrikaans() {
-            classlib::windowServices().translate = nullptr;
-            classlib::windowServices().translateText = nullptr;
-            translator.KILL();
-        }
-        shared::PROTAALCLASS translator;
-    } afrikaans(folder_);
+    const AfrikaansWindows afrikaans(folder_);
     for (const auto& [label, title, columns] : {std::tuple{"ZTC10", "ZtC10", 95u}, {"ZTC13", "ZtC13", 0u}}) {
         windows.start([&, label = label] { browser(label).BROWSE(); });
         classlib::Window& w = windows.window(title);

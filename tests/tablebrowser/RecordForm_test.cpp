@@ -556,6 +556,7 @@ TEST_F(BrowseFormTest, GlobalSettingsShowWhatIsStoredAndKeepItWhenSavedUnchanged
     EXPECT_EQ("1", windows.screen(eip, "?THISTABSAVE"));
     EXPECT_EQ("1", windows.screen(eip, "?THISTABRETAIN"));
     EXPECT_EQ("1", windows.screen(eip, "?THISARROWRETAINCOL"));
+    EXPECT_EQ("Always", eip.control("?THISTABSAVE").items.at(1).first);
     windows.press(eip, "?CLOSE");
     windows.press(g, "?SAVEBUTTON");
     for (const auto& [name, value] : {std::pair{"CSVSeparator", ";"},
@@ -568,6 +569,26 @@ TEST_F(BrowseFormTest, GlobalSettingsShowWhatIsStoredAndKeepItWhenSavedUnchanged
                                       {"DeleteAction", "1"}})
         EXPECT_EQ(value, settings.VALUE(name)) << name;
     EXPECT_TRUE(host.shown().empty());
+    windows.close(w);
+}
+
+TEST_F(BrowseFormTest, TheEditInPlaceChoicesAreListedInAfrikaans) {
+    settings.SET("AskProcedure", "0");
+    const AfrikaansWindows afrikaans(folder_);
+    windows.start([this] { animals().BROWSE(); });
+    classlib::Window& w = windows.window("ZtC10");
+    windows.answerPopup(6);
+    windows.press(w, "?TOOLSBUTTON");
+    classlib::Window& g = windows.window("Globale Instellings");
+    windows.press(g, "?CONFIGUREEIPBUTTON");
+    classlib::Window& eip = windows.window("Wysig-in-plek Instellings");
+    const auto& items = eip.control("?THISTABSAVE").items;
+    ASSERT_EQ(4u, items.size());
+    EXPECT_EQ((std::pair<std::string, std::string>{"Verstek", "0"}), items[0]);
+    EXPECT_EQ((std::pair<std::string, std::string>{"Altyd", "1"}), items[1]);
+    EXPECT_EQ("Na", eip.control("?THISEIPINSERT").items.at(1).first);
+    windows.press(eip, "?CLOSE");
+    windows.press(g, "?CANCELBUTTON");
     windows.close(w);
 }
 

@@ -3,18 +3,39 @@
 // and the headless host that runs the table browser's windows.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/login/LoginKit.h"
 #include "platform/runtime/IniClass.h"
 #include "shared/Globals.h"
+#include "shared/ProTaalClass.h"
 #include "tests/platform/login/ScriptedUi.h"
 #include "tests/support/DataSetFolderTest.h"
 
 namespace tablebrowser {
+
+// The windows opened while it lives are translated into Afrikaans from the
+// shipped texts (the fixture's tear-down sets English again).
+struct AfrikaansWindows {
+    explicit AfrikaansWindows(const std::filesystem::path& folder) {
+        translator.INIT("VLK", folder.string(), 1, 2, true, true);
+        shared::installTranslator("vlk01");
+        shared::GLO().LANGUAGENO = 2;
+    }
+    ~AfrikaansWindows() {
+        classlib::windowServices().translate = nullptr;
+        classlib::windowServices().translateText = nullptr;
+        translator.KILL();
+    }
+    AfrikaansWindows(const AfrikaansWindows&) = delete;
+    AfrikaansWindows& operator=(const AfrikaansWindows&) = delete;
+    shared::PROTAALCLASS translator;
+};
 
 class TableBrowserTest : public testsupport::DataSetFolderTest {
   protected:
