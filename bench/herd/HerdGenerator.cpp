@@ -109,6 +109,7 @@ constexpr std::array<Code, 4> ailments{
     {{"VAC", "Vaccination"}, {"TIC", "Ticks"}, {"WRM", "Worms"}, {"EYE", "Pinkeye"}}};
 constexpr std::array<Code, 4> treatments{
     {{"V01", "Multivalent vaccine"}, {"D01", "Dip"}, {"W01", "Dosing"}, {"A01", "Antibiotic"}}};
+constexpr std::array<Code, 3> userMarks{{{"SL", "To be sold"}, {"VT", "See the vet"}, {"SH", "Show animal"}}};
 constexpr std::array<Code, 4> traits{
     {{"FRAM", "Frame"}, {"MUSC", "Muscling"}, {"LEGS", "Feet and legs"}, {"TEMP", "Temperament"}}};
 constexpr std::array<const char*, 8> noteTexts{"Calved without help",      "Treated for lameness",
@@ -205,18 +206,21 @@ class Writer {
 class Generator {
   public:
     Generator(const HerdOptions& options)
-        : options_(options), random_(options.seed * 0x2545F4914F6CDD1Dull + 7) {
+        : options_(options),
+          random_(options.seed * 0x2545F4914F6CDD1Dull + 7),
+          extra_(options.seed * 0x9E3779B97F4A7C15ull + 11) {
         firstSeason_ = options.lastYear - options.years + 1;
         lastDay_ = rt::dayNumber(options.lastYear, 12, 31);
     }
 
     HerdSummary run() {
-        for (int f :
-             {dict::file::ZTS01, dict::file::DBMONTH, dict::file::ZTB10, dict::file::ZTH10, dict::file::ZTG10,
-              dict::file::ZTS20, dict::file::ZTL10,   dict::file::ZTV10, dict::file::ZTV11, dict::file::ZTT10,
-              dict::file::ZTT11, dict::file::ZTC10,   dict::file::ZTC90, dict::file::ZTC15, dict::file::ZTC16,
-              dict::file::ZTA10, dict::file::ZTM10,   dict::file::ZTP10, dict::file::ZTP11, dict::file::ZTV20,
-              dict::file::ZTC13, dict::file::ZTC40,   dict::file::ZTC41})
+        for (int f : {dict::file::ZTS01, dict::file::DBMONTH, dict::file::ZTB10, dict::file::ZTH10,
+                      dict::file::ZTG10, dict::file::ZTS20,   dict::file::ZTL10, dict::file::ZTV10,
+                      dict::file::ZTV11, dict::file::ZTT10,   dict::file::ZTT11, dict::file::ZTC10,
+                      dict::file::ZTC90, dict::file::ZTC15,   dict::file::ZTC16, dict::file::ZTA10,
+                      dict::file::ZTM10, dict::file::ZTP10,   dict::file::ZTP11, dict::file::ZTV20,
+                      dict::file::ZTC13, dict::file::ZTC40,   dict::file::ZTC41, dict::file::ZTG11,
+                      dict::file::ZTU10})
             writers_.emplace(f, std::make_unique<Writer>(f));
         writeCodes();
         plan();
@@ -230,6 +234,7 @@ class Generator {
         }
         serviceForNextSeason();
         writeBirthGroups();
+        writeBreedingGroups();
         writeAnimals();
         HerdSummary summary;
         for (auto& [file, writer] : writers_) {
@@ -324,6 +329,32 @@ class Generator {
                 out(dict::file::ZTT11).add(s);
             }
         }
+    }
+
+    // One breeding group per herd for the last season, with a bull of the
+    // herd that is still there; and the user's marks.
+    void writeBreedingGroups() {
+        for (std::size_t h = 0; h < herds.size(); ++h) {
+            dict::ZTG11Record g{};
+            g.BREEDINGGROUP = breedingGroup(static_cast<int>(h));
+            g.DESCRIPTION = std::string("Cows of ") + herds[h].description;
+            for (std::uint32_t bull : bulls_)
+                if (animals_[bull - 1].herd == static_cast<int>(h) && !animals_[bull - 1].leaves)
+                    g.SIRENUMBER = bull;
+            g.DATEIN = rt::dayNumber(options_.lastYear, 10, 1);
+            g.TYPEOFCYCLE = 1;  // natural service
+            out(dict::file::ZTG11).add(g);
+        }
+        for (const Code& c : userMarks) {
+            dict::ZTU10Record u{};
+            u.USERMARK = c.code;
+            u.DESCRIPTION = c.description;
+            out(dict::file::ZTU10).add(u);
+        }
+    }
+
+    static std::string breedingGroup(int herd) {
+        return std::string("BG") + herds[static_cast<std::size_t>(herd)].code;
     }
 
     void writeBirthGroups() {
@@ -587,6 +618,9 @@ class Generator {
         k.YEARLETTER = std::to_string(calf.birthYear);
         k.SEQUENCENUMBER = static_cast<std::uint16_t>(std::min<std::uint32_t>(calf.sequence, 65535));
         k.GROUPCODE = birthGroup(calf.birthYear);
+        // Most registered calves of the last season are still to be notified to the society.
+        if (k.FORREGISTRATION && calf.birthYear == options_.lastYear && extra_.chance(0.8))
+            k.PRINTBIRTHNOTIFICATION = 1;
         out(dict::file::ZTC16).add(k);
 
         Animal& mother = animals_[cowNumber - 1];
@@ -671,10 +705,17 @@ class Generator {
         m.PHASENUMBER = phase;
         m.GROUPCODE = herds[a.herd].code;
         m.CONDITIONSCORE = 3.0f;
+        // Gain per day of age (from the birth mass) and per day since the
+        // weighing before (the birth for the first), kept to 2 decimals as
+        // the weighing services keep them (no dam-age correction: the herd
+        // has no correction table).
         const int age = day - a.born;
         if (age > 0) {
-            m.AVEDAYAGE = static_cast<double>(age);
-            m.AVEDAILYGAIN = static_cast<double>(mass - a.birthMass) / age;
+            m.AVEDAYAGE = std::round(100.0 * (mass - a.birthMass) / age) / 100.0;
+            const bool before = a.lastMassDate > a.born && a.lastMassDate < day;
+            const int days = before ? day - a.lastMassDate : age;
+            const int from = before ? a.lastMass : a.birthMass;
+            m.AVEDAILYGAIN = std::round(100.0 * (mass - from) / days) / 100.0;
         }
         if (a.dam) {
             m.DAMNUMBER = a.dam;
@@ -807,7 +848,12 @@ class Generator {
                 if (a.alive(day)) treat(a, day, 1 + static_cast<int>(random_.below(3)));
             }
             const DayNumber weighing = rt::dayNumber(year, 5, 1) + random_.between(0, 20);
-            if (a.alive(weighing)) weigh(a, weighing, massAt(a, weighing - a.born), 0);
+            // A grown animal's mass goes up and down with the season's grazing.
+            if (a.alive(weighing))
+                weigh(a, weighing,
+                      static_cast<std::uint16_t>(
+                          std::lround(massAt(a, weighing - a.born) * extra_.factor(0.05))),
+                      0);
         }
     }
 
@@ -873,6 +919,12 @@ class Generator {
             r.TYPEOFCYCLE = a.lastBredType;
             r.CICDATE = a.checked;
             r.EXPECTEDCALVINGDATE = a.expectedCalving;
+            // The cows still in the herd run in their herd's breeding group;
+            // some animals carry a mark of the user's.
+            if (!a.leaves && a.sex == dict::sex::female && a.lactation > 0)
+                r.BREEDINGGROUP = breedingGroup(a.herd);
+            if (!a.leaves && extra_.chance(0.1))
+                r.USERMARKCODE1 = userMarks[extra_.below(userMarks.size())].code;
             r.BREEDINGSTATUS = a.checked && a.lastBred > a.lastCalving ? dict::breeding_status::inCalf
                                                                        : dict::breeding_status::open;
             if (a.noted) r.ISNOTES = "1";
@@ -932,6 +984,8 @@ class Generator {
 
     HerdOptions options_;
     Random random_;
+    // The draws of what was added to the herd later, so the rest stays as it was.
+    Random extra_;
     int firstSeason_ = 0;
     int minBirthYear_ = 99999;
     DayNumber lastDay_ = 0;

@@ -4,6 +4,7 @@
 // codes they name), and the managers read it as any data set.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -153,6 +154,62 @@ TEST_F(HerdGeneratorTest, RecordsHangTogether) {
     for (const auto& p : history) EXPECT_TRUE(departed.count(p.ANIMALNUMBER));
     for (const char* file : {"ZTM10", "ZTV20", "ZTC13", "ZTC40", "ZTC41"})
         EXPECT_GT(summary.records.at(file), 0u) << file;
+}
+
+TEST_F(HerdGeneratorTest, WeighingsBreedingGroupsMarksAndNotificationsAreAsTheProgramKeepsThem) {
+    const herd::HerdSummary summary = herd::generateHerd(folder_, 600, 5, 2);
+    const auto animals = readAll<ZTC10Record>(folder_, file::ZTC10);
+    // Each weighing's gain per day of age (from the birth mass) and per day
+    // since the weighing before (the birth for the first), to 2 decimals.
+    std::map<std::uint32_t, std::pair<std::int32_t, int>> before;  // date and mass of the last weighing
+    std::map<std::uint32_t, std::set<int>> adultMasses;
+    for (const auto& m : readAll<ZTM10Record>(folder_, file::ZTM10)) {
+        const ZTC10Record& a = animals.at(m.ANIMALNUMBER - 1);
+        const int age = m.RECORDDATE - a.DATEOFBIRTH;
+        if (age <= 0) continue;
+        EXPECT_NEAR(m.AVEDAYAGE.value().toDouble(), (m.MASS - a.BIRTHMASS) / static_cast<double>(age), 0.006);
+        EXPECT_LT(std::abs(m.AVEDAYAGE.value().toDouble()), 3.0) << "kg a day";
+        const auto last = before.find(m.ANIMALNUMBER);
+        const bool previous = last != before.end() && last->second.first > a.DATEOFBIRTH;
+        const double gain =
+            previous ? (m.MASS - last->second.second) / static_cast<double>(m.RECORDDATE - last->second.first)
+                     : (m.MASS - a.BIRTHMASS) / static_cast<double>(age);
+        EXPECT_NEAR(m.AVEDAILYGAIN.value().toDouble(), gain, 0.006);
+        before[m.ANIMALNUMBER] = {m.RECORDDATE, m.MASS};
+        if (age > 1500) adultMasses[m.ANIMALNUMBER].insert(m.MASS);
+    }
+    int varied = 0;
+    for (const auto& [number, masses] : adultMasses) varied += masses.size() > 1;
+    EXPECT_GT(varied, 0) << "a grown animal's yearly masses differ";
+
+    // Breeding groups and marks the animals name are there.
+    std::set<std::string> groups, marks;
+    for (const auto& g : readAll<ZTG11Record>(folder_, file::ZTG11)) groups.insert(text(g.BREEDINGGROUP));
+    for (const auto& u : readAll<ZTU10Record>(folder_, file::ZTU10)) marks.insert(text(u.USERMARK));
+    int grouped = 0, marked = 0;
+    for (const auto& a : animals) {
+        if (!text(a.BREEDINGGROUP).empty()) {
+            ++grouped;
+            EXPECT_TRUE(groups.count(text(a.BREEDINGGROUP))) << text(a.BREEDINGGROUP);
+        }
+        if (!text(a.USERMARKCODE1).empty()) {
+            ++marked;
+            EXPECT_TRUE(marks.count(text(a.USERMARKCODE1))) << text(a.USERMARKCODE1);
+        }
+    }
+    EXPECT_GT(grouped, 0);
+    EXPECT_GT(marked, 0);
+
+    // Registered calves of the last season wait to be notified to the society.
+    int toNotify = 0;
+    for (const auto& k : readAll<ZTC16Record>(folder_, file::ZTC16))
+        if (k.PRINTBIRTHNOTIFICATION) {
+            ++toNotify;
+            EXPECT_EQ(1, k.FORREGISTRATION);
+            EXPECT_EQ("2025", text(k.YEARLETTER));
+        }
+    EXPECT_GT(toNotify, 0);
+    EXPECT_EQ(summary.records.at("ZTG11"), groups.size());
 }
 
 TEST_F(HerdGeneratorTest, TheManagersReadTheHerd) {
