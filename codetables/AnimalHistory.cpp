@@ -17,7 +17,8 @@ AnimalHistoryWindow::AnimalHistoryWindow(std::string procedure, std::string titl
 
 classlib::Level AnimalHistoryWindow::Init() {
     if (options_.viewOnly) classlib::GlobalRequest() = classlib::ViewRecord;
-    const std::string code = options_.clipCode ? dict::C10().ANIMALCODE.clipped() : dict::C10().ANIMALCODE.str();
+    const std::string code =
+        options_.clipCode ? dict::C10().ANIMALCODE.clipped() : dict::C10().ANIMALCODE.str();
     const classlib::Level level = FileListWindow::Init();
     if (Opened) {
         window.setTitle(window.title() + " (" + code + ")");
@@ -49,6 +50,11 @@ void AnimalHistoryWindow::addCloseButton() {
     SetCloseControl(close);
 }
 
+int setKeyRange(dict::FileAccessClass& file, int key) {
+    if (int rc = file.SetOrderFromBuffer(key)) return rc;
+    return file.File()->setRange(key, 1);
+}
+
 void forEachCalf(const std::function<void(bool hasCalf)>& visit) {
     const std::uint32_t cow = dict::C10().ANIMALNUMBER;
     dict::FileAccessClass& calvings = dict::Access::ZTC15();
@@ -59,13 +65,13 @@ void forEachCalf(const std::function<void(bool hasCalf)>& visit) {
     static const int byCalving = shared::keyIndex("C16:CALVINGNUMBERKEY");
     calvings.ClearBuffer();
     calving.ANIMALNUMBER = cow;
-    if (calvings.SetOrderFromBuffer(byCow) != 0) return;
+    if (setKeyRange(calvings, byCow) != 0) return;
     while (calvings.TryNext() == 0 && calving.ANIMALNUMBER == cow) {
         const std::uint32_t number = calving.CALVINGNUMBER;
         calves.ClearBuffer();
         calf.CALVINGNUMBER = number;
         bool any = false;
-        if (calves.SetOrderFromBuffer(byCalving) == 0)
+        if (setKeyRange(calves, byCalving) == 0)
             while (calves.TryNext() == 0 && calf.CALVINGNUMBER == number) {
                 any = true;
                 visit(true);

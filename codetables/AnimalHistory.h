@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "dictionary/Vlk01.h"
 #include "shared/FileListWindow.h"
 
 namespace vlk02 {
@@ -37,6 +38,12 @@ class AnimalHistoryWindow : public shared::FileListWindow {
     Options options_;
     int spin_ = 0;
 };
+
+// Sets `file` to read, in the order of `key`, only the records whose first
+// key component equals its buffer's: each batch is one statement, and the
+// reads end with the range instead of reading into the records after it.
+// Non-zero when the order cannot be set.
+int setKeyRange(dict::FileAccessClass& file, int key);
 
 // Every calving of the cow in her ZTC10 buffer in lactation order, and for
 // each its calves in code order, with the calving and the calf in the ZTC15

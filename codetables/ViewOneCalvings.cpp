@@ -43,7 +43,7 @@ int copyPhases(dict::FileAccessClass& file, Record& record, const char* key, std
     file.ClearBuffer();
     record.ANIMALNUMBER = animal;
     int copied = 0;
-    if (file.SetOrderFromBuffer(shared::keyIndex(key)) != 0) return 0;
+    if (setKeyRange(file, shared::keyIndex(key)) != 0) return 0;
     while (file.TryNext() == 0 && record.ANIMALNUMBER == animal) {
         work.ClearBuffer();
         row.ANIMALNUMBER = record.ANIMALNUMBER;

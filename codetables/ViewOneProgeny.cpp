@@ -190,7 +190,7 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
             const dict::ZTP10Record& record = dict::P10();
             records.ClearBuffer();
             dict::P10().ANIMALNUMBER = row.ANIMALNUMBER;
-            if (records.SetOrderFromBuffer(recordsByAnimal) != 0) return;
+            if (setKeyRange(records, recordsByAnimal) != 0) return;
             while (records.TryNext() == 0 && record.ANIMALNUMBER == row.ANIMALNUMBER) {
                 dict::Access::ZTW51().ClearBuffer();
                 dict::ZTW51Record phase = dict::W51();
