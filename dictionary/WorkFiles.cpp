@@ -12,6 +12,9 @@
 // process end.
 #include "dictionary/WorkFiles.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -78,14 +81,26 @@ ThreadScratchFiles& threadState() {
     return slot.get();
 }
 
+// The process that made the kept copies: a forked child leaves them alone.
+pid_t spareOwner = 0;
+
+void removeSpares() {
+    if (::getpid() != spareOwner) return;
+    Spares& s = spares();
+    std::lock_guard lock(s.mutex);
+    removeCopies(s.kept);
+}
+
 void registerCleanup() {
     static const bool registered = [] {
         rt::addThreadHooks({.processKill = [] {
             removeCopies(threadState().made);
-            Spares& s = spares();
-            std::lock_guard lock(s.mutex);
-            removeCopies(s.kept);
+            removeSpares();
         }});
+        // A host that returns from main without ending the process's hooks
+        // still takes the kept copies away.
+        spareOwner = ::getpid();
+        std::atexit(removeSpares);
         return true;
     }();
     (void)registered;

@@ -1,6 +1,7 @@
 // The run-time dictionary's look-ups, the field checks, the per-thread record
 // buffers and the per-thread work files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -213,6 +214,34 @@ TEST(RunTimeDictionary, AnEndedThreadsCopyIsEmptiedAndTakenByTheNextThread) {
     EXPECT_NE(mine, first);  // a live thread's copy is never given to another
 
     dict::names::W50.clear();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RunTimeDictionary, KeptCopiesGoWhenTheProgramEndsEvenWithoutItsEndHooks) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovantra-dictionary-keptcopies-exit-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto copies = [&folder] {
+        int found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found += entry.path().filename().string().starts_with("ZtW50_T");
+        return found;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The program as a host ends it: its thread ends, then main returns (exit).
+        dict::names::W50 = (folder / "ZtW50").string();
+        rt::start([] { dict::Access::ZTW50().UseFile(); });
+        rt::runUntilIdle();
+        std::exit(copies() > 0 ? 0 : 3);  // kept until now
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(copies(), 0);
     std::filesystem::remove_all(folder);
 }
 
