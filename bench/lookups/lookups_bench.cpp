@@ -670,3 +670,21 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // key's start, a calf's phase records likewise); what costs is the per-thread connections and the durable
 // scratch files, which a window cannot change: it needs connections kept for reuse across logical threads or
 // work files that skip the sync, both platform changes not made.
+//
+// Since then (17 December 2026, late; Release; load 9-20 with other helpers' builds; CPU ms, wall in brackets):
+// idle connections are kept for the next logical thread, a thread's work files are made once and handed to
+// the next thread emptied, a file named without ".tps" is found without reading through the folder, the
+// undo keeps only the changed columns, and the history windows walk the calvings, calves and phase records
+// as key ranges.
+//
+//   case                                           system            floor           ratio        target
+//   breed code changed (15,788 animals named)     632-788 (1,168-1,460)  344-447 (688-730)  1.8×   ≤ 2×: met
+//   colour code changed                           674-857 (1,180-1,214)  223-276 (461-517)  3.0-3.1×  ≤ 2×: not met
+//   ViewOneCalvings opened (cow of 12 calvings)    11.1-14.2        0.24-0.34       ≈ 40×        ≤ 2×: not met
+//   ViewOneProgeny opened (same cow)               8.2-10.6         0.24-0.34       ≈ 30×        ≤ 2×: not met
+//   PerformanceTesting opened, 100k (code order)   6.4              0.05            —            flat now (was 70)
+//
+// The history windows' opening was 37-41 ms (CPU) a round ago. What is left of it (a profile of
+// ViewOneCalvings): about 30% opening its ten files (each open still checks the file's schema and takes its
+// share lock), 30% the walk and the copying into the work files, the rest the window and its three lists.
+// The floor reads already open files with one join.

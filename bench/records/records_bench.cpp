@@ -90,14 +90,41 @@
 // OffCowEfficiency includes opening its files (about 7 ms); its page at 100k
 // is the same filtered walk.
 //
+// A round of 17 December 2026, late (Release; load 6-15 with other helpers'
+// builds and an on-screen session; CPU ms per run, wall in brackets):
+//
+//   case                                          system        floor         ratio
+//   StockRegister update, 50k animals             116           97.9          1.2
+//   AutoUpdateGroups, 50k animals                 125           80.3          1.6
+//   ChangeBirthGroups, 2,533 animals              77.3          58.4          1.3
+//   WeighGroups fill, 2,285 rows                  98.3          53.0          1.9
+//   PerformanceIndexes fill, 2,057 rows           250           121           2.1
+//   Paddock group shift, 2,000 animals            150           104           1.4
+//   GroupBreeding, 1,000 cows                     118           43.6          2.7
+//   CertifyCalf "&Finished", 500 cows             75.1          29.3          2.6
+//   EditAutoMass "&Finished", 2,000 rows, before  633 (665)     144 (189)     4.4
+//   EditAutoMass "&Finished", 2,000 rows, after   351-509       114-252       1.9-3.1
+//   CyclesGraphs counts, 50k animals              39.8          23.3          1.7
+//
+// The group weighing's save now re-posts each animal's weighings from the
+// record it has just written (no second fetch), rewrites only the weighings
+// whose gains change (the new one, as a rule), and looks the dam up without
+// reading the animal file's old position back afterwards, which was half of
+// the re-posting. The floor writes only the gains that change too. What is
+// left: the animal is still written twice per row (the summary, then the
+// re-posted figures) and every write carries its undo capture. "before" is
+// main at the start of the round measured in the same hour; the five "after"
+// runs were spread over an hour (load 5-15), and the floor swung as much.
+//
 //   build/bench/records/bench_records
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -875,8 +902,9 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
                            "INSERT INTO records (\"ANIMALNUMBER\", \"RECORDDATE\", \"GROUPCODE\", \"MASS\") "
                            "VALUES (?1, ?2, ?3, ?4)");
     auto* weighings = f.sql(file::ZTM10,
-                            "SELECT rid, \"RECORDDATE\", \"MASS\", \"CONDITIONSCORE\", \"SHOULDERHEIGHT\" "
-                            "FROM records WHERE \"ANIMALNUMBER\" = ?1 ORDER BY \"ANIMALNUMBER\", \"RECORDDATE\", rid");
+                            "SELECT rid, \"RECORDDATE\", \"MASS\", \"CONDITIONSCORE\", \"SHOULDERHEIGHT\", "
+                            "\"AVEDAYAGE\", \"AVEDAILYGAIN\" FROM records WHERE \"ANIMALNUMBER\" = ?1 ORDER "
+                            "BY \"ANIMALNUMBER\", \"RECORDDATE\", rid");
     auto* gains = f.sql(file::ZTM10, "UPDATE records SET \"AVEDAYAGE\" = ?2, \"AVEDAILYGAIN\" = ?3 WHERE rid = ?1");
     auto* reposted = f.sql(file::ZTC10,
                            "UPDATE records SET \"LASTMASS\" = ?2, \"PREVIOUSMASS\" = ?3, \"LASTMASSDATE\" = ?4, "
@@ -930,7 +958,8 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
             }
             Floor::run(summary, rid, mass, day);
             Floor::run(weighing, n, day, group.substr(0, 2), mass);
-            // The re-posting: every weighing's gains again and the summary from them.
+            // The re-posting: every weighing's gains again, written where they
+            // changed, and the summary from them.
             lookUpDam();
             std::int64_t last = 0, previous = 0, lastDate = 0, previousDate = born;
             double lastScore = 0, previousScore = 0, height = 0, previousMass = static_cast<double>(birthMass);
@@ -940,12 +969,16 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
                 if (m != 0) {
                     previous = last, last = m, lastDate = date;
                     const double dm = static_cast<double>(m);
-                    updates.push_back({static_cast<double>(number(s, 0)),
-                                       date > born ? (dm + factor - static_cast<double>(birthMass)) /
-                                                         static_cast<double>(date - born)
-                                                   : 0.0,
-                                       date > previousDate ? (dm - previousMass) / static_cast<double>(date - previousDate)
-                                                           : 0.0});
+                    const auto cents = [](double v) { return std::round(v * 100) / 100; };
+                    const double dayAge = cents(date > born ? (dm + factor - static_cast<double>(birthMass)) /
+                                                                  static_cast<double>(date - born)
+                                                            : 0.0);
+                    const double daily = cents(
+                        date > previousDate ? (dm - previousMass) / static_cast<double>(date - previousDate)
+                                            : 0.0);
+                    if (std::abs(sqlite3_column_double(s, 5) - dayAge) > 0.001 ||
+                        std::abs(sqlite3_column_double(s, 6) - daily) > 0.001)
+                        updates.push_back({static_cast<double>(number(s, 0)), dayAge, daily});
                     previousMass = dm, previousDate = date;
                 }
                 if (sqlite3_column_double(s, 3) != 0)

@@ -81,6 +81,29 @@
 //   EditAnimals OK, new animal, before      12.5 (61.0)     6.3 (31.9)     2.0 (1.9)
 //   EditAnimals OK, new animal, after       11.3 (47.6)     6.2 (22.2)     1.8 (2.1)
 //
+// A fifth round (17 December 2026, late; Release; load 9-14 with other
+// helpers' builds; CPU ms, wall in brackets), after idle connections went to
+// the next logical thread, a thread's work files were kept for the next one
+// and a file named without ".tps" was found without reading the folder:
+//
+//   case                                    system          floor          ratio
+//   Animals first page, 1k, tabs 1-12       0.8-5.0 (0.9-12.3)   —          (target: <= 5 ms, flat)
+//   Animals first page, 10k, tabs 1-12      0.6-5.4 (2.9-14.2)   —
+//   Animals first page, 50k, tabs 1-12      0.5-13.0 (2.1-15.9)  —
+//   Animals first page, 100k, tabs 1-12     0.6-14.8 (0.6-20.4)  —
+//   Head count, 50k, tabs 1 / 4 / 10 / 11   16.6/9.8/23.9/20.4   16.2/14.7/15.3/14.5   1.0/0.7/1.6/1.4
+//   Head count, 100k, tabs 1 / 4 / 10 / 11  34.5/18.4/44.8/39.8  33.8/30.9/33.6/28.9   1.0/0.6/1.3/1.4
+//   EditAnimals OK, changed animal          13.1 (20.0)     6.8 (12.8)     1.9 (1.6)   (target <= 2)
+//   EditAnimals OK, new animal              11.0 (17.5)     4.7 (8.5)      2.4 (2.1)
+//   NonHerdAnimals delete                   18.8 (44.3)     21.4 (49.1)    0.9
+//   UpdateCalvingSeasonResults (50k herd)   59.7            45.1           1.3
+//   QuickIntake, 100 calves                 633 (1,803)     969 (1,833)    0.7
+//   AnimalGraphs, 10k / 100k animals        11.5 / 74.5     7.1 / 62.1     1.6 / 1.2
+//
+// The first pages at 50k and 100k above 5 ms are the tabs whose order's
+// filter passes over departed animals (2, 4, 7), as the floor's do; the new
+// animal's save moved with the load (1.8 a round ago) and was not profiled.
+//
 // On a quiet machine the first page took 3-4 ms in every tab at 1k and 10k
 // (the Herd, Breed and Breeding Group tabs took 0.1-1 s at 10k until the
 // order's filter went to the animal file instead of the joined rows, and the
