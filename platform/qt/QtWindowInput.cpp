@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableView>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -186,6 +187,18 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::WindowStateChange:
             if (watched == top_ || watched == sub_) reportPlace();
             if (mdi_ && watched == mdi_->viewport() && event->type() == QEvent::Resize) applyWallpaper();
+            // A window of its own grows from where it stands when its controls
+            // ask for more room than it had (a list learns its columns' widths
+            // once laid out): it is held on the screen again. A size the user
+            // or the program gives it is left alone.
+            if (watched == top_ && top_->isWindow() && kind_ != WindowKind::Frame &&
+                event->type() == QEvent::Resize) {
+                const auto* resize = static_cast<QResizeEvent*>(event);
+                const QSize least = top_->minimumSizeHint();
+                if (resize->oldSize().isValid() && (resize->oldSize().width() < least.width() ||
+                                                    resize->oldSize().height() < least.height()))
+                    QTimer::singleShot(0, this, [this] { fitInside(); });
+            }
             // The user sized the window: one Sized (or Maximized/Restored) per
             // burst of changes, once the events of the burst are through.
             if ((watched == top_ || watched == sub_) && !syncing_ && window_.isOpen() &&

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTableView>
 #include <chrono>
 #include <filesystem>
@@ -219,6 +220,29 @@ TEST_F(QtListWidths, AWindowInsideTheFrameGrowsOnceShownWithoutFurtherWork) {
     for (Window* w : std::vector<Window*>(Window::openWindows()))
         if (w->title() == "Five columns") click(*w, "?Close");
     host.action(frame, "?Exit")->trigger();
+    EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+}
+
+// A window of its own whose list learns its columns' widths once it is shown
+// grows from where it was centred: it stays on the screen, every control in
+// reach.
+TEST_F(QtListWidths, AWindowOfItsOwnThatGrowsAfterItOpensStaysOnTheScreen) {
+    host.start([] {
+        FiveColumns w;
+        w.window.setFormat(w.list, "160L(2)|M~A~@s40@160L(2)|M~B~@s40@160L(2)|M~C~@s40@160L(2)|M~D~@s40@");
+        w.Run();
+    });
+    Window& w = window("Five columns");
+    QWidget* top = widget(w, "?List")->window();
+    ASSERT_TRUE(top->isWindow());
+    host.settle();
+    const QRect area = top->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(top->frameGeometry())) << "window at " << top->frameGeometry().x() << ","
+                                                      << top->frameGeometry().y() << " size "
+                                                      << top->frameGeometry().width() << "x"
+                                                      << top->frameGeometry().height() << " on a screen of "
+                                                      << area.width() << "x" << area.height();
+    click(w, "?Close");
     EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
 }
 
