@@ -494,15 +494,17 @@ std::vector<ControlTexts> seededEntries(const std::vector<ControlTexts>& base, c
 void seedStructure(const std::vector<ControlTexts>& current, std::string_view application,
                    std::string_view procedure, std::string_view structure, const StructureSeeds& seeds) {
     const std::vector<ControlTexts> base = baseEntries(current, seeds);
+    // Shipped texts are packed as the window opens, for every user: a limit
+    // met here is no user's to mend (a browse list of a table's many field
+    // names cuts its headings, which are never translated anyway), so it is
+    // not shown; recording still reports it to whoever keeps the file.
     const PackedDefinition packedBase = packDefinition(base);
-    addPackNotes(packedBase);
     const long type = base.empty() ? kWindowTypeCode : base.front().tipe;
     const long number = storeRecording(application, procedure, structure, static_cast<int>(type), packedBase.buffer);
     if (!number) return;
     const PackedDefinition packed = packDefinition(seededEntries(base, seeds));
     const int found = getDefinition(number, 2);
     if (found == NoError && rt::equalText(lf().definition(), packed.buffer)) return;
-    addPackNotes(packed);
     putDefinition(number, 2, packed.buffer);
 }
 

@@ -248,6 +248,22 @@ TEST_F(Translator, ShippedTextsGiveAWindowItsAfrikaansDefinition) {
     EXPECT_EQ(messages.shown[0], "Not translated: App: vlk01|Proc: SeedForm|Window: Other");
 }
 
+// A browse list over a table of many fields has more headings than an entry
+// holds: the shipped texts still translate the window, and the user is shown
+// nothing about the cut headings.
+TEST_F(Translator, ShippedTextsTranslateAWindowWhoseListHeadingsOverflowAnEntry) {
+    shared::addSeedPairs({{"vlk01", "WideForm", "QuickWindow", "&Name:", "&Naam:"}});
+    translator.INIT("VLK", folderName(), 1, 2, true, true);
+    AnimalForm form;
+    std::string format;
+    for (int i = 0; i < 60; ++i) format += "40L(2)|M~FIELDNUMBER" + std::to_string(i) + "~@s8@";
+    form.window.setFormat(form.list, format);
+    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "WideForm", "QuickWindow", form.window.lastControl(), 0);
+    EXPECT_EQ(form.window[form.name].text, "&Naam:");
+    EXPECT_EQ(form.window[form.list].formatText, format);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+}
+
 TEST_F(Translator, RecordedSingleTextsAndTheWindowsService) {
     translator.INIT("VLK", folderName(), 2, 1, false, false);
     EXPECT_EQ(translator.VERTAALSTRING("mavro", "Main", "LanguageMenu", "Language", 0), "Language");
