@@ -30,6 +30,7 @@
 #include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/expr/Bind.h"
 #include "platform/expr/Expression.h"
 #include "platform/expr/Function.h"
@@ -812,11 +813,17 @@ class BrowseWindow : public classlib::WindowManager {
             {.label = "INFOVALUE", .type = storage::FieldType::String, .offset = 40, .size = 260},
         };
         RecordQueue info(kInfoFields, 300);
+        std::string summary;
+        // Names in the window's language; the first ones also make the summary.
         auto add = [&](const std::string& name, const std::string& value) {
+            const std::string shown = name.empty() ? name : classlib::translateText(ProcedureName, name);
             info.clearRecord();
-            info.setText(0, name);
+            info.setText(0, shown);
             info.setText(1, value);
             info.add();
+            if (name == "Driver" || name == "Prefix" || name == "Size in bytes" || name == "Number of records" ||
+                name == "Record length" || name == "Number of columns" || name == "Hidden columns")
+                summary += (summary.empty() ? "" : "  ") + shown + ": " + value;
         };
         auto number = [](long long n) { return rt::trim(rt::format(n, "@n15")); };
         auto& access = dict::access(browser_.file());
@@ -843,7 +850,9 @@ class BrowseWindow : public classlib::WindowManager {
         add("Font", rt::clip(font_.FONTNAME));
         add("Font size", number(font_.FONTSIZE));
         add("", "");
-        add("Browse type", records >= 0 && records <= browser_.FILELOADEDMAX ? "File loaded" : "Page loaded");
+        add("Browse type", classlib::translateText(ProcedureName, records >= 0 && records <= browser_.FILELOADEDMAX
+                                                                        ? "File loaded"
+                                                                        : "Page loaded"));
         add("Queue records", number(static_cast<long long>(window[list_].rows.size())));
         add("", "");
         add("List separator", exportSeparator());
@@ -853,14 +862,6 @@ class BrowseWindow : public classlib::WindowManager {
         std::string base = settingsFile_;
         if (base.ends_with("_browse.xml")) base.erase(base.size() - std::string_view("_browse.xml").size());
         add("Base File", base);
-        std::string summary;
-        for (std::size_t row = 1; row <= info.records(); ++row) {
-            info.get(row);
-            const std::string name = info.text(0);
-            if (name == "Driver" || name == "Prefix" || name == "Size in bytes" || name == "Number of records" ||
-                name == "Record length" || name == "Number of columns" || name == "Hidden columns")
-                summary += (summary.empty() ? "" : "  ") + name + ": " + info.text(1);
-        }
         window.setText(status_, summary);
         return info;
     }
