@@ -192,6 +192,8 @@ class BrowseWindow : public classlib::WindowManager {
         for (const Column& column : columns_) fields.push_back(column.field);
         view_ = std::make_unique<classlib::RelationManagerView>(relation, fields);
         applyStartFilter();
+        if (std::vector<std::string> range = linkRange(); filtered_ && !range.empty())
+            view_->setRange(std::move(range));
         browse_ = std::make_unique<KeyedList>(*this, list_, *view_, sortKey_);
         // "AskProcedure" 1 (the default): the record form; 0: edit in place.
         const std::string ask = browser_.BROWSEATTRIBUTE ? rt::clip(browser_.BROWSEATTRIBUTE->VALUE("AskProcedure")) : "";
@@ -508,6 +510,42 @@ class BrowseWindow : public classlib::WindowManager {
             order.push_back({at, component.descending});
         }
         return order;
+    }
+
+    // A related window's rows are those whose link fields equal the parent's,
+    // which the parent's record in its buffer holds; its filter says so
+    // ("C15:ANIMALNUMBER = C10:ANIMALNUMBER AND ..."). The parent's values
+    // also make a range on the related key, so the window reads the rows of
+    // that one parent instead of testing every row of the table; the filter
+    // still decides. Anything else in the filter: no range.
+    std::vector<std::string> linkRange() const {
+        if (key_ < 0) return {};
+        const auto& components = declaration().keys[static_cast<std::size_t>(key_)].components;
+        const auto inner = [](std::string_view side) {
+            std::string text = rt::trim(side);
+            if (text.size() > 7 && rt::equalNoCase(std::string_view(text).substr(0, 6), "UPPER(") &&
+                text.back() == ')')
+                text = rt::trim(std::string_view(text).substr(6, text.size() - 7));
+            return text;
+        };
+        std::vector<std::string> values;
+        std::string_view rest = filter_;
+        while (!rt::trim(rest).empty()) {
+            const std::size_t joint = rest.find(" AND ");
+            const std::string_view part = rest.substr(0, joint);
+            rest = joint == std::string_view::npos ? std::string_view{} : rest.substr(joint + 5);
+            const std::size_t equals = part.find(" = ");
+            const std::size_t i = values.size();
+            if (equals == std::string_view::npos || i >= components.size() ||
+                viewColumnOf(components[i].field) < 0 ||
+                !rt::equalNoCase(inner(part.substr(0, equals)),
+                                 declaration().fields[static_cast<std::size_t>(components[i].field)].label))
+                return {};
+            const expr::Result value = expr::Expression(inner(part.substr(equals + 3))).evaluate();
+            if (!value.ok()) return {};
+            values.push_back(value.text());
+        }
+        return values;
     }
 
     void applyStartFilter() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <tuple>
 
@@ -75,6 +76,36 @@ TEST_F(BrowseWindowTest, EveryFieldIsAColumnInBrowseKeyOrderAndARelatedTableShow
     windows.close(related);
     windows.close(animals);
     EXPECT_FALSE(windows.isOpen("ZtC10"));
+}
+
+TEST_F(BrowseWindowTest, ARelatedWindowOverATextLinkShowsItsRowsWhateverTheirCase) {
+    dict::Access::ZTG11().ClearBuffer();
+    dict::G11().BREEDINGGROUP = "BG01";
+    ASSERT_EQ(0, dict::Access::ZTG11().Insert());
+    auto& animalFile = dict::Access::ZTC10();
+    animalFile.SetOrder(-1);
+    animalFile.ClearBuffer();
+    const std::map<std::uint32_t, std::string> groupOf{{1, "BG01"}, {2, "BG02"}, {3, "bg01"}};
+    while (animalFile.TryNext() == 0) {
+        dict::C10().BREEDINGGROUP = groupOf.at(dict::C10().ANIMALNUMBER);
+        ASSERT_EQ(0, animalFile.TryUpdate());
+    }
+    const auto& links = browser("ZTG11").relatedBrowsers();
+    int animals = 0;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i].RELATEDFILENAME == "ZtC10") animals = static_cast<int>(i + 1);
+    ASSERT_NE(0, animals);
+    windows.start([this] { browser("ZTG11").BROWSE(); });
+    classlib::Window& groups = windows.window("ZtG11");
+    windows.pick(groups, "?LIST", 1);
+    windows.answerPopup(animals);
+    windows.press(groups, "?RELATEDBUTTON");
+    classlib::Window& inGroup = windows.window("ZtC10");
+    std::vector<std::string> shown = column(windows.rows(inGroup, "?LIST"), 0);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ((std::vector<std::string>{"1", "3"}), shown);
+    windows.close(inGroup);
+    windows.close(groups);
 }
 
 TEST_F(BrowseWindowTest, AStartFilterThatCannotBeEvaluatedIsReportedOnceAndIgnored) {
