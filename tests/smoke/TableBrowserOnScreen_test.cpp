@@ -1,7 +1,8 @@
 // The table browser on the Qt host (offscreen unless the environment names
 // another platform), as a user reaches it: Utilities > "Browse Any Table",
 // the access code, "c10" typed to find the animals, Browse, and the calvings
-// of the highlighted animal from "Browse related tables". The frame with the
+// of the highlighted animal from "Browse related tables", with the animals'
+// query-by-example panel open (Global settings, "Set Filter"). The frame with the
 // three windows is kept beside the tests as "table-browser.png" (and in the
 // folder KOVANTRA_DOCS_PICTURES names, when it names one).
 #include <gtest/gtest.h>
@@ -55,18 +56,16 @@ class TableBrowserOnScreen : public testsupport::OnScreenMavroTest {
         kit.setUi(&loginWindows);
     }
 
-    // The frame with the tool's windows drawn over it one below the other:
-    // they are dialogs of their own, which a grab of the frame leaves out.
-    // Each gets a title strip, as a window manager would draw it.
-    QImage framePicture(std::initializer_list<Window*> windows) {
+    // The frame with the tool's windows drawn over it where given: they are
+    // dialogs of their own, which a grab of the frame leaves out. Each gets a
+    // title strip, as a window manager would draw it.
+    QImage framePicture(std::initializer_list<std::pair<Window*, QPoint>> windows) {
         QWidget* frame = host.frame();
         QImage picture = frame->grab().toImage();
         QPainter painter(&picture);
         const int strip = painter.fontMetrics().height() + 6;
-        QPoint at(-10, 50);
-        for (Window* w : windows) {
+        for (const auto& [w, at] : windows) {
             QWidget* top = host.find(*w)->topWidget();
-            at += QPoint(50, 60);
             const QRect bar(at.x(), at.y() - strip, top->width(), strip);
             painter.fillRect(bar, frame->palette().color(QPalette::Highlight));
             painter.setPen(frame->palette().color(QPalette::HighlightedText));
@@ -146,6 +145,17 @@ TEST_F(TableBrowserOnScreen, TheToolFindsTheAnimalsAndOpensTheCalvingsOfOne) {
     ASSERT_NE(animalRows, nullptr);
     ASSERT_TRUE(host.waitUntil([&] { return animalRows->model()->rowCount() > 0; }, kPatience));
 
+    // Tools > Global settings: filters from the query-by-example panel, which "Set Filter" then shows.
+    choosePopupItem("Global settings");
+    QTest::mouseClick(host.widget(*animals, "?TOOLSBUTTON"), Qt::LeftButton);
+    Window* settings = shownWindow("Global Settings");
+    ASSERT_NE(settings, nullptr);
+    QTest::mouseClick(host.widget(*settings, "?THISFILTERMETHOD:2"), Qt::LeftButton);
+    QTest::mouseClick(host.widget(*settings, "?SAVEBUTTON"), Qt::LeftButton);
+    ASSERT_TRUE(finishWith([&] { return !settings->isOpen(); }));
+    QTest::mouseClick(host.widget(*animals, "?FILTER"), Qt::LeftButton);
+    ASSERT_TRUE(host.waitUntil([&] { return !animals->control("?QBEGROUP").hidden; }, kPatience));
+
     // The calvings of the highlighted animal.
     choosePopupItem("ZtC15");
     QTest::mouseClick(host.widget(*animals, "?RELATEDBUTTON"), Qt::LeftButton);
@@ -153,7 +163,8 @@ TEST_F(TableBrowserOnScreen, TheToolFindsTheAnimalsAndOpensTheCalvingsOfOne) {
     ASSERT_NE(calvings, nullptr);
     host.settle();
 
-    const QImage picture = framePicture({tool, animals, calvings});
+    const QImage picture =
+        framePicture({{tool, QPoint(40, 110)}, {animals, QPoint(90, 170)}, {calvings, QPoint(560, 420)}});
     EXPECT_TRUE(testsupport::looksDrawn(picture));
     EXPECT_TRUE(picture.save("table-browser.png"));
     if (const QString docs = qEnvironmentVariable("KOVANTRA_DOCS_PICTURES"); !docs.isEmpty())
