@@ -76,10 +76,14 @@ void TableExport::AddCsvValue(std::string_view value) {
 void TableExport::AddCsvQuotedValue(std::string_view value) {
     if (columnNo_ > 0) buffer_ += separator_;
     buffer_ += '"';
-    for (const char c : rt::clipView(value)) {
-        if (c == '"') buffer_ += '"';  // doubled, so the value reads back whole
-        buffer_ += c;
+    // A quote in the value is doubled, so the value reads back whole.
+    std::string_view rest = rt::clipView(value);
+    for (std::size_t quote = rest.find('"'); quote != std::string_view::npos; quote = rest.find('"')) {
+        buffer_.append(rest.substr(0, quote + 1));
+        buffer_ += '"';
+        rest.remove_prefix(quote + 1);
     }
+    buffer_.append(rest);
     buffer_ += '"';
     ++columnNo_;
 }
@@ -151,7 +155,9 @@ void TableExport::record(const std::vector<std::string>& fields) {
     for (const ExportColumn& column : columns_) {
         const std::string& raw = fields.at(static_cast<std::size_t>(column.viewField));
         const bool asText = column.text || column.formatted;
-        const std::string value = column.formatted ? rt::format(raw, column.picture).substr(0, 1024) : raw;
+        std::string formatted;
+        if (column.formatted) formatted = rt::format(raw, column.picture).substr(0, 1024);
+        const std::string& value = column.formatted ? formatted : raw;
         switch (format_) {
             case ExportFormat::Csv:
                 asText ? AddCsvQuotedValue(value) : AddCsvValue(value);
