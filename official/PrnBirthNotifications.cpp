@@ -26,6 +26,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +264,8 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             const dict::ZTC10Record& calf = dict::C10();
             // Six look-ups a calf: the files keep their shared locks between them.
             storage::ReadPass pass;
+            herds_.clear();
+            breeds_.clear();
             animals.ClearBuffer();
             dict::C10().BREEDCODE = breed;
             animals.SetOrderFromBuffer(shared::keyIndex("C10:BREEDCODEKEY"));
@@ -297,20 +300,36 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                         [] { dict::C16().CALFCODE = dict::C10().ANIMALCODE.view(); }) &&
                dict::C16().PRINTBIRTHNOTIFICATION != 0;
     }
-    // The calving, herd, breed, dam and sire of the calf in the buffers.
-    static void readRelations() {
+    // The calving (unless it is in the buffer already), herd, breed, dam and
+    // sire of the calf in the buffers. A pass's calves share a few herds and
+    // one breed: each is read once a pass (the pass clears what it keeps).
+    void readRelations(bool calvingRead = false) {
         const dict::ZTC10Record& calf = dict::C10();
-        readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
-                 [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
-        readInto(dict::Access::ZTH10(), "H10:HERDCODEKEY",
-                 [&] { dict::H10().HERDCODE = calf.HERDCODE.view(); });
-        readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY",
-                 [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); });
+        if (!calvingRead)
+            readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
+                     [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
+        const std::string herd = calf.HERDCODE.clipped(), breed = calf.BREEDCODE.clipped();
+        if (const auto known = herds_.find(herd); known != herds_.end()) {
+            dict::H10() = known->second;
+        } else {
+            readInto(dict::Access::ZTH10(), "H10:HERDCODEKEY",
+                     [&] { dict::H10().HERDCODE = calf.HERDCODE.view(); });
+            herds_.emplace(herd, dict::H10());
+        }
+        if (const auto known = breeds_.find(breed); known != breeds_.end()) {
+            dict::B10() = known->second;
+        } else {
+            readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY",
+                     [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); });
+            breeds_.emplace(breed, dict::B10());
+        }
         readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY",
                  [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
         readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
                  [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
     }
+    std::map<std::string, dict::ZTH10Record> herds_;
+    std::map<std::string, dict::ZTB10Record> breeds_;
 
     // The animal numbers of the tagged rows, in code order.
     static std::vector<std::uint32_t> taggedAnimals() {
@@ -459,6 +478,8 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                                      if (rows.TryDeleteRecord() != 0) return false;
                                  // A dozen look-ups a calf: the files keep their shared locks between them.
                                  storage::ReadPass pass;
+                                 herds_.clear();
+                                 breeds_.clear();
                                  for (std::uint32_t number : tagged) {
                                      pass.breathe();
                                      if (!readInto(animals, "C10:ANIMALNUMBERKEY",
@@ -467,10 +488,12 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                                          continue;
                                      readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
                                               [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
+                                     // The twin's look-up reads the calving's calf records into the buffer.
+                                     const dict::ZTC16Record own = dict::C16();
                                      const std::string twinSex = twinPartnerSex(
                                          dict::C16().CALVINGNUMBER, dict::C10().ANIMALCODE.view());
-                                     notificationAsked();  // the calf's own record again
-                                     readRelations();
+                                     dict::C16() = own;
+                                     readRelations(true);
                                      readInto(dict::Access::ZTG10(), "G10:GROUPCODEKEY",
                                               [] { dict::G10().GROUPCODE = dict::C16().GROUPCODE.view(); });
                                      buildRow(twinSex);
