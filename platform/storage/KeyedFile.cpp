@@ -881,6 +881,9 @@ int KeyedFile::fetchRows(bool forward) {
     return NoError;
 }
 
+// How many rows already read a file keeps in front of its next batch.
+constexpr std::size_t kRowsKept = 256;
+
 int KeyedFile::read(bool forward) {
     if (!isOpen()) return fail(FileNotOpen);
     if (forward != lastForward_) {
@@ -895,6 +898,17 @@ int KeyedFile::read(bool forward) {
                              (cacheNext_ < cache_.size() || cacheDone_);
         if (!current || cacheNext_ >= cache_.size()) {
             if (current && cacheDone_ && !cache_.empty()) return fail(NoRecord);
+            // The last rows read stay in front of the next batch when it goes
+            // on from them: a view that reads a page of rows ahead comes back
+            // to the first of them (see reset).
+            std::vector<Row> kept;
+            if (stamp == cacheStamp_ && cacheCondition_ == condition_ && anchor_ == Anchor::Record &&
+                !cache_.empty() && cacheNext_ >= cache_.size()) {
+                const auto from =
+                    cache_.end() - static_cast<std::ptrdiff_t>(std::min(cache_.size(), kRowsKept));
+                kept.assign(std::make_move_iterator(from), std::make_move_iterator(cache_.end()));
+                cache_.erase(from, cache_.end());
+            }
             // A write since the batch was read: whoever reads and rewrites
             // record by record would otherwise read a full batch anew for each.
             if (stamp != cacheStamp_) batch_ = 4;
@@ -902,6 +916,11 @@ int KeyedFile::read(bool forward) {
             cacheStamp_ = stamp;
             cacheCondition_ = condition_;
             if (cache_.empty()) return fail(NoRecord);
+            if (!kept.empty()) {
+                cache_.insert(cache_.begin(), std::make_move_iterator(kept.begin()),
+                              std::make_move_iterator(kept.end()));
+                cacheNext_ = kept.size();
+            }
         }
         Row& row = cache_[cacheNext_++];
         anchor_ = Anchor::Record;

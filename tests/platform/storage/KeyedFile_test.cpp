@@ -243,8 +243,9 @@ TEST_F(KeyedFileTest, PositionAndReset) {
     EXPECT_EQ(animal(file).number, 1u);
 }
 
-// A reset back to a record of the batch in hand reads on from that batch,
-// but never past a write made since: the changed record is read as it is now.
+// A reset back to a record of the batch in hand (or of the rows read just
+// before it) reads on from there, but never past a write made since: the
+// changed record is read as it is now.
 TEST_F(KeyedFileTest, AResetIntoTheBatchInHandReadsOnAndSeesWritesSince) {
     fill();
     file.set(NumberKey);
@@ -254,6 +255,12 @@ TEST_F(KeyedFileTest, AResetIntoTheBatchInHandReadsOnAndSeesWritesSince) {
     ASSERT_EQ(file.next(), 0);
     ASSERT_EQ(file.reset(second), 0);
     EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{2, 3, 4, 5}));
+    // Read past the first batch (of four): the rows read before stay in hand.
+    ASSERT_EQ(file.reset(second), 0);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{2, 3, 4, 5}));
+    ASSERT_EQ(file.reset(second), 0);
+    ASSERT_EQ(file.next(), 0);
+    EXPECT_EQ(TEXT(animal(file).name), "anna");
 
     file.set(NumberKey);
     ASSERT_EQ(file.next(), 0);
@@ -315,6 +322,8 @@ TEST_F(KeyedFileTest, PositionedReadsSearchTheKeysIndex) {
             seeks.clear();
             capturing = true;
             for (std::size_t i = 0; i < positions.size(); ++i) {
+                file.set(c.key);  // nothing in hand: the reset reads from the file (a batch in hand would
+                                  // serve it)
                 ASSERT_EQ(file.reset(positions[i]), 0);
                 EXPECT_EQ(readAll(file, forward), std::vector<std::uint32_t>(order.begin() + i, order.end()))
                     << "key " << c.key << " from " << i << (forward ? " next" : " previous");
