@@ -28,7 +28,8 @@
 //   attention rebuild                0.519  floor 0.252  ratio 2.06 (CPU 2.73)
 //   weigh list, 5,000 x 4 = 20,000   1.455  floor 0.661  ratio 2.20 (CPU 2.03)
 //     with its walk in a read pass (load 13): 0.573  floor 0.625  ratio 0.92
-//     (CPU 0.86); 1.464 vs 0.892 without it in the same conditions
+//     (CPU 0.86); 1.464 vs 0.892 without it in the same conditions; 18
+//     December, load 9: 0.841 vs 0.912 (0.92, CPU 0.88)
 //
 // The attention floor inserts 5,276 rows where the system's list holds 2,311
 // (the floor's reasons are a rough stand-in), so its ratio flatters neither.

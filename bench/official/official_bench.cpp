@@ -19,15 +19,18 @@
 // item by item against the system's ("differing pages", 0). The ratios are
 // printed when the program ends.
 //
-// 17 December 2026, 8-core machine shared with other builds, nice -n 10,
-// seconds a run (wall; CPU ratio beside):
+// 17-18 December 2026, 8-core machine shared with other builds, nice -n 10,
+// seconds a run (wall; CPU ratio beside), two runs at load 6-9:
 //
-//   birth export, 1,565 calves numbered (load 20-25)  1.54  floor 0.356  ratio 4.3 (6.4)
-//     (the numbers went in one transaction each before: 102 s)
-//   Simmentaler grid, 2,000 calves, 201 pages, PDF (load 13)  0.96  floor 0.573  1.67 (1.49)
-//   weights of 5,000 tagged animals, 685 pages, PDF (load 13)  5.08  floor 1.78  2.85 (2.74)
-//     (before the floors laid out and painted pages, against reads alone:
-//     grid 0.91 vs 0.142, weights 5.04 vs 0.269 without the PDF)
+//   birth export, 1,565 calves numbered     0.75-0.80  floor 0.23-0.26  3.1-3.3 (3.3-4.0)
+//     (1.54 vs 0.36 before its walks read in a read pass and each herd and
+//     breed once; the numbers went in one transaction each before: 102 s)
+//   Simmentaler grid, 2,000 calves, 201 pages, PDF   0.59-0.85  floor 0.61-0.77  0.97-1.10
+//   weights of 5,000 tagged animals, 685 pages, PDF  2.06-2.36  floor 1.06-1.48  1.59-1.95
+//     (5.08 vs 1.78 before report portions read in a read pass and a file
+//     kept the rows a view comes back to)
+//   before the floors laid out and painted pages, against reads alone:
+//   grid 0.91 vs 0.142, weights 5.04 vs 0.269 without the PDF
 //
 //   build/bench/official/bench_official
 #include <benchmark/benchmark.h>
