@@ -11,6 +11,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/LogicalThread.h"
+#include "platform/storage/Transaction.h"
 
 namespace {
 
@@ -242,6 +243,32 @@ TEST(RunTimeDictionary, KeptCopiesGoWhenTheProgramEndsEvenWithoutItsEndHooks) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(copies(), 0);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RunTimeDictionary, AThreadEndingInsideATransactionHandsOnNoRowsOfIt) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kovantra-dictionary-keptcopies-txn-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    dict::names::W50 = (folder / "ZtW50").string();
+    rt::start([] {
+        dict::FileAccessClass& work = dict::Access::ZTW50();
+        ASSERT_EQ(work.UseFile(), 0);
+        storage::KeyedFile* const files[] = {work.File()};
+        ASSERT_EQ(storage::logout(std::chrono::seconds(1), files), 0);
+        work.ClearBuffer();
+        dict::W50().ANIMALNUMBER = 9;
+        ASSERT_EQ(work.TryInsert(), 0);  // and the thread ends without a commit
+    });
+    rt::runUntilIdle();
+    long rowsSeen = -1;
+    rt::start([&] {
+        if (dict::Access::ZTW50().UseFile() == 0) rowsSeen = dict::Access::ZTW50().File()->records();
+    });
+    rt::runUntilIdle();
+    EXPECT_EQ(rowsSeen, 0);
+    dict::names::W50.clear();
     std::filesystem::remove_all(folder);
 }
 
