@@ -80,7 +80,12 @@ bool PostPhaseRecord(const PhaseWeighing& weighing, const PhaseList& phases) {
     static const int damByCode = shared::keyIndex("C10A:ANIMALCODEKEY");
     dams.ClearBuffer();
     dam.ANIMALCODE = animal.DAMCODE;
-    if (!animal.DAMCODE.blank() && dams.TryFetch(damByCode) == 0 && dam.DATEOFBIRTH != 0) {
+    const bool damFound = !animal.DAMCODE.blank() && dams.TryFetch(damByCode) == 0;
+    // A save that re-posts the calf's weighings next asks for the same dam.
+    if (!animal.DAMCODE.blank())
+        shared::holdDam(animal.DAMCODE.clipped(), damFound, damFound ? dam.DATEOFBIRTH : 0,
+                        damFound ? dam.BREEDCODE.clipped() : std::string());
+    if (damFound && dam.DATEOFBIRTH != 0) {
         record.DAMNUMBER = dam.ANIMALNUMBER;
         record.BREEDCODE = dam.BREEDCODE;
         if (weighing.damRule == PhaseWeighing::DamRule::WhenDamKnown)

@@ -125,6 +125,12 @@ DamAgeCorrection damAgeBand(std::string_view damBreed, std::uint16_t calfSex, st
     return {};
 }
 
+void holdDam(std::string_view damCode, bool found, std::int32_t birth, std::string_view breed) {
+    HeldBands& held = heldBands();
+    if (held.depth == 0) return;
+    held.dams.insert_or_assign(std::string(damCode), Dam{found, birth, std::string(breed)});
+}
+
 namespace {
 
 DamAgeCorrection correctionOf(const dict::ZTC10Record& animal, bool keepPosition) {

@@ -46,6 +46,11 @@ class DamAgeBandsHeld {
     DamAgeBandsHeld& operator=(const DamAgeBandsHeld&) = delete;
 };
 
+// While a DamAgeBandsHeld lives on the thread: the dam of `damCode` as its
+// caller has just read her (found or not, her birth date and breed), so that
+// a correction asked for in the same scope does not read her again.
+void holdDam(std::string_view damCode, bool found, std::int32_t birth, std::string_view breed);
+
 // The correction of `animal` (its dam found by "C10:AnimalCodeKey" from its
 // dam code). The thread's ZTC10 and ZTB12 buffers, orders and positions are
 // left as the caller had them.
