@@ -104,13 +104,16 @@
 //   CertifyCalf "&Finished", 500 cows             75.1          29.3          2.6
 //   EditAutoMass "&Finished", 2,000 rows, before  633 (665)     144 (189)     4.4
 //   EditAutoMass "&Finished", 2,000 rows, after   351-509       114-252       1.9-3.1
+//   EditAutoMass, and the dam read once a row     331-423       121-179       2.4-2.7
 //   CyclesGraphs counts, 50k animals              39.8          23.3          1.7
 //
 // The group weighing's save now re-posts each animal's weighings from the
 // record it has just written (no second fetch), rewrites only the weighings
 // whose gains change (the new one, as a rule), and looks the dam up without
 // reading the animal file's old position back afterwards, which was half of
-// the re-posting. The floor writes only the gains that change too. What is
+// the re-posting; the phase posting hands the dam it reads to the
+// re-posting (the floor reads her once a row too). The floor writes only the
+// gains that change too. What is
 // left: the animal is still written twice per row (the summary, then the
 // re-posted figures) and every write carries its undo capture. "before" is
 // main at the start of the round measured in the same hour; the five "after"
@@ -134,6 +137,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "bench/herd/HerdCopies.h"
@@ -925,11 +929,13 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
                 rid = number(s, 0), born = number(s, 1), sex = number(s, 2), sire = number(s, 3);
                 damCode = text(s, 4), birthMass = number(s, 5);
             }, n);
-            // The dam and her age band, as the phase record and the re-posting each look them up.
+            // The dam and her age band, looked up once for the phase record and the re-posting.
             std::int64_t damNumber = 0, damMass = 0, monthAge = 0;
             double factor = 0;
             std::string breed;
+            bool damLookedUp = false;
             auto lookUpDam = [&] {
+                if (std::exchange(damLookedUp, true)) return;
                 std::int64_t damBorn = 0;
                 Floor::rows(dam, [&](sqlite3_stmt* s) {
                     damNumber = number(s, 0), damBorn = number(s, 1), breed = text(s, 2), damMass = number(s, 3);
