@@ -403,7 +403,7 @@ void QtWindow::applyPlacement() {
     if (p.maximized) top->showMaximized();
 }
 
-void QtWindow::fitInside() {
+void QtWindow::fitInside(bool grown) {
     QWidget* top = topWidget();
     if (!top || top->isMaximized()) return;
     // A child wider or taller than the frame's work area would open with
@@ -444,7 +444,7 @@ void QtWindow::fitInside() {
         top->resize(top->size().boundedTo(room));
     }
     // A dialog opened without a place is put over its parent by Qt, inside the screen.
-    if (kind_ == WindowKind::Dialog && !placement_) return;
+    if (kind_ == WindowKind::Dialog && !placement_ && !grown) return;
     const QRect frame = top->frameGeometry();
     const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
     const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));

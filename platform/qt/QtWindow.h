@@ -159,7 +159,8 @@ class QtWindow : public QObject {
     // Keeps the window where the user can reach all of it: a window of its
     // own inside its screen's work area (its controls scroll when they need
     // more room than the screen has), a child inside the frame's work area.
-    void fitInside();
+    // A dialog Qt placed is left where it is unless it has grown since.
+    void fitInside(bool grown = false);
     // A window inside the frame grows to its controls' least size.
     void growToContent();
     // The window's own properties (minimum size, wallpaper, maximise and

@@ -197,7 +197,7 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
                 const QSize least = top_->minimumSizeHint();
                 if (resize->oldSize().isValid() && (resize->oldSize().width() < least.width() ||
                                                     resize->oldSize().height() < least.height()))
-                    QTimer::singleShot(0, this, [this] { fitInside(); });
+                    QTimer::singleShot(0, this, [this] { fitInside(true); });
             }
             // The user sized the window: one Sized (or Maximized/Restored) per
             // burst of changes, once the events of the burst are through.

@@ -227,23 +227,27 @@ TEST_F(QtListWidths, AWindowInsideTheFrameGrowsOnceShownWithoutFurtherWork) {
 // grows from where it was centred: it stays on the screen, every control in
 // reach.
 TEST_F(QtListWidths, AWindowOfItsOwnThatGrowsAfterItOpensStaysOnTheScreen) {
-    host.start([] {
-        FiveColumns w;
-        w.window.setFormat(w.list, "160L(2)|M~A~@s40@160L(2)|M~B~@s40@160L(2)|M~C~@s40@160L(2)|M~D~@s40@");
-        w.Run();
-    });
-    Window& w = window("Five columns");
-    QWidget* top = widget(w, "?List")->window();
-    ASSERT_TRUE(top->isWindow());
-    host.settle();
-    const QRect area = top->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(top->frameGeometry())) << "window at " << top->frameGeometry().x() << ","
-                                                      << top->frameGeometry().y() << " size "
-                                                      << top->frameGeometry().width() << "x"
-                                                      << top->frameGeometry().height() << " on a screen of "
-                                                      << area.width() << "x" << area.height();
-    click(w, "?Close");
-    EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+    for (const bool dialog : {false, true}) {
+        SCOPED_TRACE(dialog ? "dialog" : "window");
+        host.start([dialog] {
+            FiveColumns w;
+            w.window.setFormat(w.list,
+                               "160L(2)|M~A~@s40@160L(2)|M~B~@s40@160L(2)|M~C~@s40@160L(2)|M~D~@s40@");
+            if (dialog) w.window.setProperty(classlib::Prop::Dialog, "1");
+            w.Run();
+        });
+        Window& w = window("Five columns");
+        QWidget* top = widget(w, "?List")->window();
+        ASSERT_TRUE(top->isWindow());
+        host.settle();
+        const QRect area = top->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(top->frameGeometry()))
+            << "window at " << top->frameGeometry().x() << "," << top->frameGeometry().y() << " size "
+            << top->frameGeometry().width() << "x" << top->frameGeometry().height() << " on a screen of "
+            << area.width() << "x" << area.height();
+        click(w, "?Close");
+        EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+    }
 }
 
 }  // namespace
