@@ -105,6 +105,20 @@ QPixmap pagePicture(const report::Page& page, QSize view, double zoom, int scrol
     return picture;
 }
 
+// A drop list shows the control's items (filled again only when they
+// changed, so an open list is not closed under the user) and its choice.
+void showItems(QComboBox& combo, const Control& c) {
+    QStringList items;
+    for (const auto& item : c.items) items << toQt(item.first);
+    QStringList current;
+    for (int i = 0; i < combo.count(); ++i) current << combo.itemText(i);
+    if (items != current) {
+        combo.clear();
+        combo.addItems(items);
+    }
+    combo.setCurrentIndex(c.selection - 1);
+}
+
 }  // namespace
 
 // ---- model to widgets -----------------------------------------------------------
@@ -286,15 +300,7 @@ void QtWindow::syncControl(Control& c, View& v) {
         case ControlType::DropCombo:
         case ControlType::Combo: {
             auto* combo = static_cast<QComboBox*>(w);
-            QStringList items;
-            for (const auto& item : c.items) items << toQt(item.first);
-            QStringList current;
-            for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
-            if (items != current) {
-                combo->clear();
-                combo->addItems(items);
-            }
-            combo->setCurrentIndex(c.selection - 1);
+            showItems(*combo, c);
             if (combo->isEditable() && c.selection == 0) combo->setEditText(toQt(c.screen));
             break;
         }
@@ -439,15 +445,7 @@ void QtWindow::syncEditInPlace(Control& c, View& v) {
     const QRect cell = lv.table->visualRect(lv.list->index(l.selection - 1, std::max(0, c.column - 1)));
     v.widget->setGeometry(cell);
     if (auto* combo = qobject_cast<QComboBox*>(v.widget)) {
-        QStringList items;
-        for (const auto& item : c.items) items << toQt(item.first);
-        QStringList current;
-        for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
-        if (items != current) {
-            combo->clear();
-            combo->addItems(items);
-        }
-        combo->setCurrentIndex(c.selection - 1);
+        showItems(*combo, c);
         combo->show();
         return;
     }
