@@ -2,10 +2,12 @@
 // the thread waits, and changes nothing of what is read or written.
 #include <sqlite3.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/ReadPass.h"
+#include "platform/storage/Transaction.h"
 #include "tests/platform/storage/Fixture.h"
 
 namespace {
@@ -72,6 +74,25 @@ TEST_F(ReadPassTest, KeepsAFileLockedToItsEndWhileTheThreadsOwnWritesCommitAtOnc
     // Without a pass nothing stays locked between reads.
     EXPECT_EQ(otherSets(8), SQLITE_OK);
     EXPECT_EQ(readValue(f), 8);
+}
+
+TEST_F(ReadPassTest, ATransactionCommitsOverAFileThePassHolds) {
+    KeyedFile f(declaration_);
+    ASSERT_EQ(f.open(), 0);
+    {
+        storage::ReadPass pass;
+        EXPECT_EQ(readValue(f), 0);
+        KeyedFile* list[] = {&f};
+        ASSERT_EQ(storage::logout(std::chrono::seconds(1), list), 0);
+        EXPECT_EQ(readValue(f), 0);
+        counter(f).value = 6;
+        ASSERT_EQ(f.put(), 0);
+        ASSERT_EQ(storage::commit(), 0);
+        EXPECT_EQ(otherReads(), 6);
+        EXPECT_EQ(otherSets(7), SQLITE_BUSY);  // still held to the pass's end
+    }
+    EXPECT_EQ(otherSets(7), SQLITE_OK);
+    EXPECT_EQ(readValue(f), 7);
 }
 
 TEST_F(ReadPassTest, LetsItsLocksGoWheneverTheThreadLetsOthersRun) {
