@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/classlib/WindowServices.h"
+#include "platform/runtime/StandardMessages.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
@@ -832,6 +833,14 @@ void installTranslator(std::string defaultApplication) {
             names = *seeded;
         PROTAALCLASS().VERTAALSTRUKTUUR(window, names.first, procedure, names.second, window.lastControl(), 0);
     };
+    // The error objects' standard messages come from their shipped pairs.
+    rt::setStandardMessageTranslation([](std::string_view text) {
+        const State& s = state();
+        if (s.mode != 1 || s.language != 2) return std::string(text);
+        const StructureSeeds* seeds = seedsFor("vlk01", "ErrorClass", "Messages");
+        const auto afrikaans = seeds ? seeds->afrikaans(text) : std::nullopt;
+        return afrikaans ? *afrikaans : std::string(text);
+    });
     // Texts a window shows after opening come from its shipped pairs.
     classlib::windowServices().translateText = [](const std::string& procedure, const std::string& text) {
         State& s = state();

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Program.h"
+#include "platform/runtime/StandardMessages.h"
 
 namespace rt {
 
@@ -17,6 +18,11 @@ struct ErrorStatus {
     std::string fileError;
 };
 ThreadSlot<ErrorStatus> status;
+
+MessageTranslation& translation() {
+    static MessageTranslation set;
+    return set;
+}
 
 const ErrorMessage kStandardMessages[] = {
     {Msg::RetrieveError, Severity::Notice, "Record Retrieval Error",
@@ -74,6 +80,14 @@ const ErrorMessage kStandardMessages[] = {
 };
 
 }  // namespace
+
+void setStandardMessageTranslation(MessageTranslation set) {
+    translation() = std::move(set);
+}
+
+std::string translatedStandardMessage(std::string_view text) {
+    return translation() ? translation()(text) : std::string(text);
+}
 
 void setError(int code, std::string text, std::string fileErrorCode, std::string fileError) {
     auto& s = status.get();
@@ -149,17 +163,21 @@ ErrorResponse ErrorClass::report(int id) {
     const ErrorMessage* found = find(id);
     ErrorMessage unknown{id, Severity::Notice, "Error", "Error " + std::to_string(id) + ": %ErrorText"};
     const ErrorMessage& entry = found ? *found : unknown;
-    std::string text = fill(entry.text);
+    const std::string text = fill(translatedStandardMessage(entry.text));
+    const std::string title = translatedStandardMessage(entry.title);
     switch (entry.severity) {
         case Severity::Notice:
-            message(text, entry.title, Icon::Exclamation, ButtonOk, ButtonOk);
+            message(text, title, Icon::Exclamation, ButtonOk, ButtonOk);
             return ErrorResponse::Ok;
         case Severity::Question:
-            return message(text, entry.title, Icon::Question, ButtonYes | ButtonNo, ButtonYes) == ButtonYes
+            return message(text, title, Icon::Question, ButtonYes | ButtonNo, ButtonYes) == ButtonYes
                        ? ErrorResponse::Yes
                        : ErrorResponse::No;
         case Severity::Fatal:
-            message(text + std::string(kFatalSuffix), entry.title, Icon::Hand, ButtonOk, ButtonOk);
+            // The suffix keeps its two leading blanks; its words are translated.
+            message(text + std::string(kFatalSuffix.substr(0, 2)) +
+                        translatedStandardMessage(kFatalSuffix.substr(2)),
+                    title, Icon::Hand, ButtonOk, ButtonOk);
             endProgram(1);
             return ErrorResponse::Ended;
     }

@@ -1,13 +1,15 @@
 #include "shared/ProTaalClass.h"
+#include "platform/runtime/ErrorClass.h"
+#include "platform/runtime/StandardMessages.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/classlib/HeadlessHost.h"
 
+#include "TranslatorFixture.h"
 #include "platform/classlib/WindowServices.h"
 #include "shared/LanguageFile.h"
 #include "shared/LanguageSeeds.h"
-#include "TranslatorFixture.h"
 
 namespace {
 
@@ -63,8 +65,10 @@ struct FileView {
 // The recorded base entries with every text put into "Afrikaans".
 std::vector<ControlTexts> translatedCopy(std::vector<ControlTexts> entries) {
     for (ControlTexts& e : entries) {
-        if (e.tipe == 14) e.teks = "~Nommer~Naam~";
-        else if (!e.teks.empty()) e.teks = "AF " + e.teks;
+        if (e.tipe == 14)
+            e.teks = "~Nommer~Naam~";
+        else if (!e.teks.empty())
+            e.teks = "AF " + e.teks;
         if (!e.bds.empty()) e.bds = "AF " + e.bds;
         if (!e.tip.empty()) e.tip = "AF " + e.tip;
     }
@@ -72,7 +76,7 @@ std::vector<ControlTexts> translatedCopy(std::vector<ControlTexts> entries) {
 }
 
 class Translator : public sharedtest::TranslatorTest {
-protected:
+  protected:
     // Records the form as designed and gives it an "Afrikaans" definition.
     void recordEditAnimalsWithAfrikaans(bool warnings) {
         translator.INIT("VLK", folderName(), 2, 1, warnings, warnings);
@@ -114,8 +118,10 @@ TEST_F(Translator, ANewLanguageFileKnowsTheTwoLanguages) {
 TEST_F(Translator, RecordingStoresTheBaseTextsOnceAndTranslatingAppliesAnotherLanguage) {
     translator.INIT("VLK", folderName(), 2, 1, false, false);
     AnimalForm designed;
-    translator.VERTAALSTRUKTUUR(designed.window, "vlk02", "EditAnimals", "QuickWindow", designed.window.lastControl(), 0);
-    translator.VERTAALSTRUKTUUR(designed.window, "vlk02", "EditAnimals", "QuickWindow", designed.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(designed.window, "vlk02", "EditAnimals", "QuickWindow",
+                                designed.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(designed.window, "vlk02", "EditAnimals", "QuickWindow",
+                                designed.window.lastControl(), 0);
     FileView view(folderName());
     ASSERT_TRUE(view.structure("vlk02", "EditAnimals", "QuickWindow"));
     EXPECT_EQ(view.file.pro101().STRUKTUURNO, 1);
@@ -132,20 +138,23 @@ TEST_F(Translator, RecordingStoresTheBaseTextsOnceAndTranslatingAppliesAnotherLa
     translator.STELTAAL(2);
     AnimalForm form;
     // The structure name is found without regard to case.
-    translator.VERTAALSTRUKTUUR(form.window, "vlk02", "EditAnimals", "QuickWIndow", form.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(form.window, "vlk02", "EditAnimals", "QuickWIndow", form.window.lastControl(),
+                                0);
     EXPECT_EQ(form.window.title(), "AF Change an Animal");
     EXPECT_EQ(form.window[form.name].text, "AF &Name:");
     EXPECT_EQ(form.window[form.entry].message, "AF The animal's name");
     EXPECT_EQ(form.window[form.ok].tip, "AF Save and close");
     EXPECT_EQ(form.window[form.list].formatText, "40L(2)|M~Nommer~@s8@80L(2)|M~Naam~@s20@");
     // An explicit language 1 puts the recorded texts back.
-    translator.VERTAALSTRUKTUUR(form.window, "vlk02", "EditAnimals", "QuickWindow", form.window.lastControl(), 1);
+    translator.VERTAALSTRUKTUUR(form.window, "vlk02", "EditAnimals", "QuickWindow", form.window.lastControl(),
+                                1);
     EXPECT_EQ(form.window.title(), "Change an Animal");
     EXPECT_EQ(form.window[form.list].formatText, "40L(2)|M~Number~@s8@80L(2)|M~Name~@s20@");
     // Language 1 current and no language asked for: the window is left alone.
     translator.STELTAAL(1);
     form.window.setTitle("Untouched");
-    translator.VERTAALSTRUKTUUR(form.window, "vlk02", "EditAnimals", "QuickWindow", form.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(form.window, "vlk02", "EditAnimals", "QuickWindow", form.window.lastControl(),
+                                0);
     EXPECT_EQ(form.window.title(), "Untouched");
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -154,7 +163,8 @@ TEST_F(Translator, AChangedWindowKeepsItsTranslationsWhereTheTextsStayed) {
     recordEditAnimalsWithAfrikaans(false);
     // A new prompt in front moves every control one number on.
     AnimalForm changed(true);
-    translator.VERTAALSTRUKTUUR(changed.window, "vlk02", "EditAnimals", "QuickWindow", changed.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(changed.window, "vlk02", "EditAnimals", "QuickWindow",
+                                changed.window.lastControl(), 0);
     FileView view(folderName());
     ASSERT_TRUE(view.structure("vlk02", "EditAnimals", "QuickWindow"));
     EXPECT_EQ(view.file.pro101().GEWYSIG, 1);
@@ -171,7 +181,8 @@ TEST_F(Translator, AChangedWindowKeepsItsTranslationsWhereTheTextsStayed) {
     translator.SETTAALMODE(1);
     translator.STELTAAL(2);
     AnimalForm shown(true);
-    translator.VERTAALSTRUKTUUR(shown.window, "vlk02", "EditAnimals", "QuickWindow", shown.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(shown.window, "vlk02", "EditAnimals", "QuickWindow",
+                                shown.window.lastControl(), 0);
     EXPECT_EQ(shown.window[shown.name].text, "AF &Name:");
     EXPECT_EQ(shown.window[1].text, "&Breed:");
 }
@@ -218,19 +229,23 @@ TEST_F(Translator, ShippedTextsGiveAWindowItsAfrikaansDefinition) {
     translator.INIT("VLK", folderName(), 1, 2, true, true);
     // English asked for by name before the window was ever shown in Afrikaans.
     AnimalForm english;
-    translator.VERTAALSTRUKTUUR(english.window, "vlk01", "SeedForm", "QuickWindow", english.window.lastControl(), 1);
+    translator.VERTAALSTRUKTUUR(english.window, "vlk01", "SeedForm", "QuickWindow",
+                                english.window.lastControl(), 1);
     EXPECT_EQ(english.window[english.name].text, "&Name:");
     AnimalForm form;
-    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "SeedForm", "QuickWindow", form.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "SeedForm", "QuickWindow", form.window.lastControl(),
+                                0);
     EXPECT_EQ(form.window.title(), "Verander 'n Dier");
     EXPECT_EQ(form.window[form.name].text, "&Naam:");
     EXPECT_EQ(form.window[form.ok].tip, "Stoor en sluit");
     EXPECT_EQ(form.window[form.ok].text, "OK");  // no pair: as designed
     EXPECT_EQ(form.window[form.list].formatText, "40L(2)|M~Number~@s8@80L(2)|M~Naam~@s20@");
     // Translating the translated window again changes nothing, and English comes back.
-    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "SeedForm", "QuickWindow", form.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "SeedForm", "QuickWindow", form.window.lastControl(),
+                                0);
     EXPECT_EQ(form.window[form.name].text, "&Naam:");
-    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "SeedForm", "QuickWindow", form.window.lastControl(), 1);
+    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "SeedForm", "QuickWindow", form.window.lastControl(),
+                                1);
     EXPECT_EQ(form.window.title(), "Change an Animal");
     EXPECT_EQ(form.window[form.name].text, "&Name:");
     // The base definition holds the English texts.
@@ -258,10 +273,33 @@ TEST_F(Translator, ShippedTextsTranslateAWindowWhoseListHeadingsOverflowAnEntry)
     std::string format;
     for (int i = 0; i < 60; ++i) format += "40L(2)|M~FIELDNUMBER" + std::to_string(i) + "~@s8@";
     form.window.setFormat(form.list, format);
-    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "WideForm", "QuickWindow", form.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(form.window, "vlk01", "WideForm", "QuickWindow", form.window.lastControl(),
+                                0);
     EXPECT_EQ(form.window[form.name].text, "&Naam:");
     EXPECT_EQ(form.window[form.list].formatText, format);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+}
+
+// The error objects' standard messages follow the user's language; their
+// placeholders are filled after the translation.
+TEST_F(Translator, TheErrorObjectsStandardMessagesFollowTheLanguage) {
+    shared::installTranslator("vlk01");
+    translator.INIT("VLK", folderName(), 1, 2, true, true);
+    rt::ErrorClass errors;
+    errors.reportMessage(rt::Msg::DuplicateKey, "C10:KEY");
+    EXPECT_EQ(errors.report(rt::Msg::ConfirmDelete), rt::ErrorResponse::Yes);
+    translator.STELTAAL(1);
+    errors.reportMessage(rt::Msg::DuplicateKey, "C10:KEY");
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[0],
+              "Fout: Dubbele Sleutel: Byvoeg van hierdie rekord skep 'n dubbele inskrywing vir die sleutel: "
+              "C10:KEY");
+    EXPECT_EQ(messages.shown[1], "Bevestig Skrap: Is u seker u wil die gemerkte rekord skrap?");
+    EXPECT_EQ(messages.shown[2],
+              "Duplicate Key Error: Adding this record creates a duplicate entry for the key: C10:KEY");
+    classlib::windowServices().translate = nullptr;
+    classlib::windowServices().translateText = nullptr;
+    rt::setStandardMessageTranslation(nullptr);
 }
 
 TEST_F(Translator, RecordedSingleTextsAndTheWindowsService) {
@@ -336,20 +374,23 @@ namespace {
 TEST_F(Translator, ARecordingWhoseStructureCannotBeReadWritesNothing) {
     translator.INIT("VLK", folderName(), 2, 1, false, false);
     AnimalForm first;
-    translator.VERTAALSTRUKTUUR(first.window, "vlk02", "EditAnimals", "QuickWindow", first.window.lastControl(), 0);
+    translator.VERTAALSTRUKTUUR(first.window, "vlk02", "EditAnimals", "QuickWindow",
+                                first.window.lastControl(), 0);
     translator.KILL();
     // Damage the structures table: its keys go missing.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((folder / "VLKlan.tps").c_str(), &db), SQLITE_OK);
     std::vector<std::string> indexes;
     sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name LIKE '%pro101%'", -1, &s,
-                       nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW) indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name LIKE '%pro101%'",
+                       -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     ASSERT_FALSE(indexes.empty());
     for (const std::string& index : indexes)
-        ASSERT_EQ(sqlite3_exec(db, ("DROP INDEX \"" + index + "\"").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, ("DROP INDEX \"" + index + "\"").c_str(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
     sqlite3_close(db);
 
     translator.INIT("VLK", folderName(), 2, 1, false, false);
