@@ -25,12 +25,15 @@
 // together into 53 animals.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
 #include "backup/archive/Generations.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/Ratios.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/Staging.h"
@@ -38,6 +41,8 @@
 #include "legacy/legconv/TarnHoltSources.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/LogicalThread.h"
+#include "platform/storage/Connection.h"
+#include "platform/storage/DbaseTable.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 
@@ -50,6 +55,13 @@ const fs::path& herdFolder() {
 }
 
 fs::path scratch(const std::string& name) {
+    static const bool cleared = [] {
+        std::atexit([] {
+            fs::remove_all(fs::temp_directory_path() / ("bench-legacy-" + std::to_string(::getpid())));
+        });
+        return true;
+    }();
+    (void)cleared;
     const fs::path folder = fs::temp_directory_path() / ("bench-legacy-" + std::to_string(::getpid())) / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -58,7 +70,8 @@ fs::path scratch(const std::string& name) {
 
 void Staging(benchmark::State& state) {
     const fs::path set = scratch("set");
-    for (const auto& entry : fs::directory_iterator(herdFolder())) fs::copy(entry.path(), set / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(herdFolder()))
+        fs::copy(entry.path(), set / entry.path().filename());
     for (auto _ : state) {
         legacy::Staging staging("Bench");
         std::string problem;
@@ -72,7 +85,8 @@ void StagingFloor(benchmark::State& state) {
     const fs::path copies = scratch("copies");
     for (auto _ : state) {
         for (const auto& entry : fs::directory_iterator(herdFolder()))
-            if (entry.path().extension() == ".tps" && !backup::durableCopy(entry.path(), copies / entry.path().filename()))
+            if (entry.path().extension() == ".tps" &&
+                !backup::durableCopy(entry.path(), copies / entry.path().filename()))
                 state.SkipWithError("copy failed");
     }
 }
@@ -146,7 +160,8 @@ void TarnHoltAnimals(benchmark::State& state) {
         // Opened as the conversion window opens them: a manager's Open alone
         // leaves the file to its first use, and a transaction over a file not
         // yet open does not begin.
-        for (int f : {dict::file::ZTC10, dict::file::ZTC90, dict::file::ZTP10, dict::file::ZTB10, dict::file::ZTG10}) {
+        for (int f : {dict::file::ZTC10, dict::file::ZTC90, dict::file::ZTP10, dict::file::ZTB10,
+                      dict::file::ZTG10}) {
             dict::access(f).Open();
             dict::access(f).UseFile();
             files.push_back(dict::access(f).File());
@@ -170,5 +185,207 @@ void TarnHoltAnimals(benchmark::State& state) {
     }
 }
 BENCHMARK(TarnHoltAnimals)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+herd::Ratios ratios{{"Legconv", "Legconv floor"}};
+
+// The rows of every data file of a set, with each file's tables and
+// indexes, kept to be written plainly into an empty folder: the floor a
+// conversion or merge is measured against.
+class SetRows {
+  public:
+    explicit SetRows(const fs::path& set) {
+        for (const auto& entry : fs::directory_iterator(set)) {
+            if (entry.path().extension() != ".tps") continue;
+            int error = 0;
+            auto c = storage::Connection::openPrivate(entry.path().string(), error);
+            if (!c) continue;
+            File file{entry.path().filename().string(), {}, {}, 0};
+            sqlite3_stmt* schema = nullptr;
+            sqlite3_prepare_v2(
+                c->db(), "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name <> 'kovantra_txn'", -1,
+                &schema, nullptr);
+            while (sqlite3_step(schema) == SQLITE_ROW)
+                file.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema, 0)));
+            sqlite3_finalize(schema);
+            sqlite3_stmt* rows = nullptr;
+            if (sqlite3_prepare_v2(c->db(), "SELECT * FROM records", -1, &rows, nullptr) == SQLITE_OK) {
+                file.columns = sqlite3_column_count(rows);
+                while (sqlite3_step(rows) == SQLITE_ROW) {
+                    std::vector<sqlite3_value*> row;
+                    for (int i = 0; i < file.columns; ++i)
+                        row.push_back(sqlite3_value_dup(sqlite3_column_value(rows, i)));
+                    file.rows.push_back(std::move(row));
+                }
+            }
+            sqlite3_finalize(rows);
+            files_.push_back(std::move(file));
+        }
+    }
+    SetRows(const SetRows&) = delete;
+    SetRows& operator=(const SetRows&) = delete;
+    ~SetRows() {
+        for (auto& file : files_)
+            for (auto& row : file.rows)
+                for (sqlite3_value* value : row) sqlite3_value_free(value);
+    }
+
+    std::size_t rows() const {
+        std::size_t n = 0;
+        for (const auto& file : files_) n += file.rows.size();
+        return n;
+    }
+
+    // Each file made with its tables and indexes and its rows inserted with
+    // one prepared statement, all in one transaction a file.
+    bool write(const fs::path& folder) const {
+        for (const auto& file : files_) {
+            int error = 0;
+            auto c = storage::Connection::openPrivate((folder / file.name).string(), error, true);
+            if (!c) return false;
+            sqlite3_exec(c->db(), "BEGIN", nullptr, nullptr, nullptr);
+            for (const auto& sql : file.schema) sqlite3_exec(c->db(), sql.c_str(), nullptr, nullptr, nullptr);
+            std::string insert = "INSERT INTO records VALUES (?";
+            for (int i = 1; i < file.columns; ++i) insert += ",?";
+            insert += ")";
+            sqlite3_stmt* s = file.columns ? c->statement(insert) : nullptr;
+            for (const auto& row : file.rows) {
+                for (int i = 0; i < file.columns; ++i)
+                    sqlite3_bind_value(s, i + 1, row[static_cast<std::size_t>(i)]);
+                if (sqlite3_step(s) != SQLITE_DONE) return false;
+                sqlite3_reset(s);
+            }
+            if (sqlite3_exec(c->db(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        }
+        return true;
+    }
+
+  private:
+    struct File {
+        std::string name;
+        std::vector<std::string> schema;
+        std::vector<std::vector<sqlite3_value*>> rows;
+        int columns;
+    };
+    std::vector<File> files_;
+};
+
+// The Tarn Holt conversion as the conversion window runs it on an empty set:
+// the staging copy, every step in its own transaction, then the replace.
+// Empty when it went through, else why not.
+std::string convertTarnHolt(const fs::path& set, const std::string& exported) {
+    namespace file = dict::file;
+    static const int related[] = {
+        file::ZTA10, file::ZTB10, file::ZTB16, file::ZTB17, file::ZTC10, file::ZTC10S, file::ZTC11,
+        file::ZTC13, file::ZTC15, file::ZTC16, file::ZTC40, file::ZTC41, file::ZTC50,  file::ZTC51,
+        file::ZTH10, file::ZTP10, file::ZTP60, file::ZTT10, file::ZTT11, file::ZTV10,  file::ZTL10};
+    static const int accessed[] = {file::ZTG10, file::ZTB12, file::ZTP11,
+                                   file::ZTV15, file::ZTV20, file::ZTC90};
+    legacy::Staging staging("Legconv");
+    std::string problem;
+    if (!staging.begin(set, &problem)) return problem;
+    rt::setThreadFolder(staging.folder());
+    auto sources = legconv::tarnHoltSources(exported);
+    legacy::Summary summary;
+    legconv::TarnHoltConversion conversion(sources, summary);
+    for (int f : related) dict::relate(f).Open();
+    for (int f : accessed) dict::access(f).UseFile();
+    auto enlisted = [&] {
+        std::vector<storage::KeyedFile*> files;
+        for (int f : related)
+            if (f != file::ZTC10S && dict::access(f).File()) files.push_back(dict::access(f).File());
+        for (int f : accessed)
+            if (dict::access(f).File()) files.push_back(dict::access(f).File());
+        return files;
+    };
+    auto step = [&](auto&& run) {
+        if (const int rc = storage::logout(std::chrono::seconds(1), enlisted())) {
+            conversion.stop = std::string(storage::errorText(rc));
+            return false;
+        }
+        if (!run()) {
+            storage::rollback();
+            return false;
+        }
+        if (const int rc = storage::commit()) {
+            storage::rollback();
+            conversion.stop = std::string(storage::errorText(rc));
+            return false;
+        }
+        return true;
+    };
+    const bool going = step([&] { return conversion.convertHerds(); }) &&
+                       step([&] { return conversion.convertAnimals(); }) &&
+                       step([&] { return conversion.convertCalvings(); }) &&
+                       step([&] { return conversion.convertCodeTable(4); }) &&
+                       step([&] { return conversion.convertCodeTable(5); }) &&
+                       step([&] { return conversion.convertCodeTable(6); }) && step([&] {
+                           conversion.damAverages();
+                           return true;
+                       }) &&
+                       step([&] { return conversion.convertCodeTable(8); }) &&
+                       step([&] { return conversion.convertCodeTable(9); }) &&
+                       step([&] { return conversion.convertEvents(); }) &&
+                       step([&] { return conversion.convertCodeTable(11); }) &&
+                       step([&] { return conversion.convertCodeTable(12); }) &&
+                       step([&] { return conversion.convertCodeTable(13); }) &&
+                       step([&] { return conversion.convertClassifications(); }) &&
+                       step([&] { return conversion.renumberCodes(); });
+    for (int f : accessed) dict::access(f).Close();
+    for (int f : related) dict::relate(f).Close();
+    dict::KillFileManagers();
+    rt::clearThreadFolder();
+    if (!going) return conversion.stop.empty() ? "the conversion stopped" : conversion.stop;
+    if (!staging.commit({}, &problem)) return problem;
+    return {};
+}
+
+void Legconv(benchmark::State& state) {
+    const std::string exported = exportedAnimals();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = scratch("legconv");
+        state.ResumeTiming();
+        herd::Timed timed("Legconv");
+        const std::string why = convertTarnHolt(set, exported);
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(Legconv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The rows the conversion writes, computed beforehand by one conversion.
+const SetRows& tarnHoltRows() {
+    static const SetRows rows{[] {
+        const fs::path set = scratch("legconv-rows");
+        convertTarnHolt(set, exportedAnimals());
+        return set;
+    }()};
+    return rows;
+}
+
+void LegconvFloor(benchmark::State& state) {
+    const std::string exported = exportedAnimals();
+    const SetRows& rows = tarnHoltRows();
+    auto sources = legconv::tarnHoltSources(exported);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = scratch("legconv-floor");
+        state.ResumeTiming();
+        herd::Timed timed("Legconv floor");
+        for (const auto& source : sources) {
+            storage::DbaseTable table(source->declaration());
+            if (table.open() != 0) continue;  // the export holds the animal table only
+            table.set();
+            while (table.next() == 0) {
+            }
+            table.close();
+        }
+        if (!rows.write(set)) state.SkipWithError("insert failed");
+    }
+    state.counters["rows"] = static_cast<double>(rows.rows());
+}
+BENCHMARK(LegconvFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
