@@ -39,6 +39,8 @@
 #include "legacy/common/Staging.h"
 #include "legacy/legconv/TarnHoltConversion.h"
 #include "legacy/legconv/TarnHoltSources.h"
+#include "legacy/vlkmr/Vlkmr.h"
+#include "platform/classlib/HeadlessHost.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/Connection.h"
@@ -186,7 +188,7 @@ void TarnHoltAnimals(benchmark::State& state) {
 }
 BENCHMARK(TarnHoltAnimals)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-herd::Ratios ratios{{"Legconv", "Legconv floor"}};
+herd::Ratios ratios{{"Legconv", "Legconv floor"}, {"Merge", "Merge floor"}};
 
 // The rows of every data file of a set, with each file's tables and
 // indexes, kept to be written plainly into an empty folder: the floor a
@@ -387,5 +389,88 @@ void LegconvFloor(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows.rows());
 }
 BENCHMARK(LegconvFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The herd merged into an empty set as "&Start" of Merge Data Sets runs it:
+// the staging copy of the set, the FROM set's copies, the merge window's
+// portions on its timer until it closes, then the replace.
+std::string mergeHerd(classlib::HeadlessHost& host, const fs::path& set) {
+    vlkmr::MergeRun& run = vlkmr::mergeRun();
+    run.fromFolder = herdFolder();
+    run.merged = false;
+    std::string problem;
+    if (!run.staging.begin(set, &problem) ||
+        !vlkmr::copyFromSet(herdFolder(), run.staging.folder(), problem)) {
+        run.staging.discard();
+        return problem;
+    }
+    host.start([&run] {
+        rt::setThreadFolder(run.staging.folder());
+        vlkmr::MergeData();
+        rt::clearThreadFolder();
+        run.staging.discard();
+    });
+    while (host.openCount() > 0) host.advance(std::chrono::milliseconds(20));
+    dict::KillFileManagers();
+    return run.merged ? std::string() : "the merge did not end";
+}
+
+classlib::HeadlessHost& host() {
+    static classlib::HeadlessHost* kept =
+        new classlib::HeadlessHost();  // the windows' host for the whole run
+    return *kept;
+}
+
+void Merge(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = scratch("merged");
+        state.ResumeTiming();
+        herd::Timed timed("Merge");
+        const std::string why = mergeHerd(host(), set);
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(Merge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The rows the merge writes, new numbers and all, computed beforehand by one merge.
+const SetRows& mergedRows() {
+    static const SetRows rows{[] {
+        const fs::path set = scratch("merged-rows");
+        mergeHerd(host(), set);
+        return set;
+    }()};
+    return rows;
+}
+
+// Every row of every data file of the set, read in file order.
+void readRows(const fs::path& set) {
+    for (const auto& entry : fs::directory_iterator(set)) {
+        if (entry.path().extension() != ".tps") continue;
+        int error = 0;
+        auto c = storage::Connection::openPrivate(entry.path().string(), error);
+        sqlite3_stmt* rows = nullptr;
+        if (c && sqlite3_prepare_v2(c->db(), "SELECT * FROM records", -1, &rows, nullptr) == SQLITE_OK)
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+            }
+        sqlite3_finalize(rows);
+    }
+}
+
+void MergeFloor(benchmark::State& state) {
+    const SetRows& rows = mergedRows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = scratch("merge-floor");
+        state.ResumeTiming();
+        herd::Timed timed("Merge floor");
+        readRows(herdFolder());
+        if (!rows.write(set)) state.SkipWithError("insert failed");
+    }
+    state.counters["rows"] = static_cast<double>(rows.rows());
+}
+BENCHMARK(MergeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
