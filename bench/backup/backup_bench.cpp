@@ -15,8 +15,6 @@
 // (1.49x), restore 1.56 s against unzip's 1.24 s (1.26x); the archive holds
 // 39.6 MB. (An earlier run at load 16: 1.25x and 1.15x.)
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <string>
@@ -24,10 +22,9 @@
 
 #include "backup/archive/Archive.h"
 #include "backup/archive/Generations.h"
-#include "platform/storage/ReplaceFiles.h"
 #include "bench/herd/HerdGenerator.h"
-
-extern char** environ;
+#include "bench/herd/RunIn.h"
+#include "platform/storage/ReplaceFiles.h"
 
 namespace {
 
@@ -35,30 +32,21 @@ namespace fs = std::filesystem;
 
 const fs::path& herdFolder() {
     static const fs::path folder = [] {
-        const fs::path path = fs::temp_directory_path() / ("bench-backup-" + std::to_string(::getpid())) / "herd";
+        const fs::path path =
+            fs::temp_directory_path() / ("bench-backup-" + std::to_string(::getpid())) / "herd";
         herd::HerdOptions options;
         options.animals = 50000;
         options.years = 20;
         herd::generateHerd(path, options);
-        std::atexit([] { fs::remove_all(fs::temp_directory_path() / ("bench-backup-" + std::to_string(::getpid()))); });
+        std::atexit([] {
+            fs::remove_all(fs::temp_directory_path() / ("bench-backup-" + std::to_string(::getpid())));
+        });
         return path;
     }();
     return folder;
 }
 
-int runIn(const fs::path& folder, std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(child, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return status;
-}
+using herd::runIn;
 
 std::vector<std::string> herdFiles() {
     std::vector<std::string> names;
@@ -130,7 +118,8 @@ void RestoreFloor(benchmark::State& state) {
         fs::remove_all(fresh);
         fs::create_directories(fresh);
         state.ResumeTiming();
-        if (runIn(fresh, {"unzip", "-q", "-o", archive.string(), "-d", fresh.string(), "-x", "Kovantra-backup.txt"}) != 0)
+        if (runIn(fresh, {"unzip", "-q", "-o", archive.string(), "-d", fresh.string(), "-x",
+                          "Kovantra-backup.txt"}) != 0)
             state.SkipWithError("unzip failed");
     }
 }
