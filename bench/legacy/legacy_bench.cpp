@@ -34,15 +34,20 @@
 #include "backup/archive/Generations.h"
 #include "bench/herd/HerdGenerator.h"
 #include "bench/herd/Ratios.h"
+#include "bench/herd/RunIn.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
+#include "legacy/common/ProgramMain.h"
 #include "legacy/common/Staging.h"
 #include "legacy/legconv/TarnHoltConversion.h"
 #include "legacy/legconv/TarnHoltSources.h"
+#include "legacy/twsys/Twsys.h"
 #include "legacy/vlkmr/Vlkmr.h"
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Message.h"
+#include "platform/runtime/Path.h"
 #include "platform/storage/Connection.h"
 #include "platform/storage/DbaseTable.h"
 #include "platform/storage/KeyedFile.h"
@@ -188,7 +193,10 @@ void TarnHoltAnimals(benchmark::State& state) {
 }
 BENCHMARK(TarnHoltAnimals)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-herd::Ratios ratios{{"Legconv", "Legconv floor"}, {"Merge", "Merge floor"}};
+herd::Ratios ratios{{"Legconv", "Legconv floor"},
+                    {"Merge", "Merge floor"},
+                    {"twsys backup", "twsys backup floor"},
+                    {"twsys restore", "twsys restore floor"}};
 
 // The rows of every data file of a set, with each file's tables and
 // indexes, kept to be written plainly into an empty folder: the floor a
@@ -472,5 +480,141 @@ void MergeFloor(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows.rows());
 }
 BENCHMARK(MergeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// twsys on a copy of the herd: the data set, its program folder, drive B as
+// a folder and kvzip as the zip program, messages answered by a script.
+struct TwsysSet {
+    fs::path data = scratch("twsys-set"), program = scratch("twsys-program"), drive = scratch("twsys-drive");
+    rt::ScriptedMessageHost messages;
+    TwsysSet() {
+        for (const auto& entry : fs::directory_iterator(herdFolder()))
+            if (entry.path().extension() != ".tps-lock")
+                fs::copy(entry.path(), data / entry.path().filename());
+        legacy::programState().dataFolder = data.string();
+        legacy::programState().programFolder = program.string();
+        rt::setDriveFolder('B', drive.string());
+        twsys::kvzipProgram() = KVZIP_PROGRAM;
+        rt::setMessageHost(&messages);
+    }
+    // What went wrong, from the messages shown since `from`; empty when nothing.
+    std::string error(std::size_t from) const {
+        for (std::size_t i = from; i < messages.shown().size(); ++i) {
+            const auto& box = messages.shown()[i].box;
+            if (box.icon == rt::Icon::Exclamation || box.icon == rt::Icon::Hand) return box.text;
+        }
+        return {};
+    }
+    // The files a backup takes, by name.
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(data))
+            if (entry.path().extension() == ".tps" || entry.path().extension() == ".ini")
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TwsysSet& twsysSet() {
+    static TwsysSet* kept = new TwsysSet();
+    return *kept;
+}
+
+// "Make a Backup" to drive B.
+std::string twsysBackup() {
+    TwsysSet& set = twsysSet();
+    const std::size_t from = set.messages.shown().size();
+    host().start(twsys::MakeBackups);
+    classlib::Window& w = host().window("Make a Backup");
+    host().type(w, "?Drive", "B");
+    host().press(w, "?Backup");
+    if (host().isOpen("Make a Backup")) host().close(w);
+    return set.error(from);
+}
+
+void TwsysBackup(benchmark::State& state) {
+    for (auto _ : state) {
+        herd::Timed timed("twsys backup");
+        const std::string why = twsysBackup();
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(TwsysBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// twsys writes the generation and the drive's archive: zip writes both too.
+void TwsysBackupFloor(benchmark::State& state) {
+    TwsysSet& set = twsysSet();
+    const fs::path folder = scratch("zip-floor");
+    for (auto _ : state) {
+        herd::Timed timed("twsys backup floor");
+        for (const char* name : {"generation.zip", "drive.zip"}) {
+            fs::remove(folder / name);
+            std::vector<std::string> words{"zip", "-q", (folder / name).string()};
+            for (const auto& file : set.files()) words.push_back(file);
+            if (herd::runIn(set.data, words) != 0) state.SkipWithError("zip failed");
+        }
+    }
+}
+BENCHMARK(TwsysBackupFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The first generation restored through "Restore a Backup", answered Yes.
+std::string twsysRestore() {
+    TwsysSet& set = twsysSet();
+    const std::size_t from = set.messages.shown().size();
+    host().start(twsys::RestoreBackups);
+    classlib::Window& w = host().window("Restore a Backup");
+    host().pick(w, "?List", 1);
+    set.messages.answer(std::size_t{1});
+    host().press(w, "?Restore");
+    if (host().isOpen("Restore a Backup")) host().close(w);
+    return set.error(from);
+}
+
+void TwsysRestore(benchmark::State& state) {
+    TwsysSet& set = twsysSet();
+    if (!fs::exists(rt::findWithoutCase(set.data / "TwSys01.Zip"))) twsysBackup();
+    for (auto _ : state) {
+        std::string why;
+        {
+            herd::Timed timed("twsys restore");
+            why = twsysRestore();
+        }
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+        state.PauseTiming();
+        // The replaced files are kept aside: their folder shows the restore happened.
+        bool kept = false;
+        for (const auto& entry : fs::directory_iterator(set.data))
+            if (entry.path().filename().string().rfind("Before-restore-", 0) == 0) {
+                fs::remove_all(entry.path());
+                kept = true;
+            }
+        if (!kept) {
+            state.SkipWithError("nothing was restored");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TwsysRestore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void TwsysRestoreFloor(benchmark::State& state) {
+    TwsysSet& set = twsysSet();
+    if (!fs::exists(rt::findWithoutCase(set.data / "TwSys01.Zip"))) twsysBackup();
+    const fs::path archive = rt::findWithoutCase(set.data / "TwSys01.Zip");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path fresh = scratch("unzipped");
+        state.ResumeTiming();
+        herd::Timed timed("twsys restore floor");
+        if (herd::runIn(fresh, {"unzip", "-q", "-o", archive.string(), "-d", fresh.string()}) != 0)
+            state.SkipWithError("unzip failed");
+    }
+}
+BENCHMARK(TwsysRestoreFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
