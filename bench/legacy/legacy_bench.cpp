@@ -41,6 +41,8 @@
 #include "legacy/common/Staging.h"
 #include "legacy/legconv/TarnHoltConversion.h"
 #include "legacy/legconv/TarnHoltSources.h"
+#include "legacy/rhcon/Rhcon.h"
+#include "legacy/rhcon/Ve3Sources.h"
 #include "legacy/twsys/Twsys.h"
 #include "legacy/vlkmr/Vlkmr.h"
 #include "platform/classlib/HeadlessHost.h"
@@ -195,6 +197,7 @@ BENCHMARK(TarnHoltAnimals)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 herd::Ratios ratios{{"Legconv", "Legconv floor"},
                     {"Merge", "Merge floor"},
+                    {"Rhcon", "Rhcon floor"},
                     {"twsys backup", "twsys backup floor"},
                     {"twsys restore", "twsys restore floor"}};
 
@@ -616,5 +619,107 @@ void TwsysRestoreFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(TwsysRestoreFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The herd's animals as the Ve3 animal table, under their own codes (Ve3
+// codes have 12 characters, as the herd's).
+const std::string& ve3Animals() {
+    static const std::string folder = [] {
+        const fs::path exported = scratch("ve3");
+        const fs::path previous = rt::currentFolder();
+        rt::setCurrentFolder(herdFolder());
+        std::map<std::uint32_t, std::string> codes;
+        dict::FileAccessClass& animals = dict::Access::ZTC10();
+        animals.Open();
+        animals.ClearBuffer();
+        animals.SetOrder(-1);
+        while (animals.TryNext() == 0) codes[dict::C10().ANIMALNUMBER] = dict::C10().ANIMALCODE.clipped();
+        auto tables = rhcon::ve3Sources(exported.string(), true);
+        legacy::SourceTable& data = *tables[rhcon::DATA];
+        data.file().Open();
+        animals.ClearBuffer();
+        animals.SetOrder(-1);
+        while (animals.TryNext() == 0) {
+            const dict::ZTC10Record& a = dict::C10();
+            data.file().ClearBuffer();
+            data.setText("IDNR", a.ANIMALCODE.clipped());
+            if (codes.count(a.SIRENUMBER)) data.setText("IDVAAR", codes[a.SIRENUMBER]);
+            data.setText("IDMOER", a.DAMCODE.clipped());
+            data.setText("GESLAG", std::to_string(a.SEX));
+            data.setNumber("GEBDATUM", a.DATEOFBIRTH);
+            data.file().Insert();
+        }
+        data.file().Close();
+        animals.Close();
+        dict::KillFileManagers();
+        rt::setCurrentFolder(previous);
+        return exported.string();
+    }();
+    return folder;
+}
+
+// The Ve3 conversion through its window on an empty set: the staging copy
+// as it opens, every pass on "&Start", the replace, then "OK".
+std::string convertVe3(const fs::path& set) {
+    legacy::programState().dataFolder = set.string();
+    rhcon::fzFolder() = ve3Animals();
+    host().start(rhcon::ConvertData);
+    classlib::Window& w = host().window("Convert Ve3 data to Kovantra");
+    host().press(w, "?Start");
+    const bool done = host().visible(w, "?OK");
+    if (done)
+        host().press(w, "?OK");
+    else if (host().isOpen("Convert Ve3 data to Kovantra"))
+        host().close(w);
+    dict::KillFileManagers();
+    return done ? std::string() : "the conversion did not end";
+}
+
+void Rhcon(benchmark::State& state) {
+    ve3Animals();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = scratch("rhcon");
+        state.ResumeTiming();
+        herd::Timed timed("Rhcon");
+        const std::string why = convertVe3(set);
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(Rhcon)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The rows the Ve3 conversion writes, computed beforehand by one conversion.
+const SetRows& ve3Rows() {
+    static const SetRows rows{[] {
+        const fs::path set = scratch("rhcon-rows");
+        convertVe3(set);
+        return set;
+    }()};
+    return rows;
+}
+
+void RhconFloor(benchmark::State& state) {
+    const SetRows& rows = ve3Rows();
+    auto sources = rhcon::ve3Sources(ve3Animals());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = scratch("rhcon-floor");
+        state.ResumeTiming();
+        herd::Timed timed("Rhcon floor");
+        for (const auto& source : sources) {
+            storage::DbaseTable table(source->declaration());
+            if (table.open() != 0) continue;  // the export holds the animal table only
+            table.set();
+            while (table.next() == 0) {
+            }
+            table.close();
+        }
+        if (!rows.write(set)) state.SkipWithError("insert failed");
+    }
+    state.counters["rows"] = static_cast<double>(rows.rows());
+}
+BENCHMARK(RhconFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
