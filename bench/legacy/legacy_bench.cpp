@@ -9,7 +9,38 @@
 //   set, once in one storage transaction as the conversion window runs a
 //   step, once with every write committed on its own (the floor the
 //   transaction is measured against).
-// Run by hand: build/bench/legacy/bench_legacy.
+// - Legconv: the same export converted as the conversion window runs it:
+//   the staging copy of an empty set, every step in its own transaction,
+//   then the replace. Floor: the export's tables read with DbaseTable and
+//   the rows the conversion writes (taken beforehand from one conversion)
+//   inserted with plain SQLite prepared statements into files made with the
+//   same tables and indexes, one transaction a file.
+// - Rhcon: the herd's animals exported as the Ve3 animal table (DATA only)
+//   and converted through the conversion window on a headless host: the
+//   staging as it opens, every pass on "&Start", the replace. Floor: as
+//   Legconv's.
+// - Merge: the herd merged into an empty set through the merge window on a
+//   headless host: the staging, the FROM copies, the window's portions, the
+//   replace. Floor: every row of the herd's files read, and the merged rows
+//   (new numbers and all, taken from one merge) written as Legconv's floor.
+// - twsys backup and restore through its windows with kvzip: the tested
+//   generation and the tested archive on drive B, then the first generation
+//   restored. Floors: "zip -q" writing both archives, "unzip -q -o" of the
+//   generation into a fresh folder. Their CPU ratios mean nothing: the zip
+//   programs' own time is not counted on either side.
+// Run by hand: build/bench/legacy/bench_legacy. The ratios (wall, then CPU)
+// are printed at the end, three runs each.
+//
+// One run (18 Dec 2026, 00:29, nice, load 4.4 falling to 2.6 on the shared
+// 8-core machine; seconds a run, wall and CPU):
+//   Legconv        0.677 / 0.621    floor 0.224 / 0.186    3.0x / 3.3x
+//   Rhcon          1.686 / 1.626    floor 0.306 / 0.279    5.5x / 5.8x
+//   Merge          1.723 / 1.568    floor 0.413 / 0.353    4.2x / 4.4x
+//   twsys backup   0.910            floor 0.856            1.06x
+//   twsys restore  0.122            floor 0.089            1.37x
+//   Staging 53.7 ms, floor 43.9 ms; Tarn Holt animals 0.40 s in one
+//   transaction, 12.8 s with a commit a write.
+// Earlier figures:
 //
 // One run (17 Dec 2026, 23:30, nice, on a shared 8-core machine at load
 // ~14, so wall times are inflated; CPU times in brackets):
