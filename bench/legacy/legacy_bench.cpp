@@ -9,16 +9,16 @@
 //   set, once in one storage transaction as the conversion window runs a
 //   step, once with every write committed on its own (the floor the
 //   transaction is measured against).
-// - Legconv: the same export converted as the conversion window runs it:
-//   the staging copy of an empty set, every step in its own transaction,
-//   then the replace. Floor: the export's tables read with DbaseTable and
+// - Legconv: the same export, with the animals' phase weighings, converted
+//   as the conversion window runs it: the staging copy of an empty set,
+//   every step in its own transaction, then the replace. Floor: the export's tables read with DbaseTable and
 //   the rows the conversion writes (taken beforehand from one conversion)
 //   inserted with plain SQLite prepared statements into files made with the
 //   same tables and indexes, one transaction a file.
-// - Rhcon: the herd's animals exported as the Ve3 animal table (DATA only)
-//   and converted through the conversion window on a headless host: the
-//   staging as it opens, every pass on "&Start", the replace. Floor: as
-//   Legconv's.
+// - Rhcon: the herd's animals with their phase weighings exported as the
+//   Ve3 animal table (DATA only) and converted through the conversion
+//   window on a headless host: the staging as it opens, every pass on
+//   "&Start", the replace. Floor: as Legconv's.
 // - Merge: the herd merged into an empty set through the merge window on a
 //   headless host: the staging, the FROM copies, the window's portions, the
 //   replace. Floor: every row of the herd's files read, and the merged rows
@@ -31,18 +31,16 @@
 // Run by hand: build/bench/legacy/bench_legacy. The ratios (wall, then CPU)
 // are printed at the end, three runs each.
 //
-// One run (18 Dec 2026, 00:29, nice, load 4.4 falling to 2.6 on the shared
-// 8-core machine; seconds a run, wall and CPU):
-//   Legconv        0.677 / 0.621    floor 0.224 / 0.186    3.0x / 3.3x
-//   Rhcon          1.686 / 1.626    floor 0.306 / 0.279    5.5x / 5.8x
-//   Merge          1.723 / 1.568    floor 0.413 / 0.353    4.2x / 4.4x
-//   twsys backup   0.910            floor 0.856            1.06x
-//   twsys restore  0.122            floor 0.089            1.37x
-//   Staging 53.7 ms, floor 43.9 ms; Tarn Holt animals 0.40 s in one
-//   transaction, 12.8 s with a commit a write.
-// Earlier figures:
-//
-// One run (17 Dec 2026, 23:30, nice, on a shared 8-core machine at load
+// One run (18 Dec 2026, 00:31, nice, load 1.3 rising to 2.6 on the shared
+// 8-core machine; seconds a run, wall and CPU; the rows the floors write):
+//   Legconv        0.690 / 0.632    floor 0.231 / 0.202    3.0x / 3.1x   7,364 rows
+//   Rhcon          1.657 / 1.601    floor 0.338 / 0.297    4.9x / 5.4x  16,047 rows
+//   Merge          1.695 / 1.574    floor 0.428 / 0.372    4.0x / 4.2x  33,101 rows
+//   twsys backup   0.999            floor 0.811            1.23x
+//   twsys restore  0.112            floor 0.090            1.25x
+//   Staging 60.6 ms, floor 38.0 ms; Tarn Holt animals 0.54 s in one
+//   transaction, 18.3 s with a commit a write.
+// An earlier run (17 Dec 2026, 23:30, nice, on a shared 8-core machine at load
 // ~14, so wall times are inflated; CPU times in brackets):
 //   Staging                301 ms (52 ms)    floor 269 ms (29 ms)    1.1x
 //   Tarn Holt animals, one transaction  1.2 s (0.83 s)
@@ -70,6 +68,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/ProgramMain.h"
 #include "legacy/common/Staging.h"
+#include "legacy/legconv/ConversionSteps.h"
 #include "legacy/legconv/TarnHoltConversion.h"
 #include "legacy/legconv/TarnHoltSources.h"
 #include "legacy/rhcon/Rhcon.h"
@@ -139,7 +138,27 @@ std::string yyyymmdd(std::int32_t day) {
     return text;
 }
 
-// The herd's animals as the Tarn Holt animal table.
+// The phase weighings of the herd in the current folder, by animal and phase (1-4).
+struct PhaseWeighing {
+    std::int32_t date = 0;
+    std::uint16_t mass = 0, days = 0, index = 0;
+};
+std::map<std::uint32_t, std::map<int, PhaseWeighing>> phaseWeighings() {
+    std::map<std::uint32_t, std::map<int, PhaseWeighing>> phases;
+    dict::FileAccessClass& weighings = dict::Access::ZTP10();
+    weighings.Open();
+    weighings.ClearBuffer();
+    weighings.SetOrder(-1);
+    while (weighings.TryNext() == 0) {
+        const dict::ZTP10Record& p = dict::P10();
+        if (p.PHASENUMBER >= 1 && p.PHASENUMBER <= 4)
+            phases[p.ANIMALNUMBER][p.PHASENUMBER] = {p.RECORDDATE, p.MASS, p.MASSDAYS, p.PHASEINDEX};
+    }
+    weighings.Close();
+    return phases;
+}
+
+// The herd's animals as the Tarn Holt animal table, with their phase weighings.
 const std::string& exportedAnimals() {
     static const std::string folder = [] {
         const fs::path exported = scratch("export");
@@ -160,6 +179,7 @@ const std::string& exportedAnimals() {
             codes[dict::C10().ANIMALNUMBER] = code;
             byCode[dict::C10().ANIMALCODE.clipped()] = code;
         }
+        const auto phases = phaseWeighings();
         auto tables = legconv::tarnHoltSources(exported.string(), true);
         legacy::SourceTable& conb = *tables[legconv::CONB11];
         conb.file().Open();
@@ -174,6 +194,13 @@ const std::string& exportedAnimals() {
             if (codes.count(a.SIRENUMBER)) conb.setText("VAARID", codes[a.SIRENUMBER]);
             if (byCode.count(a.DAMCODE.clipped())) conb.setText("MOERID", byCode[a.DAMCODE.clipped()]);
             conb.setNumber("RAS", 1);
+            if (const auto found = phases.find(a.ANIMALNUMBER); found != phases.end())
+                for (const auto& [phase, weighing] : found->second) {
+                    const legconv::PhaseColumns& columns = legconv::phaseColumns[phase - 1];
+                    conb.setText(columns.date, yyyymmdd(weighing.date));
+                    conb.setNumber(columns.mass, weighing.mass);
+                    conb.setNumber(columns.index, weighing.index);
+                }
             conb.file().Insert();
         }
         conb.file().Close();
@@ -652,7 +679,7 @@ void TwsysRestoreFloor(benchmark::State& state) {
 BENCHMARK(TwsysRestoreFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The herd's animals as the Ve3 animal table, under their own codes (Ve3
-// codes have 12 characters, as the herd's).
+// codes have 12 characters, as the herd's), with their phase weighings.
 const std::string& ve3Animals() {
     static const std::string folder = [] {
         const fs::path exported = scratch("ve3");
@@ -664,6 +691,7 @@ const std::string& ve3Animals() {
         animals.ClearBuffer();
         animals.SetOrder(-1);
         while (animals.TryNext() == 0) codes[dict::C10().ANIMALNUMBER] = dict::C10().ANIMALCODE.clipped();
+        const auto phases = phaseWeighings();
         auto tables = rhcon::ve3Sources(exported.string(), true);
         legacy::SourceTable& data = *tables[rhcon::DATA];
         data.file().Open();
@@ -677,6 +705,14 @@ const std::string& ve3Animals() {
             data.setText("IDMOER", a.DAMCODE.clipped());
             data.setText("GESLAG", std::to_string(a.SEX));
             data.setNumber("GEBDATUM", a.DATEOFBIRTH);
+            static const char* const ages[] = {"100", "205", "365", "540"};
+            if (const auto found = phases.find(a.ANIMALNUMBER); found != phases.end())
+                for (const auto& [phase, weighing] : found->second) {
+                    const std::string age = ages[phase - 1];
+                    data.setNumber("DAT" + age, weighing.date);
+                    data.setNumber("MAS" + age, weighing.mass);
+                    data.setNumber("OUD" + age, weighing.days);
+                }
             data.file().Insert();
         }
         data.file().Close();
