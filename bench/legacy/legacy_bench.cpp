@@ -255,16 +255,18 @@ BENCHMARK(TarnHoltAnimals)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 herd::Ratios ratios{{"Legconv", "Legconv floor"},
                     {"Merge", "Merge floor"},
+                    {"Merge into set", "Merge into set floor"},
                     {"Rhcon", "Rhcon floor"},
                     {"twsys backup", "twsys backup floor"},
                     {"twsys restore", "twsys restore floor"}};
 
 // The rows of every data file of a set, with each file's tables and
-// indexes, kept to be written plainly into an empty folder: the floor a
-// conversion or merge is measured against.
+// indexes, kept to be written plainly into a folder: the floor a conversion
+// or merge is measured against. With `before`, the set as it was, only the
+// rows added since are kept (new rows take numbers above the old ones).
 class SetRows {
   public:
-    explicit SetRows(const fs::path& set) {
+    explicit SetRows(const fs::path& set, const fs::path& before = {}) {
         for (const auto& entry : fs::directory_iterator(set)) {
             if (entry.path().extension() != ".tps") continue;
             int error = 0;
@@ -278,8 +280,11 @@ class SetRows {
             while (sqlite3_step(schema) == SQLITE_ROW)
                 file.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema, 0)));
             sqlite3_finalize(schema);
+            const sqlite3_int64 highest = before.empty() ? 0 : highestRow(before / entry.path().filename());
             sqlite3_stmt* rows = nullptr;
-            if (sqlite3_prepare_v2(c->db(), "SELECT * FROM records", -1, &rows, nullptr) == SQLITE_OK) {
+            if (sqlite3_prepare_v2(c->db(), "SELECT * FROM records WHERE rid > ?", -1, &rows, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_bind_int64(rows, 1, highest);
                 file.columns = sqlite3_column_count(rows);
                 while (sqlite3_step(rows) == SQLITE_ROW) {
                     std::vector<sqlite3_value*> row;
@@ -306,15 +311,19 @@ class SetRows {
         return n;
     }
 
-    // Each file made with its tables and indexes and its rows inserted with
-    // one prepared statement, all in one transaction a file.
+    // Each file made with its tables and indexes where the folder lacks it,
+    // and its rows inserted with one prepared statement, all in one
+    // transaction a file.
     bool write(const fs::path& folder) const {
         for (const auto& file : files_) {
+            const bool fresh = !fs::exists(folder / file.name);
             int error = 0;
             auto c = storage::Connection::openPrivate((folder / file.name).string(), error, true);
             if (!c) return false;
             sqlite3_exec(c->db(), "BEGIN", nullptr, nullptr, nullptr);
-            for (const auto& sql : file.schema) sqlite3_exec(c->db(), sql.c_str(), nullptr, nullptr, nullptr);
+            if (fresh)
+                for (const auto& sql : file.schema)
+                    sqlite3_exec(c->db(), sql.c_str(), nullptr, nullptr, nullptr);
             std::string insert = "INSERT INTO records VALUES (?";
             for (int i = 1; i < file.columns; ++i) insert += ",?";
             insert += ")";
@@ -331,6 +340,19 @@ class SetRows {
     }
 
   private:
+    static sqlite3_int64 highestRow(const fs::path& file) {
+        if (!fs::exists(file)) return 0;
+        int error = 0;
+        auto c = storage::Connection::openPrivate(file.string(), error);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_int64 highest = 0;
+        if (c && sqlite3_prepare_v2(c->db(), "SELECT max(rid) FROM records", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            highest = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return highest;
+    }
+
     struct File {
         std::string name;
         std::vector<std::string> schema;
@@ -541,6 +563,66 @@ void MergeFloor(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows.rows());
 }
 BENCHMARK(MergeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A second herd of the same size, as the set merged into: ten seasons
+// ending in 2000, so that its animals' codes (which carry their birth
+// years) do not clash with the first herd's and every animal is merged.
+const fs::path& secondHerd() {
+    static const fs::path folder = [] {
+        const fs::path path = scratch("second-herd");
+        herd::generateHerd(path, herd::HerdOptions{5000, 10, 2, 2000});
+        return path;
+    }();
+    return folder;
+}
+
+// A fresh copy of the second herd.
+fs::path secondSet(const std::string& name) {
+    const fs::path set = scratch(name);
+    for (const auto& entry : fs::directory_iterator(secondHerd()))
+        if (entry.path().extension() != ".tps-lock") fs::copy(entry.path(), set / entry.path().filename());
+    return set;
+}
+
+void MergeIntoSet(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = secondSet("merged-into");
+        state.ResumeTiming();
+        herd::Timed timed("Merge into set");
+        const std::string why = mergeHerd(host(), set);
+        if (!why.empty()) {
+            state.SkipWithError(why.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(MergeIntoSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The rows the merge adds to the second herd, taken from one merge.
+const SetRows& rowsMergedIntoSet() {
+    static const SetRows rows{[] {
+                                  const fs::path set = secondSet("merged-into-rows");
+                                  mergeHerd(host(), set);
+                                  return set;
+                              }(),
+                              secondHerd()};
+    return rows;
+}
+
+void MergeIntoSetFloor(benchmark::State& state) {
+    const SetRows& rows = rowsMergedIntoSet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = secondSet("merge-into-floor");
+        state.ResumeTiming();
+        herd::Timed timed("Merge into set floor");
+        readRows(herdFolder());
+        if (!rows.write(set)) state.SkipWithError("insert failed");
+    }
+    state.counters["rows"] = static_cast<double>(rows.rows());
+}
+BENCHMARK(MergeIntoSetFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // twsys on a copy of the herd: the data set, its program folder, drive B as
 // a folder and kvzip as the zip program, messages answered by a script.
