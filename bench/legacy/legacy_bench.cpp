@@ -23,6 +23,9 @@
 //   headless host: the staging, the FROM copies, the window's portions, the
 //   replace. Floor: every row of the herd's files read, and the merged rows
 //   (new numbers and all, taken from one merge) written as Legconv's floor.
+// - Merge into set: the same into a copy of a second herd of the same size
+//   (seasons ending in 2000, so no animal code clashes). Floor: the herd's
+//   rows read and the rows the merge adds written into a copy of it.
 // - twsys backup and restore through its windows with kvzip: the tested
 //   generation and the tested archive on drive B, then the first generation
 //   restored. Floors: "zip -q" writing both archives, "unzip -q -o" of the
@@ -31,15 +34,19 @@
 // Run by hand: build/bench/legacy/bench_legacy. The ratios (wall, then CPU)
 // are printed at the end, three runs each.
 //
-// One run (18 Dec 2026, 00:31, nice, load 1.3 rising to 2.6 on the shared
-// 8-core machine; seconds a run, wall and CPU; the rows the floors write):
-//   Legconv        0.690 / 0.632    floor 0.231 / 0.202    3.0x / 3.1x   7,364 rows
-//   Rhcon          1.657 / 1.601    floor 0.338 / 0.297    4.9x / 5.4x  16,047 rows
-//   Merge          1.695 / 1.574    floor 0.428 / 0.372    4.0x / 4.2x  33,101 rows
-//   twsys backup   0.999            floor 0.811            1.23x
-//   twsys restore  0.112            floor 0.090            1.25x
-//   Staging 60.6 ms, floor 38.0 ms; Tarn Holt animals 0.54 s in one
-//   transaction, 18.3 s with a commit a write.
+// One run (18 Dec 2026, 00:37, nice, on the shared 8-core machine at load
+// ~8, so wall times are inflated; seconds a run, wall and CPU; the rows the
+// floors write):
+//   Legconv         1.111 / 0.965   floor 0.410 / 0.336   2.7x / 2.9x   7,364 rows
+//   Rhcon           1.784 / 1.733   floor 0.309 / 0.282   5.8x / 6.2x  16,047 rows
+//   Merge           3.489 / 3.095   floor 0.607 / 0.474   5.8x / 6.5x  33,101 rows
+//   Merge into set  2.764 / 2.463   floor 0.576 / 0.519   4.8x / 4.7x  33,080 rows
+//   twsys backup    0.963           floor 0.840           1.15x
+//   twsys restore   0.162           floor 0.104           1.57x
+//   Staging 122 ms, floor 84 ms; Tarn Holt animals 0.92 s in one
+//   transaction, 67 s with a commit a write.
+// At load ~2 (00:31, before the second herd) the ratios were Legconv 3.0x,
+// Rhcon 4.9x, Merge 4.0x, backup 1.23x, restore 1.25x.
 // An earlier run (17 Dec 2026, 23:30, nice, on a shared 8-core machine at load
 // ~14, so wall times are inflated; CPU times in brackets):
 //   Staging                301 ms (52 ms)    floor 269 ms (29 ms)    1.1x
