@@ -19,10 +19,15 @@ using Key = std::tuple<std::string, std::string, std::string>;
 struct SeedTable {
     std::map<Key, StructureSeeds> structures;
     std::map<std::string, std::pair<std::string, std::string>> procedures;  // upper-case procedure
+    // The same by upper-case application and procedure: programs of their own
+    // name their windows alike ("Main"), each under its own application.
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> ofApplication;
     void add(const SeedPair& pair) {
         structures[{rt::upper(pair.application), rt::upper(pair.procedure), rt::upper(pair.structure)}].add(
             pair.english, pair.afrikaans);
         procedures.try_emplace(rt::upper(pair.procedure), pair.application, pair.structure);
+        ofApplication.try_emplace({rt::upper(pair.application), rt::upper(pair.procedure)}, pair.application,
+                                  pair.structure);
     }
 };
 
@@ -95,7 +100,13 @@ void addSeedPairs(const std::vector<SeedPair>& pairs) {
     for (const SeedPair& pair : pairs) table().add(pair);
 }
 
-std::optional<std::pair<std::string, std::string>> seededStructureOf(std::string_view procedure) {
+std::optional<std::pair<std::string, std::string>> seededStructureOf(std::string_view procedure,
+                                                                     std::string_view application) {
+    if (!application.empty()) {
+        const auto& own = table().ofApplication;
+        if (const auto found = own.find({rt::upper(application), rt::upper(procedure)}); found != own.end())
+            return found->second;
+    }
     const auto& procedures = table().procedures;
     const auto found = procedures.find(rt::upper(procedure));
     if (found == procedures.end()) return std::nullopt;

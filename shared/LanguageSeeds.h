@@ -56,8 +56,10 @@ private:
 const StructureSeeds* seedsFor(std::string_view application, std::string_view procedure,
                                std::string_view structure);
 void addSeedPairs(const std::vector<SeedPair>& pairs);
-// The application and structure under which a procedure's window has seeds
-// (the first data-file line naming the procedure), if any.
-std::optional<std::pair<std::string, std::string>> seededStructureOf(std::string_view procedure);
+// The application and structure under which a procedure's window has seeds,
+// if any: the program's own application's when it has one (given), else the
+// first data-file line naming the procedure.
+std::optional<std::pair<std::string, std::string>> seededStructureOf(std::string_view procedure,
+                                                                     std::string_view application = {});
 
 }  // namespace shared

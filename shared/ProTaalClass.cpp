@@ -829,7 +829,7 @@ void installTranslator(std::string defaultApplication) {
         std::pair<std::string, std::string> names{s.defaultApplication, "QuickWindow"};
         if (const auto registered = s.structures.find(rt::upper(procedure)); registered != s.structures.end())
             names = registered->second;
-        else if (const auto seeded = seededStructureOf(procedure))
+        else if (const auto seeded = seededStructureOf(procedure, s.defaultApplication))
             names = *seeded;
         PROTAALCLASS().VERTAALSTRUKTUUR(window, names.first, procedure, names.second, window.lastControl(), 0);
     };
@@ -848,7 +848,7 @@ void installTranslator(std::string defaultApplication) {
         std::pair<std::string, std::string> names{s.defaultApplication, "QuickWindow"};
         if (const auto registered = s.structures.find(rt::upper(procedure)); registered != s.structures.end())
             names = registered->second;
-        else if (const auto seeded = seededStructureOf(procedure))
+        else if (const auto seeded = seededStructureOf(procedure, s.defaultApplication))
             names = *seeded;
         const StructureSeeds* seeds = seedsFor(names.first, procedure, names.second);
         if (!seeds) return text;

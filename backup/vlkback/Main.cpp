@@ -13,6 +13,7 @@
 #include "shared/AnyFont.h"
 #include "shared/FontChoice.h"
 #include "shared/Globals.h"
+#include "shared/ProTaalClass.h"
 
 namespace vlkback {
 
@@ -61,7 +62,11 @@ class MainFrame : public classlib::WindowManager {
 
     Level Init() override {
         readFolders();
-        return WindowManager::Init();
+        const Level level = WindowManager::Init();
+        if (!Opened) return level;
+        // The menus and toolbar carry negative numbers, which the window's own translation leaves out.
+        shared::PROTAALCLASS().VERTAALSTRUKTUUR(window, "vlkback", "Main", "AppFrame", kRestoreButton, 0);
+        return level;
     }
 
     Level TakeAccepted() override {

@@ -3,8 +3,8 @@
 // for backups and restores end to end.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,10 +22,12 @@
 #include "dictionary/Vlk01Upgrades.h"
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/classlib/Procedures.h"
+#include "platform/classlib/WindowServices.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
+#include "platform/runtime/StandardMessages.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/KeyedFile.h"
@@ -33,6 +35,7 @@
 #include "platform/storage/ShareLock.h"
 #include "shared/Globals.h"
 #include "shared/LanguageSeeds.h"
+#include "shared/ProTaalClass.h"
 #include "tests/backup/BackupFolders.h"
 #include "upgrade/component/UpgradeInit.h"
 
@@ -45,8 +48,9 @@ void writeDatabase(const fs::path& file, const std::string& content) {
     fs::remove(file);
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    const std::string sql = "CREATE TABLE kovantra_tables(name TEXT); CREATE TABLE data(v TEXT); INSERT INTO data VALUES('" +
-                            content + "');";
+    const std::string sql =
+        "CREATE TABLE kovantra_tables(name TEXT); CREATE TABLE data(v TEXT); INSERT INTO data VALUES('" +
+        content + "');";
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
@@ -57,7 +61,8 @@ std::map<std::string, std::string> dataFiles(const fs::path& folder) {
     std::map<std::string, std::string> result;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || entry.path().extension() != ".tps" || name.rfind("JWSY01", 0) == 0) continue;
+        if (!entry.is_regular_file() || entry.path().extension() != ".tps" || name.rfind("JWSY01", 0) == 0)
+            continue;
         result[name] = read(entry.path());
     }
     return result;
@@ -136,7 +141,8 @@ TEST_F(VlkBackTest, EveryBranchOfABackupWithARecordingZipProgram) {
     write(data / "VLK01.Zip", "generation 1");
     write(data / "VLK02.Zip", "generation 2");
     const auto before = archives();
-    const std::string add = data.string() + "|-add|" + (data / "VLK01.new").string() + "|*.tps|*.ini|..\\zk*.tps";
+    const std::string add =
+        data.string() + "|-add|" + (data / "VLK01.new").string() + "|*.tps|*.ini|..\\zk*.tps";
     const std::string test = data.string() + "|-test|" + (data / "VLK01.new").string();
     const std::string testTarget = data.string() + "|-test|" + (target / "VLK.Zip.new").string();
 
@@ -158,7 +164,8 @@ TEST_F(VlkBackTest, EveryBranchOfABackupWithARecordingZipProgram) {
         backupTo(target.string());
         EXPECT_EQ(lines(read(log)), c.runs) << c.label;
         ASSERT_EQ(messages.shown().size(), 2u) << c.label;
-        EXPECT_EQ(messages.shown()[0].box.text, "If not internal drive, insert disk/CD in drive " + target.string() + " ...");
+        EXPECT_EQ(messages.shown()[0].box.text,
+                  "If not internal drive, insert disk/CD in drive " + target.string() + " ...");
         EXPECT_EQ(messages.shown()[1].box.lines.at(0), c.message) << c.label;
         EXPECT_EQ(archives(), before) << c.label;  // the generations as they were, nothing new left
         EXPECT_FALSE(fs::exists(target / "VLK.Zip.new")) << c.label;
@@ -204,7 +211,8 @@ TEST_F(VlkBackTest, BackupsKeepThreeGenerationsAndTheTargetArchive) {
     EXPECT_TRUE(found.count("VLK01.Zip") && found.count("VLK02.Zip") && found.count("VLK03.Zip"));
     EXPECT_EQ(read(target / "VLK.Zip"), found.at("VLK01.Zip"));  // the byte copy of generation 01
     EXPECT_FALSE(fs::exists(program / "USB stickVLK.Zip"));
-    EXPECT_EQ(rt::getIni("USER", "LastBackup", "", (data / "Tworx.Ini").string()), std::to_string(rt::today()));
+    EXPECT_EQ(rt::getIni("USER", "LastBackup", "", (data / "Tworx.Ini").string()),
+              std::to_string(rt::today()));
 }
 
 TEST_F(VlkBackTest, ARestoreAsksThenBringsBackTheSetAsBackedUp) {
@@ -283,7 +291,9 @@ TEST_F(VlkBackTest, ARestoreIsRefusedForAFileInUseOrAnotherProgramsFormat) {
     const auto now = dataFiles(data);
 
     storage::ShareLock other;
-    ASSERT_EQ(other.acquire((data / "ZtC10.tps-lock").string(), storage::open_mode::readOnly | storage::open_mode::denyNone), 0);
+    ASSERT_EQ(other.acquire((data / "ZtC10.tps-lock").string(),
+                            storage::open_mode::readOnly | storage::open_mode::denyNone),
+              0);
     host.start(vlkback::RestoreBackups);
     messages.clear();
     messages.answer("Yes");
@@ -368,9 +378,10 @@ TEST_F(VlkBackTest, EveryTextOfTheWindowsHasItsAfrikaans) {
         std::function<void()> procedure;
         std::string procedureName, title, structure;
     };
-    const std::vector<Case> cases = {{vlkback::Main, "Main", "Fennick Works Backup / Restore", "AppFrame"},
-                                     {vlkback::MakeBackups, "MakeBackups", "Make a Backup", "QuickWindow"},
-                                     {vlkback::RestoreBackups, "RestoreBackups", "Restore a Backup", "QuickWindow"}};
+    const std::vector<Case> cases = {
+        {vlkback::Main, "Main", "Fennick Works Backup / Restore", "AppFrame"},
+        {vlkback::MakeBackups, "MakeBackups", "Make a Backup", "QuickWindow"},
+        {vlkback::RestoreBackups, "RestoreBackups", "Restore a Backup", "QuickWindow"}};
     for (const Case& c : cases) {
         host.start(c.procedure);
         classlib::Window& window = host.window(c.title);
@@ -380,7 +391,8 @@ TEST_F(VlkBackTest, EveryTextOfTheWindowsHasItsAfrikaans) {
         for (const auto& control : window.controls()) {
             const bool caption = control.type == classlib::ControlType::Prompt ||
                                  control.type == classlib::ControlType::Button ||
-                                 control.type == classlib::ControlType::Item || control.type == classlib::ControlType::Menu;
+                                 control.type == classlib::ControlType::Item ||
+                                 control.type == classlib::ControlType::Menu;
             if (caption && !control.text.empty()) {
                 EXPECT_TRUE(seeds->afrikaans(control.text)) << c.procedureName << ": " << control.text;
             }
@@ -390,6 +402,23 @@ TEST_F(VlkBackTest, EveryTextOfTheWindowsHasItsAfrikaans) {
     const shared::StructureSeeds* busy = shared::seedsFor("vlkback", "fcBackupRestore", "QuickWindow");
     ASSERT_NE(busy, nullptr);
     EXPECT_EQ(busy->afrikaans("System busy ...... please wait"), "Stelsel besig ...... wag asseblief");
+}
+
+// In Afrikaans the frame's menus and toolbar, which carry negative numbers,
+// are translated with its title.
+TEST_F(VlkBackTest, TheFrameShowsItsMenusAndToolbarInAfrikaans) {
+    shared::PROTAALCLASS().INIT("VLK", rt::fromUtf8(program.string()), 1, 2, false, false);
+    shared::installTranslator("vlkback");
+    host.start(vlkback::Main);
+    classlib::Window& frame = host.window("Fennick Works Rugsteun / Herstel");
+    EXPECT_EQ(frame.control("?FileMenu").text, rt::fromUtf8("&Lêer"));
+    EXPECT_EQ(frame.control("?ToolBackup").text, "&Rugsteun");
+    EXPECT_EQ(frame.control("?ToolRestore").text, "&Herstel");
+    host.close(frame);
+    shared::PROTAALCLASS().KILL();
+    classlib::windowServices().translate = nullptr;
+    classlib::windowServices().translateText = nullptr;
+    rt::setStandardMessageTranslation(nullptr);
 }
 
 TEST_F(VlkBackTest, OnlyOneArchiveOperationRunsAtATime) {
@@ -457,7 +486,9 @@ TEST_F(VlkBackTest, ABackupKilledAtAnyMomentLeavesTheGenerationsAsBeforeOrAfter)
     // Uninterrupted, for the time it takes.
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(WIFEXITED(waitFor(startKillable(0, backup))));
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    const auto span =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count();
 
     int killPoints = 0, sawBefore = 0, sawAfter = 0;
     std::mt19937 random(25);
@@ -477,19 +508,22 @@ TEST_F(VlkBackTest, ABackupKilledAtAnyMomentLeavesTheGenerationsAsBeforeOrAfter)
         storage::recoverReplacements(data);
         const auto found = generations();
         const bool asBefore = found == before;
-        const bool asAfter = found.size() == 2 && found.count("VLK02.Zip") && found.at("VLK02.Zip") == before.at("VLK01.Zip") &&
-                             found.count("VLK01.Zip") && found.at("VLK01.Zip") != before.at("VLK01.Zip") &&
+        const bool asAfter = found.size() == 2 && found.count("VLK02.Zip") &&
+                             found.at("VLK02.Zip") == before.at("VLK01.Zip") && found.count("VLK01.Zip") &&
+                             found.at("VLK01.Zip") != before.at("VLK01.Zip") &&
                              backup::testArchive(data / "VLK01.Zip").ok();
         EXPECT_TRUE(asBefore || asAfter) << "kill point " << point;
         sawBefore += asBefore;
         sawAfter += asAfter;
         // The next backup runs whole and leaves no unfinished archive behind.
         ASSERT_TRUE(WIFEXITED(waitFor(startKillable(0, backup))));
-        for (const auto& [name, content] : archives()) EXPECT_FALSE(name.ends_with(".new")) << name << " after point " << point;
+        for (const auto& [name, content] : archives())
+            EXPECT_FALSE(name.ends_with(".new")) << name << " after point " << point;
         EXPECT_FALSE(fs::exists(target / "VLK.Zip.new"));
     }
     fs::remove_all(pristine);
-    std::cout << "backup kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter << " after)\n";
+    std::cout << "backup kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter
+              << " after)\n";
     EXPECT_GT(sawBefore, 0);
 }
 
@@ -521,7 +555,9 @@ TEST_F(VlkBackTest, ARestoreKilledAtAnyMomentLeavesEachFolderAsBeforeOrAfter) {
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(WIFEXITED(waitFor(startKillable(0, restore))));
     ASSERT_EQ(dataFiles(data), backedUpData);
-    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    const auto span =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count();
 
     int killPoints = 0, sawBefore = 0, sawAfter = 0;
     std::mt19937 random(27);
@@ -547,7 +583,8 @@ TEST_F(VlkBackTest, ARestoreKilledAtAnyMomentLeavesEachFolderAsBeforeOrAfter) {
         sawAfter += found == backedUpData;
     }
     fs::remove_all(pristine);
-    std::cout << "restore kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter << " after)\n";
+    std::cout << "restore kill points: " << killPoints << " (" << sawBefore << " before, " << sawAfter
+              << " after)\n";
     EXPECT_GT(sawBefore, 0);
     EXPECT_GT(sawAfter, 0);
 }

@@ -43,4 +43,17 @@ TEST(LanguageSeeds, TheMainProgramsDataFileIsBuiltIn) {
     EXPECT_EQ(shared::seedsFor("mavro", "Main", "AppFrame")->afrikaans("E&xit"), "&Verlaat");
 }
 
+// Programs of their own name their frames alike ("Main"): each finds its own
+// application's structure first, whichever data file came first.
+TEST(LanguageSeeds, AProgramFindsItsOwnApplicationsStructureOfAProcedure) {
+    shared::addSeedPairs({{"progone", "SharedName", "AppFrame", "&File", "&Leer"},
+                          {"progtwo", "SharedName", "QuickWindow", "&File", "&Leer"}});
+    EXPECT_EQ(shared::seededStructureOf("SharedName")->first, "progone");
+    const auto own = shared::seededStructureOf("SharedName", "PROGTWO");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->first, "progtwo");
+    EXPECT_EQ(own->second, "QuickWindow");
+    EXPECT_EQ(shared::seededStructureOf("SharedName", "progthree")->first, "progone");
+}
+
 }  // namespace
