@@ -65,6 +65,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "backup/archive/Generations.h"
@@ -518,18 +519,28 @@ classlib::HeadlessHost& host() {
     return *kept;
 }
 
-void Merge(benchmark::State& state) {
+// A merge case: the herd merged into a fresh copy of the target each run.
+void mergeInto(benchmark::State& state, const std::string& label, const std::function<fs::path()>& target) {
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path set = scratch("merged");
+        const fs::path set = target();
         state.ResumeTiming();
-        herd::Timed timed("Merge");
+        herd::Timed timed(label);
         const std::string why = mergeHerd(host(), set);
         if (!why.empty()) {
             state.SkipWithError(why.c_str());
             break;
         }
     }
+}
+
+// Its floor: the herd's rows read and the merge's rows written into a fresh
+// copy of the target.
+void mergeFloorInto(benchmark::State& state, const std::string& label, const SetRows& rows,
+                    const std::function<fs::path()>& target);
+
+void Merge(benchmark::State& state) {
+    mergeInto(state, "Merge", [] { return scratch("merged"); });
 }
 BENCHMARK(Merge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -557,17 +568,21 @@ void readRows(const fs::path& set) {
     }
 }
 
-void MergeFloor(benchmark::State& state) {
-    const SetRows& rows = mergedRows();
+void mergeFloorInto(benchmark::State& state, const std::string& label, const SetRows& rows,
+                    const std::function<fs::path()>& target) {
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path set = scratch("merge-floor");
+        const fs::path set = target();
         state.ResumeTiming();
-        herd::Timed timed("Merge floor");
+        herd::Timed timed(label);
         readRows(herdFolder());
         if (!rows.write(set)) state.SkipWithError("insert failed");
     }
     state.counters["rows"] = static_cast<double>(rows.rows());
+}
+
+void MergeFloor(benchmark::State& state) {
+    mergeFloorInto(state, "Merge floor", mergedRows(), [] { return scratch("merge-floor"); });
 }
 BENCHMARK(MergeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -592,17 +607,7 @@ fs::path secondSet(const std::string& name) {
 }
 
 void MergeIntoSet(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path set = secondSet("merged-into");
-        state.ResumeTiming();
-        herd::Timed timed("Merge into set");
-        const std::string why = mergeHerd(host(), set);
-        if (!why.empty()) {
-            state.SkipWithError(why.c_str());
-            break;
-        }
-    }
+    mergeInto(state, "Merge into set", [] { return secondSet("merged-into"); });
 }
 BENCHMARK(MergeIntoSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -618,16 +623,8 @@ const SetRows& rowsMergedIntoSet() {
 }
 
 void MergeIntoSetFloor(benchmark::State& state) {
-    const SetRows& rows = rowsMergedIntoSet();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path set = secondSet("merge-into-floor");
-        state.ResumeTiming();
-        herd::Timed timed("Merge into set floor");
-        readRows(herdFolder());
-        if (!rows.write(set)) state.SkipWithError("insert failed");
-    }
-    state.counters["rows"] = static_cast<double>(rows.rows());
+    mergeFloorInto(state, "Merge into set floor", rowsMergedIntoSet(),
+                   [] { return secondSet("merge-into-floor"); });
 }
 BENCHMARK(MergeIntoSetFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
