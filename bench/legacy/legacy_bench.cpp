@@ -466,15 +466,15 @@ const SetRows& tarnHoltRows() {
     return rows;
 }
 
-void LegconvFloor(benchmark::State& state) {
-    const std::string exported = exportedAnimals();
-    const SetRows& rows = tarnHoltRows();
-    auto sources = legconv::tarnHoltSources(exported);
+// A conversion's floor: the exported tables read with DbaseTable and the
+// rows one real conversion wrote inserted into a fresh set.
+void conversionFloor(benchmark::State& state, const std::string& label, const std::string& folder,
+                     const SetRows& rows, const std::vector<std::unique_ptr<legacy::SourceTable>>& sources) {
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path set = scratch("legconv-floor");
+        const fs::path set = scratch(folder);
         state.ResumeTiming();
-        herd::Timed timed("Legconv floor");
+        herd::Timed timed(label);
         for (const auto& source : sources) {
             storage::DbaseTable table(source->declaration());
             if (table.open() != 0) continue;  // the export holds the animal table only
@@ -486,6 +486,12 @@ void LegconvFloor(benchmark::State& state) {
         if (!rows.write(set)) state.SkipWithError("insert failed");
     }
     state.counters["rows"] = static_cast<double>(rows.rows());
+}
+
+void LegconvFloor(benchmark::State& state) {
+    const SetRows& rows = tarnHoltRows();
+    conversionFloor(state, "Legconv floor", "legconv-floor", rows,
+                    legconv::tarnHoltSources(exportedAnimals()));
 }
 BENCHMARK(LegconvFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -855,23 +861,7 @@ const SetRows& ve3Rows() {
 
 void RhconFloor(benchmark::State& state) {
     const SetRows& rows = ve3Rows();
-    auto sources = rhcon::ve3Sources(ve3Animals());
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path set = scratch("rhcon-floor");
-        state.ResumeTiming();
-        herd::Timed timed("Rhcon floor");
-        for (const auto& source : sources) {
-            storage::DbaseTable table(source->declaration());
-            if (table.open() != 0) continue;  // the export holds the animal table only
-            table.set();
-            while (table.next() == 0) {
-            }
-            table.close();
-        }
-        if (!rows.write(set)) state.SkipWithError("insert failed");
-    }
-    state.counters["rows"] = static_cast<double>(rows.rows());
+    conversionFloor(state, "Rhcon floor", "rhcon-floor", rows, rhcon::ve3Sources(ve3Animals()));
 }
 BENCHMARK(RhconFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
