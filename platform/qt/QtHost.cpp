@@ -1,6 +1,8 @@
 // The Qt host (see QtHost.h).
 #include "platform/qt/QtHost.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -24,10 +26,8 @@
 #include <QSocketNotifier>
 #include <QUrl>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/classlib/GraphPrint.h"
 #include "platform/classlib/WindowMetrics.h"
@@ -107,8 +107,9 @@ void printGraphsTogether(QtHost& host, classlib::Window& window, const std::vect
 
 QtHost::QtHost() : previousHost_(classlib::windowHost()), previousServices_(classlib::windowServices()) {
     classlib::setWindowHost(this);
-    classlib::setGraphPrinter(
-        [this](classlib::Window& window, const std::vector<int>& graphs) { printGraphsTogether(*this, window, graphs); });
+    classlib::setGraphPrinter([this](classlib::Window& window, const std::vector<int>& graphs) {
+        printGraphsTogether(*this, window, graphs);
+    });
     rt::setMessageHost(this);
     rt::setShellService(this);
     rt::setClock({});
@@ -416,12 +417,14 @@ void QtHost::useSettings(rt::IniClass& settings) {
     services.settings = &settings;
     // Windows keep their places in the settings object their library names
     // (this one, unless a library keeps its own).
-    services.restorePosition = [this](classlib::Window& window, const std::string& section, rt::IniClass& kept) {
+    services.restorePosition = [this](classlib::Window& window, const std::string& section,
+                                      rt::IniClass& kept) {
         rt::WindowPlacement placement;
         if (!kept.fetchWindow(section, placement)) return;
         if (QtWindow* w = find(window)) w->setPlacement(placement);
     };
-    services.storePosition = [this](classlib::Window& window, const std::string& section, rt::IniClass& kept) {
+    services.storePosition = [this](classlib::Window& window, const std::string& section,
+                                    rt::IniClass& kept) {
         QtWindow* w = find(window);
         if (w && w->built()) kept.updateWindow(section, w->placement());
     };
@@ -448,6 +451,22 @@ void QtHost::answer(rt::ThreadId thread, std::any value) {
     rt::post(thread, rt::Event{kDialogAnswerEvent, std::move(value)});
 }
 
+namespace {
+
+// A message box's standard button (Yes, No, Cancel …) in the user's language:
+// as Qt's own standard buttons say it, with or without their mnemonic; any
+// other label as given.
+QString buttonText(const std::string& label) {
+    const QString given = toQt(label);
+    for (const QString& source : {given, "&" + given}) {
+        const QString translated = QCoreApplication::translate("QPlatformTheme", source.toUtf8().constData());
+        if (translated != source) return translated;
+    }
+    return given;
+}
+
+}  // namespace
+
 std::size_t QtHost::showMessage(const rt::MessageBox& box) {
     const rt::ThreadId thread = rt::ThreadContext::current().id();
     QStringList lines;
@@ -457,7 +476,7 @@ std::size_t QtHost::showMessage(const rt::MessageBox& box) {
     mb->setWindowModality(Qt::NonModal);
     std::vector<QAbstractButton*> buttons;
     for (const std::string& label : box.buttons)
-        buttons.push_back(mb->addButton(toQt(label), QMessageBox::ActionRole));
+        buttons.push_back(mb->addButton(buttonText(label), QMessageBox::ActionRole));
     if (buttons.empty()) buttons.push_back(mb->addButton(QMessageBox::Ok));
     if (box.defaultButton < buttons.size())
         mb->setDefaultButton(qobject_cast<QPushButton*>(buttons[box.defaultButton]));

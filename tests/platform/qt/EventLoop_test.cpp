@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "QtTesting.h"
+#include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
 
 using namespace classlib;
@@ -14,7 +15,7 @@ namespace {
 
 // Closes itself after `last` timer events.
 class Ticking : public WindowManager {
-public:
+  public:
     Ticking(int& ticks, int last) : WindowManager("Ticking", "Ticking"), ticks_(ticks), last_(last) {
         window.add(ControlType::String, "?Ticks", "0");
         window.setTimer(1);
@@ -27,7 +28,7 @@ public:
         return WindowManager::TakeWindowEvent();
     }
 
-private:
+  private:
     int& ticks_;
     int last_;
 };
@@ -65,7 +66,8 @@ TEST_F(QtEventLoop, AMainThreadProcedureWaitsInQtsLoopWhileOthersRun) {
             if (b->text().remove('&') == "Yes") b->click();
     });
     answering.start(5);
-    const unsigned answer = rt::message("Go on?", "Question", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo);
+    const unsigned answer =
+        rt::message("Go on?", "Question", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo);
     EXPECT_EQ(answer, rt::ButtonYes);
     EXPECT_GE(ticks, ticksWhenAsked + 3);
 }
@@ -73,6 +75,25 @@ TEST_F(QtEventLoop, AMainThreadProcedureWaitsInQtsLoopWhileOthersRun) {
 }  // namespace
 
 namespace {
+
+// A message box's standard buttons follow the user's language; the answer
+// is the same button.
+TEST_F(QtEventLoop, AMessageBoxsStandardButtonsFollowTheUsersLanguage) {
+    classlib::setUserLanguage("af");
+    QStringList texts;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        QMessageBox* box = host.messageBox(rt::kMainThread);
+        if (!box || !texts.isEmpty()) return;
+        for (QAbstractButton* b : box->buttons()) texts << b->text();
+        box->buttons().back()->click();  // No, whatever it says
+    });
+    answering.start(5);
+    const unsigned answer = rt::message("Skrap?", "Vraag", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo);
+    classlib::setUserLanguage("en");
+    EXPECT_EQ(answer, rt::ButtonNo);
+    EXPECT_EQ(texts, QStringList({"&Ja", "&Nee"}));
+}
 
 TEST_F(QtEventLoop, AFailingProcedureEndsItsThreadOnly) {
     int ticks = 0;
