@@ -186,8 +186,13 @@ struct Control {
     std::vector<std::pair<std::string, std::string>> items;  // drop list: shown text, stored value
     bool mustMatch = false;              // drop combo: typed text must be one of the items
     std::vector<std::string> iconTable;  // icon numbers in rows index this table (1-based)
-    int thumb = 0;  // list scroll position 0..100 as the host reports it
-    int lineHeight = 0;  // list row height in dialog units (0: the font's)
+    int thumb = 0;                       // list scroll position 0..100 as the host reports it
+    int lineHeight = 0;                  // list row height in dialog units (0: the font's)
+    // A list's height in rows: how many rows it shows at once, as the host
+    // reports it (0: not shown yet), and how many the procedure asks it to
+    // show (0: as the host lays it out; a host gives no more than its screen holds).
+    int visibleRows = 0;
+    int listRows = 0;
     // A list's display styles 1, 2 ... (columns with the "Z" flag use them).
     std::vector<ListStyle> styles;
 
@@ -423,8 +428,10 @@ class Window {
     void userDoubleClick(int id, int row, int column = 0);  // double-clicks a list row
     void userHeader(int id, int column);                    // clicks a list column heading
     void userScroll(int id, int event);                     // a scroll-bar movement
-    void userClose();                                       // the window's close box
-    void userTypeChars(std::string_view chars);             // characters typed at the cursor, one key each
+    // The host shows a list `rows` rows tall: when that changed, the list gets Sized.
+    void userSized(int id, int rows);
+    void userClose();                            // the window's close box
+    void userTypeChars(std::string_view chars);  // characters typed at the cursor, one key each
     // Drags a list cell (row and column 1-based) onto another control: the
     // source gets Dragged (its procedure sets the drop text), then the target
     // gets Dropped. False, and nothing happens, when no identifier matches.

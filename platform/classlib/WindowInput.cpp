@@ -372,6 +372,13 @@ void Window::userScroll(int id, int event) {
     deliver(WindowEvent{event, id, 0, 0});
 }
 
+void Window::userSized(int id, int rows) {
+    Control* list = findControl(id);
+    if (!list || list->visibleRows == rows) return;
+    list->visibleRows = rows;
+    deliver(WindowEvent{Event::Sized, id, 0, 0});
+}
+
 void Window::userClose() {
     deliver(WindowEvent{Event::CloseWindow, 0, 0, 0});
 }
