@@ -59,6 +59,8 @@ public:
     std::string duplicateKeyName() const override;
 
     int key() const { return key_; }
+    // How many records the file holds, whatever the view's range and filters.
+    long records() { return file_.records(); }
     const storage::FileDeclaration& declaration() const { return file_.declaration(); }
     // A filter in the expression language over the file's fields, named with
     // the file's prefix ("C50:USES > 2"); empty: none (replaces a row test). A

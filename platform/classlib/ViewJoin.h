@@ -110,7 +110,9 @@ public:
     // simple comparisons tested by SQLite), and the walk then reads only the
     // primary records whose leading order field holds one of their link
     // values, each looked up by its value. A part that cannot be evaluated
-    // on a record narrows nothing; a view with a range walks unnarrowed.
+    // on a record narrows nothing; a view with a range walks unnarrowed, and
+    // so does a walk whose values pass a share of the primary file's records
+    // (reading them all in order then costs less than a look-up for each).
     // Reads, locates and loads are not affected. Returns the parts used, each
     // in brackets, joined by " AND " (empty: none).
     std::string narrowWalk(const std::string& filterText);

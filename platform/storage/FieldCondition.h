@@ -5,8 +5,10 @@
 //
 // What SQLite compares must be exactly what the record would show: whole
 // numbers (BYTE ... ULONG, DATE, TIME) with every comparison, and STRING
-// fields for equality only (clipped, byte for byte). Anything else is not a
-// field condition; a view keeps testing it itself.
+// fields for equality only (clipped, byte for byte), and a STRING field's
+// upper-cased text holding a constant, as Instring(constant, Upper(field))
+// finds it. Anything else is not a field condition; a view keeps testing it
+// itself.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +19,11 @@ namespace storage {
 
 struct FieldCondition {
     enum class Kind : std::uint8_t { Compare, And, Or };
-    enum class Op : std::uint8_t { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual };
+    enum class Op : std::uint8_t { Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, Contains };
 
     Kind kind = Kind::Compare;
-    // Compare: the declared field, the operator and the constant (field op constant).
+    // Compare: the declared field, the operator and the constant (field op
+    // constant). Contains: the constant is not empty and ends in no blank.
     int field = 0;
     Op op = Op::Equal;
     bool isText = false;
