@@ -117,9 +117,11 @@ const FieldCheck* failedCheck(const FileInfo& file, const void* record);
 // The declaration the calling logical thread opens the file with. For the
 // scratch files (the work files ZTW50 and ZTW51, the query files ZTQ17 and
 // ZTQMAIN, the export lines JWA90) each thread gets its own physical copy: the
-// declared name (or the NAME variable's value) followed by "_T" and the
-// thread's number; the copies are removed when their thread ends. Every other
-// file answers its one declaration.
+// declared name (or the NAME variable's value) followed by "_T" and a
+// thread's number. When a thread ends its copies are emptied and kept for the
+// next thread that asks for the same file (WorkFiles.h); the kept copies are
+// removed when the program ends. Every other file answers its one
+// declaration.
 const storage::FileDeclaration& declarationFor(int file);
 
 namespace detail {

@@ -1,12 +1,14 @@
 // Undo journals of multi-file transactions and their recovery.
 //
 // While an enlisted database changes, the undo log (a pre-update hook of
-// SQLite) keeps the first old image of every row the transaction touches and
-// the row's last version, taken from the row as SQLite writes it: no schema
-// is read per transaction. Before the first database commits, the undos go
-// into a journal "<id>.tpj" in the databases' own folder, synced; each
-// database then commits with the transaction's id in its kovantra_txn row;
-// the folder's state records the id's sequence number as committed (the
+// SQLite) keeps, for every row the transaction touches, what its undo needs as
+// the transaction found it - nothing for a row it inserts, the whole image of
+// a row it deletes, the old values of only the columns it changes in a row it
+// updates - and the row's last version, taken from the row as SQLite writes
+// it: no schema is read per transaction. Before the first database commits,
+// the undos go into a journal "<id>.tpj" in the databases' own folder, synced;
+// each database then commits with the transaction's id in its kovantra_txn
+// row; the folder's state records the id's sequence number as committed (the
 // commit point, synced) and the journal is removed.
 //
 // A transaction id is "<folder id>-<sequence>-<random>", each 16 hex digits;
