@@ -149,6 +149,7 @@ void BrowseList::Init(WindowManager& wm) {
                 window_.hide(button);
                 window_.disable(button);
             }
+    if (list.visibleRows > 0) PageSize = list.visibleRows;
     applySort();
     restoreHeaderSort();
     ResetFromStart();
@@ -296,6 +297,17 @@ void BrowseList::fillAround(const ViewRow& anchor, int above) {
     page_ = std::move(before);
     page_.insert(page_.end(), after.begin(), after.end());
     showPage(highlight);
+}
+
+void BrowseList::followVisibleRows() {
+    const int rows = window_[list_].visibleRows;
+    if (rows < 1 || rows == PageSize) return;
+    PageSize = rows;
+    // A row in editing keeps its place in the page: the next read takes the new size.
+    if (editing_ || page_.empty()) return;
+    const int h = std::clamp(Highlight(), 1, static_cast<int>(page_.size()));
+    fillAround(ViewRow(page_[static_cast<std::size_t>(h - 1)]), std::min(h, PageSize) - 1);
+    loadHighlighted();
 }
 
 void BrowseList::ResetFromBuffer() {
@@ -497,6 +509,10 @@ void BrowseList::updateButtons() {
 Level BrowseList::TakeEvent(WindowManager& wm) {
     Window& w = window_;
     const int event = w.event(), field = w.field();
+    if (field == list_ && event == Event::Sized) {
+        followVisibleRows();
+        return Level::Benign;
+    }
     if (editing_) {
         // The row is left other than by a key: the focus-loss action ends it.
         const auto leaveRow = [this] {

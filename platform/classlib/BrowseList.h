@@ -96,6 +96,8 @@ class BrowseList : public WindowComponent {
     // Told of each order a heading click (or clearing it) sets: the column, negative
     // when turned round, 0 when the list's own order is back.
     std::function<void(int column)> NewHeaderOrder;
+    // The rows read for a page: as many as the list shows (its visibleRows
+    // once the host has shown it), 12 until then.
     int PageSize = 12;
     rt::ErrorClass* Errors =
         nullptr;  // reports write failures, asks the delete confirmation (default: errorObject())
@@ -170,6 +172,8 @@ class BrowseList : public WindowComponent {
     void loadHighlighted();
     void updateButtons();
     void fillAround(const ViewRow& anchor, int above);
+    // The list shows another count of rows: a page of that many around the highlight.
+    void followVisibleRows();
     void moveBy(int event);
     void locate(const std::string& text);
     bool takeLocatorKey(int key);

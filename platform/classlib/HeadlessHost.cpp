@@ -31,6 +31,28 @@ rt::ThreadId HeadlessHost::start(std::function<void()> procedure) {
 
 void HeadlessHost::settle() {
     rt::runUntilIdle();
+    // A list asked to be another height, or added after its window opened,
+    // learns its rows as a screen shows it; the procedure then takes that.
+    for (int round = 0; round < 20 && reportListRows(); ++round) rt::runUntilIdle();
+}
+
+bool HeadlessHost::reportListRows() {
+    bool changed = false;
+    for (Window* w : std::vector<Window*>(Window::openWindows()))
+        for (const Control& c : std::vector<Control>(w->controls())) {
+            if (c.type != ControlType::List) continue;
+            const int rows = c.listRows > 0 ? c.listRows : c.visibleRows > 0 ? c.visibleRows : visibleRows_;
+            if (rows == c.visibleRows) continue;
+            w->userSized(c.id, rows);
+            changed = true;
+        }
+    return changed;
+}
+
+void HeadlessHost::windowOpened(Window& window) {
+    // The lists show their rows as the window opens, before its procedure looks.
+    for (Control& c : window.controls())
+        if (c.type == ControlType::List) c.visibleRows = c.listRows > 0 ? c.listRows : visibleRows_;
 }
 
 void HeadlessHost::advance(std::chrono::milliseconds time, std::chrono::milliseconds tick) {
@@ -140,6 +162,11 @@ bool HeadlessHost::drag(Window& w, std::string_view from, int row, int column, s
 
 void HeadlessHost::scroll(Window& w, std::string_view list, int event) {
     w.userScroll(w.control(list).id, event);
+    settle();
+}
+
+void HeadlessHost::sizeList(Window& w, std::string_view list, int rows) {
+    w.userSized(w.control(list).id, rows);
     settle();
 }
 

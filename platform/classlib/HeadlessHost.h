@@ -62,6 +62,14 @@ class HeadlessHost : public WindowHost {
     // Drags a list cell onto another control; false when their identifiers do not match.
     bool drag(Window& w, std::string_view from, int row, int column, std::string_view to);
     void close(Window& w);
+    // The user makes a list `rows` rows tall (sizing its window): the list gets Sized.
+    void sizeList(Window& w, std::string_view list, int rows);
+
+    // ---- the screen --------------------------------------------------------------
+    // How many rows a list shows, as a screen reports it: every list shows
+    // this many (12 unless a test sets another) from when its window opens,
+    // a list asked to be a number of rows tall (listRows) that many.
+    void setVisibleRows(int rows) { visibleRows_ = rows; }
 
     // ---- reading ---------------------------------------------------------------
     // The cells of a list row as shown (pictures applied).
@@ -94,6 +102,7 @@ class HeadlessHost : public WindowHost {
     const std::vector<std::string>& asked() const { return asked_; }
 
     // WindowHost
+    void windowOpened(Window& window) override;
     int popup(Window& window, const std::string& menu) override;
     std::optional<std::string> fileDialog(Window& window, const FileDialogRequest& request) override;
     std::optional<std::string> folderDialog(Window& window, const std::string& title,
@@ -126,6 +135,9 @@ class HeadlessHost : public WindowHost {
     std::vector<std::string> done_;
     std::string clipboard_;
     std::string language_;
+    int visibleRows_ = 12;
+    // Reports each list's rows as the screen would: true when one changed.
+    bool reportListRows();
 };
 
 }  // namespace classlib

@@ -118,6 +118,7 @@ class QtWindow : public QObject {
         int version = -1;
         std::string formatText;
         bool settingWidths = false;  // the host is sizing the columns itself: not the user's drag
+        int heightRows = 0;          // the rows a list's least height holds
     };
 
     void build();
@@ -144,6 +145,8 @@ class QtWindow : public QObject {
     void buildDesigned(QWidget* container, int parent);
     static QRect designedRect(const QWidget& container, const classlib::Control& c);
     void fitToFont(const classlib::Control& c, View& v);
+    // Tells the model how many whole rows a list shows now.
+    void reportRows(int id);
     // A graph's popup: copy, save as a picture, print, change its kind.
     void graphMenu(int id, const QPoint& at);
     void watch(QWidget* widget, int id);

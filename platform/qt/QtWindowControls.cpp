@@ -519,6 +519,19 @@ QWidget* QtWindow::makeList(const Control& c, QWidget* parent) {
     return frame;
 }
 
+void QtWindow::reportRows(int id) {
+    auto it = views_.find(id);
+    if (it == views_.end() || !it->second.table || !window_.isOpen() || !window_.exists(id)) return;
+    const QTableView& table = *it->second.table;
+    // Before the list is laid out its height says nothing yet.
+    if (!table.isVisible()) return;
+    const int row = std::max(1, table.verticalHeader()->defaultSectionSize());
+    const int rows = std::max(1, table.viewport()->height() / row);
+    if (rows == window_[id].visibleRows) return;
+    window_.userSized(id, rows);
+    host_.schedule();
+}
+
 void QtWindow::scrollList(int id, int action) {
     View& v = views_[id];
     int event = 0;
@@ -693,10 +706,20 @@ void QtWindow::fitToFont(const Control& c, View& v) {
         const int fontRow = v.table->fontMetrics().height() + 6;
         const int row =
             c.lineHeight > 0 ? std::max(fontRow - 6, dialogUnits(*v.table, 0, c.lineHeight).height()) : fontRow;
-        if (v.table->verticalHeader()->defaultSectionSize() != row) {
+        // As many rows as the procedure asks for (that tall, whatever room
+        // the window has), though never more than most of the screen holds;
+        // else the least height of a list, which takes any spare height.
+        const int header = v.table->horizontalHeader()->sizeHint().height() + 2 * v.table->frameWidth();
+        const int screenRows =
+            v.table->screen() ? (v.table->screen()->availableGeometry().height() * 3 / 4 - header) / row : 30;
+        const int rows =
+            c.listRows > 0 ? std::clamp(c.listRows, 1, std::max(1, screenRows)) : kVisibleListRows;
+        if (v.table->verticalHeader()->defaultSectionSize() != row || v.heightRows != rows) {
             v.table->verticalHeader()->setDefaultSectionSize(row);
-            v.table->setMinimumHeight(row * kVisibleListRows +
-                                      v.table->horizontalHeader()->sizeHint().height() + 4);
+            v.heightRows = rows;
+            v.table->setMinimumHeight(row * rows + header);
+            v.table->setMaximumHeight(c.listRows > 0 ? row * rows + header : QWIDGETSIZE_MAX);
+            reportRows(c.id);
         }
         return;
     }

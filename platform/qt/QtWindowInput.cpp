@@ -185,6 +185,13 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::Resize:
         case QEvent::WindowStateChange:
+            // A list's height changed: the rows it shows go to its procedure.
+            if (property.isValid() && event->type() == QEvent::Resize) {
+                const int id = property.toInt();
+                auto it = views_.find(id);
+                if (it != views_.end() && it->second.table && watched == it->second.table->viewport())
+                    reportRows(id);
+            }
             if (watched == top_ || watched == sub_) reportPlace();
             if (mdi_ && watched == mdi_->viewport() && event->type() == QEvent::Resize) applyWallpaper();
             // A window of its own grows from where it stands when its controls

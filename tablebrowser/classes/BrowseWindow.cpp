@@ -806,7 +806,7 @@ class BrowseWindow : public classlib::WindowManager {
         int current = 1;
         for (std::size_t i = 0; i < browser_.BROWSERLISTQ->size(); ++i)
             if ((*browser_.BROWSERLISTQ)[i].BROWSER == &browser_) current = static_cast<int>(i + 1);
-        if (!SelectOtherTable(*browser_.BROWSERLISTQ, current, shownFont())) return;
+        if (!SelectOtherTable(*browser_.BROWSERLISTQ, current, shownFont(), browser_.LINEHEIGHT)) return;
         (*browser_.BROWSERLISTQ)[static_cast<std::size_t>(current - 1)].BROWSER->BROWSE();
     }
 

@@ -2,6 +2,8 @@
 // tables the browser can open, one found by typing part of its name.
 #include "tablebrowser/classes/SelectOtherTable.h"
 
+#include <algorithm>
+
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowUse.h"
@@ -17,11 +19,13 @@ using classlib::Level;
 
 class BrowseOtherWindow : public classlib::WindowManager {
   public:
-    BrowseOtherWindow(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font)
+    BrowseOtherWindow(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font,
+                      int lineHeight)
         : WindowManager("BROWSEOTHERWINDOW", "Select table"), current_(current), handed_(font) {
         KeepPosition = false;
         list_ = window.add(ControlType::List, "?BROWSERLISTQ");
         window.setFormat(list_, "80L(2)|M~Table~@s80@");
+        window[list_].lineHeight = lineHeight;
         std::vector<classlib::ListRow> rows;
         for (const auto& entry : tables) {
             labels_.push_back(entry.BROWSERFILENAME);
@@ -46,6 +50,20 @@ class BrowseOtherWindow : public classlib::WindowManager {
         const int count = static_cast<int>(labels_.size());
         window.setSelection(list_, current_ >= 1 && current_ <= count ? current_ : 1);
         window.select(list_);
+        return level;
+    }
+
+    Level TakeWindowEvent() override {
+        const Level level = WindowManager::TakeWindowEvent();
+        if (window.event() == classlib::Event::OpenWindow) {
+            // Every table in sight where the screen allows, and never a list
+            // shorter than ten rows; "Search:" and "Select" stand below it.
+            const int count = static_cast<int>(labels_.size());
+            if (window[list_].visibleRows != count) {
+                window[list_].listRows = std::max(count, 10);
+                window.touch(list_);
+            }
+        }
         return level;
     }
 
@@ -87,8 +105,9 @@ class BrowseOtherWindow : public classlib::WindowManager {
 
 }  // namespace
 
-bool SelectOtherTable(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font) {
-    BrowseOtherWindow window(tables, current, font);
+bool SelectOtherTable(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font,
+                      int lineHeight) {
+    BrowseOtherWindow window(tables, current, font, lineHeight);
     window.Run();
     return window.chosen_;
 }

@@ -11,8 +11,10 @@ namespace tablebrowser {
 
 // Both show in `font`, the browse window's (none: the font chosen for them last).
 
-// `current` is the row of the table to start on, and the chosen one after.
-bool SelectOtherTable(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font = {});
+// `current` is the row of the table to start on, and the chosen one after;
+// the list's rows are `lineHeight` tall (0: its font's).
+bool SelectOtherTable(const BrowserListQueue& tables, int& current, const classlib::FontSpec& font = {},
+                      int lineHeight = 0);
 
 struct SortKeyRow {
     std::string KEYLABEL;       // 64

@@ -8,6 +8,7 @@
 
 #include "dictionary/Records.h"
 #include "platform/classlib/WindowEvents.h"
+#include "tablebrowser/classes/SelectOtherTable.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
 #include "tablebrowser/tool/TableBrowserLinks.h"
 #include "tests/tablebrowser/TableBrowserFixture.h"
@@ -191,6 +192,27 @@ TEST_F(BrowseWindowTest, TheSortKeyPickerAndTheTablePickerChangeTheOrderAndOpenA
     EXPECT_EQ(3u, windows.rows(windows.window("ZtC13"), "?LIST").size());
     windows.close(windows.window("ZtC13"));
     windows.close(animals);
+}
+
+TEST_F(BrowseWindowTest, TheTablePickersListShowsEveryTableButNeverFewerThanTenRows) {
+    struct Case {
+        int tables;
+        int asked;  // the rows the picker asks its list for; 0: it already shows them
+        int shown;
+    };
+    // The screen shows a list twelve rows tall unless asked otherwise.
+    for (const Case& c : {Case{3, 10, 10}, Case{12, 0, 12}, Case{40, 40, 40}}) {
+        BrowserListQueue tables;
+        for (int i = 1; i <= c.tables; ++i) tables.push_back({"ZtT" + std::to_string(i), nullptr});
+        int current = 2;
+        windows.start([&] { SelectOtherTable(tables, current); });
+        classlib::Window& picker = windows.window("Select table");
+        const classlib::Control& shown = picker.control("?BROWSERLISTQ");
+        EXPECT_EQ(c.asked, shown.listRows) << c.tables;
+        EXPECT_EQ(c.shown, shown.visibleRows) << c.tables;
+        EXPECT_EQ(2, shown.selection);
+        windows.close(picker);
+    }
 }
 
 TEST_F(BrowseWindowTest, ATypedFilterIsAskedAgainUntilItCanBeEvaluatedAndResetShowsEveryRowAgain) {

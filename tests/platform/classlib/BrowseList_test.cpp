@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "ColourTable.h"
 #include "platform/classlib/BrowseCells.h"
@@ -292,7 +293,7 @@ TEST(Locators, StepAndEntryLocatorsPositionTheList) {
         browse.AddColumn({0});
         browse.AddSortOrder({{0, false}}, LocatorKind::Step);
         browse.SetLocatorEntry(entry);
-        browse.PageSize = 4;
+        w.window[list].listRows = 4;
         w.Run();
     });
     Window& w = host.window("Querry Operators");
@@ -303,6 +304,56 @@ TEST(Locators, StepAndEntryLocatorsPositionTheList) {
     EXPECT_EQ(highlighted(), "ENDS");
     host.type(w, "?Locator", "beg");
     EXPECT_EQ(highlighted(), "BEGINS");
+    host.close(w);
+}
+
+// A page is as many rows as the list shows, and follows it when the list is
+// made taller or shorter, the highlighted record staying highlighted.
+TEST(VisibleRows, APageIsAsManyRowsAsTheListShows) {
+    HeadlessHost host;
+    host.setVisibleRows(5);
+    long number = 0;
+    ViewTable numbers{{UseBinding::of(number)}};
+    for (int n = 1; n <= 40; ++n) numbers.append({std::to_string(n)});
+    BrowseList* shown = nullptr;
+    host.start([&] {
+        WindowManager w("Numbers", "Numbers");
+        const int list = w.window.add(ControlType::List, "?Browse:1");
+        w.window.setFormat(list, "40R(2)|M~Number~@n7@");
+        BrowseList browse(w, list, numbers);
+        browse.AddColumn({0});
+        browse.AddSortOrder({{0, false}});
+        shown = &browse;
+        w.Run();
+        shown = nullptr;
+    });
+    Window& w = host.window("Numbers");
+    const auto firstAndLast = [&] {
+        const auto rows = host.rows(w, "?Browse:1");
+        return std::tuple{rows.front()[0], rows.back()[0], static_cast<int>(rows.size()),
+                          host.selection(w, "?Browse:1")};
+    };
+    EXPECT_EQ(firstAndLast(), std::tuple("1", "5", 5, 1));
+    host.key(w, Key::PgDn);
+    EXPECT_EQ(firstAndLast(), std::tuple("6", "10", 5, 1));
+    host.key(w, Key::Down);
+    host.key(w, Key::Down);  // 8 highlighted, the third row
+    struct Step {
+        int rows;  // the list's new height, or 0 for a page down
+        std::tuple<std::string, std::string, int, int> shows;
+    };
+    for (const Step& step : {Step{12, {"6", "17", 12, 3}},  // taller: more rows below, 8 stays third
+                             Step{0, {"18", "29", 12, 3}},  // a page down is the new height
+                             Step{2, {"19", "20", 2, 2}},   // shorter: 20 highlighted stays in sight
+                             Step{0, {"21", "22", 2, 2}}}) {
+        if (step.rows)
+            host.sizeList(w, "?Browse:1", step.rows);
+        else
+            host.key(w, Key::PgDn);
+        EXPECT_EQ(firstAndLast(), step.shows) << step.rows;
+        EXPECT_EQ(shown->PageSize, static_cast<int>(host.rows(w, "?Browse:1").size()));
+        EXPECT_EQ(number, std::stol(host.row(w, "?Browse:1", host.selection(w, "?Browse:1"))[0]));
+    }
     host.close(w);
 }
 

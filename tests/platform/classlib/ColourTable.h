@@ -67,7 +67,7 @@ public:
         b().SetButtons(insert, change, remove, select);
         b().Deleting = deleting;
         b().HeaderSort = headerSort;
-        b().PageSize = 4;
+        window[list].listRows = 4;  // a page of four rows
         if (deleting == DeleteMode::Confirmed) b().ConfirmDelete = askDeleteThisCode;
     }
     BrowseList& b() { return *browse; }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
@@ -117,6 +118,50 @@ TEST_F(QtLongList, ScrollsToTheEndOfAHundredThousandRowsReadingPagesOnly) {
     EXPECT_EQ(view->currentIndex().row(), 1);
     EXPECT_EQ(number, 14);
     EXPECT_LT(source.rowsRead, 200u);
+    click(w, "?Close");
+    EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
+}
+
+// A window made taller shows more rows: the list reads a page of as many
+// rows as it now holds, and pages by that many.
+TEST_F(QtLongList, ATallerWindowFillsItsListAndPagesByTheRowsItHolds) {
+    long number = 0;
+    std::string name;
+    ViewTable table({UseBinding::of(number), UseBinding::of(name)});
+    for (int n = 1; n <= 1000; ++n) table.append({std::to_string(n), "Row " + std::to_string(n)});
+    CountingSource source(table);
+    host.start([&] {
+        NumberList w(source);
+        w.Run();
+    });
+    Window& w = window("Numbers");
+    auto* view = qobject_cast<QTableView*>(widget(w, "?Browse:1"));
+    ASSERT_NE(view, nullptr);
+    const auto cell = [&](int row) {
+        return view->model()->data(view->model()->index(row, 0)).toString().trimmed();
+    };
+    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    const auto holds = [&] { return view->viewport()->height() / rowHeight; };
+    ASSERT_TRUE(host.waitUntil([&] { return view->model()->rowCount() == holds(); }));
+    const int before = view->model()->rowCount();
+    EXPECT_GE(before, 12);
+
+    QWidget* top = host.find(w)->topWidget();
+    top->resize(top->width(), top->height() + rowHeight * 10);
+    ASSERT_TRUE(host.waitUntil([&] { return view->model()->rowCount() > before; }));
+    const int rows = view->model()->rowCount();
+    EXPECT_EQ(rows, holds());
+    EXPECT_EQ(rows, before + 10);
+    EXPECT_EQ(w.control("?Browse:1").visibleRows, rows);
+    EXPECT_EQ(cell(0), "1");
+    EXPECT_EQ(cell(rows - 1), QString::number(rows));
+
+    auto* bar = view->parentWidget()->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    host.settle();
+    EXPECT_EQ(cell(0), QString::number(rows + 1));
+    EXPECT_EQ(view->model()->rowCount(), rows);
     click(w, "?Close");
     EXPECT_TRUE(host.waitUntil([] { return Window::openWindows().empty(); }));
 }
