@@ -84,7 +84,7 @@ constexpr QStyle::StandardPixmap kNone = QStyle::SP_CustomBase;
 constexpr auto kTicked = static_cast<QStyle::StandardPixmap>(QStyle::SP_CustomBase + 1);
 constexpr auto kUnticked = static_cast<QStyle::StandardPixmap>(QStyle::SP_CustomBase + 2);
 
-const std::array<IconName, 70> kIcons{{
+const std::array<IconName, 80> kIcons{{
     {"smalltik", nullptr, QStyle::SP_DialogApplyButton},
     {"check", nullptr, QStyle::SP_DialogApplyButton},
     {"ok", nullptr, QStyle::SP_DialogOkButton},
@@ -128,7 +128,17 @@ const std::array<IconName, 70> kIcons{{
     {"hist", "document-properties", kNone},
     {"cic", "emblem-favorite", kNone},
     {"notcic", "emblem-unreadable", kNone},
-    {"browseboxon", nullptr, kTicked},  // the table browser's tag lists
+    {"browseboxon", nullptr, kTicked},    // the table browser's tag lists
+    {"browseopen", "window-new", kNone},  // the table browser's toolbar
+    {"browsesort", "format-justify-left", kNone},
+    {"browsefilter", "system-search", kNone},
+    {"browsereset", "edit-clear", kNone},
+    {"browserelated", "go-jump", kNone},
+    {"browseexport", "document-save-as", kNone},
+    {"browsetools", "preferences-system", kNone},
+    {"browseinfo", "dialog-information", kNone},
+    {"browsefont", "preferences-desktop-font", kNone},
+    {"exit", "system-log-out", kNone},
     {"browseboxoff", nullptr, kUnticked},
     {"yrminus", "go-first", kNone},
     {"yrplus", "go-last", kNone},

@@ -357,8 +357,10 @@ QToolBar* QtWindow::buildToolbar(int toolbar) {
             const std::string& text = c.text.empty() && icon.isNull() ? c.tip : c.text;
             QAction* action = bar->addAction(toQt(text));
             if (!icon.isNull()) action->setIcon(icon);
-            action->setToolTip(toQt(c.tip.empty() ? c.text : c.tip));
+            // Without a tip of its own the tip is the button's text, in the window's language.
+            if (!c.tip.empty()) action->setToolTip(toQt(c.tip));
             views_[id].action = action;
+            views_[id].icon = c.icon;
             connect(action, &QAction::triggered, this, [this, id] { act([&] { window_.userPress(id); }); });
         } else if (c.type == ControlType::Menu) {
             // A popup button: its items drop down from it.

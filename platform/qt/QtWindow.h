@@ -119,6 +119,7 @@ class QtWindow : public QObject {
         std::string formatText;
         bool settingWidths = false;  // the host is sizing the columns itself: not the user's drag
         int heightRows = 0;          // the rows a list's least height holds
+        std::string icon;            // the icon a toolbar button shows
     };
 
     void build();

@@ -201,6 +201,11 @@ void QtWindow::syncControl(Control& c, View& v) {
             v.action->setText(toQt(c.text));
         else if (c.type == ControlType::Button && c.text.empty() && v.action->icon().isNull())
             v.action->setText(toQt(c.tip));
+        if (c.type == ControlType::Button && c.icon != v.icon) {
+            // A toolbar button whose icon tells a state (a find under way).
+            v.icon = c.icon;
+            v.action->setIcon(iconFor(c.icon));
+        }
         v.action->setVisible(!c.hidden);
         v.action->setEnabled(!c.disabled);
         if (!c.tip.empty()) v.action->setToolTip(toQt(c.tip));

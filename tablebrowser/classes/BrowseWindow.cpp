@@ -158,25 +158,40 @@ class BrowseWindow : public classlib::WindowManager {
         : WindowManager("ZEDUZIRIDAZIVA", "Browse:"), browser_(browser), filter_(std::move(filter)), key_(key) {
         KeepPosition = false;
         UseFontAdapter = false;
-        open_ = window.add(ControlType::Button, "?OPENBUTTON", "Open other tables");
-        sort_ = window.add(ControlType::Button, "?SORTBUTTON", "Sort according to keys");
-        insert_ = window.add(ControlType::Button, "?INSERT", "Insert Record");
-        edit_ = window.add(ControlType::Button, "?EDIT", "Edit Record");
-        delete_ = window.add(ControlType::Button, "?DELETE", "Delete Record");
-        find_ = window.add(ControlType::Button, "?FIND", "Find / Replace");
-        window[find_].icon = "~browsefind.ico";
-        setFilter_ = window.add(ControlType::Button, "?FILTER", "Set Filter");
-        reset_ = window.add(ControlType::Button, "?RESET", "Reset Filter");
-        related_ = window.add(ControlType::Button, "?RELATEDBUTTON", "Browse related tables");
-        export_ = window.add(ControlType::Button, "?EXPORTBUTTON", "Export to CSV");
-        tools_ = window.add(ControlType::Button, "?TOOLSBUTTON", "Tools");
-        info_ = window.add(ControlType::Button, "?INFOBUTTON", "Info");
-        font_button_ = window.add(ControlType::Button, "?FONT", "Change Font");
+        // The commands on a toolbar above the list: icon buttons, each telling
+        // its text as its tip, in groups.
+        const int bar = window.add(ControlType::Toolbar, "?TOOLBAR");
+        int lines = 0;
+        const auto button = [&](const char* equate, const char* text, const char* icon) {
+            const int id = window.add(ControlType::Button, equate, text, bar);
+            window[id].icon = icon;
+            return id;
+        };
+        const auto separator = [&] {
+            window.add(ControlType::Line, "?TOOLBARLINE" + std::to_string(++lines), {}, bar);
+        };
+        open_ = button("?OPENBUTTON", "Open other tables", "~BrowseOpen.ico");
+        sort_ = button("?SORTBUTTON", "Sort according to keys", "~BrowseSort.ico");
+        separator();
+        insert_ = button("?INSERT", "Insert Record", "Insert.ico");
+        edit_ = button("?EDIT", "Edit Record", "Edit.ico");
+        delete_ = button("?DELETE", "Delete Record", "Delete.ico");
+        separator();
+        find_ = button("?FIND", "Find / Replace", "~browsefind.ico");
+        setFilter_ = button("?FILTER", "Set Filter", "~BrowseFilter.ico");
+        reset_ = button("?RESET", "Reset Filter", "~BrowseReset.ico");
+        separator();
+        related_ = button("?RELATEDBUTTON", "Browse related tables", "~BrowseRelated.ico");
+        export_ = button("?EXPORTBUTTON", "Export to CSV", "~BrowseExport.ico");
+        separator();
+        tools_ = button("?TOOLSBUTTON", "Tools", "~BrowseTools.ico");
+        info_ = button("?INFOBUTTON", "Info", "~BrowseInfo.ico");
+        font_button_ = button("?FONT", "Change Font", "~BrowseFont.ico");
+        separator();
+        close_ = button("?CLOSE", "Close Window", "Exit.ico");
         list_ = window.add(ControlType::List, "?LIST");
         // Below the list, which gives up the panel's height while it shows.
         panel_.addControls(window);
-        close_ = window.add(ControlType::Button, "?CLOSE", "Close Window");
-        window[close_].icon = "Exit.ico";
         status_ = window.add(ControlType::String, "?Status:1");
         SetCloseControl(close_);
         settingsFile_ = browseSettingsFile(declaration(), browser_.FILELABEL);

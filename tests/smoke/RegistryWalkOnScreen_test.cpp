@@ -79,9 +79,16 @@ class RegistryWalkOnScreen : public testsupport::OnScreenMavroTest {
         if (finishWith([&] { return !isOpen(&window); }, 5s)) return true;
         for (const char* equate : {"?Cancel", "?Close"}) {
             if (!isOpen(&window)) return true;
-            QWidget* button = host.widget(window, equate);
-            if (!button || !button->isVisible() || !button->isEnabled()) continue;
-            QTest::mouseClick(button, Qt::LeftButton);
+            // A button of the window, or one on its toolbar.
+            if (QWidget* button = host.widget(window, equate)) {
+                if (!button->isVisible() || !button->isEnabled()) continue;
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else if (QAction* action = host.action(window, equate)) {
+                if (!action->isVisible() || !action->isEnabled()) continue;
+                action->trigger();
+            } else {
+                continue;
+            }
             if (finishWith([&] { return !isOpen(&window); }, 5s)) return true;
         }
         return !isOpen(&window);

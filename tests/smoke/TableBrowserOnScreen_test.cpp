@@ -147,18 +147,18 @@ TEST_F(TableBrowserOnScreen, TheToolFindsTheAnimalsAndOpensTheCalvingsOfOne) {
 
     // Tools > Global settings: filters from the query-by-example panel, which "Set Filter" then shows.
     choosePopupItem("Global settings");
-    QTest::mouseClick(host.widget(*animals, "?TOOLSBUTTON"), Qt::LeftButton);
+    host.action(*animals, "?TOOLSBUTTON")->trigger();
     Window* settings = shownWindow("Global Settings");
     ASSERT_NE(settings, nullptr);
     QTest::mouseClick(host.widget(*settings, "?THISFILTERMETHOD:2"), Qt::LeftButton);
     QTest::mouseClick(host.widget(*settings, "?SAVEBUTTON"), Qt::LeftButton);
     ASSERT_TRUE(finishWith([&] { return !settings->isOpen(); }));
-    QTest::mouseClick(host.widget(*animals, "?FILTER"), Qt::LeftButton);
+    host.action(*animals, "?FILTER")->trigger();
     ASSERT_TRUE(host.waitUntil([&] { return !animals->control("?QBEGROUP").hidden; }, kPatience));
 
     // The calvings of the highlighted animal.
     choosePopupItem("ZtC15");
-    QTest::mouseClick(host.widget(*animals, "?RELATEDBUTTON"), Qt::LeftButton);
+    host.action(*animals, "?RELATEDBUTTON")->trigger();
     Window* calvings = shownWindow("ZtC15");
     ASSERT_NE(calvings, nullptr);
     host.settle();
@@ -171,7 +171,7 @@ TEST_F(TableBrowserOnScreen, TheToolFindsTheAnimalsAndOpensTheCalvingsOfOne) {
         picture.save(docs + "/table-browser.png");
 
     for (Window* w : {calvings, animals}) {
-        QTest::mouseClick(host.widget(*w, "?CLOSE"), Qt::LeftButton);
+        host.action(*w, "?CLOSE")->trigger();
         ASSERT_TRUE(finishWith([&] { return !w->isOpen(); }));
     }
     QTest::mouseClick(host.widget(*tool, "?CLOSE"), Qt::LeftButton);

@@ -335,10 +335,20 @@ TEST_F(QtFacilities, EditAndWindowMenusActOnTheFocusedEntryAndTheFrame) {
 }
 
 TEST_F(QtFacilities, EveryMappedIconNameHasAnIconAndUnknownNamesShowText) {
-    for (const char* name :
-         {"~SmallTik.Ico", "Cancel.ico", "~Hist.Ico", "~Cic.Ico", "File.ico", "Print.ico", "Today.ico",
-          "YrPlus.ico", "pvPdf.ico", "~Delete.ico", "Find.ico", "Insert.ico", "Angus.ico", "Cow.ico",
-          "breed.ico", "W.ico", "Vet.ico"}) {
+    for (const char* name : {"~SmallTik.Ico",     "Cancel.ico",
+                             "~Hist.Ico",         "~Cic.Ico",
+                             "File.ico",          "Print.ico",
+                             "Today.ico",         "YrPlus.ico",
+                             "pvPdf.ico",         "~Delete.ico",
+                             "Find.ico",          "Insert.ico",
+                             "Angus.ico",         "Cow.ico",
+                             "breed.ico",         "W.ico",
+                             "Vet.ico",           "~BrowseOpen.ico",
+                             "~BrowseSort.ico",   "~BrowseFilter.ico",
+                             "~BrowseReset.ico",  "~BrowseRelated.ico",
+                             "~BrowseExport.ico", "~BrowseTools.ico",
+                             "~BrowseInfo.ico",   "~BrowseFont.ico",
+                             "Exit.ico"}) {
         EXPECT_TRUE(qthost::hasIconMapping(name)) << name;
         EXPECT_FALSE(qthost::iconFor(name).isNull()) << name;
         const std::string theme = qthost::themeIconName(name);
