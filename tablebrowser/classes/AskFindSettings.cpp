@@ -7,6 +7,7 @@
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/FindReplace.h"
 #include "tablebrowser/classes/PROFONTCLASS.h"
 
@@ -95,9 +96,10 @@ class FindWindow : public classlib::WindowManager {
             const std::string label = rt::lower(rt::clip(column_.label));
             const std::string order = rt::clip(column_.sortOrder);
             if (!label.empty() && rt::lower(order).find(label) != std::string::npos)
-                rt::message(rt::clip(column_.label) + " is part of the sort order:||" + order +
-                                "||Changing this column will change the browse sequence",
-                            "Warning", rt::Icon::Exclamation);
+                rt::message(said("%1 is part of the sort order:||%2||Changing this column will change the "
+                                 "browse sequence",
+                                 {rt::clip(column_.label), order}),
+                            said("Warning"), rt::Icon::Exclamation);
         }
         settings_.colreplace = replace_;
         settings_.colfindtype = findType_;

@@ -7,6 +7,7 @@
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 
 namespace tablebrowser {
 
@@ -66,7 +67,8 @@ void BrowseFilterPanel::apply() {
         // The rows make no filter: the one in use stays. A row that does not
         // fit has been named already; an unended last row is said here.
         if (rt::upper(filter_->FILTERQ.back().CONNECTION).find("DONE") == std::string::npos)
-            rt::message("Query is not terminated by 'DONE' or '...) DONE'", "Error!", rt::Icon::Exclamation);
+            rt::message(said("Query is not terminated by 'DONE' or '...) DONE'"), said("Error!"),
+                        rt::Icon::Exclamation);
         return;
     }
     apply_(text);

@@ -16,6 +16,7 @@
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/FindReplace.h"
 
 namespace tablebrowser {
@@ -27,11 +28,6 @@ constexpr int kRowsPerRead = 500;
 std::string shown(const std::string& value, const std::string& picture) {
     const std::string text = rt::clip(value);
     return picture.empty() ? text : rt::clip(rt::format(text, picture));
-}
-
-std::string writeError() {
-    const std::string text = rt::clip(rt::errorText());
-    return text.empty() ? std::string(storage::errorText(rt::errorCode())) : text;
 }
 
 }  // namespace
@@ -57,7 +53,7 @@ void BrowseFind::next(bool skip) {
     if (highlight < 1) return;  // nothing to start from; the search stays on
     if (settings_->colreplace && !allowChange) {
         column_ = 0;
-        rt::message("Changes are not allowed in this table", "Replace", rt::Icon::Exclamation);
+        rt::message(said("Changes are not allowed in this table"), said("Replace"), rt::Icon::Exclamation);
         return;
     }
     classlib::ViewRow from = list_.Page()[static_cast<std::size_t>(highlight - 1)];
@@ -75,10 +71,10 @@ void BrowseFind::next(bool skip) {
             view_.load(row);  // read again by its position
             list_.ResetFromBuffer();
             if (!settings_->colreplace) return;
-            const std::size_t answer =
-                rt::message(label_ + "||Replace: " + shown(settings_->colfindstring, picture_) +
-                                "|With:         " + shown(settings_->colreplacestring, picture_),
-                            "Confirm", rt::Icon::Question, "Yes|No|All|Cancel");
+            const std::size_t answer = rt::message(
+                said("%1||Replace: %2|With:         %3", {label_, shown(settings_->colfindstring, picture_),
+                                                          shown(settings_->colreplacestring, picture_)}),
+                said("Confirm"), rt::Icon::Question, said("Yes|No|All|Cancel"));
             if (answer == 3) {
                 replaceAll(row);
                 return;
@@ -110,7 +106,7 @@ bool BrowseFind::replaceAt() {
     const int rc = view_.put();
     if (rc == 0) return true;
     if (!classlib::writeFailureShown(view_, rc, false))
-        rt::message(writeError(), "Error PUT ThisView", rt::Icon::Exclamation);
+        rt::message(writeErrorText(), said("Error PUT ThisView"), rt::Icon::Exclamation);
     return false;
 }
 
@@ -120,7 +116,7 @@ void BrowseFind::replaceAll(const classlib::ViewRow& start) {
     if (file_) files.push_back(file_);
     const int begun = storage::logout(std::chrono::seconds(3), files);
     if (begun != storage::NoError && begun != storage::NotSupported) {
-        rt::message(std::string(storage::errorText(begun)), "Logout Error", rt::Icon::Exclamation);
+        rt::message(std::string(storage::errorText(begun)), said("Logout Error"), rt::Icon::Exclamation);
         return;
     }
     const bool inTransaction = begun == storage::NoError;
@@ -154,16 +150,17 @@ void BrowseFind::replaceAll(const classlib::ViewRow& start) {
     }
     if (failed || committed != storage::NoError) {
         if (committed != storage::NoError)
-            rt::message(std::string(storage::errorText(committed)), "Error PUT ThisView",
+            rt::message(std::string(storage::errorText(committed)), said("Error PUT ThisView"),
                         rt::Icon::Exclamation);
-        rt::message("No record was changed.", "Replaced", rt::Icon::Exclamation);
+        rt::message(said("No record was changed."), said("Replaced"), rt::Icon::Exclamation);
         view_.load(start);
         list_.ResetFromBuffer();
         return;
     }
     if (!changed.empty()) {
         view_.load(last);
-        rt::message("Number of records changed: " + std::to_string(changed.size()), "Replaced");
+        rt::message(said("Number of records changed: %1", {std::to_string(changed.size())}),
+                    said("Replaced"));
     } else {
         view_.load(start);
     }

@@ -43,6 +43,7 @@
 #include "tablebrowser/classes/BrowseFilterPanel.h"
 #include "tablebrowser/classes/BrowseSettings.h"
 #include "tablebrowser/classes/BuildKeys.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/EditGlobalSettings.h"
 #include "tablebrowser/classes/ExportTable.h"
 #include "tablebrowser/classes/FindReplace.h"
@@ -220,7 +221,7 @@ class BrowseWindow : public classlib::WindowManager {
         applyEIPSettings(actions, eip_);
         actions.AskSave = [] {
             return static_cast<int>(
-                rt::message("Save changes?", "Save", rt::Icon::Question, "Yes|No|Cancel"));
+                rt::message(said("Save changes?"), said("Save"), rt::Icon::Question, said("Yes|No|Cancel")));
         };
         browse_->CellEditable = [this](int column, const classlib::ViewRow&) {
             return browser_.ALLOWCHANGE != 0 && (column < 1 || column > static_cast<int>(columns_.size()) ||
@@ -405,10 +406,11 @@ class BrowseWindow : public classlib::WindowManager {
             if (field.type == storage::FieldType::Group || field.over >= 0 || !storage::inRecord(field)) continue;
             if (columns_.size() == kMaxColumns) {
                 if (browser_.COLUMNWARNING)
-                    rt::message("No of columns in table: " + std::to_string(fields.size()) +
-                                    "|Maximum no of columns to view: 117||Increase number of columns in global "
-                                    "extension",
-                                "Cannot display all columns", rt::Icon::Exclamation);
+                    rt::message(
+                        said("No of columns in table: %1|Maximum no of columns to view: 117||Increase "
+                             "number of columns in global extension",
+                             {std::to_string(fields.size())}),
+                        said("Cannot display all columns"), rt::Icon::Exclamation);
                 break;
             }
             Column column{static_cast<int>(i), std::string(storage::columnName(field)), pictureOfType(field), {}};
@@ -458,7 +460,7 @@ class BrowseWindow : public classlib::WindowManager {
                     shownFont()))
                 return;
             if (std::all_of(rows.begin(), rows.end(), [](const TagRow& row) { return row.TICKED; })) {
-                rt::message("Cannot hide all columns", "Denied", rt::Icon::Exclamation);
+                rt::message(said("Cannot hide all columns"), said("Denied"), rt::Icon::Exclamation);
                 continue;
             }
             break;
@@ -473,7 +475,7 @@ class BrowseWindow : public classlib::WindowManager {
     }
 
     void ResetColumnWidths() {
-        if (rt::message("Reset all columns to it's default width", "Confirm", rt::Icon::Question,
+        if (rt::message(said("Reset all columns to it's default width"), said("Confirm"), rt::Icon::Question,
                         rt::ButtonYes | rt::ButtonNo, rt::ButtonYes) != rt::ButtonYes)
             return;
         std::vector<int> widths;
@@ -569,7 +571,7 @@ class BrowseWindow : public classlib::WindowManager {
         expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
         const expr::Error error = expr::Expression(filter).check();
         if (error) {
-            rt::message(error.text + "|" + filter, "Illegal filter", rt::Icon::Exclamation);
+            rt::message(error.text + "|" + filter, said("Illegal filter"), rt::Icon::Exclamation);
             return;
         }
         view_->setFilterText(filter);
@@ -588,7 +590,7 @@ class BrowseWindow : public classlib::WindowManager {
             if (filter.empty()) return;
             expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
             if (const expr::Error error = expr::Expression(filter).check()) {
-                rt::message(error.text, "Illegal filter", rt::Icon::Exclamation);
+                rt::message(error.text, said("Illegal filter"), rt::Icon::Exclamation);
                 continue;
             }
             useFilter(filter);
@@ -642,7 +644,7 @@ class BrowseWindow : public classlib::WindowManager {
                 if (!text.empty()) {
                     expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
                     if (const expr::Error error = expr::Expression(text).check()) {
-                        rt::message(error.text + "|" + text, "Illegal filter", rt::Icon::Exclamation);
+                        rt::message(error.text + "|" + text, said("Illegal filter"), rt::Icon::Exclamation);
                         return;
                     }
                 }
@@ -938,7 +940,7 @@ class BrowseWindow : public classlib::WindowManager {
             filterMethod_ = state.filterMethod;
         }
         if (rt::clip(exportSeparator()).empty())
-            rt::message("Blank SELF.CSVSeparator", "Global Settings", rt::Icon::Exclamation);
+            rt::message(said("Blank SELF.CSVSeparator"), said("Global Settings"), rt::Icon::Exclamation);
         browse_->Reset(*this, true);
     }
 
@@ -961,8 +963,8 @@ class BrowseWindow : public classlib::WindowManager {
     // "Yes" and "Cascade" both delete through the relation manager, so the
     // declared rules decide what happens to dependent records.
     int deleteRecord() {
-        const std::size_t pressed =
-            rt::message("Delete the highlighted record", "Confirm delete", rt::Icon::Question, "Yes|Cascade|No", 3);
+        const std::size_t pressed = rt::message(said("Delete the highlighted record"), said("Confirm delete"),
+                                                rt::Icon::Question, said("Yes|Cascade|No"), 3);
         if (pressed != 1 && pressed != 2) return classlib::RequestCancelled;
         return dict::relate(browser_.file()).Delete(false) == 0 ? classlib::RequestCompleted
                                                                  : classlib::RequestCancelled;
@@ -1004,13 +1006,14 @@ bool browsable(const ZEDUZIRIDAZIVA& browser) {
     auto& access = dict::access(browser.file());
     const std::string label = rt::clip(browser.FILELABEL);
     if (access.TryOpen() != 0) {
-        rt::message("The table " + label + " cannot be opened:|" + std::string(storage::errorText(access.GetError())),
-                    "Cannot Browse", rt::Icon::Exclamation);
+        rt::message(said("The table %1 cannot be opened:|%2",
+                         {label, std::string(storage::errorText(access.GetError()))}),
+                    said("Cannot Browse"), rt::Icon::Exclamation);
         return false;
     }
     access.Close();
-    rt::message("The table " + label + " is no keyed data file: it cannot be browsed here.", "Cannot Browse",
-                rt::Icon::Exclamation);
+    rt::message(said("The table %1 is no keyed data file: it cannot be browsed here.", {label}),
+                said("Cannot Browse"), rt::Icon::Exclamation);
     return false;
 }
 
@@ -1018,7 +1021,7 @@ bool browsable(const ZEDUZIRIDAZIVA& browser) {
 
 void ZEDUZIRIDAZIVA::BROWSE(std::string_view filter, int key, int locatorField, std::string_view /*value*/) {
     if (!initialized()) {
-        rt::message("ZedUziridAziva not initialized", "Cannot Browse", rt::Icon::Exclamation);
+        rt::message(said("ZedUziridAziva not initialized"), said("Cannot Browse"), rt::Icon::Exclamation);
         return;
     }
     if (!browsable(*this)) return;

@@ -9,6 +9,7 @@
 #include "platform/storage/Declaration.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROFONTCLASS.h"
 
 namespace tablebrowser {
@@ -69,10 +70,10 @@ class BuildKeyWindow : public classlib::WindowManager {
         window.setBusy(false);
         file_.setBuildProgress(nullptr);
         if (rc != storage::NoError) {
-            rt::message(std::string(storage::errorText(rc)), "Build File", rt::Icon::Exclamation);
+            rt::message(std::string(storage::errorText(rc)), said("Build File"), rt::Icon::Exclamation);
         } else {
             window.setProgress(progress_, 100);
-            rt::message("Build completed", "Build");
+            rt::message(said("Build completed"), said("Build"));
             built = true;
         }
         CloseWith(built ? classlib::RequestCompleted : classlib::RequestCancelled);
@@ -89,18 +90,18 @@ class BuildKeyWindow : public classlib::WindowManager {
 
 bool BuildKeys(storage::KeyedFile& file, const classlib::FontSpec& font) {
     if (rt::message(
-            "Build keys for file||- This is not supported by all the drivers||- The file requires exclusive "
-            "access|",
-            "Confirm", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) != rt::ButtonYes)
+            said("Build keys for file||- This is not supported by all the drivers||- The file requires "
+                 "exclusive access|"),
+            said("Confirm"), rt::Icon::Question, rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) != rt::ButtonYes)
         return false;
     const std::uint8_t mode = file.openMode();
     file.close();
     bool built = false;
     if (const int rc = file.open(storage::open_mode::readWrite | storage::open_mode::denyAll);
         rc != storage::NoError) {
-        rt::message(std::string(storage::errorText(rc)) +
-                        "||The file may be opened by another user or on another thread",
-                    "Cannot open exclusively", rt::Icon::Exclamation);
+        rt::message(said("%1||The file may be opened by another user or on another thread",
+                         {std::string(storage::errorText(rc))}),
+                    said("Cannot open exclusively"), rt::Icon::Exclamation);
     } else {
         BuildKeyWindow window(file, font);
         window.Run();

@@ -8,6 +8,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 
 namespace tablebrowser {
 
@@ -69,12 +70,13 @@ bool fits(const FilterColumn& column, std::string_view value) {
 }
 
 std::string misfit(const FilterColumn& column, std::string_view value) {
-    const std::string what = column.COLDATATYPE == FilterDate   ? "a date"
-                             : column.COLDATATYPE == FilterTime ? "a time"
-                                                                : "a number";
+    const std::string what = said(column.COLDATATYPE == FilterDate   ? "a date"
+                                  : column.COLDATATYPE == FilterTime ? "a time"
+                                                                     : "a number");
     const std::string name = rt::clip(column.COLNAME);
-    return "the value " + rt::trim(std::string(value)) + (name.empty() ? "" : " of " + name) + " is not " +
-           what;
+    const std::string shown = rt::trim(std::string(value));
+    return name.empty() ? said("the value %1 is not %2", {shown, what})
+                        : said("the value %1 of %2 is not %3", {shown, name, what});
 }
 
 std::vector<FilterOperator> sortedByName(std::vector<FilterOperator> operators) {
@@ -241,12 +243,20 @@ void CFILTERBASE::SETCASESENSITIVE(std::uint8_t sensitive) {
 
 std::string CFILTERBASE::GENERATESET(std::string_view values, std::int32_t type, std::string_view picture,
                                      std::string_view columnPicture, std::string& error) const {
+    return valueSet(values, type, picture, columnPicture, {}, error);
+}
+
+// GENERATESET's work, with the column's name for the error text.
+std::string CFILTERBASE::valueSet(std::string_view values, std::int32_t type, std::string_view picture,
+                                  std::string_view columnPicture, std::string_view columnName,
+                                  std::string& error) const {
     const bool keepBlanks = USESQL && isDateOrTime(type);
     const std::string separators = keepBlanks ? "(),'" : "(),' ";
     const std::string quote = isDateOrTime(type) || type == FilterString ? "'" : "";
     FilterColumn checked;
     checked.COLDATATYPE = type;
     checked.COLPICTURE = std::string(columnPicture);
+    checked.COLNAME = std::string(columnName);
     std::string out;
     std::size_t from = 0;
     while (from <= values.size()) {
@@ -273,7 +283,7 @@ std::string CFILTERBASE::PARSEANDREPLACE(std::size_t index, std::string& error) 
     const FilterRow& row = FILTERQ.at(index);
     const FilterColumn* found = column(row.COLUMN);
     if (!found) {
-        error = "the column " + rt::clip(row.COLUMN) + " is not known";
+        error = said("the column %1 is not known", {rt::clip(row.COLUMN)});
         return {};
     }
     const FilterColumn& col = *found;
@@ -287,7 +297,7 @@ std::string CFILTERBASE::PARSEANDREPLACE(std::size_t index, std::string& error) 
         for (const FilterOperator& op : *COLOPEQREF)
             if (rt::clip(op.OPERATORUSER) == name) pattern = &op.OPERATOR;
     if (!pattern) {
-        error = "the operator " + name + " is not known";
+        error = said("the operator %1 is not known", {name});
         return {};
     }
     const std::string tmpl = rt::clip(*pattern);
@@ -327,7 +337,7 @@ std::string CFILTERBASE::PARSEANDREPLACE(std::size_t index, std::string& error) 
     };
     const bool likeOrMatch = containsNoCase(tmpl, " LIKE ") || containsNoCase(tmpl, "MATCH(");
     auto needRange = [&]() {
-        if (!ranged && error.empty()) error = "Between needs two values separated by ','";
+        if (!ranged && error.empty()) error = said("Between needs two values separated by ','");
         return ranged;
     };
 
@@ -353,9 +363,7 @@ std::string CFILTERBASE::PARSEANDREPLACE(std::size_t index, std::string& error) 
                 picture = rt::trim(tmpl.substr(end + 1, close - end - 1));
                 end = close;
             }
-            out += cased(GENERATESET(value, col.COLDATATYPE, picture, valuePicture(col), error));
-            if (const auto at = error.find(" is not "); at != std::string::npos)
-                error.insert(at, " of " + rt::clip(col.COLNAME));
+            out += cased(valueSet(value, col.COLDATATYPE, picture, valuePicture(col), col.COLNAME, error));
             at = end + 1;
         } else if (startsWithNoCase(tmpl, at, "[PIC")) {
             const auto close = tmpl.find(']', at);
@@ -411,7 +419,7 @@ std::uint8_t CFILTERBASE::GENERATEFILTER() {
         std::string error;
         const std::string text = PARSEANDREPLACE(i, error);
         if (!error.empty()) {
-            rt::message("Row " + std::to_string(i + 1) + ": " + error, "Illegal filter",
+            rt::message(said("Row %1: %2", {std::to_string(i + 1), error}), said("Illegal filter"),
                         rt::Icon::Exclamation);
             return 0;
         }

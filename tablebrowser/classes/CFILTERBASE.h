@@ -89,6 +89,11 @@ class CFILTERBASE {
     static const std::vector<TypedFilterOperator>& typedSqlOperators();
 
     const FilterColumn* column(std::string_view name) const;
+
+  private:
+    std::string valueSet(std::string_view values, std::int32_t type, std::string_view picture,
+                         std::string_view columnPicture, std::string_view columnName,
+                         std::string& error) const;
 };
 
 }  // namespace tablebrowser

@@ -16,6 +16,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/FilterCellEditors.h"
 
 namespace tablebrowser {
@@ -83,12 +84,13 @@ class QueryNameWindow : public classlib::WindowManager {
         // The settings file lists a name up to its first "," and keeps a row's
         // parts between "[" and "]": such a name could not be found again.
         if (name.find_first_of(",[]\r\n") != std::string::npos) {
-            rt::message("A query name cannot hold ',', '[' or ']'", "Error!", rt::Icon::Exclamation);
+            rt::message(said("A query name cannot hold ',', '[' or ']'"), said("Error!"),
+                        rt::Icon::Exclamation);
             window.select(entry_);
             return Level::Benign;
         }
         if (std::find(existing_.begin(), existing_.end(), name) != existing_.end()) {
-            rt::message("This Query name already exists!", "Error!", rt::Icon::Exclamation);
+            rt::message(said("This Query name already exists!"), said("Error!"), rt::Icon::Exclamation);
             window.select(entry_);
             return Level::Benign;
         }
@@ -167,7 +169,7 @@ class QueryListWindow : public classlib::WindowManager {
     }
     void remove() {
         const int at = selected();
-        if (!at || rt::message("Ok to delete this query?", "Please confirm!", rt::Icon::Question,
+        if (!at || rt::message(said("Ok to delete this query?"), said("Please confirm!"), rt::Icon::Question,
                                rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) != rt::ButtonYes)
             return;
         const auto [name, number] = names_[static_cast<std::size_t>(at - 1)];
@@ -467,7 +469,8 @@ void CFILTERLIST::SAVE(std::string_view) {
         return;
     }
     if (!ends(FILTERQ.back().CONNECTION)) {
-        rt::message("Query is not terminated by 'DONE' or '...) DONE'", "Error!", rt::Icon::Exclamation);
+        rt::message(said("Query is not terminated by 'DONE' or '...) DONE'"), said("Error!"),
+                    rt::Icon::Exclamation);
         return;
     }
     if (rt::clip(CURRENTQUERY).empty()) ASKQUERYNAME();

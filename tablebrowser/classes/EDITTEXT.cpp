@@ -12,6 +12,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PRODICTIONARYCLASS.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/RecordQueue.h"
@@ -262,7 +263,7 @@ class EditTextWindow : public classlib::WindowManager {
             window.update(text_);
             if (oneLine_) work_ = oneLine(work_);
             if (dictionary_.ENABLETEXTHISTORY && work_ != lastSaved_ &&
-                rt::message("Save changes", "Save", rt::Icon::Question, "Yes|No") == 1)
+                rt::message(said("Save changes"), said("Save"), rt::Icon::Question, said("Yes|No")) == 1)
                 saveText();
             accepted_ = true;
             CloseWith(classlib::RequestCompleted);

@@ -13,6 +13,7 @@
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/TagWindow.h"
 
 namespace tablebrowser {
@@ -21,14 +22,6 @@ namespace {
 
 using classlib::ControlType;
 using classlib::Level;
-
-std::string elapsed(std::chrono::steady_clock::duration taken) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(taken).count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-    return text;
-}
 
 class ExportWindow : public classlib::WindowManager {
   public:
@@ -156,13 +149,13 @@ class ExportWindow : public classlib::WindowManager {
         const bool done = exporter.run(view_, rt::clip(fileName_));
         window.setBusy(false);
         if (done)
-            rt::message("File: " + rt::clip(fileName_) +
-                            "||Number of records exported: " + std::to_string(exporter.records()) +
-                            "||Time taken: " + elapsed(std::chrono::steady_clock::now() - started),
-                        "Export completed");
+            rt::message(said("File: %1||Number of records exported: %2||Time taken: %3",
+                             {rt::clip(fileName_), std::to_string(exporter.records()),
+                              elapsedText(std::chrono::steady_clock::now() - started)}),
+                        said("Export completed"));
         else
-            rt::message("File: " + rt::clip(fileName_) + "||" + exporter.error() + "||Nothing was exported.",
-                        "Error WriteFile", rt::Icon::Exclamation);
+            rt::message(said("File: %1||%2||Nothing was exported.", {rt::clip(fileName_), exporter.error()}),
+                        said("Error WriteFile"), rt::Icon::Exclamation);
         CloseWith(done ? classlib::RequestCompleted : classlib::RequestCancelled);
     }
 

@@ -23,6 +23,7 @@
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROFONTCLASS.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
@@ -46,21 +47,8 @@ struct UpdateEntry {
     std::size_t FIELDNO = 0;   // the column's index
 };
 
-std::string elapsed(std::chrono::steady_clock::duration taken) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(taken).count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-    return text;
-}
-
 std::string cut(std::string_view text, std::size_t size) {
     return std::string(text.substr(0, std::min(text.size(), size)));
-}
-
-std::string writeError() {
-    const std::string text = rt::clip(rt::errorText());
-    return text.empty() ? std::string(storage::errorText(rt::errorCode())) : text;
 }
 
 // The value a column takes in the record in the buffer: the constant, or the
@@ -128,7 +116,7 @@ class ApplyUpdateWindow : public classlib::WindowManager {
         if (table_.file) files.push_back(table_.file);
         const int rc = storage::logout(std::chrono::seconds(3), files);
         if (rc != storage::NoError && rc != storage::NotSupported) {
-            rt::message(std::string(storage::errorText(rc)), "Logout Error", rt::Icon::Exclamation);
+            rt::message(std::string(storage::errorText(rc)), said("Logout Error"), rt::Icon::Exclamation);
             notBegun_ = true;
             CloseWith(classlib::RequestCancelled);
             return;
@@ -178,7 +166,7 @@ class ApplyUpdateWindow : public classlib::WindowManager {
                         table_.buffer, values[i]);
                 if (const int rc = table_.view->put(); rc != 0) {
                     if (!classlib::writeFailureShown(*table_.view, rc, false))
-                        rt::message(writeError(), "Error PUT View", rt::Icon::Exclamation);
+                        rt::message(writeErrorText(), said("Error PUT View"), rt::Icon::Exclamation);
                     failed_ = true;
                     ended_ = true;
                     break;
@@ -213,16 +201,18 @@ class ApplyUpdateWindow : public classlib::WindowManager {
         if (inTransaction_ && (!completed || committed != storage::NoError)) {
             storage::rollback();
             if (committed != storage::NoError)
-                rt::message(std::string(storage::errorText(committed)), "Error PUT View",
+                rt::message(std::string(storage::errorText(committed)), said("Error PUT View"),
                             rt::Icon::Exclamation);
-            rt::message("Number of records updated: 0||No record was changed.", "Mass update",
+            rt::message(said("Number of records updated: 0||No record was changed."), said("Mass update"),
                         rt::Icon::Exclamation);
             return;
         }
-        std::string text = "Number of records updated: " + std::to_string(changed_.size()) +
-                           "||Time taken: " + elapsed(std::chrono::steady_clock::now() - started_);
-        if (skipped_) text += "||Records left unchanged: " + std::to_string(skipped_) + "|" + firstError_;
-        rt::message(text, "Mass update");
+        std::string text =
+            said("Number of records updated: %1||Time taken: %2",
+                 {std::to_string(changed_.size()), elapsedText(std::chrono::steady_clock::now() - started_)});
+        if (skipped_)
+            text += said("||Records left unchanged: %1|%2", {std::to_string(skipped_), firstError_});
+        rt::message(text, said("Mass update"));
     }
 
     MassUpdateTable& table_;
@@ -439,16 +429,16 @@ class MassUpdateWindow : public classlib::WindowManager {
 
     void update() {
         if (!table_.allowChange) {
-            rt::message("Changes are not allowed in this table", "Mass update", rt::Icon::Exclamation);
+            rt::message(said("Changes are not allowed in this table"), said("Mass update"),
+                        rt::Icon::Exclamation);
             return;
         }
-        const std::string question =
-            table_.filtered
-                ? "Changes will be final, backup table before update||Apply changes to records according "
-                  "to the current filter ?|"
-                : "Changes will be final, backup table before update||Apply changes to all records in "
-                  "the table ?|";
-        if (rt::message(question, "Confirm", rt::Icon::Question, rt::ButtonYes | rt::ButtonNo,
+        const std::string question = said(
+            table_.filtered ? "Changes will be final, backup table before update||Apply changes to records "
+                              "according to the current filter ?|"
+                            : "Changes will be final, backup table before update||Apply changes to all "
+                              "records in the table ?|");
+        if (rt::message(question, said("Confirm"), rt::Icon::Question, rt::ButtonYes | rt::ButtonNo,
                         rt::ButtonNo) != rt::ButtonYes)
             return;
         ApplyUpdateWindow apply(table_, entries_, mode_);

@@ -5,6 +5,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 
 namespace tablebrowser {
 
@@ -119,7 +120,7 @@ Level OneTimePasswordWindow::TakeAccepted() {
             CloseWith(classlib::RequestCompleted);
             return Level::Benign;
         }
-        rt::message("Password incorrect", "Try again", rt::Icon::Information);
+        rt::message(said("Password incorrect"), said("Try again"), rt::Icon::Information);
         window.select(code_entry_);
         return Level::Benign;
     }

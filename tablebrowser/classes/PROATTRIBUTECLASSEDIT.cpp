@@ -6,6 +6,7 @@
 #include "platform/classlib/WindowUse.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROATTRIBUTECLASS.h"
 
 namespace tablebrowser {
@@ -151,7 +152,7 @@ void PROATTRIBUTECLASS::EDIT() {
 
 void PROATTRIBUTECLASS::VIEW() {
     if (!ATTRIBUTEQ) {
-        rt::message("Attribute object not initialized");
+        rt::message(said("Attribute object not initialized"));
         return;
     }
     files_.VIEW(*ATTRIBUTEQ, FILENAME());

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 
 namespace tablebrowser {
 
@@ -16,7 +17,7 @@ std::string cut(std::string_view text, std::size_t width) {
 
 bool noFileList(const FileDefQueue* queue) {
     if (queue) return false;
-    rt::message("FileDefQ not defined|Do SetFileDefQ first", "Error", rt::Icon::Exclamation);
+    rt::message(said("FileDefQ not defined|Do SetFileDefQ first"), said("Error"), rt::Icon::Exclamation);
     return true;
 }
 
@@ -53,7 +54,7 @@ int PRODICTIONARYCLASS::ADDFIELD(std::string_view name, std::string_view descrip
     if (noFileList(fileDefQ_)) return 0;
     if (current_ < 0 || current_ >= static_cast<std::ptrdiff_t>(fileDefQ_->size()) ||
         !(*fileDefQ_)[static_cast<std::size_t>(current_)].FIELDQ) {
-        rt::message("FieldDefQ not defined", "Error", rt::Icon::Exclamation);
+        rt::message(said("FieldDefQ not defined"), said("Error"), rt::Icon::Exclamation);
         return 0;
     }
     (*fileDefQ_)[static_cast<std::size_t>(current_)].FIELDQ->push_back(

@@ -10,6 +10,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 
 namespace tablebrowser {
@@ -156,7 +157,7 @@ void PROFONTCLASS::SET(std::string_view fontName, std::int32_t fontSize) {
 void PROFONTCLASS::SELECT() {
     if (!THEWINDOW) return;
     if (THEWINDOW->place().maximized) {
-        rt::message("Cannot set if window maximized||Reset size and ask again", "Denied",
+        rt::message(said("Cannot set if window maximized||Reset size and ask again"), said("Denied"),
                     rt::Icon::Exclamation);
         return;
     }
@@ -179,9 +180,9 @@ void PROFONTCLASS::SAVELISTSTYLES(std::int32_t feq, std::vector<LISTSTYLEQTYPE>&
 
 void PROFONTCLASS::VIEWPROPERTIES() {
     rt::message(
-        "Window Width: " + std::to_string(PWINDOWWIDTH) + "|Window Height: " + std::to_string(PWINDOWHEIGHT) +
-            "|Old Width: " + std::to_string(POLDWIDTH) + "|Old Height: " + std::to_string(POLDHEIGHT) +
-            "|New Width: " + std::to_string(PNEWWIDTH) + "|New Height: " + std::to_string(PNEWHEIGHT),
+        said("Window Width: %1|Window Height: %2|Old Width: %3|Old Height: %4|New Width: %5|New Height: %6",
+             {std::to_string(PWINDOWWIDTH), std::to_string(PWINDOWHEIGHT), std::to_string(POLDWIDTH),
+              std::to_string(POLDHEIGHT), std::to_string(PNEWWIDTH), std::to_string(PNEWHEIGHT)}),
         "", rt::Icon::Information);
     showControls("FontControlQ");
 }

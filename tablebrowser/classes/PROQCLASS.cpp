@@ -8,6 +8,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 
 namespace tablebrowser {
 
@@ -26,13 +27,13 @@ bool readLines(std::string_view fileName, std::vector<std::string>& lines, bool&
     // A bare name is in the logical thread's current folder, as everywhere.
     std::ifstream in{rt::resolvePath(fileName), std::ios::binary};
     if (!in) {
-        complain("Error Open " + std::string(fileName), "Error Open");
+        complain(said("Error Open %1", {std::string(fileName)}), said("Error Open"));
         return false;
     }
     std::ostringstream all;
     all << in.rdbuf();
     if (in.bad()) {
-        complain("Error Reading " + std::string(fileName), "Error Reading");
+        complain(said("Error Reading %1", {std::string(fileName)}), said("Error Reading"));
         return false;
     }
     const std::string text = all.str();
@@ -147,7 +148,7 @@ int PROQCLASS::EXPORTTOXML(const RecordQueue& queue, std::string_view rootName, 
     }
     line("</" + root + ">");
     if (!rt::writeWholeFile(fileName, out)) {
-        complain("Error WriteFile " + std::string(fileName), "Error WriteFile");
+        complain(said("Error WriteFile %1", {std::string(fileName)}), said("Error WriteFile"));
         return 0;
     }
     return 1;
@@ -177,7 +178,7 @@ int PROQCLASS::importXml(std::string_view fileName, RecordQueue& queue, std::str
         if (lenient) line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
         const std::size_t close = line.size() >= 3 ? line.find('>', 2) : std::string_view::npos;
         if (line.empty() || line[0] != '<' || close == std::string_view::npos) {
-            complain(rt::clip(line), "Illegal");
+            complain(rt::clip(line), said("Illegal"));
             return 0;
         }
         const std::string tag(line.substr(1, std::min<std::size_t>(close - 1, 64)));

@@ -14,6 +14,7 @@
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 
 namespace tablebrowser {
@@ -39,7 +40,7 @@ struct OpenedHere {
 
 bool queueTooShort(const classlib::FileManager& file, const RecordQueue& queue, const std::string& caption) {
     if (queue.recordLength() >= file.RecordLength()) return false;
-    rt::message("FileQ Size less than " + std::to_string(file.RecordLength()), caption,
+    rt::message(said("FileQ Size less than %1", {std::to_string(file.RecordLength())}), caption,
                 rt::Icon::Exclamation);
     return true;
 }
@@ -56,21 +57,21 @@ int PROQCLASS::COPYTOFILE(classlib::FileManager& file, RecordQueue& queue, bool 
         file.SetOpenMode(storage::open_mode::readWrite | storage::open_mode::denyAll);
         if (file.TryOpen() != 0) {
             file.SetOpenMode(file.Declaration().openMode);
-            rt::message("Open File:" + reason(file.GetError()), caption, rt::Icon::Exclamation);
+            rt::message(said("Open File:") + reason(file.GetError()), caption, rt::Icon::Exclamation);
             return 0;
         }
         guard.opened = true;
     }
     storage::KeyedFile* keyed = file.File();
     if (!keyed) {
-        rt::message("Open File:" + reason(storage::NotSupported), caption, rt::Icon::Exclamation);
+        rt::message(said("Open File:") + reason(storage::NotSupported), caption, rt::Icon::Exclamation);
         return 0;
     }
     const bool transaction = file.Declaration().driver != storage::Driver::Memory;
     if (transaction) {
         storage::KeyedFile* const files[] = {keyed};
         if (int rc = storage::logout(kLockWait, files)) {
-            rt::message("Logout:" + reason(rc), caption, rt::Icon::Exclamation);
+            rt::message(said("Logout:") + reason(rc), caption, rt::Icon::Exclamation);
             return 0;
         }
     }
@@ -82,13 +83,13 @@ int PROQCLASS::COPYTOFILE(classlib::FileManager& file, RecordQueue& queue, bool 
     if (emptyFirst && keyed->empty()) {
         const int error = keyed->error();
         failed();
-        rt::message("Empty File:" + reason(error), caption, rt::Icon::Exclamation);
+        rt::message(said("Empty File:") + reason(error), caption, rt::Icon::Exclamation);
         return 0;
     }
     for (std::size_t row = 1; row <= queue.records(); ++row) {
         if (!queue.get(row)) {
             failed();
-            rt::message("Get FileQ:" + reason(storage::NoRecord));
+            rt::message(said("Get FileQ:") + reason(storage::NoRecord));
             return 0;
         }
         std::memcpy(file.Buffer(), queue.record(), file.RecordLength());
@@ -96,13 +97,13 @@ int PROQCLASS::COPYTOFILE(classlib::FileManager& file, RecordQueue& queue, bool 
             const std::string error = reason(file.GetError());
             failed();
             VIEWRECORD(RecordRef{queue.fields(), queue.record(), queue.recordLength()},
-                       "#" + std::to_string(row) + " Add File " + caption + " - " + error, true);
+                       said("#%1 Add File %2 - %3", {std::to_string(row), caption, error}), true);
             return 0;
         }
     }
     if (transaction) {
         if (int rc = storage::commit()) {
-            rt::message("Logout:" + reason(rc), caption, rt::Icon::Exclamation);
+            rt::message(said("Logout:") + reason(rc), caption, rt::Icon::Exclamation);
             return 0;
         }
     }
@@ -126,7 +127,7 @@ int PROQCLASS::COPYFROMFILE(classlib::FileManager& file, RecordQueue& queue, boo
         if (rc != 0) {
             file.SetOpenMode(file.Declaration().openMode);
             if (file.GetError() == storage::FileNotFound) return 1;
-            rt::message("Open File:" + reason(file.GetError()), caption, rt::Icon::Exclamation);
+            rt::message(said("Open File:") + reason(file.GetError()), caption, rt::Icon::Exclamation);
             return 0;
         }
         guard.opened = true;
@@ -150,7 +151,7 @@ int PROQCLASS::COPYFROMFILE(classlib::FileManager& file, RecordQueue& queue, boo
             expr::Error error;
             const bool passes = test->isTrue(&error);
             if (error) {
-                rt::message(error.text + "|" + condition, "Evaluate Error", rt::Icon::Exclamation);
+                rt::message(error.text + "|" + condition, said("Evaluate Error"), rt::Icon::Exclamation);
                 return 0;
             }
             if (!passes) continue;

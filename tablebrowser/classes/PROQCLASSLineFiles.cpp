@@ -15,6 +15,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Path.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 
 namespace tablebrowser {
@@ -42,7 +43,7 @@ bool readFile(std::string_view fileName, std::int32_t chunk, std::string& bytes,
     // A bare name is in the logical thread's current folder, as everywhere.
     std::ifstream in{rt::resolvePath(fileName), std::ios::binary};
     if (!in) {
-        rt::message(fileName, "Error Open", rt::Icon::Exclamation);
+        rt::message(fileName, said("Error Open"), rt::Icon::Exclamation);
         return false;
     }
     std::vector<char> buffer(static_cast<std::size_t>(std::max<std::int32_t>(chunk, 1)));
@@ -51,7 +52,7 @@ bool readFile(std::string_view fileName, std::int32_t chunk, std::string& bytes,
         bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        rt::message("Error Reading", "", rt::Icon::Exclamation);
+        rt::message(said("Error Reading"), "", rt::Icon::Exclamation);
         return false;
     }
     return true;
@@ -90,7 +91,7 @@ int PROQCLASS::EXPORTTOASC(const RecordQueue& queue, std::string_view fileName, 
         out += "\r\n";
     }
     if (!rt::writeWholeFile(fileName, out)) {
-        rt::message("Error WriteFile", "", rt::Icon::Exclamation);
+        rt::message(said("Error WriteFile"), "", rt::Icon::Exclamation);
         return 0;
     }
     return 1;
@@ -129,8 +130,8 @@ int PROQCLASS::EXPORTTOCSV(const RecordQueue& queue, std::string_view title, std
     }
     std::size_t written = fields.size();
     if (written > kMaxFields) {
-        rt::message(std::to_string(fields.size()) + " more than max " + std::to_string(kMaxFields), "Too many fields",
-                    rt::Icon::Exclamation);
+        rt::message(said("%1 more than max %2", {std::to_string(fields.size()), std::to_string(kMaxFields)}),
+                    said("Too many fields"), rt::Icon::Exclamation);
         written = kMaxFields;
     }
     // A column is numeric when its value is a number in every row.
@@ -162,7 +163,7 @@ int PROQCLASS::EXPORTTOCSV(const RecordQueue& queue, std::string_view title, std
         addLine(line);
     }
     if (!rt::writeWholeFile(fileName, out)) {
-        rt::message("Error WriteFile", "", rt::Icon::Exclamation);
+        rt::message(said("Error WriteFile"), "", rt::Icon::Exclamation);
         return 0;
     }
     return 1;
@@ -198,7 +199,7 @@ std::vector<std::string> PROQCLASS::splitColumns(std::string_view line) {
     for (char c : clipped)
         if (c == '"') ++quotes;
     if (quotes % 2 != 0)
-        rt::message("Un-even number of \" in record: " + std::to_string(quotes) + "|" + clipped,
+        rt::message(said("Un-even number of \" in record: %1|%2", {std::to_string(quotes), clipped}),
                     clipped.substr(0, 30) + "..", rt::Icon::Exclamation);
     // A comma between an opening quote and its closing one is part of the
     // value; a doubled quote inside a value closes and opens again at once.

@@ -14,6 +14,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
 
@@ -180,7 +181,7 @@ class QueueWindow : public classlib::WindowManager {
             window.setFormat(list_, format);
         } catch (const classlib::ListFormatError&) {
             // A picture the list cannot show: the column keeps the one it had.
-            rt::message("Illegal picture", "Picture", rt::Icon::Exclamation);
+            rt::message(said("Illegal picture"), said("Picture"), rt::Icon::Exclamation);
         }
     }
 
@@ -227,8 +228,8 @@ class QueueWindow : public classlib::WindowManager {
         if (!queue_.get(static_cast<std::size_t>(row))) return;
         RecordQueue* nested = queue_.referencedQueue(static_cast<std::size_t>(column - 1));
         if (!nested) return;
-        if (rt::message("View the queue this column refers to?", "View reference queue", rt::Icon::Question,
-                        rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) != rt::ButtonYes)
+        if (rt::message(said("View the queue this column refers to?"), said("View reference queue"),
+                        rt::Icon::Question, rt::ButtonYes | rt::ButtonNo, rt::ButtonNo) != rt::ButtonYes)
             return;
         owner_.VIEW(*nested,
                     columns_[static_cast<std::size_t>(column - 1)].PFIELDNAME + ": " + std::to_string(row));
@@ -250,7 +251,7 @@ class QueueWindow : public classlib::WindowManager {
         if (!name) return;
         const int written =
             csv ? owner_.EXPORTTOCSV(queue_, title_, *name, true) : owner_.EXPORTTOXML(queue_, "Queue", *name);
-        if (written == 1) rt::message(*name, "Exported", rt::Icon::Information);
+        if (written == 1) rt::message(*name, said("Exported"), rt::Icon::Information);
     }
 
     PROQCLASS& owner_;
@@ -271,10 +272,9 @@ void PROQCLASS::VIEW(RecordQueue& queue, std::string_view title) {
     for (const storage::FieldDeclaration& field : queue.fields()) {
         if (field.label.empty()) break;
         if (storage::elementCount(field) > 1) {
-            rt::message("Column: " + std::string(field.label) + " has " +
-                            std::to_string(storage::elementCount(field)) + " dimensions" +
-                            "|Cannot view a queue wih dimensioned fields",
-                        "Exit", rt::Icon::Exclamation);
+            rt::message(said("Column: %1 has %2 dimensions|Cannot view a queue wih dimensioned fields",
+                             {std::string(field.label), std::to_string(storage::elementCount(field))}),
+                        said("Exit"), rt::Icon::Exclamation);
             return;
         }
         ViewColumn column;

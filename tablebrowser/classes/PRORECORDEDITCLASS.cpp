@@ -11,6 +11,7 @@
 #include "platform/runtime/Program.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/TypeName.h"
+#include "tablebrowser/classes/ClassMessages.h"
 
 namespace tablebrowser {
 
@@ -83,8 +84,8 @@ void PRORECORDEDITCLASS::BUILDRECORDFIELDQ(const RecordRef& record, RecordFieldQ
             continue;
         }
         if (row.ISGROUP) {
-            rt::message("Dimensioned groups not implemented: " + rt::clip(row.FIELDLABEL), "Ignore rest of columns",
-                        rt::Icon::Information);
+            rt::message(said("Dimensioned groups not implemented: %1", {rt::clip(row.FIELDLABEL)}),
+                        said("Ignore rest of columns"), rt::Icon::Information);
             break;
         }
         const int width = static_cast<int>(std::floor(std::log10(static_cast<double>(row.NOOFDIMS)))) + 1;

@@ -27,6 +27,7 @@
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROFONTCLASS.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
@@ -389,7 +390,8 @@ class EditForm : public classlib::WindowManager {
             return;
         }
         const char* buttons = mode == 0 ? "Yes|No" : mode == 1 ? "Cascade|No" : "Yes|Cascade|No";
-        const std::size_t pressed = rt::message("Record changed - Save changes", "Confirm", rt::Icon::Exclamation, buttons);
+        const std::size_t pressed = rt::message(said("Record changed - Save changes"), said("Confirm"),
+                                                rt::Icon::Exclamation, said(buttons));
         std::uint8_t code = EditCancelled;
         if (mode == 0 && pressed == 1) code = EditSaveAlone;
         if (mode == 1 && pressed == 1) code = EditSaveRelated;
@@ -404,8 +406,8 @@ class EditForm : public classlib::WindowManager {
             return;
         }
         if (assignRows() && owner_.CONFIRMSAVE &&
-            rt::message("Record changed - Discard changes", "Confirm", rt::Icon::Exclamation, rt::ButtonYes | rt::ButtonNo,
-                        rt::ButtonYes) != rt::ButtonYes)
+            rt::message(said("Record changed - Discard changes"), said("Confirm"), rt::Icon::Exclamation,
+                        rt::ButtonYes | rt::ButtonNo, rt::ButtonYes) != rt::ButtonYes)
             return;
         restoreRecord();
         finish(EditCancelled);
@@ -468,14 +470,14 @@ std::uint8_t PRORECORDEDITCLASS::EDIT(const RecordRef& record, std::string_view 
 
 std::uint8_t PRORECORDEDITCLASS::EDIT(bool noFetch) {
     if (!EDITRELATIONMANAGER) {
-        rt::message("Object not initialized", "proRecordEditClass", rt::Icon::Information);
+        rt::message(said("Object not initialized"), "proRecordEditClass", rt::Icon::Information);
         return EditCancelled;
     }
     classlib::RelationManager& relation = *EDITRELATIONMANAGER;
     classlib::FileManager& file = relation.Me();
     const bool opened = CASCADEUPDATES != 0;
     if (opened && relation.Open() != 0) {
-        rt::message("EditRelationManager.Open", "Error proRecordEditClass", rt::Icon::Information);
+        rt::message("EditRelationManager.Open", said("Error proRecordEditClass"), rt::Icon::Information);
         return EditCancelled;
     }
     std::uint8_t code = EditCancelled;
@@ -487,12 +489,13 @@ std::uint8_t PRORECORDEDITCLASS::EDIT(bool noFetch) {
         const auto& keys = file.Declaration().keys;
         if (EDITFILEKEY < 0 || EDITFILEKEY >= static_cast<int>(keys.size()) ||
             !keys[static_cast<std::size_t>(EDITFILEKEY)].isUnique()) {
-            rt::message("FileManager Fetch|The key is not unique", "Error proRecordEditClass", rt::Icon::Information);
+            rt::message(said("FileManager Fetch|The key is not unique"), said("Error proRecordEditClass"),
+                        rt::Icon::Information);
             return done(EditCancelled);
         }
         if (file.TryFetch(EDITFILEKEY) != 0) {
-            rt::message("FileManager Fetch|Make sure to set the key values", "Error proRecordEditClass",
-                        rt::Icon::Information);
+            rt::message(said("FileManager Fetch|Make sure to set the key values"),
+                        said("Error proRecordEditClass"), rt::Icon::Information);
             return done(EditCancelled);
         }
     }
@@ -502,9 +505,9 @@ std::uint8_t PRORECORDEDITCLASS::EDIT(bool noFetch) {
     code = EDIT(EDITFILEBUFFER, FILEDESCRIPTION, false);
     if (code == EditSaveAlone || code == EditSaveRelated) {
         if (relation.Update(true) != 0) {
-            rt::message(std::string(code == EditSaveAlone ? "FileManager Update" : "RelationManager Update") +
-                            "|Changes to record not saved",
-                        "Error proRecordEditClass", rt::Icon::Information);
+            rt::message(said("%1|Changes to record not saved",
+                             {code == EditSaveAlone ? "FileManager Update" : "RelationManager Update"}),
+                        said("Error proRecordEditClass"), rt::Icon::Information);
             code = EditCancelled;
         }
     }

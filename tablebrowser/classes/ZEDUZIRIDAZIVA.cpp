@@ -7,6 +7,7 @@
 #include "platform/runtime/ListSeparator.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 
 namespace tablebrowser {
 
@@ -76,14 +77,15 @@ void ZEDUZIRIDAZIVA::INIT(std::string_view label, int file, int key, int locator
                 break;
             }
         if (FILEPREFIX.empty())
-            rt::message("Cannot extract prefix for:|" + FILELABEL, "Prefix unknown", rt::Icon::Exclamation);
+            rt::message(said("Cannot extract prefix for:|%1", {FILELABEL}), said("Prefix unknown"),
+                        rt::Icon::Exclamation);
     }
     if (settings) {
         const std::string separator = cut(settings->VALUE("CSVSeparator"), 3);
         if (!separator.empty()) CSVSEPARATOR = separator;
     }
     if (rt::clip(CSVSEPARATOR).empty()) {
-        rt::message("Blank SELF.CSVSeparator", "Init", rt::Icon::Exclamation);
+        rt::message(said("Blank SELF.CSVSeparator"), "Init", rt::Icon::Exclamation);
         CSVSEPARATOR = ",";
     }
 }

@@ -24,6 +24,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROATTRIBUTECLASS.h"
 #include "tablebrowser/classes/PRODICTIONARYCLASS.h"
 #include "tablebrowser/classes/PROONETIMEPASSWORDCLASS.h"
@@ -139,7 +140,7 @@ class VodediRodOvoruWindow : public classlib::WindowManager {
         if (window.event() == classlib::Event::OpenWindow) {
             window[list_].lineHeight = 10;
             if (rows_.empty()) {
-                rt::message("No files to Browse", "Browse Any Table", rt::Icon::Information);
+                rt::message(said("No files to Browse"), said("Browse Any Table"), rt::Icon::Information);
                 CloseWith(classlib::RequestCompleted);
                 return Level::Benign;
             }

@@ -1,6 +1,7 @@
 // Find and replace, key building and the export of a table's browse window.
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "dictionary/Records.h"
@@ -8,6 +9,7 @@
 #include "platform/runtime/ListSeparator.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "tablebrowser/classes/CFILTERLIST.h"
 #include "tablebrowser/classes/FindReplace.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
 #include "tablebrowser/tool/TableBrowserLinks.h"
@@ -387,6 +389,90 @@ TEST_F(BrowseToolsTest, AMassUpdateThatMeetsARefusedWriteChangesNothing) {
     EXPECT_EQ((std::vector<std::string>{"Bella", "bruno", "Daisy", "Brutus"}), names());
     windows.press(update, "?MASSCLOSEBUTTON");
     windows.close(browse);
+}
+
+// In Afrikaans the classes' own message boxes say their texts, captions and
+// named buttons in Afrikaans, values filled in after the translation.
+TEST_F(BrowseToolsTest, InAfrikaansTheClassesOwnMessagesAreAfrikaans) {
+    const AfrikaansWindows afrikaans(folder_);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* caption;  // UTF-8
+        const char* text;     // UTF-8; nullptr: the text holds a runtime error
+    };
+    const Case cases[] = {
+        {"a file added without a file list", [] { PRODICTIONARYCLASS().ADDFILE("A", "", "A", "TOPSPEED"); },
+         "Fout", "FileDefQ is nie gedefinieer nie|Doen eers SetFileDefQ"},
+        {"a browse object never initialised", [] { ZEDUZIRIDAZIVA().BROWSE(); }, "Kan nie Blaai nie",
+         "ZedUziridAziva is nie geïnisialiseer nie"},
+        {"a panel row whose value list does not fit its column",
+         [] {
+             CFILTERBASE filter;
+             filter.COLFILTERQ = {{"Sex", "C10:SEX", FilterNumber, "@n3", 0}};
+             filter.COLOPEQREF = &CFILTERBASE::expressionOperators();
+             filter.COLOPEEXQREF = &CFILTERBASE::typedExpressionOperators();
+             filter.FILTERQ = {{"Sex", "Equal", "1", "AND"}, {"Sex", "IN", "1,x", "DONE"}};
+             filter.GENERATEFILTER();
+         },
+         "Ongeldige filter", "Ry 2: die waarde x van Sex is nie 'n getal nie"},
+        {"a query saved unterminated",
+         [] {
+             CFILTERLIST filter;
+             filter.FILTERQ = {{"Sex", "Equal", "1", "AND"}};
+             filter.SAVE("");
+         },
+         "Fout!", "Navraag word nie met 'DONE' of '...) DONE' afgesluit nie"},
+        {"a start filter that does not evaluate",
+         [this] {
+             windows.start([this] { animals().BROWSE("C10:NOSUCHFIELD = 1"); });
+             windows.close(windows.window("ZtC10"));
+         },
+         "Ongeldige filter", nullptr},
+        {"a replace of every match",
+         [this] {
+             windows.start([this] { animals().BROWSE(); });
+             classlib::Window& browse = windows.window("ZtC10");
+             windows.pick(browse, "?LIST", 1, columnOf(browse, "Name"));
+             windows.press(browse, "?FIND");
+             classlib::Window& finding = windows.window("Soek en Vervang");
+             windows.type(finding, "?THISFINDSTRING", "*");
+             windows.press(finding, "?THISFINDTYPE:" + std::to_string(FindWildcard));
+             windows.press(finding, "?THISREPLACE");
+             windows.type(finding, "?THISREPLACESTRING", "Max");
+             host.answer("Alles");
+             windows.press(finding, "?FINDBUTTON");
+             EXPECT_EQ((std::vector<std::string>{"Ja", "Nee", "Alles", "Kanselleer"}),
+                       host.shown()[0].box.buttons);
+             windows.close(browse);
+         },
+         "Vervang", "Aantal rekords verander: 4"},
+        {"a key build asked",
+         [this] {
+             windows.start([this] { animals().BROWSE(); });
+             classlib::Window& browse = windows.window("ZtC10");
+             host.answer("No");
+             windows.answerPopup(5);
+             windows.press(browse, "?TOOLSBUTTON");
+             windows.close(browse);
+         },
+         "Bevestig",
+         "Bou sleutels vir lêer||- Nie alle drywers ondersteun dit nie||- Die lêer moet uitsluitlik "
+         "oopgemaak "
+         "word|"},
+    };
+    for (const Case& c : cases) {
+        host.clear();
+        c.act();
+        const std::string caption = rt::fromUtf8(c.caption);
+        const auto shown = std::find_if(host.shown().begin(), host.shown().end(),
+                                        [&](const auto& s) { return s.box.caption == caption; });
+        ASSERT_NE(host.shown().end(), shown) << c.what;
+        if (c.text) {
+            EXPECT_EQ(rt::fromUtf8(c.text), shown->box.text) << c.what;
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{"Max", "Max", "Max", "Max"}), names());
 }
 
 }  // namespace

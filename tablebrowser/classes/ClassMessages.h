@@ -1,0 +1,25 @@
+// The texts of the classes' own message boxes (and their captions and button
+// lists) in the user's language. Their Afrikaans comes with the program
+// (shared/texts/vlk01-TableBrowser.tsv); a text without a pair shows as
+// written.
+#pragma once
+
+#include <chrono>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace tablebrowser {
+
+// The text in the user's language, then "%1", "%2" … replaced by the values
+// in order (values are shown as given: names, numbers, error texts).
+std::string said(std::string_view english, std::initializer_list<std::string> values = {});
+
+// A long run's time taken as h:mm:ss.
+std::string elapsedText(std::chrono::steady_clock::duration taken);
+
+// What the last failed write says: the runtime's error text, else the
+// storage's text of its code.
+std::string writeErrorText();
+
+}  // namespace tablebrowser
