@@ -1099,6 +1099,38 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
     return rc == SQLITE_DONE ? ok() : fail(driverError(rc));
 }
 
+int KeyedFile::scanInFileOrder(
+    const std::vector<int>& fields,
+    const std::function<void(const unsigned char* image, const std::string& position)>& each) {
+    if (!isOpen()) return fail(FileNotOpen);
+    const auto& columns = layout_.columns();
+    std::vector<std::size_t> read;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (std::find(fields.begin(), fields.end(), columns[i].field) != fields.end()) read.push_back(i);
+    std::string sql = "SELECT rid";
+    for (std::size_t j : read) sql += ", " + columns[j].name;
+    sql += " FROM " + layout_.table() + " ORDER BY rid";
+    sqlite3_stmt* s = connection_->statement(sql);
+    if (!s) return fail(InvalidStructure);
+    ReadHold hold(connection_.get());
+    if (hold.error()) return fail(hold.error());
+    std::vector<unsigned char> blank(declaration_.recordLength), image;
+    blankImage(declaration_, blank.data());
+    // A position in file order: no order (0), then the row id (see position()).
+    std::string position(1 + sizeof(std::int64_t), '\0');
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        image = blank;
+        for (std::size_t j = 0; j < read.size(); ++j)
+            layout_.read(s, static_cast<int>(j + 1), columns[read[j]], image.data());
+        const std::int64_t rid = sqlite3_column_int64(s, 0);
+        std::memcpy(position.data() + 1, &rid, sizeof rid);
+        each(image.data(), position);
+    }
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE ? ok() : fail(driverError(rc));
+}
+
 // One UPDATE over the selection scan reads: each record's version is raised
 // as a rewrite raises it, so another station holding one of them sees it changed.
 int KeyedFile::assign(int key, const unsigned char* rangeImage, int rangeComponents,

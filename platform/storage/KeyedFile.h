@@ -110,6 +110,14 @@ public:
     // they are. 0, or the error.
     int scan(int key, const unsigned char* rangeImage, int rangeComponents, const FieldCondition* condition,
              const std::vector<int>& fields, const std::function<void(const unsigned char* image)>& each);
+    // Every record in file order (the order they were added), in one
+    // statement that reads only the named fields: `each` gets a record image
+    // holding those fields, the rest blank, and the record's position in file
+    // order (for getByPosition and reset). The buffer, the order and the range
+    // of the file stay as they are. 0, or the error.
+    int scanInFileOrder(
+        const std::vector<int>& fields,
+        const std::function<void(const unsigned char* image, const std::string& position)>& each);
     // The records `scan` would pass rewritten in one statement: `fields` take
     // their values in `valuesImage` (a record image) and each record's version
     // is raised as `put` raises it. `changed` gets how many were rewritten.

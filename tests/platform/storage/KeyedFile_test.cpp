@@ -230,6 +230,41 @@ TEST_F(KeyedFileTest, ScanReadsOnlyTheNamedFieldsOfAKeysRange) {
               storage::NotSupported);
 }
 
+// The records in the order they were added, with only the named fields, and
+// each one's place: the same place a read in file order gives, by which the
+// whole record is read again.
+TEST_F(KeyedFileTest, ScanInFileOrderGivesTheNamedFieldsAndEachRecordsPlace) {
+    fill();
+    file.clearRecord();
+    animal(file).number = 3;
+    ASSERT_EQ(file.get(NumberKey), 0);
+    ASSERT_EQ(file.erase(), 0);
+    ASSERT_EQ(addAnimal(file, 6, "KL12", "Dora", 400), 0);
+    std::vector<std::string> places;
+    file.set(-1);
+    while (file.next() == 0) places.push_back(file.position());
+    file.set(NameKey);
+    ASSERT_EQ(file.next(), 0);
+    const Animal before = animal(file);
+    std::vector<std::string> names, seenPlaces;
+    std::vector<std::uint32_t> numbers;
+    ASSERT_EQ(file.scanInFileOrder({2},
+                                   [&](const unsigned char* image, const std::string& place) {
+                                       const Animal& a = *reinterpret_cast<const Animal*>(image);
+                                       names.push_back(TEXT(a.name));
+                                       numbers.push_back(a.number);
+                                       seenPlaces.push_back(place);
+                                   }),
+              0);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bella", "anna", "Carla", "bella", "Dora"}));
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>(5, 0)));  // not read
+    EXPECT_EQ(seenPlaces, places);
+    EXPECT_EQ(std::memcmp(&before, file.record(), sizeof before), 0);
+    EXPECT_EQ(file.next(), 0);  // the order goes on where it was
+    ASSERT_EQ(file.getByPosition(seenPlaces[2]), 0);
+    EXPECT_EQ(animal(file).number, 4u);
+}
+
 TEST_F(KeyedFileTest, PositionAndReset) {
     fill();
     file.set(NameKey);
