@@ -314,23 +314,23 @@ void ViewFile::buildTemporary() {
     entryAt_.clear();
     temporaryStale_ = false;
     if (!file_.isOpen()) return;
-    KeepBuffer keep(file_);
     const auto& declared = file_.declaration().fields;
-    // File order: one pass at the speed of the table itself, equal values
-    // staying in the order the records were added.
+    std::vector<int> sortFields;
+    sortFields.reserve(order_.size());
+    for (const SortComponent& c : order_) sortFields.push_back(fields_[static_cast<std::size_t>(c.field)]);
+    // One pass in file order over the sort fields alone, at the speed of the
+    // table itself; equal values stay in the order the records were added.
     // Each record's sort values are made once here, never in a comparison.
-    file_.set(-1);
-    while (file_.next() == 0) {
+    file_.scanInFileOrder(sortFields, [&](const unsigned char* record, const std::string& place) {
         OrderEntry entry;
-        entry.keys.reserve(order_.size());
-        for (const SortComponent& c : order_) {
-            const FieldDeclaration& f =
-                declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(c.field)])];
-            entry.keys.push_back(sortValue(fieldText(f, file_.record()), numericField(f)));
+        entry.keys.reserve(sortFields.size());
+        for (int field : sortFields) {
+            const FieldDeclaration& f = declared[static_cast<std::size_t>(field)];
+            entry.keys.push_back(sortValue(fieldText(f, record), numericField(f)));
         }
-        entry.place = file_.position();
+        entry.place = place;
         entries_.push_back(std::move(entry));
-    }
+    });
     // Stable: equal values keep the order they were read in.
     std::stable_sort(entries_.begin(), entries_.end(), [this](const OrderEntry& a, const OrderEntry& b) {
         return compareKeys(a.keys, b.keys, order_.size()) < 0;
