@@ -237,7 +237,30 @@ bool ViewFile::canOrder(const SortOrder& order) const {
 void ViewFile::setOrder(SortOrder order) {
     if (!canOrder(order)) throw std::invalid_argument("the view of " + std::string(file_.declaration().label) +
                                                       " cannot be ordered by a field it does not show");
-    order_ = orderWithinRange(order_, std::move(order), range_.size());
+    SortOrder next = orderWithinRange(order_, std::move(order), range_.size());
+    // The order of our own turned round: its entries turned round, equal
+    // values kept in the order they were added, without reading the file again.
+    if (temporary_ && !temporaryStale_ && next.size() == order_.size()) {
+        bool turned = true;
+        for (std::size_t i = 0; i < next.size() && turned; ++i)
+            turned = next[i].field == order_[i].field && next[i].descending != order_[i].descending;
+        if (turned) {
+            order_ = std::move(next);
+            std::reverse(entries_.begin(), entries_.end());
+            for (std::size_t i = 0; i < entries_.size();) {
+                std::size_t j = i + 1;
+                while (j < entries_.size() &&
+                       compareKeys(entries_[i].keys, entries_[j].keys, order_.size()) == 0)
+                    ++j;
+                std::reverse(entries_.begin() + static_cast<std::ptrdiff_t>(i),
+                             entries_.begin() + static_cast<std::ptrdiff_t>(j));
+                i = j;
+            }
+            for (std::size_t i = 0; i < entries_.size(); ++i) entryAt_[entries_[i].place] = i;
+            return;
+        }
+    }
+    order_ = std::move(next);
     temporary_ = false;
     entries_.clear();
     entryAt_.clear();

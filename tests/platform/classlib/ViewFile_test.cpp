@@ -137,6 +137,36 @@ TEST_F(RealFile, AnOrderNoKeyGivesIsKeptByTheViewAndStillReadAPageAtATime) {
     EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"165", "135", "105"}));
 }
 
+// Turned round, an order no key gives is its entries turned round, equal
+// values still in the order they were added, without reading the file again:
+// a record another station adds shows once the list starts over.
+TEST_F(RealFile, AnOrderNoKeyGivesTurnsRoundWithoutReadingTheFileAgain) {
+    for (int i = 0; i < 30; ++i) add(std::to_string(100 + i), "D", (i * 7) % 10);
+    view->setOrder({{2, false}});
+    const std::vector<ViewRow> ascending = view->read(nullptr, 100, true);
+    ASSERT_EQ(ascending.size(), 30u);
+    {
+        storage::KeyedFile other(colourFile);  // another station
+        ASSERT_EQ(other.open(), 0);
+        ViewFile::setFieldText(colourFields[0], other.record(), "999");
+        ViewFile::setFieldText(colourFields[2], other.record(), "5");
+        ASSERT_EQ(other.add(), 0);
+    }
+    view->setOrder({{2, true}});
+    std::vector<std::string> descending;
+    for (int uses = 9; uses >= 0; --uses)
+        for (int i = 0; i < 30; ++i)
+            if ((i * 7) % 10 == uses) descending.push_back(std::to_string(100 + i));
+    const ViewRow& first = ascending[27];  // 107, the first of the highest
+    EXPECT_EQ(codes(view->read(&first, 100, true, true)), descending);
+    EXPECT_EQ(codes(view->read(&ascending.front(), 3, false, true)),
+              (std::vector<std::string>{"100", "123", "113"}));
+    EXPECT_EQ(codes(view->locate("5", 2)), (std::vector<std::string>{"105", "115"}));
+    view->setOrder({{2, false}});  // and round again
+    EXPECT_EQ(codes(view->read(&ascending.front(), 100, true, true)), codes(ascending));
+    EXPECT_EQ(view->read(nullptr, 100, true).size(), 31u);  // starting over
+}
+
 TEST_F(RealFile, ReadingLeavesTheBufferAloneAndLoadingGivesTheWholeRecord) {
     add("BL", "Black", 7);
     add("RD", "Red", 3);
