@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -36,6 +37,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/ReadPass.h"
 #include "platform/storage/Transaction.h"
 
 namespace vlkmr {
@@ -380,6 +382,8 @@ class MergeDataWindow : public classlib::WindowManager {
 
     // Dam and donor numbers, once every animal has its new number: the
     // merged records of each merged animal, rewritten where they changed.
+    // The new numbers follow one another, so each file is read once over
+    // their span rather than once for every animal.
     bool translateDamsAndDonors() {
         struct AnimalField {
             int file;
@@ -396,25 +400,30 @@ class MergeDataWindow : public classlib::WindowManager {
             {file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER),
              offsetof(dict::ZTP10Record, DAMNUMBER)},
         };
-        for (const auto& [was, number] : animals_) {
-            (void)was;
-            for (const AnimalField& f : fields) {
-                storage::KeyedFile& target = to(f.file);
-                target.clearRecord();
-                std::memcpy(target.record() + f.animal, &number, sizeof number);
-                target.setRange(keyOf(f.key), 1);
-                while (target.next() == storage::NoError) {
-                    std::uint32_t value = 0;
-                    std::memcpy(&value, target.record() + f.field, sizeof value);
-                    const std::uint32_t now = translateAnimal(value);
-                    if (now == value) continue;
-                    std::memcpy(target.record() + f.field, &now, sizeof now);
-                    if (const int rc = target.put()) {
-                        error_ = say("Error translating dam and donor numbers|Error ",
-                                     "Fout met vertaal van moer- en skenkernommers|Fout ") +
-                                 std::string(storage::errorText(rc));
-                        return false;
-                    }
+        if (animals_.empty()) return true;
+        std::set<std::uint32_t> merged;
+        for (const auto& [was, number] : animals_) merged.insert(number);
+        const std::uint32_t lowest = *merged.begin(), highest = *merged.rbegin();
+        for (const AnimalField& f : fields) {
+            storage::KeyedFile& target = to(f.file);
+            target.clearRecord();
+            std::memcpy(target.record() + f.animal, &lowest, sizeof lowest);
+            target.setFromRecord(keyOf(f.key), 1);
+            while (target.next() == storage::NoError) {
+                std::uint32_t animal = 0;
+                std::memcpy(&animal, target.record() + f.animal, sizeof animal);
+                if (animal > highest) break;
+                if (merged.count(animal) == 0) continue;  // a number whose animal could not be added
+                std::uint32_t value = 0;
+                std::memcpy(&value, target.record() + f.field, sizeof value);
+                const std::uint32_t now = translateAnimal(value);
+                if (now == value) continue;
+                std::memcpy(target.record() + f.field, &now, sizeof now);
+                if (const int rc = target.put()) {
+                    error_ = say("Error translating dam and donor numbers|Error ",
+                                 "Fout met vertaal van moer- en skenkernommers|Fout ") +
+                             std::string(storage::errorText(rc));
+                    return false;
                 }
             }
         }
@@ -424,6 +433,10 @@ class MergeDataWindow : public classlib::WindowManager {
     // A portion of the merge: a hundred records, or a tenth of a second.
     void mergePortion() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        // The FROM copies are read outside the steps' transactions (only the
+        // TO files are enlisted): the pass keeps their read locks for the
+        // portion instead of taking them again at every read.
+        storage::ReadPass pass;
         for (int done = 0; !finished_ && done < 100 && std::chrono::steady_clock::now() < until; ++done) {
             if (!stepStarted_ && !startStep()) return stop();
             const int f = step_ <= 11 ? kCodeSteps[step_ - 1].file : file::ZTC10;
