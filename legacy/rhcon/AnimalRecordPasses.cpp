@@ -10,6 +10,7 @@
 #include "legacy/rhcon/Ve3Conversion.h"
 #include "platform/runtime/Number.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/ReadPass.h"
 #include "shared/StraightWrite.h"
 
 namespace rhcon {
@@ -114,8 +115,14 @@ void Ve3Conversion::cowAverages() {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     animals.ClearBuffer();
     animals.SetOrder(byNumber);
-    while (animals.TryNext() == 0)
+    // The calvings and calves read for each cow are outside this step's
+    // transaction (it holds the animal file only): the pass keeps their read
+    // locks over the walk instead of taking them again at every read.
+    storage::ReadPass pass;
+    while (animals.TryNext() == 0) {
         if (dict::C10().SEX == 1) legacy::perDamAverages();
+        pass.breathe();
+    }
 }
 
 }  // namespace rhcon
