@@ -1,31 +1,39 @@
-// The older utility programs on the generated herd (5,000 animals over 10
-// years), each beside a floor doing the same work plainly.
+// The older utility programs on the generated herd (50,000 animals over 20
+// seasons), each beside a floor doing the same work plainly.
+//
+// The herd is exported as the earlier products' tables: as Tarn Holt's, the
+// animal table with the phase weighings, the calvings (a row a calf, with
+// its weighings) and the dams (pedigree, the last two heats or services,
+// the pregnancy test); as Ve3's, the animal table (calves with their
+// calving's codes, cows with their last calving and service) and the
+// matings table (every service).
 //
 // - Staging: the deny-all locks on every data file of the set and the
 //   durable copy into a staging folder, discarded again. Floor: the durable
 //   copies alone (copy_file_range and fsync, file by file).
-// - Tarn Holt animals: the herd's animals exported as the animal table and
+// - Tarn Holt animals: the animal table of a herd of 5,000 over 10 seasons
 //   converted (animals, sires, departures, phase weighings) into an empty
 //   set, once in one storage transaction as the conversion window runs a
 //   step, once with every write committed on its own (the floor the
 //   transaction is measured against).
-// - Legconv: the same export, with the animals' phase weighings, converted
-//   as the conversion window runs it: the staging copy of an empty set,
-//   every step in its own transaction, then the replace. Floor: the export's tables read with DbaseTable and
-//   the rows the conversion writes (taken beforehand from one conversion)
+// - Legconv: the export converted as the conversion window runs it: the
+//   staging copy of an empty set, every step in its own transaction, then
+//   the replace. Floor: the export's tables read with DbaseTable and the
+//   rows the conversion writes (taken beforehand from one conversion)
 //   inserted with plain SQLite prepared statements into files made with the
 //   same tables and indexes, one transaction a file.
-// - Rhcon: the herd's animals with their phase weighings exported as the
-//   Ve3 animal table (DATA only) and converted through the conversion
-//   window on a headless host: the staging as it opens, every pass on
-//   "&Start", the replace. Floor: as Legconv's.
+// - Rhcon: the Ve3 export converted through the conversion window on a
+//   headless host: the staging as it opens, every pass on "&Start", the
+//   replace. Floor: as Legconv's.
 // - Merge: the herd merged into an empty set through the merge window on a
 //   headless host: the staging, the FROM copies, the window's portions, the
-//   replace. Floor: every row of the herd's files read, and the merged rows
-//   (new numbers and all, taken from one merge) written as Legconv's floor.
+//   replace. Floor: the herd's rows read with plain SQLite and inserted into
+//   an empty folder under new numbers given in a C++ loop (sires by code,
+//   animals in code order, calvings in turn; sire, dam, donor and calving
+//   numbers translated), one transaction a file.
 // - Merge into set: the same into a copy of a second herd of the same size
-//   (seasons ending in 2000, so no animal code clashes). Floor: the herd's
-//   rows read and the rows the merge adds written into a copy of it.
+//   (seasons ending in 1980, so no animal code clashes). Floor: as Merge's,
+//   into a copy of that herd, numbers following its own.
 // - twsys backup and restore through its windows with kvzip: the tested
 //   generation and the tested archive on drive B, then the first generation
 //   restored. Floors: "zip -q" writing both archives, "unzip -q -o" of the
@@ -34,7 +42,9 @@
 // Run by hand: build/bench/legacy/bench_legacy. The ratios (wall, then CPU)
 // are printed at the end, three runs each.
 //
-// One run (18 Dec 2026, 00:37, nice, on the shared 8-core machine at load
+// Earlier, on 5,000 animals over 10 seasons with the animal tables alone
+// exported and merge floors writing the merged rows as the merge left them,
+// one run (18 Dec 2026, 00:37, nice, on the shared 8-core machine at load
 // ~8, so wall times are inflated; seconds a run, wall and CPU; the rows the
 // floors write):
 //   Legconv         1.111 / 0.965   floor 0.410 / 0.336   2.7x / 2.9x   7,364 rows
@@ -62,16 +72,25 @@
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "backup/archive/Generations.h"
 #include "bench/herd/HerdGenerator.h"
 #include "bench/herd/Ratios.h"
 #include "bench/herd/RunIn.h"
+#include "dictionary/Codes.h"
+#include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/ProgramMain.h"
@@ -92,13 +111,15 @@
 #include "platform/storage/DbaseTable.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "shared/StraightWrite.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// The issue's herd: 50,000 animals over 20 seasons.
 const fs::path& herdFolder() {
-    return herd::sharedHerd(5000, 10);
+    return herd::sharedHerd(50000, 20);
 }
 
 fs::path scratch(const std::string& name) {
@@ -146,83 +167,280 @@ std::string yyyymmdd(std::int32_t day) {
     return text;
 }
 
-// The phase weighings of the herd in the current folder, by animal and phase (1-4).
-struct PhaseWeighing {
-    std::int32_t date = 0;
-    std::uint16_t mass = 0, days = 0, index = 0;
-};
-std::map<std::uint32_t, std::map<int, PhaseWeighing>> phaseWeighings() {
-    std::map<std::uint32_t, std::map<int, PhaseWeighing>> phases;
-    dict::FileAccessClass& weighings = dict::Access::ZTP10();
-    weighings.Open();
-    weighings.ClearBuffer();
-    weighings.SetOrder(-1);
-    while (weighings.TryNext() == 0) {
-        const dict::ZTP10Record& p = dict::P10();
-        if (p.PHASENUMBER >= 1 && p.PHASENUMBER <= 4)
-            phases[p.ANIMALNUMBER][p.PHASENUMBER] = {p.RECORDDATE, p.MASS, p.MASSDAYS, p.PHASEINDEX};
-    }
-    weighings.Close();
-    return phases;
-}
+// What the exports take of a herd, read once through the managers: its
+// animals, calvings and calves, cycles and services, and phase weighings.
+struct HerdExtract {
+    struct Animal {
+        std::uint32_t number = 0, sire = 0, lastBredSire = 0;
+        std::string code, damCode, registration, colour, generation, maternalSire, maternalDam, bloodTyping;
+        std::int32_t born = 0, lastCalving = 0, lastBred = 0, checked = 0, expected = 0;
+        std::uint16_t sex = 0, lactation = 0, breedingStatus = 0, birthMass = 0;
+    };
+    struct Calving {
+        std::uint32_t dam = 0, sire = 0;
+        std::int32_t date = 0;
+        std::uint16_t calves = 0, conceivedBy = 0, cowMass = 0;
+        std::string status, ease, remarks;
+    };
+    struct Calf {
+        std::uint32_t calving = 0;
+        std::string code;
+        std::uint16_t sex = 0, birthMass = 0;
+    };
+    // A heat or a service (pregnancy checks are left out).
+    struct Cycle {
+        std::int32_t date = 0, out = 0;
+        std::uint32_t sire = 0;
+        std::uint16_t type = 0, number = 0, cowMass = 0;
+    };
+    struct PhaseWeighing {
+        std::int32_t date = 0;
+        std::uint16_t mass = 0, days = 0, index = 0;
+    };
+    std::vector<Animal> animals;  // in animal-number order
+    std::map<std::uint32_t, const Animal*> byNumber;
+    std::map<std::string, const Animal*> byCode;
+    std::map<std::uint32_t, Calving> calvings;  // by calving number
+    std::vector<Calf> calves;
+    std::map<std::string, const Calf*> calfByCode;
+    std::map<std::uint32_t, std::vector<Cycle>> cycles;            // by cow, in date order
+    std::map<std::uint32_t, std::map<int, PhaseWeighing>> phases;  // by animal and phase (1-4)
 
-// The herd's animals as the Tarn Holt animal table, with their phase weighings.
-const std::string& exportedAnimals() {
-    static const std::string folder = [] {
-        const fs::path exported = scratch("export");
+    explicit HerdExtract(const fs::path& folder) {
         const fs::path previous = rt::currentFolder();
-        rt::setCurrentFolder(herdFolder());
-        // The earlier product's codes have 8 characters: the herd's longer
-        // codes would fall together, so each animal is exported under one
-        // made from its number.
-        std::map<std::uint32_t, std::string> codes;
-        std::map<std::string, std::string> byCode;
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        animals.Open();
-        animals.ClearBuffer();
-        animals.SetOrder(-1);
-        while (animals.TryNext() == 0) {
-            char code[16];
-            std::snprintf(code, sizeof code, "KV%06u", dict::C10().ANIMALNUMBER % 1000000);
-            codes[dict::C10().ANIMALNUMBER] = code;
-            byCode[dict::C10().ANIMALCODE.clipped()] = code;
-        }
-        const auto phases = phaseWeighings();
-        auto tables = legconv::tarnHoltSources(exported.string(), true);
-        legacy::SourceTable& conb = *tables[legconv::CONB11];
-        conb.file().Open();
-        animals.ClearBuffer();
-        animals.SetOrder(-1);
-        while (animals.TryNext() == 0) {
+        rt::setCurrentFolder(folder);
+        dict::FileAccessClass& files = dict::Access::ZTC10();
+        files.Open();
+        files.ClearBuffer();
+        files.SetOrder(shared::keyIndex("C10:ANIMALNUMBERKEY"));
+        while (files.TryNext() == 0) {
             const dict::ZTC10Record& a = dict::C10();
-            conb.file().ClearBuffer();
-            conb.setText("IDNOMMER", codes[a.ANIMALNUMBER]);
-            conb.setText("GEBDATUM", yyyymmdd(a.DATEOFBIRTH));
-            conb.setNumber("GESLAG", a.SEX == 2 ? 6 : 2);
-            if (codes.count(a.SIRENUMBER)) conb.setText("VAARID", codes[a.SIRENUMBER]);
-            if (byCode.count(a.DAMCODE.clipped())) conb.setText("MOERID", byCode[a.DAMCODE.clipped()]);
-            conb.setNumber("RAS", 1);
-            if (const auto found = phases.find(a.ANIMALNUMBER); found != phases.end())
-                for (const auto& [phase, weighing] : found->second) {
-                    const legconv::PhaseColumns& columns = legconv::phaseColumns[phase - 1];
-                    conb.setText(columns.date, yyyymmdd(weighing.date));
-                    conb.setNumber(columns.mass, weighing.mass);
-                    conb.setNumber(columns.index, weighing.index);
-                }
-            conb.file().Insert();
+            animals.push_back({a.ANIMALNUMBER,
+                               a.SIRENUMBER,
+                               a.LASTBREDSIRENUMBER,
+                               a.ANIMALCODE.clipped(),
+                               a.DAMCODE.clipped(),
+                               a.REGISTRATIONNUMBER.clipped(),
+                               a.COLOURCODE.clipped(),
+                               a.GENERATION.clipped(),
+                               a.MATERNALSIRECODE.clipped(),
+                               a.MATERNALDAMCODE.clipped(),
+                               a.BLOODTYPINGNUMBER.clipped(),
+                               a.DATEOFBIRTH,
+                               a.LASTCALVINGDATE,
+                               a.LASTBREDDATE,
+                               a.CICDATE,
+                               a.EXPECTEDCALVINGDATE,
+                               a.SEX,
+                               a.LACTATIONNUMBER,
+                               a.BREEDINGSTATUS,
+                               a.BIRTHMASS});
         }
-        conb.file().Close();
-        animals.Close();
+        files.Close();
+        // The earlier products' registration numbers have 10 characters:
+        // the herd's longer ones would fall together under a unique key, so
+        // a registered animal is exported under one made from its number.
+        for (Animal& a : animals)
+            if (!a.registration.empty()) {
+                char text[16];
+                std::snprintf(text, sizeof text, "RG%08u", a.number % 100000000);
+                a.registration = text;
+            }
+        for (const Animal& a : animals) {
+            byNumber[a.number] = &a;
+            byCode[a.code] = &a;
+        }
+        eachRecord(dict::Access::ZTC15(), [&] {
+            const dict::ZTC15Record& c = dict::C15();
+            calvings[c.CALVINGNUMBER] = {
+                c.ANIMALNUMBER,          c.SIRENUMBER, c.CALVINGDATE,           c.NUMBEROFCALVES,
+                c.CONCEIVEDBY,           c.COWMASS,    c.BIRTHSTATUS.clipped(), c.EASEOFCALVING.clipped(),
+                c.BIRTHREMARKS.clipped()};
+        });
+        eachRecord(dict::Access::ZTC16(), [&] {
+            const dict::ZTC16Record& c = dict::C16();
+            calves.push_back({c.CALVINGNUMBER, c.CALFCODE.clipped(), c.SEX, c.BIRTHMASS});
+        });
+        for (const Calf& c : calves) calfByCode[c.code] = &c;
+        eachRecord(dict::Access::ZTA10(), [&] {
+            const dict::ZTA10Record& c = dict::A10();
+            if (c.TYPEOFCYCLE == dict::type_of_cycle::pregnancyCheck) return;
+            const bool service = dict::type_of_cycle::isService(c.TYPEOFCYCLE);
+            cycles[c.ANIMALNUMBER].push_back({service ? c.INSEMINATIONDATE : c.CYCLEDATE, c.BREEDINGOUTDATE,
+                                              c.SIRENUMBER, c.TYPEOFCYCLE, c.BREEDINGNUMBER, c.COWMASS});
+        });
+        for (auto& [cow, list] : cycles)
+            std::stable_sort(list.begin(), list.end(),
+                             [](const Cycle& a, const Cycle& b) { return a.date < b.date; });
+        eachRecord(dict::Access::ZTP10(), [&] {
+            const dict::ZTP10Record& p = dict::P10();
+            if (p.PHASENUMBER >= 1 && p.PHASENUMBER <= 4)
+                phases[p.ANIMALNUMBER][p.PHASENUMBER] = {p.RECORDDATE, p.MASS, p.MASSDAYS, p.PHASEINDEX};
+        });
         dict::KillFileManagers();
         rt::setCurrentFolder(previous);
-        return exported.string();
+    }
+    HerdExtract(const HerdExtract&) = delete;
+    HerdExtract& operator=(const HerdExtract&) = delete;
+
+    const Animal* animal(std::uint32_t number) const {
+        const auto found = byNumber.find(number);
+        return found == byNumber.end() ? nullptr : found->second;
+    }
+    const Animal* animal(const std::string& code) const {
+        const auto found = byCode.find(code);
+        return found == byCode.end() ? nullptr : found->second;
+    }
+
+  private:
+    static void eachRecord(dict::FileAccessClass& file, const std::function<void()>& each) {
+        file.Open();
+        file.ClearBuffer();
+        file.SetOrder(-1);
+        while (file.TryNext() == 0) each();
+        file.Close();
+    }
+};
+
+const HerdExtract& herdExtract() {
+    static const HerdExtract kept(herdFolder());
+    return kept;
+}
+
+// A number clipped to what a dBase column of `digits` digits holds.
+double fits(double value, int digits) {
+    return std::min(value, std::pow(10.0, digits) - 1);
+}
+
+int leadingNumber(const std::string& text) {
+    return std::atoi(text.c_str());
+}
+
+// A herd as the earlier product's export program leaves it: the animal
+// table with the phase weighings, and with `everything` the calvings (one
+// row a calf, with its own weighings) and the dams with their pedigree,
+// their last two heats or services and the pregnancy test.
+std::string tarnHoltExport(const HerdExtract& herd, const std::string& name, bool everything) {
+    const fs::path exported = scratch(name);
+    // The earlier product's codes have 8 characters: the herd's longer
+    // codes would fall together, so each animal is exported under one made
+    // from its number.
+    const auto code = [](const HerdExtract::Animal* a) {
+        if (!a) return std::string();
+        char text[16];
+        std::snprintf(text, sizeof text, "KV%06u", a->number % 1000000);
+        return std::string(text);
+    };
+    const auto phasesOf = [&](legacy::SourceTable& table, std::uint32_t animal) {
+        if (const auto found = herd.phases.find(animal); found != herd.phases.end())
+            for (const auto& [phase, weighing] : found->second) {
+                const legconv::PhaseColumns& columns = legconv::phaseColumns[phase - 1];
+                table.setText(columns.date, yyyymmdd(weighing.date));
+                table.setNumber(columns.mass, fits(weighing.mass, 3));
+                table.setNumber(columns.index, fits(weighing.index, 3));
+            }
+    };
+    auto tables = legconv::tarnHoltSources(exported.string(), true);
+    legacy::SourceTable& conb = *tables[legconv::CONB11];
+    conb.file().Open();
+    for (const HerdExtract::Animal& a : herd.animals) {
+        conb.file().ClearBuffer();
+        conb.setText("IDNOMMER", code(&a));
+        conb.setText("GEBDATUM", yyyymmdd(a.born));
+        conb.setNumber("GESLAG", a.sex == 2 ? 6 : 2);
+        conb.setText("VAARID", code(herd.animal(a.sire)));
+        conb.setText("MOERID", code(herd.animal(a.damCode)));
+        conb.setNumber("RAS", 1);
+        phasesOf(conb, a.number);
+        conb.file().Insert();
+    }
+    conb.file().Close();
+    if (everything) {
+        legacy::SourceTable& cone = *tables[legconv::CONE11];
+        cone.file().Open();
+        for (const HerdExtract::Calf& calf : herd.calves) {
+            const auto found = herd.calvings.find(calf.calving);
+            const HerdExtract::Animal* animal = herd.animal(calf.code);
+            if (found == herd.calvings.end() || !animal) continue;
+            const HerdExtract::Calving& c = found->second;
+            cone.file().ClearBuffer();
+            cone.setText("IDNOMMER", code(animal));
+            cone.setText("GEBDATUM", yyyymmdd(c.date));
+            cone.setNumber("GESLAG", calf.sex == 2 ? 6 : 2);
+            cone.setText("VAARID", code(herd.animal(c.sire)));
+            cone.setText("MOERID", code(herd.animal(c.dam)));
+            cone.setNumber("KALWERS", fits(c.calves, 1));
+            cone.setNumber("BEKOMSTS", fits(c.conceivedBy + 1, 1));  // the earlier product's codes, one up
+            cone.setNumber("GEBKMASSA", fits(calf.birthMass, 2));
+            cone.setNumber("GEBSTATUS", fits(leadingNumber(c.status), 1));
+            cone.setNumber("GEMAKKALW", fits(leadingNumber(c.ease), 1));
+            cone.setNumber("ABNORMAL", fits(leadingNumber(c.remarks), 1));
+            cone.setNumber("SPNMMASSA", fits(c.cowMass, 3));
+            phasesOf(cone, animal->number);
+            cone.file().Insert();
+        }
+        cone.file().Close();
+        legacy::SourceTable& conf = *tables[legconv::CONF11];
+        conf.file().Open();
+        for (const HerdExtract::Animal& a : herd.animals) {
+            const auto cycles = herd.cycles.find(a.number);
+            if (a.sex != 1 || (a.lactation == 0 && cycles == herd.cycles.end())) continue;
+            conf.file().ClearBuffer();
+            conf.setText("IDNOMMER", code(&a));
+            conf.setText("REGNOMMER", a.registration);
+            conf.setText("KLEURKODE", a.colour.substr(0, 1));
+            conf.setNumber("GENERASIE", fits(leadingNumber(a.generation), 1));
+            conf.setText("MATVAARID", code(herd.animal(a.maternalSire)));
+            conf.setText("MATMOERID", code(herd.animal(a.maternalDam)));
+            if (cycles != herd.cycles.end()) {
+                // Service 2 is the later of the last two.
+                const auto& list = cycles->second;
+                const std::size_t first = list.size() >= 2 ? list.size() - 2 : 0;
+                for (std::size_t i = first; i < list.size(); ++i) {
+                    const HerdExtract::Cycle& cycle = list[i];
+                    const std::string n = std::to_string(i - first + 1);
+                    const bool service = dict::type_of_cycle::isService(cycle.type);
+                    conf.setNumber("DEKKING" + n, fits(cycle.number, 2));
+                    conf.setNumber("DEKKODE" + n,
+                                   service ? fits(cycle.type + 1, 1) : 0);  // one up, as BEKOMSTS
+                    conf.setText("DEKDATUM" + n + "1", yyyymmdd(cycle.date));
+                    conf.setNumber("DEKMASSA" + n + "1", fits(cycle.cowMass, 3));
+                    conf.setText("DEKDATUM" + n + "2", yyyymmdd(cycle.out));
+                    conf.setText("DEKVAARID" + n, code(herd.animal(cycle.sire)));
+                }
+            }
+            if (a.breedingStatus == dict::breeding_status::inCalf) {
+                conf.setNumber("DRAGTIGTIP", 1);
+                conf.setText("DRAGTIGDAT", yyyymmdd(a.checked));
+            }
+            conf.setNumber("BLOEDTIPE", fits(leadingNumber(a.bloodTyping), 6));
+            conf.file().Insert();
+        }
+        conf.file().Close();
+    }
+    dict::KillFileManagers();
+    return exported.string();
+}
+
+// The herd's full export.
+const std::string& exportedHerd() {
+    static const std::string folder = tarnHoltExport(herdExtract(), "export", true);
+    return folder;
+}
+
+// The animal table of a herd of 5,000 animals over 10 seasons, for the
+// animals step alone: committed write by write it takes a minute already.
+const std::string& animalsExport() {
+    static const std::string folder = [] {
+        const HerdExtract small(herd::sharedHerd(5000, 10));
+        return tarnHoltExport(small, "export-5000", false);
     }();
     return folder;
 }
 
 void TarnHoltAnimals(benchmark::State& state) {
     const bool oneTransaction = state.range(0) == 1;
-    const std::string exported = exportedAnimals();
+    const std::string exported = animalsExport();
     const fs::path previous = rt::currentFolder();
     for (auto _ : state) {
         state.PauseTiming();
@@ -268,49 +486,53 @@ herd::Ratios ratios{{"Legconv", "Legconv floor"},
                     {"twsys backup", "twsys backup floor"},
                     {"twsys restore", "twsys restore floor"}};
 
+// A data file of a set opened with plain SQLite, the storage layer's
+// collations registered so its indexes stay usable.
+std::unique_ptr<storage::Connection> plainOpen(const fs::path& file, bool create = false) {
+    int error = 0;
+    return storage::Connection::openPrivate(file.string(), error, create);
+}
+
+// The statements that make a file's tables and indexes.
+std::vector<std::string> schemaOf(storage::Connection& c) {
+    std::vector<std::string> schema;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(c.db(),
+                       "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name <> 'kovantra_txn'", -1,
+                       &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return schema;
+}
+
+// The insert of a whole row of the records table.
+std::string insertRow(int columns) {
+    std::string insert = "INSERT INTO records VALUES (?";
+    for (int i = 1; i < columns; ++i) insert += ",?";
+    return insert + ")";
+}
+
 // The rows of every data file of a set, with each file's tables and
 // indexes, kept to be written plainly into a folder: the floor a conversion
-// or merge is measured against. With `before`, the set as it was, only the
-// rows added since are kept (new rows take numbers above the old ones).
+// is measured against. Each row is kept packed (a type byte, then 8 bytes
+// of a number or the length and bytes of a text), so a herd's rows fit.
 class SetRows {
   public:
-    explicit SetRows(const fs::path& set, const fs::path& before = {}) {
+    explicit SetRows(const fs::path& set) {
         for (const auto& entry : fs::directory_iterator(set)) {
             if (entry.path().extension() != ".tps") continue;
-            int error = 0;
-            auto c = storage::Connection::openPrivate(entry.path().string(), error);
+            auto c = plainOpen(entry.path());
             if (!c) continue;
-            File file{entry.path().filename().string(), {}, {}, 0};
-            sqlite3_stmt* schema = nullptr;
-            sqlite3_prepare_v2(
-                c->db(), "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name <> 'kovantra_txn'", -1,
-                &schema, nullptr);
-            while (sqlite3_step(schema) == SQLITE_ROW)
-                file.schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(schema, 0)));
-            sqlite3_finalize(schema);
-            const sqlite3_int64 highest = before.empty() ? 0 : highestRow(before / entry.path().filename());
+            File file{entry.path().filename().string(), schemaOf(*c), {}, 0};
             sqlite3_stmt* rows = nullptr;
-            if (sqlite3_prepare_v2(c->db(), "SELECT * FROM records WHERE rid > ?", -1, &rows, nullptr) ==
-                SQLITE_OK) {
-                sqlite3_bind_int64(rows, 1, highest);
+            if (sqlite3_prepare_v2(c->db(), "SELECT * FROM records", -1, &rows, nullptr) == SQLITE_OK) {
                 file.columns = sqlite3_column_count(rows);
-                while (sqlite3_step(rows) == SQLITE_ROW) {
-                    std::vector<sqlite3_value*> row;
-                    for (int i = 0; i < file.columns; ++i)
-                        row.push_back(sqlite3_value_dup(sqlite3_column_value(rows, i)));
-                    file.rows.push_back(std::move(row));
-                }
+                while (sqlite3_step(rows) == SQLITE_ROW) file.rows.push_back(pack(rows, file.columns));
             }
             sqlite3_finalize(rows);
             files_.push_back(std::move(file));
         }
-    }
-    SetRows(const SetRows&) = delete;
-    SetRows& operator=(const SetRows&) = delete;
-    ~SetRows() {
-        for (auto& file : files_)
-            for (auto& row : file.rows)
-                for (sqlite3_value* value : row) sqlite3_value_free(value);
     }
 
     std::size_t rows() const {
@@ -325,20 +547,15 @@ class SetRows {
     bool write(const fs::path& folder) const {
         for (const auto& file : files_) {
             const bool fresh = !fs::exists(folder / file.name);
-            int error = 0;
-            auto c = storage::Connection::openPrivate((folder / file.name).string(), error, true);
+            auto c = plainOpen(folder / file.name, true);
             if (!c) return false;
             sqlite3_exec(c->db(), "BEGIN", nullptr, nullptr, nullptr);
             if (fresh)
                 for (const auto& sql : file.schema)
                     sqlite3_exec(c->db(), sql.c_str(), nullptr, nullptr, nullptr);
-            std::string insert = "INSERT INTO records VALUES (?";
-            for (int i = 1; i < file.columns; ++i) insert += ",?";
-            insert += ")";
-            sqlite3_stmt* s = file.columns ? c->statement(insert) : nullptr;
+            sqlite3_stmt* s = file.columns ? c->statement(insertRow(file.columns)) : nullptr;
             for (const auto& row : file.rows) {
-                for (int i = 0; i < file.columns; ++i)
-                    sqlite3_bind_value(s, i + 1, row[static_cast<std::size_t>(i)]);
+                bind(s, row, file.columns);
                 if (sqlite3_step(s) != SQLITE_DONE) return false;
                 sqlite3_reset(s);
             }
@@ -348,23 +565,65 @@ class SetRows {
     }
 
   private:
-    static sqlite3_int64 highestRow(const fs::path& file) {
-        if (!fs::exists(file)) return 0;
-        int error = 0;
-        auto c = storage::Connection::openPrivate(file.string(), error);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_int64 highest = 0;
-        if (c && sqlite3_prepare_v2(c->db(), "SELECT max(rid) FROM records", -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            highest = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        return highest;
+    static std::string pack(sqlite3_stmt* row, int columns) {
+        std::string packed;
+        for (int i = 0; i < columns; ++i) {
+            const int type = sqlite3_column_type(row, i);
+            packed += static_cast<char>(type);
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                char bytes[8];
+                if (type == SQLITE_INTEGER) {
+                    const sqlite3_int64 value = sqlite3_column_int64(row, i);
+                    std::memcpy(bytes, &value, 8);
+                } else {
+                    const double value = sqlite3_column_double(row, i);
+                    std::memcpy(bytes, &value, 8);
+                }
+                packed.append(bytes, 8);
+            } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+                const void* data = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(row, i))
+                                                       : sqlite3_column_blob(row, i);
+                const auto length = static_cast<std::uint32_t>(sqlite3_column_bytes(row, i));
+                packed.append(reinterpret_cast<const char*>(&length), 4);
+                packed.append(static_cast<const char*>(data), length);
+            }
+        }
+        return packed;
+    }
+    static void bind(sqlite3_stmt* s, const std::string& packed, int columns) {
+        const char* at = packed.data();
+        for (int i = 1; i <= columns; ++i) {
+            const int type = *at++;
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                if (type == SQLITE_INTEGER) {
+                    sqlite3_int64 value = 0;
+                    std::memcpy(&value, at, 8);
+                    sqlite3_bind_int64(s, i, value);
+                } else {
+                    double value = 0;
+                    std::memcpy(&value, at, 8);
+                    sqlite3_bind_double(s, i, value);
+                }
+                at += 8;
+            } else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+                std::uint32_t length = 0;
+                std::memcpy(&length, at, 4);
+                at += 4;
+                if (type == SQLITE_TEXT)
+                    sqlite3_bind_text(s, i, at, static_cast<int>(length), SQLITE_STATIC);
+                else
+                    sqlite3_bind_blob(s, i, at, static_cast<int>(length), SQLITE_STATIC);
+                at += length;
+            } else {
+                sqlite3_bind_null(s, i);
+            }
+        }
     }
 
     struct File {
         std::string name;
         std::vector<std::string> schema;
-        std::vector<std::vector<sqlite3_value*>> rows;
+        std::vector<std::string> rows;
         int columns;
     };
     std::vector<File> files_;
@@ -441,7 +700,7 @@ std::string convertTarnHolt(const fs::path& set, const std::string& exported) {
 }
 
 void Legconv(benchmark::State& state) {
-    const std::string exported = exportedAnimals();
+    const std::string exported = exportedHerd();
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path set = scratch("legconv");
@@ -460,7 +719,7 @@ BENCHMARK(Legconv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 const SetRows& tarnHoltRows() {
     static const SetRows rows{[] {
         const fs::path set = scratch("legconv-rows");
-        convertTarnHolt(set, exportedAnimals());
+        convertTarnHolt(set, exportedHerd());
         return set;
     }()};
     return rows;
@@ -490,8 +749,7 @@ void conversionFloor(benchmark::State& state, const std::string& label, const st
 
 void LegconvFloor(benchmark::State& state) {
     const SetRows& rows = tarnHoltRows();
-    conversionFloor(state, "Legconv floor", "legconv-floor", rows,
-                    legconv::tarnHoltSources(exportedAnimals()));
+    conversionFloor(state, "Legconv floor", "legconv-floor", rows, legconv::tarnHoltSources(exportedHerd()));
 }
 BENCHMARK(LegconvFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -519,6 +777,22 @@ std::string mergeHerd(classlib::HeadlessHost& host, const fs::path& set) {
     return run.merged ? std::string() : "the merge did not end";
 }
 
+// The message boxes of the whole run, answered with their default button
+// unless a case scripts them.
+rt::ScriptedMessageHost& messages() {
+    static rt::ScriptedMessageHost* kept = [] {
+        auto* host = new rt::ScriptedMessageHost();  // outlives every window
+        rt::setMessageHost(host);
+        return host;
+    }();
+    return *kept;
+}
+
+// The text of the last message box shown since `from`, or `otherwise`.
+std::string lastMessage(std::size_t from, const std::string& otherwise) {
+    return messages().shown().size() > from ? messages().shown().back().box.text : otherwise;
+}
+
 classlib::HeadlessHost& host() {
     static classlib::HeadlessHost* kept =
         new classlib::HeadlessHost();  // the windows' host for the whole run
@@ -540,65 +814,260 @@ void mergeInto(benchmark::State& state, const std::string& label, const std::fun
     }
 }
 
-// Its floor: the herd's rows read and the merge's rows written into a fresh
-// copy of the target.
-void mergeFloorInto(benchmark::State& state, const std::string& label, const SetRows& rows,
-                    const std::function<fs::path()>& target);
+// The merge's floor: the FROM set's rows read with plain SQLite and
+// inserted into the target with prepared statements, one transaction a
+// file, under the new numbers given in a C++ loop as the merge gives them:
+// code tables by code (a code the target has stays), sires by code under
+// numbers after the target's last, animals in code order likewise and
+// calvings in turn; sire numbers through the sires, dam and donor numbers
+// through the animals (0 when not merged), calves through their calvings.
+// Records of animals not merged are left, as the merge leaves them.
+class MergeFloor {
+  public:
+    MergeFloor(fs::path from, fs::path to) : from_(std::move(from)), to_(std::move(to)) {}
+
+    // The rows written.
+    std::size_t run() {
+        namespace file = dict::file;
+        const std::pair<int, std::vector<const char*>> codeTables[] = {
+            {file::ZTB10, {"BREEDCODE"}},
+            {file::ZTC50, {"COLOURCODE"}},
+            {file::ZTC51, {"PATTERNCODE"}},
+            {file::ZTH10, {"HERDCODE"}},
+            {file::ZTL10, {"LEFTHERDCODE"}},
+            {file::ZTG10, {"GROUPCODE"}},
+            {file::ZTV10, {"AILMENTCODE"}},
+            {file::ZTV11, {"TREATMENTCODE"}},
+            {file::ZTV12, {"AILMENTCODE", "TREATMENTCODE"}},
+            {file::ZTU10, {"USERMARK"}}};
+        for (const auto& [f, columns] : codeTables) copyCodes(f, columns);
+        copySires();
+        numberAnimals();
+        copy(file::ZTC10, {{"ANIMALNUMBER", &animals_},
+                           {"SIRENUMBER", &sires_},
+                           {"LASTBREDSIRENUMBER", &sires_},
+                           {"DONATORNUMBER", &animals_}});
+        copy(file::ZTA10,
+             {{"ANIMALNUMBER", &animals_}, {"SIRENUMBER", &sires_}, {"DONATORNUMBER", &animals_}});
+        copy(file::ZTP10, {{"ANIMALNUMBER", &animals_}, {"SIRENUMBER", &sires_}, {"DAMNUMBER", &animals_}});
+        for (int f : {file::ZTC11, file::ZTC13, file::ZTV20}) copy(f, {{"ANIMALNUMBER", &animals_}});
+        std::uint32_t lastCalving = last(file::ZTC15, "CALVINGNUMBER");
+        copy(file::ZTC15,
+             {{"ANIMALNUMBER", &animals_}, {"SIRENUMBER", &sires_}, {"DONATORNUMBER", &animals_}},
+             {"CALVINGNUMBER", &calvings_, &lastCalving});
+        copy(file::ZTC16, {{"CALVINGNUMBER", &calvings_}});
+        return rows_;
+    }
+
+  private:
+    using Numbers = std::map<std::uint32_t, std::uint32_t>;
+    // A column given its new number through `numbers`; the first of a
+    // copy's columns names the record's owner, whose record is left when
+    // the owner was not merged.
+    struct Translated {
+        const char* column;
+        const Numbers* numbers;
+    };
+    // A column numbered afresh after `*last`, each old number kept in `numbers`.
+    struct Renumbered {
+        const char* column;
+        Numbers* numbers;
+        std::uint32_t* last;
+    };
+
+    static std::string fileName(int f) {
+        return std::string(dict::fileAt(f).declaration->physicalName) + ".tps";
+    }
+    static std::string upper(std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+    static constexpr const char* kRows = "SELECT * FROM records";
+    // The position of a column in the FROM file's rows.
+    int column(int f, const char* name) {
+        sqlite3_stmt* s = from(f)->statement(kRows);
+        for (int i = 0; i < sqlite3_column_count(s); ++i)
+            if (std::strcmp(sqlite3_column_name(s, i), name) == 0) return i;
+        return -1;
+    }
+
+    storage::Connection* from(int f) {
+        auto& c = fromFiles_[f];
+        if (!c && fs::exists(from_ / fileName(f))) c = plainOpen(from_ / fileName(f));
+        return c.get();
+    }
+    // The target file, made with the FROM file's tables and indexes where missing.
+    storage::Connection* to(int f) {
+        auto& c = toFiles_[f];
+        if (c) return c.get();
+        const bool fresh = !fs::exists(to_ / fileName(f));
+        c = plainOpen(to_ / fileName(f), true);
+        if (c && fresh)
+            if (storage::Connection* source = from(f))
+                for (const auto& sql : schemaOf(*source))
+                    sqlite3_exec(c->db(), sql.c_str(), nullptr, nullptr, nullptr);
+        return c.get();
+    }
+    std::uint32_t last(int f, const char* column) {
+        if (!fs::exists(to_ / fileName(f))) return 0;
+        sqlite3_stmt* s = to(f)->statement("SELECT max(\"" + std::string(column) + "\") FROM records");
+        const std::uint32_t highest =
+            s && sqlite3_step(s) == SQLITE_ROW ? static_cast<std::uint32_t>(sqlite3_column_int64(s, 0)) : 0;
+        if (s) sqlite3_reset(s);
+        return highest;
+    }
+
+    // Every row of the FROM file passed to `each` with the insert of the
+    // target's, in one transaction of the target's.
+    void eachRow(int f, const std::function<void(sqlite3_stmt* row, sqlite3_stmt* insert)>& each) {
+        storage::Connection* source = from(f);
+        if (!source) return;
+        storage::Connection* target = to(f);
+        sqlite3_stmt* rows = source->statement(kRows);
+        sqlite3_exec(target->db(), "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = target->statement(insertRow(sqlite3_column_count(rows)));
+        while (sqlite3_step(rows) == SQLITE_ROW) each(rows, insert);
+        sqlite3_reset(rows);
+        sqlite3_exec(target->db(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    // Inserts the row as it is but for a new row id (and what `bind` binds after).
+    void insert(sqlite3_stmt* row, sqlite3_stmt* insert, const std::function<void()>& bind = {}) {
+        for (int i = 1; i < sqlite3_column_count(row); ++i)
+            sqlite3_bind_value(insert, i + 1, sqlite3_column_value(row, i));
+        sqlite3_bind_null(insert, 1);
+        if (bind) bind();
+        if (sqlite3_step(insert) == SQLITE_DONE) ++rows_;
+        sqlite3_reset(insert);
+    }
+
+    void copyCodes(int f, const std::vector<const char*>& columns) {
+        if (!from(f)) return;
+        std::set<std::string> present;
+        std::string select = "SELECT ";
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            select += (i ? ",\"" : "\"") + std::string(columns[i]) + "\"";
+        if (sqlite3_stmt* s = to(f)->statement(select + " FROM records")) {
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                std::string code;
+                for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+                    code += upper(reinterpret_cast<const char*>(sqlite3_column_text(s, i))) + '\x1f';
+                present.insert(code);
+            }
+            sqlite3_reset(s);
+        }
+        std::vector<int> at;
+        for (const char* c : columns) at.push_back(column(f, c));
+        eachRow(f, [&](sqlite3_stmt* row, sqlite3_stmt* add) {
+            std::string code;
+            for (int i : at)
+                code += upper(reinterpret_cast<const char*>(sqlite3_column_text(row, i))) + '\x1f';
+            if (present.insert(code).second) insert(row, add);
+        });
+    }
+
+    void copySires() {
+        namespace file = dict::file;
+        if (!from(file::ZTS10)) return;
+        std::map<std::string, std::uint32_t> present;
+        if (sqlite3_stmt* s = to(file::ZTS10)->statement("SELECT SIRECODE, SIRENUMBER FROM records")) {
+            while (sqlite3_step(s) == SQLITE_ROW)
+                present[upper(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)))] =
+                    static_cast<std::uint32_t>(sqlite3_column_int64(s, 1));
+            sqlite3_reset(s);
+        }
+        std::uint32_t lastSire = last(file::ZTS10, "SIRENUMBER");
+        const int code = column(file::ZTS10, "SIRECODE"), number = column(file::ZTS10, "SIRENUMBER");
+        eachRow(file::ZTS10, [&](sqlite3_stmt* row, sqlite3_stmt* add) {
+            const std::string sire = upper(reinterpret_cast<const char*>(sqlite3_column_text(row, code)));
+            const auto was = static_cast<std::uint32_t>(sqlite3_column_int64(row, number));
+            if (!sire.empty())
+                if (const auto found = present.find(sire); found != present.end()) {
+                    sires_[was] = found->second;
+                    return;
+                }
+            const std::uint32_t now = ++lastSire;
+            insert(row, add, [&] { sqlite3_bind_int64(add, number + 1, now); });
+            sires_[was] = now;
+        });
+    }
+
+    // The animals' new numbers, in animal-code order after the target's last.
+    void numberAnimals() {
+        storage::Connection* source = from(dict::file::ZTC10);
+        if (!source) return;
+        std::uint32_t lastAnimal = last(dict::file::ZTC10, "ANIMALNUMBER");
+        sqlite3_stmt* s =
+            source->statement("SELECT ANIMALNUMBER FROM records ORDER BY ANIMALCODE COLLATE KVNOCASE");
+        while (s && sqlite3_step(s) == SQLITE_ROW)
+            animals_[static_cast<std::uint32_t>(sqlite3_column_int64(s, 0))] = ++lastAnimal;
+        if (s) sqlite3_reset(s);
+    }
+
+    void copy(int f, const std::vector<Translated>& translated) {
+        copy(f, translated, {nullptr, nullptr, nullptr});
+    }
+    void copy(int f, const std::vector<Translated>& translated, const Renumbered& renumbered) {
+        if (!from(f)) return;
+        std::vector<int> at;
+        for (const Translated& t : translated) at.push_back(column(f, t.column));
+        const int numbered = renumbered.column ? column(f, renumbered.column) : -1;
+        std::vector<std::pair<int, std::uint32_t>> values;
+        eachRow(f, [&](sqlite3_stmt* row, sqlite3_stmt* add) {
+            values.clear();
+            for (std::size_t i = 0; i < translated.size(); ++i) {
+                const auto was = static_cast<std::uint32_t>(sqlite3_column_int64(row, at[i]));
+                const auto found = translated[i].numbers->find(was);
+                if (i == 0 && found == translated[i].numbers->end()) return;  // its owner was not merged
+                values.emplace_back(at[i],
+                                    was == 0 || found == translated[i].numbers->end() ? 0 : found->second);
+            }
+            if (numbered >= 0) {
+                const auto was = static_cast<std::uint32_t>(sqlite3_column_int64(row, numbered));
+                values.emplace_back(numbered, (*renumbered.numbers)[was] = ++*renumbered.last);
+            }
+            insert(row, add, [&] {
+                for (const auto& [i, value] : values) sqlite3_bind_int64(add, i + 1, value);
+            });
+        });
+    }
+
+    fs::path from_, to_;
+    std::map<int, std::unique_ptr<storage::Connection>> fromFiles_, toFiles_;
+    Numbers sires_, animals_, calvings_;
+    std::size_t rows_ = 0;
+};
+
+// A merge case's floor: the herd merged plainly into a fresh copy of the target each run.
+void mergeFloorInto(benchmark::State& state, const std::string& label,
+                    const std::function<fs::path()>& target) {
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path set = target();
+        state.ResumeTiming();
+        herd::Timed timed(label);
+        rows = MergeFloor(herdFolder(), set).run();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
 
 void Merge(benchmark::State& state) {
     mergeInto(state, "Merge", [] { return scratch("merged"); });
 }
 BENCHMARK(Merge)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The rows the merge writes, new numbers and all, computed beforehand by one merge.
-const SetRows& mergedRows() {
-    static const SetRows rows{[] {
-        const fs::path set = scratch("merged-rows");
-        mergeHerd(host(), set);
-        return set;
-    }()};
-    return rows;
-}
-
-// Every row of every data file of the set, read in file order.
-void readRows(const fs::path& set) {
-    for (const auto& entry : fs::directory_iterator(set)) {
-        if (entry.path().extension() != ".tps") continue;
-        int error = 0;
-        auto c = storage::Connection::openPrivate(entry.path().string(), error);
-        sqlite3_stmt* rows = nullptr;
-        if (c && sqlite3_prepare_v2(c->db(), "SELECT * FROM records", -1, &rows, nullptr) == SQLITE_OK)
-            while (sqlite3_step(rows) == SQLITE_ROW) {
-            }
-        sqlite3_finalize(rows);
-    }
-}
-
-void mergeFloorInto(benchmark::State& state, const std::string& label, const SetRows& rows,
-                    const std::function<fs::path()>& target) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const fs::path set = target();
-        state.ResumeTiming();
-        herd::Timed timed(label);
-        readRows(herdFolder());
-        if (!rows.write(set)) state.SkipWithError("insert failed");
-    }
-    state.counters["rows"] = static_cast<double>(rows.rows());
-}
-
 void MergeFloor(benchmark::State& state) {
-    mergeFloorInto(state, "Merge floor", mergedRows(), [] { return scratch("merge-floor"); });
+    mergeFloorInto(state, "Merge floor", [] { return scratch("merge-floor"); });
 }
 BENCHMARK(MergeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// A second herd of the same size, as the set merged into: ten seasons
-// ending in 2000, so that its animals' codes (which carry their birth
+// A second herd of the same size, as the set merged into: twenty seasons
+// ending in 1980, so that its animals' codes (which carry their birth
 // years) do not clash with the first herd's and every animal is merged.
 const fs::path& secondHerd() {
     static const fs::path folder = [] {
         const fs::path path = scratch("second-herd");
-        herd::generateHerd(path, herd::HerdOptions{5000, 10, 2, 2000});
+        herd::generateHerd(path, herd::HerdOptions{50000, 20, 2, 1980});
         return path;
     }();
     return folder;
@@ -617,20 +1086,8 @@ void MergeIntoSet(benchmark::State& state) {
 }
 BENCHMARK(MergeIntoSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The rows the merge adds to the second herd, taken from one merge.
-const SetRows& rowsMergedIntoSet() {
-    static const SetRows rows{[] {
-                                  const fs::path set = secondSet("merged-into-rows");
-                                  mergeHerd(host(), set);
-                                  return set;
-                              }(),
-                              secondHerd()};
-    return rows;
-}
-
 void MergeIntoSetFloor(benchmark::State& state) {
-    mergeFloorInto(state, "Merge into set floor", rowsMergedIntoSet(),
-                   [] { return secondSet("merge-into-floor"); });
+    mergeFloorInto(state, "Merge into set floor", [] { return secondSet("merge-into-floor"); });
 }
 BENCHMARK(MergeIntoSetFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -638,7 +1095,7 @@ BENCHMARK(MergeIntoSetFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // a folder and kvzip as the zip program, messages answered by a script.
 struct TwsysSet {
     fs::path data = scratch("twsys-set"), program = scratch("twsys-program"), drive = scratch("twsys-drive");
-    rt::ScriptedMessageHost messages;
+    rt::ScriptedMessageHost& messages = ::messages();
     TwsysSet() {
         for (const auto& entry : fs::directory_iterator(herdFolder()))
             if (entry.path().extension() != ".tps-lock")
@@ -647,7 +1104,6 @@ struct TwsysSet {
         legacy::programState().programFolder = program.string();
         rt::setDriveFolder('B', drive.string());
         twsys::kvzipProgram() = KVZIP_PROGRAM;
-        rt::setMessageHost(&messages);
     }
     // What went wrong, from the messages shown since `from`; empty when nothing.
     std::string error(std::size_t from) const {
@@ -770,35 +1226,44 @@ void TwsysRestoreFloor(benchmark::State& state) {
 }
 BENCHMARK(TwsysRestoreFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The herd's animals as the Ve3 animal table, under their own codes (Ve3
-// codes have 12 characters, as the herd's), with their phase weighings.
+// The herd as the Ve3 tables: every animal in the animal table under its
+// own code (Ve3 codes have 12 characters, as the herd's), with its phase
+// weighings, a calf with the codes of the calving that bore it, a cow with
+// her last calving, last service and pregnancy; and every service in the
+// matings table, the last with the cow's expected calving.
 const std::string& ve3Animals() {
     static const std::string folder = [] {
+        const HerdExtract& herd = herdExtract();
         const fs::path exported = scratch("ve3");
-        const fs::path previous = rt::currentFolder();
-        rt::setCurrentFolder(herdFolder());
-        std::map<std::uint32_t, std::string> codes;
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        animals.Open();
-        animals.ClearBuffer();
-        animals.SetOrder(-1);
-        while (animals.TryNext() == 0) codes[dict::C10().ANIMALNUMBER] = dict::C10().ANIMALCODE.clipped();
-        const auto phases = phaseWeighings();
+        const auto code = [](const HerdExtract::Animal* a) { return a ? a->code : std::string(); };
         auto tables = rhcon::ve3Sources(exported.string(), true);
         legacy::SourceTable& data = *tables[rhcon::DATA];
         data.file().Open();
-        animals.ClearBuffer();
-        animals.SetOrder(-1);
-        while (animals.TryNext() == 0) {
-            const dict::ZTC10Record& a = dict::C10();
+        for (const HerdExtract::Animal& a : herd.animals) {
             data.file().ClearBuffer();
-            data.setText("IDNR", a.ANIMALCODE.clipped());
-            if (codes.count(a.SIRENUMBER)) data.setText("IDVAAR", codes[a.SIRENUMBER]);
-            data.setText("IDMOER", a.DAMCODE.clipped());
-            data.setText("GESLAG", std::to_string(a.SEX));
-            data.setNumber("GEBDATUM", a.DATEOFBIRTH);
+            data.setText("IDNR", a.code);
+            data.setText("IDVAAR", code(herd.animal(a.sire)));
+            data.setText("IDMOER", a.damCode);
+            data.setText("GESLAG", std::to_string(a.sex));
+            data.setNumber("GEBDATUM", a.born);
+            data.setNumber("GEBMASSA", fits(a.birthMass, 2));
+            data.setText("REKNR", a.registration);
+            data.setText("GENERASIE", a.generation.substr(0, 2));
+            data.setText("BLOEDNR", a.bloodTyping.substr(0, 10));
+            if (const auto calf = herd.calfByCode.find(a.code); calf != herd.calfByCode.end())
+                if (const auto c = herd.calvings.find(calf->second->calving); c != herd.calvings.end()) {
+                    data.setText("GEBSTAT", c->second.status.substr(0, 1));
+                    data.setText("KALFSTAT", c->second.remarks.substr(0, 2));
+                    data.setText("KALFGEM", c->second.ease.substr(0, 2));
+                }
+            if (a.sex == 1) {
+                data.setNumber("LKALFDATUM", a.lastCalving);
+                data.setNumber("KALFAANTAL", fits(a.lactation, 3));
+                data.setNumber("DEKDAT", a.lastBred);
+                data.setText("BULID", code(herd.animal(a.lastBredSire)));
+            }
             static const char* const ages[] = {"100", "205", "365", "540"};
-            if (const auto found = phases.find(a.ANIMALNUMBER); found != phases.end())
+            if (const auto found = herd.phases.find(a.number); found != herd.phases.end())
                 for (const auto& [phase, weighing] : found->second) {
                     const std::string age = ages[phase - 1];
                     data.setNumber("DAT" + age, weighing.date);
@@ -808,9 +1273,27 @@ const std::string& ve3Animals() {
             data.file().Insert();
         }
         data.file().Close();
-        animals.Close();
+        legacy::SourceTable& dekk = *tables[rhcon::DEKK];
+        dekk.file().Open();
+        for (const auto& [number, cycles] : herd.cycles) {
+            const HerdExtract::Animal* cow = herd.animal(number);
+            if (!cow) continue;
+            for (const HerdExtract::Cycle& cycle : cycles) {
+                if (!dict::type_of_cycle::isService(cycle.type)) continue;
+                dekk.file().ClearBuffer();
+                dekk.setText("IDMOER", cow->code);
+                dekk.setText("IDVAAR", code(herd.animal(cycle.sire)));
+                dekk.setNumber("DATUMIN", cycle.date);
+                dekk.setNumber("DATUMUIT", cycle.out);
+                if (cycle.date == cow->lastBred) {
+                    dekk.setNumber("VERWAGT", cow->expected);
+                    if (cow->breedingStatus == dict::breeding_status::inCalf) dekk.setText("DRAGTIG", "Y");
+                }
+                dekk.file().Insert();
+            }
+        }
+        dekk.file().Close();
         dict::KillFileManagers();
-        rt::setCurrentFolder(previous);
         return exported.string();
     }();
     return folder;
@@ -821,16 +1304,19 @@ const std::string& ve3Animals() {
 std::string convertVe3(const fs::path& set) {
     legacy::programState().dataFolder = set.string();
     rhcon::fzFolder() = ve3Animals();
+    const std::size_t from = messages().shown().size();
     host().start(rhcon::ConvertData);
     classlib::Window& w = host().window("Convert Ve3 data to Kovantra");
     host().press(w, "?Start");
-    const bool done = host().visible(w, "?OK");
+    // A conversion that stops closes its window.
+    const bool open = host().isOpen("Convert Ve3 data to Kovantra");
+    const bool done = open && host().visible(w, "?OK");
     if (done)
         host().press(w, "?OK");
-    else if (host().isOpen("Convert Ve3 data to Kovantra"))
+    else if (open)
         host().close(w);
     dict::KillFileManagers();
-    return done ? std::string() : "the conversion did not end";
+    return done ? std::string() : lastMessage(from, "the conversion did not end");
 }
 
 void Rhcon(benchmark::State& state) {
