@@ -87,47 +87,6 @@ int startTransaction(std::initializer_list<dict::FileAccessClass*> used) {
     return storage::logout(std::chrono::seconds(1), files);
 }
 
-ReadsWhere::ReadsWhere(dict::FileAccessClass& file, storage::FieldCondition condition) : file_(nullptr) {
-    if (file.UseFile() != 0 || !file.File()) return;
-    file_ = file.File();
-    set_ = file_->setCondition(std::make_shared<const storage::FieldCondition>(std::move(condition))) == 0;
-}
-
-ReadsWhere::~ReadsWhere() {
-    if (set_) file_->setCondition(nullptr);
-}
-
-storage::FieldCondition fieldIs(std::string_view field, storage::FieldCondition::Op op, std::int64_t number) {
-    storage::FieldCondition c;
-    c.field = shared::fieldIndex(std::string(field));
-    c.op = op;
-    c.number = number;
-    return c;
-}
-
-storage::FieldCondition fieldIs(std::string_view field, storage::FieldCondition::Op op, std::string text) {
-    storage::FieldCondition c;
-    c.field = shared::fieldIndex(std::string(field));
-    c.op = op;
-    c.isText = true;
-    c.text = std::move(text);
-    return c;
-}
-
-storage::FieldCondition allOf(std::vector<storage::FieldCondition> operands) {
-    storage::FieldCondition c;
-    c.kind = storage::FieldCondition::Kind::And;
-    c.operands = std::move(operands);
-    return c;
-}
-
-storage::FieldCondition anyOf(std::vector<storage::FieldCondition> operands) {
-    storage::FieldCondition c;
-    c.kind = storage::FieldCondition::Kind::Or;
-    c.operands = std::move(operands);
-    return c;
-}
-
 bool pickRegistered(std::string_view procedure) {
     if (!classlib::isRegistered(procedure)) {
         classlib::GlobalResponse() = classlib::RequestCancelled;

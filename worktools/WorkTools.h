@@ -15,7 +15,7 @@
 #include "dictionary/Vlk01.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
-#include "platform/storage/FieldCondition.h"
+#include "shared/ReadsWhere.h"
 #include "shared/RecordFetch.h"
 
 namespace vlk06 {
@@ -56,28 +56,11 @@ void editAndDelete(classlib::BrowseList& list, int change, int remove);
 // a lock wait of one second: 0, or the error.
 int startTransaction(std::initializer_list<dict::FileAccessClass*> used);
 
-// While it lasts, reads of the file in order return only the records the
-// condition holds for, tested by SQLite before a record is read: a walk that
-// looks at few of a large file's records reads only those. Nothing else may
-// read that file in order meanwhile. A condition the file cannot test leaves
-// every record to the walk.
-class ReadsWhere {
-  public:
-    ReadsWhere(dict::FileAccessClass& file, storage::FieldCondition condition);
-    ~ReadsWhere();
-    ReadsWhere(const ReadsWhere&) = delete;
-    ReadsWhere& operator=(const ReadsWhere&) = delete;
-
-  private:
-    storage::KeyedFile* file_;
-    bool set_ = false;
-};
-// A comparison of the field "PREFIX:NAME" with a number or a text.
-storage::FieldCondition fieldIs(std::string_view field, storage::FieldCondition::Op op, std::int64_t number);
-storage::FieldCondition fieldIs(std::string_view field, storage::FieldCondition::Op op, std::string text);
-// Both, or either, of the conditions.
-storage::FieldCondition allOf(std::vector<storage::FieldCondition> operands);
-storage::FieldCondition anyOf(std::vector<storage::FieldCondition> operands);
+// Field conditions on a walk, shared with the other libraries.
+using shared::allOf;
+using shared::anyOf;
+using shared::fieldIs;
+using shared::ReadsWhere;
 
 // Runs the procedure registered under `procedure` as a look-up (request
 // select meanwhile, the caller's request put back). True when a choice was
