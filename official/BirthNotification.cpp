@@ -6,6 +6,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk3b {
@@ -33,7 +34,9 @@ std::string twinPartnerSex(std::uint32_t calving, std::string_view calfCode) {
     const dict::ZTC16Record& calf = dict::C16();
     calves.ClearBuffer();
     dict::C16().CALVINGNUMBER = calving;
-    calves.SetOrderFromBuffer(shared::keyIndex("C16:CALVINGNUMBERKEY"));
+    const int byCalving = shared::keyIndex("C16:CALVINGNUMBERKEY");
+    // Only the calving's own calves are read, not a batch beyond them.
+    if (calves.SetOrderFromBuffer(byCalving) == 0) calves.File()->setRange(byCalving, 1);
     int count = 0;
     std::string firstCode, firstSex, lastCode, lastSex;
     while (calves.TryNext() == 0 && calf.CALVINGNUMBER == calving) {

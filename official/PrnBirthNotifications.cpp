@@ -49,6 +49,7 @@
 #include "platform/storage/Transaction.h"
 #include "shared/Confirmations.h"
 #include "shared/Pickers.h"
+#include "shared/ReadsWhere.h"
 #include "shared/RecordFetch.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
@@ -262,10 +263,19 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             if (breed.empty()) return true;
             dict::FileAccessClass& animals = dict::Access::ZTC10();
             const dict::ZTC10Record& calf = dict::C10();
-            // Six look-ups a calf: the files keep their shared locks between them.
+            // Four look-ups a calf: the files keep their shared locks between them.
             storage::ReadPass pass;
             herds_.clear();
             breeds_.clear();
+            // Most of a breed's animals left the herd long ago: SQLite passes
+            // over them and the calves born outside the range without the
+            // walk reading their whole records.
+            using Op = storage::FieldCondition::Op;
+            const shared::ReadsWhere listed(
+                animals, shared::allOf({shared::fieldIs("C10:BREEDINGSTATUS", Op::NotEqual, 9),
+                                        shared::fieldIs("C10:ANIMALCLASS", Op::LessEqual, 100),
+                                        shared::fieldIs("C10:DATEOFBIRTH", Op::GreaterEqual, fromDate_),
+                                        shared::fieldIs("C10:DATEOFBIRTH", Op::LessEqual, toDate_)}));
             animals.ClearBuffer();
             dict::C10().BREEDCODE = breed;
             animals.SetOrderFromBuffer(shared::keyIndex("C10:BREEDCODEKEY"));
@@ -275,7 +285,7 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                 if (!rt::equalNoCase(calf.BREEDCODE.clipped(), breed)) break;
                 if (calf.DATEOFBIRTH < fromDate_ || calf.DATEOFBIRTH > toDate_) continue;
                 if (!notificationAsked()) continue;
-                readRelations();
+                readParents();
                 dict::Access::ZTW50().ClearBuffer();
                 dict::ZTW50Record& row = dict::W50();
                 row.ANIMALNUMBER = calf.ANIMALNUMBER;
@@ -300,15 +310,12 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                         [] { dict::C16().CALFCODE = dict::C10().ANIMALCODE.view(); }) &&
                dict::C16().PRINTBIRTHNOTIFICATION != 0;
     }
-    // The calving (unless it is in the buffer already), herd, breed, dam and
-    // sire of the calf in the buffers. A pass's calves share a few herds and
-    // one breed: each is read once a pass (the pass clears what it keeps).
-    void readRelations(bool calvingRead = false) {
+    // The herd, breed, dam and sire of the calf in the buffers (the calving
+    // is read by the caller). A pass's calves share a few herds and one
+    // breed: each is read once a pass (the pass clears what it keeps).
+    void readRelations() {
         const dict::ZTC10Record& calf = dict::C10();
-        if (!calvingRead)
-            readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
-                     [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
-        const std::string herd = calf.HERDCODE.clipped(), breed = calf.BREEDCODE.clipped();
+        const std::string herd = calf.HERDCODE.clipped();
         if (const auto known = herds_.find(herd); known != herds_.end()) {
             dict::H10() = known->second;
         } else {
@@ -316,6 +323,12 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                      [&] { dict::H10().HERDCODE = calf.HERDCODE.view(); });
             herds_.emplace(herd, dict::H10());
         }
+        readParents();
+    }
+    // The breed, dam and sire of the calf in the buffers: all a listed row needs.
+    void readParents() {
+        const dict::ZTC10Record& calf = dict::C10();
+        const std::string breed = calf.BREEDCODE.clipped();
         if (const auto known = breeds_.find(breed); known != breeds_.end()) {
             dict::B10() = known->second;
         } else {
@@ -357,11 +370,16 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             return false;
         }
         std::vector<std::string> usedUp;
-        for (std::uint32_t number : tagged) {
-            if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
-                !notificationAsked())
-                continue;
-            if (!numberCalf(usedUp)) return false;  // undone and said
+        {
+            // The calf records are read outside the transaction: they keep their shared lock between calves.
+            storage::ReadPass pass;
+            for (std::uint32_t number : tagged) {
+                pass.breathe();
+                if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
+                    !notificationAsked())
+                    continue;
+                if (!numberCalf(usedUp)) return false;  // undone and said
+            }
         }
         if (const int rc = storage::commit()) {
             storage::rollback();
@@ -377,10 +395,10 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
     static bool numberCalf(std::vector<std::string>& usedUp) {
         dict::ZTC10Record& calf = dict::C10();
         if (!calf.CALFBOOKNUMBER.clipped().empty()) return true;
-        if (!readInto(dict::Access::ZTB10(), "B10:BREEDCODEKEY",
-                      [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); }))
-            return true;                                      // no breed, no book
-        const CalfBookNumber issued = issueCalfBookNumber();  // joins this transaction
+        dict::Access::ZTB10().ClearBuffer();
+        dict::B10().BREEDCODE = calf.BREEDCODE.view();
+        // Reads the breed under the lock and joins this transaction; no breed, no book.
+        const CalfBookNumber issued = issueCalfBookNumber();
         switch (issued.outcome) {
             case CalfBookNumber::Outcome::Issued:
                 break;
@@ -397,8 +415,13 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             case CalfBookNumber::Outcome::Failed:
                 return false;
         }
+        // The calf was read inside this transaction, which keeps every other
+        // writer out of the animal file: the record as read is the record as
+        // stored, and only the number is written.
         calf.CALFBOOKNUMBER = issued.number;
-        if (const int rc = shared::putAnimalStraight({"C10:CALFBOOKNUMBER"})) {
+        dict::FileAccessClass& animals = dict::Access::ZTC10();
+        if (shared::putStraight(animals) != 0) {
+            const int rc = animals.File()->error();
             storage::rollback();
             shared::transactionError(rc);
             return false;
@@ -461,6 +484,43 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
         row.SORTFIELD = birthSortField(formNumber_, row, calf);
     }
 
+    // The Print pass's work-file part, inside its transaction: the listed
+    // rows go, and each tagged calf that asks for a notification gets its
+    // form row or its line in `file`. False when a write failed; `erased`
+    // then holds the emptying's error, when that was the step that failed.
+    bool writeRows(const std::vector<std::uint32_t>& tagged, BirthFile* file, int& erased) {
+        dict::FileAccessClass& animals = dict::Access::ZTC10();
+        dict::FileAccessClass& rows = dict::Access::ZTW50();
+        // The listed rows go in one statement, not a read and a delete each.
+        if ((erased = rows.File()->eraseAll()) != 0) return false;
+        // A dozen look-ups a calf: the files keep their shared locks between them.
+        storage::ReadPass pass;
+        herds_.clear();
+        breeds_.clear();
+        for (std::uint32_t number : tagged) {
+            pass.breathe();
+            if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
+                !notificationAsked())
+                continue;
+            readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
+                     [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
+            // The twin's look-up reads the calving's calf records into the buffer.
+            const dict::ZTC16Record own = dict::C16();
+            const std::string twinSex =
+                twinPartnerSex(dict::C16().CALVINGNUMBER, dict::C10().ANIMALCODE.view());
+            dict::C16() = own;
+            readRelations();
+            readInto(dict::Access::ZTG10(), "G10:GROUPCODEKEY",
+                     [] { dict::G10().GROUPCODE = dict::C16().GROUPCODE.view(); });
+            buildRow(twinSex);
+            if (file)
+                file->Write(twinSex, exportDate_);
+            else if (rows.TryInsert() != 0)
+                return false;
+        }
+        return true;
+    }
+
     void print() {
         window.setBusy(true);
         const std::vector<std::uint32_t> tagged = taggedAnimals();
@@ -469,46 +529,15 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             file = std::make_unique<BreedPlanBirthFile>();
         else if (intergisValue_ != 0)
             file = std::make_unique<IntergisBirthFile>();
-        dict::FileAccessClass& animals = dict::Access::ZTC10();
-        dict::FileAccessClass& rows = dict::Access::ZTW50();
-        const bool written = numberCalves(tagged) && inCheckedWorkFileTransaction([&] {
-                                 rows.ClearBuffer();
-                                 rows.SetOrder(-1);
-                                 while (rows.TryNext() == 0)
-                                     if (rows.TryDeleteRecord() != 0) return false;
-                                 // A dozen look-ups a calf: the files keep their shared locks between them.
-                                 storage::ReadPass pass;
-                                 herds_.clear();
-                                 breeds_.clear();
-                                 for (std::uint32_t number : tagged) {
-                                     pass.breathe();
-                                     if (!readInto(animals, "C10:ANIMALNUMBERKEY",
-                                                   [&] { dict::C10().ANIMALNUMBER = number; }) ||
-                                         !notificationAsked())
-                                         continue;
-                                     readInto(dict::Access::ZTC15(), "C15:CALVINGNUMBERKEY",
-                                              [] { dict::C15().CALVINGNUMBER = dict::C16().CALVINGNUMBER; });
-                                     // The twin's look-up reads the calving's calf records into the buffer.
-                                     const dict::ZTC16Record own = dict::C16();
-                                     const std::string twinSex = twinPartnerSex(
-                                         dict::C16().CALVINGNUMBER, dict::C10().ANIMALCODE.view());
-                                     dict::C16() = own;
-                                     readRelations(true);
-                                     readInto(dict::Access::ZTG10(), "G10:GROUPCODEKEY",
-                                              [] { dict::G10().GROUPCODE = dict::C16().GROUPCODE.view(); });
-                                     buildRow(twinSex);
-                                     if (file)
-                                         file->Write(twinSex, exportDate_);
-                                     else if (rows.TryInsert() != 0)
-                                         return false;
-                                 }
-                                 return true;
-                             });
+        int erased = 0;
+        const bool written =
+            numberCalves(tagged) &&
+            inCheckedWorkFileTransaction([&] { return writeRows(tagged, file.get(), erased); }, &erased);
         window.setBusy(false);
         if (!written) return;
         if (file) {
             file->Finish();
-        } else if (rows.Records() > 0) {
+        } else if (dict::Access::ZTW50().Records() > 0) {
             if (const std::function<void()>* form =
                     classlib::findProcedure<void()>(formProcedure(formNumber_));
                 form && *form)

@@ -46,7 +46,7 @@ bool pickRegistered(std::string_view name) {
     return classlib::GlobalResponse() == classlib::RequestCompleted;
 }
 
-bool inCheckedWorkFileTransaction(const std::function<bool()>& walk) {
+bool inCheckedWorkFileTransaction(const std::function<bool()>& walk, const int* driverError) {
     dict::FileAccessClass& rows = dict::Access::ZTW50();
     rows.UseFile();
     storage::KeyedFile* const files[] = {rows.File()};
@@ -55,7 +55,12 @@ bool inCheckedWorkFileTransaction(const std::function<bool()>& walk) {
         return false;
     }
     if (!walk()) {
-        shared::transactionError(shared::rolledBack(rows));
+        if (driverError && *driverError != 0) {
+            storage::rollback();
+            shared::transactionError(*driverError);
+        } else {
+            shared::transactionError(shared::rolledBack(rows));
+        }
         return false;
     }
     if (const int rc = storage::commit()) {

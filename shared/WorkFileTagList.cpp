@@ -5,9 +5,10 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/Number.h"
+#include "platform/storage/KeyedFile.h"
+#include "shared/ReadsWhere.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
-#include "shared/WorkFileClearing.h"
 
 namespace shared {
 
@@ -49,23 +50,28 @@ void WorkFileTagList::ToggleOne() {
     window.select(list_);
 }
 
-// Every row in one transaction: the disk is waited on once, not once a row,
-// and a row that cannot be written leaves every tag as it was, and is said.
+// Every row in one statement, which SQLite writes whole or not at all: a
+// failure leaves every tag as it was, and is said. Rows already tagged (or
+// untagged) are left alone. The list stays on the highlighted row.
 void WorkFileTagList::TagAll(bool tag) {
     window.setBusy(true);
     dict::FileAccessClass& rows = dict::Access::ZTW50();
-    const bool done = inWorkFileTransaction([&] {
+    int rc = rows.UseFile();
+    if (rc == 0) {
         rows.ClearBuffer();
-        rows.SetOrder(keyIndex("W50:ANIMALCODEKEY"));
-        while (rows.TryNext() == 0) {
-            if ((dict::W50().BREDNUMBER != 0) == tag) continue;
-            dict::W50().BREDNUMBER = tag ? 1 : 0;
-            if (putStraight(rows) != 0) return false;
-        }
-        return true;
-    });
+        dict::ZTW50Record tagged = dict::W50();
+        tagged.BREDNUMBER = tag ? 1 : 0;
+        using Op = storage::FieldCondition::Op;
+        const storage::FieldCondition asked = fieldIs("W50:BREDNUMBER", tag ? Op::Equal : Op::NotEqual, 0);
+        long changed = 0;
+        rc = rows.File()->assign(keyIndex("W50:ANIMALCODEKEY"), rows.Buffer(), 0, &asked,
+                                 {fieldIndex("W50:BREDNUMBER")},
+                                 reinterpret_cast<const unsigned char*>(&tagged), changed);
+    }
     window.setBusy(false);
-    if (!done) transactionError(rows.GetError());
+    if (rc != 0) transactionError(rc);
+    if (const int highlight = browse_->Highlight(); highlight >= 1)
+        view_->load(browse_->Page()[static_cast<std::size_t>(highlight - 1)]);
     browse_->ResetFromBuffer();
     window.select(list_);
 }

@@ -1,7 +1,7 @@
 // A tag list over the thread's work file ZTW50: one row per listed record,
 // the tag in W50:BREDNUMBER (1 tagged) shown as a tick in the list's first
 // column. Toggle One or a double click flips the highlighted row, Select All
-// and Clear All set every row in one transaction; each change is written at
+// and Clear All set every row in one statement; each change is written at
 // once, so what is tagged is what the work file holds when the window prints.
 #pragma once
 
