@@ -13,11 +13,12 @@
 //   calves print with a blank number. Numbers issued stay with the calves
 //   whatever happens to the rest of the pass; a number that cannot be
 //   written undoes every number of the pass and says so.
-// - The Print pass (the tagged rows taken and every row deleted, the form's
-//   rows or the file's lines written) is one transaction on the work file:
-//   when it cannot start or a row cannot be written, "Transaction Error - "
-//   is shown, the transaction is undone, no file is put in place, no counter
-//   moves and nothing prints.
+// - Print takes the tagged rows and empties the work file in one statement
+//   of its own (the window closes after Print whatever happens, and its list
+//   with it). The rest of the pass (the form's rows or the file's lines
+//   written) is one transaction on the work file: when it cannot start or a
+//   row cannot be written, "Transaction Error - " is shown, the transaction
+//   is undone, no file is put in place, no counter moves and nothing prints.
 // - Fill lists without writing any herd data; its rows go in in one
 //   transaction (a failed row undoes the Fill).
 // - A form whose procedure is not there leaves Print disabled unless a
@@ -285,7 +286,13 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                 if (!rt::equalNoCase(calf.BREEDCODE.clipped(), breed)) break;
                 if (calf.DATEOFBIRTH < fromDate_ || calf.DATEOFBIRTH > toDate_) continue;
                 if (!notificationAsked()) continue;
-                readParents();
+                readBreed();
+                const std::string sire =
+                    parentCode(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY", "C10S:ANIMALCODE",
+                               [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
+                const std::string dam =
+                    parentCode(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", "C10A:ANIMALCODE",
+                               [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
                 dict::Access::ZTW50().ClearBuffer();
                 dict::ZTW50Record& row = dict::W50();
                 row.ANIMALNUMBER = calf.ANIMALNUMBER;
@@ -294,8 +301,8 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                 row.BIRTHDATE = calf.DATEOFBIRTH;
                 row.SEX = calf.SEX;
                 row.ANIMALCODE = calf.ANIMALCODE.view();
-                row.SIRECODE = dict::C10S().ANIMALCODE.view();
-                row.DAMCODE = dict::C10A().ANIMALCODE.view();
+                row.SIRECODE = sire;
+                row.DAMCODE = dam;
                 row.BREDNUMBER = 0;
                 if (dict::Access::ZTW50().TryInsert() != 0) return false;
             }
@@ -323,10 +330,14 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                      [&] { dict::H10().HERDCODE = calf.HERDCODE.view(); });
             herds_.emplace(herd, dict::H10());
         }
-        readParents();
+        readBreed();
+        readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY",
+                 [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
+        readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
+                 [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
     }
-    // The breed, dam and sire of the calf in the buffers: all a listed row needs.
-    void readParents() {
+    // The breed of the calf in the buffers.
+    void readBreed() {
         const dict::ZTC10Record& calf = dict::C10();
         const std::string breed = calf.BREEDCODE.clipped();
         if (const auto known = breeds_.find(breed); known != breeds_.end()) {
@@ -336,10 +347,23 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                      [&] { dict::B10().BREEDCODE = calf.BREEDCODE.view(); });
             breeds_.emplace(breed, dict::B10());
         }
-        readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY",
-                 [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
-        readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
-                 [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
+    }
+    // The code (field `codeField`) of the parent that `file`, an alias of the
+    // animals, finds by `key` from the values `prime` puts in its cleared
+    // buffer; "" when there is none. Only the code is read, not the record.
+    template <class Prime>
+    static std::string parentCode(dict::FileAccessClass& file, const char* key, const char* codeField,
+                                  Prime prime) {
+        std::string code;
+        file.ClearBuffer();
+        prime();
+        if (file.UseFile() != 0) return code;
+        file.File()->scan(shared::keyIndex(key), file.Buffer(), 1, nullptr, {shared::fieldIndex(codeField)},
+                          [&](const unsigned char* image) {
+                              if (code.empty())
+                                  code = reinterpret_cast<const dict::ZTC10Record*>(image)->ANIMALCODE.view();
+                          });
+        return code;
     }
     std::map<std::string, dict::ZTH10Record> herds_;
     std::map<std::string, dict::ZTB10Record> breeds_;
@@ -484,15 +508,12 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
         row.SORTFIELD = birthSortField(formNumber_, row, calf);
     }
 
-    // The Print pass's work-file part, inside its transaction: the listed
-    // rows go, and each tagged calf that asks for a notification gets its
-    // form row or its line in `file`. False when a write failed; `erased`
-    // then holds the emptying's error, when that was the step that failed.
-    bool writeRows(const std::vector<std::uint32_t>& tagged, BirthFile* file, int& erased) {
+    // The Print pass's work-file part, inside its transaction: each tagged
+    // calf that asks for a notification gets its form row or its line in
+    // `file`. False when a write failed.
+    bool writeRows(const std::vector<std::uint32_t>& tagged, BirthFile* file) {
         dict::FileAccessClass& animals = dict::Access::ZTC10();
         dict::FileAccessClass& rows = dict::Access::ZTW50();
-        // The listed rows go in one statement, not a read and a delete each.
-        if ((erased = rows.File()->eraseAll()) != 0) return false;
         // A dozen look-ups a calf: the files keep their shared locks between them.
         storage::ReadPass pass;
         herds_.clear();
@@ -521,6 +542,16 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
         return true;
     }
 
+    // The listed rows go, their tags taken, in one statement outside the
+    // pass's transaction: SQLite then drops them whole instead of keeping an
+    // undo of each. False, said, when they could not go.
+    static bool emptyList() {
+        dict::FileAccessClass& rows = dict::Access::ZTW50();
+        const int rc = rows.UseFile() != 0 ? rows.GetError() : rows.File()->eraseAll();
+        if (rc != 0) shared::transactionError(rc);
+        return rc == 0;
+    }
+
     void print() {
         window.setBusy(true);
         const std::vector<std::uint32_t> tagged = taggedAnimals();
@@ -529,10 +560,8 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             file = std::make_unique<BreedPlanBirthFile>();
         else if (intergisValue_ != 0)
             file = std::make_unique<IntergisBirthFile>();
-        int erased = 0;
-        const bool written =
-            numberCalves(tagged) &&
-            inCheckedWorkFileTransaction([&] { return writeRows(tagged, file.get(), erased); }, &erased);
+        const bool written = numberCalves(tagged) && emptyList() &&
+                             inCheckedWorkFileTransaction([&] { return writeRows(tagged, file.get()); });
         window.setBusy(false);
         if (!written) return;
         if (file) {

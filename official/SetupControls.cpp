@@ -46,7 +46,7 @@ bool pickRegistered(std::string_view name) {
     return classlib::GlobalResponse() == classlib::RequestCompleted;
 }
 
-bool inCheckedWorkFileTransaction(const std::function<bool()>& walk, const int* driverError) {
+bool inCheckedWorkFileTransaction(const std::function<bool()>& walk) {
     dict::FileAccessClass& rows = dict::Access::ZTW50();
     rows.UseFile();
     storage::KeyedFile* const files[] = {rows.File()};
@@ -55,12 +55,7 @@ bool inCheckedWorkFileTransaction(const std::function<bool()>& walk, const int* 
         return false;
     }
     if (!walk()) {
-        if (driverError && *driverError != 0) {
-            storage::rollback();
-            shared::transactionError(*driverError);
-        } else {
-            shared::transactionError(shared::rolledBack(rows));
-        }
+        shared::transactionError(shared::rolledBack(rows));
         return false;
     }
     if (const int rc = storage::commit()) {

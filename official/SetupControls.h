@@ -28,10 +28,8 @@ bool pickRegistered(std::string_view name);
 // Runs `walk` in one transaction on the thread's work file ZTW50 (a
 // one-second lock wait). A transaction that cannot start, a walk answering
 // false (a row it could not write) or a commit that fails is undone and said
-// ("Transaction Error - "); false then, and nothing of the walk stays. The
-// error said is the work file's last, or `driverError` when the walk set it
-// (a step on the file's driver, which the file does not see).
-bool inCheckedWorkFileTransaction(const std::function<bool()>& walk, const int* driverError = nullptr);
+// ("Transaction Error - "); false then, and nothing of the walk stays.
+bool inCheckedWorkFileTransaction(const std::function<bool()>& walk);
 
 // The birth group typed in `code`: a group on file is taken; another opens
 // the birth-group picker. False when the picker was cancelled (or is not
