@@ -18,6 +18,7 @@
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/IniClass.h"
 #include "register/Vlk04.h"
+#include "tests/support/RegistrySnapshot.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ TEST(InspectionsStart, InitWithoutObjectsKeepsTheOwnOnesRegistersAndChainsOnce) 
     rt::ErrorClass* own = vlk07::errorObject();
     ASSERT_NE(own, nullptr);
     ASSERT_NE(vlk07::settingsObject(), nullptr);
+    // The window tests of this program run after this one: they find only
+    // the pickers they register themselves, as they would alone.
+    const testsupport::RegistrySnapshot registry;
     vlk07::INIT(nullptr, nullptr);
     EXPECT_EQ(vlk07::errorObject(), own);
     for (const char* step : {"VLK07 INIT", "VLKS1 INIT", "VLK02 INIT", "VLK04 INIT"})

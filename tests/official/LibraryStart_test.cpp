@@ -16,6 +16,7 @@
 #include "platform/classlib/Procedures.h"
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/IniClass.h"
+#include "tests/support/RegistrySnapshot.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ TEST(OfficialStart, InitWithoutObjectsKeepsTheOwnOnesRegistersAndChainsOnce) {
     rt::IniClass* ownSettings = vlk3b::settingsObject();
     ASSERT_NE(own, nullptr);
     ASSERT_NE(ownSettings, nullptr);
+    // The window tests of this program run after this one: they find only
+    // the pickers they register themselves, as they would alone.
+    const testsupport::RegistrySnapshot registry;
     vlk3b::INIT(nullptr, nullptr);
     rt::ErrorClass other;
     rt::IniClass otherSettings;
