@@ -36,10 +36,14 @@ class ConditionOf {
             case Op::Equal:
                 return compare(node, FieldCondition::Op::Equal, FieldCondition::Op::Equal);
             case Op::NotEqual:
+                if (auto found = contains(node.left, node.right)) return found;
+                if (auto found = contains(node.right, node.left)) return found;
                 return compare(node, FieldCondition::Op::NotEqual, FieldCondition::Op::NotEqual);
             case Op::Less:
+                if (auto found = contains(node.right, node.left)) return found;
                 return compare(node, FieldCondition::Op::Less, FieldCondition::Op::Greater);
             case Op::Greater:
+                if (auto found = contains(node.left, node.right)) return found;
                 return compare(node, FieldCondition::Op::Greater, FieldCondition::Op::Less);
             case Op::LessEqual:
                 return compare(node, FieldCondition::Op::LessEqual, FieldCondition::Op::GreaterEqual);
@@ -79,6 +83,40 @@ class ConditionOf {
         }
         if (!file_.comparable(comparison)) return std::nullopt;
         return comparison;
+    }
+
+    // "Instring('text', Upper(field), 1, 1)" (step and start 1, or left
+    // out) against 0: the field's upper-cased text holds the constant (a
+    // query's "Contains"). `call` is the Instring, `zero` the other side.
+    std::optional<FieldCondition> contains(std::uint32_t call, std::uint32_t zero) const {
+        const expr::Node& instring = tree_.nodes[call];
+        const expr::Node& other = tree_.nodes[zero];
+        if (instring.op != expr::Node::Op::Call || instring.function != expr::Function::Instring ||
+            instring.count < 2 || !isWhole(other, 0))
+            return std::nullopt;
+        for (std::uint32_t i = 2; i < instring.count; ++i)
+            if (!isWhole(tree_.nodes[tree_.arguments[instring.first + i]], 1)) return std::nullopt;
+        const expr::Node& literal = tree_.nodes[tree_.arguments[instring.first]];
+        const expr::Node& upper = tree_.nodes[tree_.arguments[instring.first + 1]];
+        if (literal.op != expr::Node::Op::Literal || !tree_.literals[literal.index].isText() ||
+            upper.op != expr::Node::Op::Call || upper.function != expr::Function::Upper || upper.count != 1)
+            return std::nullopt;
+        const expr::Node& name = tree_.nodes[tree_.arguments[upper.first]];
+        if (name.op != expr::Node::Op::Name) return std::nullopt;
+        FieldCondition holds;
+        holds.field = fieldNamed(tree_.names[name.index]);
+        if (holds.field < 0) return std::nullopt;
+        holds.op = FieldCondition::Op::Contains;
+        holds.isText = true;
+        holds.text = std::string(tree_.literals[literal.index].textValue());
+        if (!file_.comparable(holds)) return std::nullopt;
+        return holds;
+    }
+
+    bool isWhole(const expr::Node& node, std::int64_t number) const {
+        if (node.op != expr::Node::Op::Literal) return false;
+        const expr::Value& value = tree_.literals[node.index];
+        return value.kind() == expr::Value::Kind::Integer && value.integerValue() == number;
     }
 
     // A field alone holds when it is not blank (a string) or not 0 (a number).

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <list>
@@ -59,6 +60,31 @@ int compareStored(void*, int na, const void* a, int nb, const void* b) {
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     return 0;
+}
+
+// kvcontains(text, constant, width): whether the stored text, as a record
+// of that width holds it (Windows-1252, cut to the width), upper-cased holds
+// the constant (Windows-1252 bytes), exactly as Instring(constant,
+// Upper(field)) finds it in the record; 1 or 0.
+void containsUpper(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    std::string_view text(raw ? raw : "", raw ? static_cast<std::size_t>(sqlite3_value_bytes(values[0])) : 0);
+    const auto* needle = static_cast<const char*>(sqlite3_value_blob(values[1]));
+    const std::size_t needleLength = needle ? static_cast<std::size_t>(sqlite3_value_bytes(values[1])) : 0;
+    const sqlite3_int64 width = sqlite3_value_int64(values[2]);
+    thread_local std::string converted;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        converted = rt::fromUtf8(text);
+        text = converted;
+    }
+    if (width >= 0 && text.size() > static_cast<std::size_t>(width)) text = text.substr(0, static_cast<std::size_t>(width));
+    int found = 0;
+    for (std::size_t at = 0; needleLength && !found && at + needleLength <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < needleLength && rt::upperChar(text[at + i]) == needle[i]) ++i;
+        found = i == needleLength;
+    }
+    sqlite3_result_int(context, found);
 }
 
 // Plain decimal texts ("-1234567890123456789.25", kept as text when too long
@@ -194,6 +220,8 @@ int Connection::openInto(Connection& c, const std::string& path, bool create, bo
     sqlite3_create_collation(c.db_, "KVTEXT", SQLITE_UTF8, nullptr, &compareStored<false>);
     sqlite3_create_collation(c.db_, "KVNOCASE", SQLITE_UTF8, nullptr, &compareStored<true>);
     sqlite3_create_collation(c.db_, "KVDECIMAL", SQLITE_UTF8, nullptr, &compareDecimal);
+    sqlite3_create_function_v2(c.db_, "kvcontains", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &containsUpper, nullptr, nullptr, nullptr);
     sqlite3_busy_handler(c.db_, &Connection::busy, &c);
     // A thread's scratch file still rolls back through its journal; only the
     // syncs go, since a crash ends the thread that would read it.

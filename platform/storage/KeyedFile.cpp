@@ -726,8 +726,11 @@ bool KeyedFile::comparable(const FieldCondition& comparison) const {
         case FieldType::ULong:
         case FieldType::Date:
         case FieldType::Time:
-            return !comparison.isText;
+            return !comparison.isText && comparison.op != FieldCondition::Op::Contains;
         case FieldType::String:
+            // A constant ending in a blank could meet the record's padding, which the column does not hold.
+            if (comparison.op == FieldCondition::Op::Contains)
+                return comparison.isText && !comparison.text.empty() && comparison.text.back() != ' ';
             return comparison.isText && (comparison.op == FieldCondition::Op::Equal ||
                                          comparison.op == FieldCondition::Op::NotEqual);
         default:
@@ -766,6 +769,10 @@ void KeyedFile::conditionSql(const FieldCondition& condition, std::string& sql, 
     }
     static const char* const ops[] = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
     const Column& c = layout_.columns()[static_cast<std::size_t>(conditionColumn(condition.field))];
+    if (condition.op == FieldCondition::Op::Contains) {
+        sql += "kvcontains(" + c.name + ", ?" + std::to_string(parameter++) + ", " + std::to_string(c.width) + ")";
+        return;
+    }
     // Byte for byte, whatever collation the column's keys use. The "+" keeps
     // the planner on the order's own index: searching another key's index
     // for the condition and sorting what it finds costs far more on a large
@@ -779,7 +786,10 @@ void KeyedFile::bindCondition(sqlite3_stmt* s, const FieldCondition& condition, 
         for (const FieldCondition& operand : condition.operands) bindCondition(s, operand, parameter);
         return;
     }
-    if (condition.isText)
+    if (condition.op == FieldCondition::Op::Contains)
+        sqlite3_bind_blob(s, parameter++, condition.text.data(), static_cast<int>(condition.text.size()),
+                          SQLITE_TRANSIENT);
+    else if (condition.isText)
         bindText(s, parameter++, rt::toUtf8(rt::clip(condition.text)));
     else
         sqlite3_bind_int64(s, parameter++, condition.number);

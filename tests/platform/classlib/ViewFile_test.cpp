@@ -7,10 +7,14 @@
 #include <tuple>
 
 #include "ColourTable.h"
+#include "platform/classlib/FieldConditionOf.h"
 #include "platform/classlib/ViewFile.h"
 #include "platform/classlib/ViewJoin.h"
+#include "platform/expr/Bind.h"
 #include "platform/expr/BindingTable.h"
+#include "platform/expr/Expression.h"
 #include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/KeyedFile.h"
 
 using namespace classlib;
@@ -393,6 +397,81 @@ TEST_F(RealFile, FiltersHandedToTheFileGiveWhatTheExpressionGives) {
     while (file->next() == 0) found.push_back(ViewFile::fieldText(colourFields[0], file->record()));
     EXPECT_EQ(found, (std::vector<std::string>{"BL", "WH"}));
     file->setCondition(nullptr);
+}
+
+// A query's "Contains" (Instring of a constant in the upper-cased field)
+// goes to the file as a condition of its own: what SQLite lets through is
+// exactly what the expression finds in each record, Windows-1252 letters,
+// quotes and pattern signs included; forms it cannot test exactly stay
+// with the view.
+TEST_F(RealFile, ContainsHandedToTheFileFindsWhatInstringFinds) {
+    const char* descriptions[] = {"Bergvlei", "HOOGEBERG", "ho\xC3\xAB berg", "B\xC3\xAArgie", "50%_Dun",
+                                  "O'Neil",   "Red"};
+    for (std::size_t i = 0; i < std::size(descriptions); ++i)
+        add(std::to_string(i), rt::fromUtf8(descriptions[i]), static_cast<int>(i));
+    view->setOrder({{0, false}});
+    const auto contains = [](std::string_view needle) {
+        return "Instring('" + rt::fromUtf8(needle) + "',Upper(C50:DESCRIPTION),1,1) <> 0";
+    };
+    const struct {
+        std::string filter;
+        bool toFile;  // whether the file tests it itself
+        std::vector<std::string> codes;
+    } cases[] = {
+        {contains("BERG"), true, {"0", "1", "2"}},
+        {contains("\xC3\x8AR"), true, {"3"}},   // "bêrg" upper-cased holds "ÊR"
+        {contains("\xC3\x8B B"), true, {"2"}},  // and "hoë" "Ë B"
+        {contains("berg"), true, {}},           // a lower-case constant is never in an upper-cased text
+        {contains("O''N"), true, {"5"}},
+        {contains("%_"), true, {"4"}},
+        {contains("%"), true, {"4"}},
+        {contains("EI"), true, {"0", "5"}},
+        {"Instring('BERG',Upper(C50:DESCRIPTION)) > 0", true, {"0", "1", "2"}},
+        {"0 < Instring('RED',Upper(C50:DESCRIPTION),1,1)", true, {"6"}},
+        {contains("BERG") + " OR C50:USES = 6", true, {"0", "1", "2", "6"}},
+        {contains("BERG") + " AND C50:USES > 0", true, {"1", "2"}},
+        // The record's padding, another step, no upper-casing, "not in": the view tests these.
+        {contains("BERG "), false, {"1", "2"}},
+        {contains(""), false, {}},
+        {"Instring('BERG',Upper(C50:DESCRIPTION),2,1) <> 0", false, {"0", "2"}},
+        {"Instring('Berg',C50:DESCRIPTION,1,1) <> 0", false, {"0"}},
+        {"Instring('BERG',Upper(C50:DESCRIPTION),1,1) = 0", false, {"3", "4", "5", "6"}},
+    };
+    for (const auto& c : cases) {
+        view->setFilterText(c.filter);
+        EXPECT_EQ(codes(view->read(nullptr, 10, true)), c.codes) << c.filter;
+        // The file alone, with only the part it can test.
+        std::vector<unsigned char> record(colourFile.recordLength);
+        expr::BindScope names;
+        expr::bindRecord(colourFile, record.data());
+        expr::Filter parsed(c.filter);
+        ASSERT_TRUE(parsed.expression().tree()) << c.filter;
+        const std::optional<storage::FieldCondition> condition =
+            fieldConditionOf(*parsed.expression().tree(), *file);
+        EXPECT_EQ(condition.has_value(), c.toFile) << c.filter;
+        if (!condition) continue;
+        ASSERT_EQ(file->setCondition(std::make_shared<const storage::FieldCondition>(*condition)), 0)
+            << c.filter;
+        file->set(0);
+        std::vector<std::string> found;
+        while (file->next() == 0) found.push_back(ViewFile::fieldText(colourFields[0], file->record()));
+        file->setCondition(nullptr);
+        EXPECT_EQ(found, c.codes) << c.filter;
+    }
+    view->setFilterText("");
+    // Nothing but a text field, and a constant that ends before the record's padding.
+    storage::FieldCondition number;
+    number.field = 2;
+    number.op = storage::FieldCondition::Op::Contains;
+    number.isText = true;
+    number.text = "1";
+    EXPECT_EQ(file->setCondition(std::make_shared<const storage::FieldCondition>(number)),
+              storage::NotSupported);
+    storage::FieldCondition padded = number;
+    padded.field = 1;
+    padded.text = "RED ";
+    EXPECT_EQ(file->setCondition(std::make_shared<const storage::FieldCondition>(padded)),
+              storage::NotSupported);
 }
 
 TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {
