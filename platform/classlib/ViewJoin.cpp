@@ -20,6 +20,12 @@ namespace classlib {
 
 namespace {
 
+// The share of the primary file's records past which a walk narrowed to the
+// values a join names is given up. Measured on a herd of 50,000 animals:
+// looking up a third of them took half the time of reading them all in
+// order, half of them as long, nine in ten a third longer.
+constexpr double kWalkAllShare = 0.5;
+
 // Restores a file's record buffer when a look-up is done with it.
 class KeepRecord {
   public:
@@ -195,6 +201,13 @@ std::string ViewJoin::narrowWalk(const std::string& filterText) {
         }
         values = std::move(found);
         used += (used.empty() ? "(" : " AND (") + part + ")";
+    }
+    // A look-up for each value costs more than reading every record in
+    // order once the values name most of the file.
+    if (auto* file = dynamic_cast<ViewFile*>(&primary_); values && file) {
+        const long records = file->records();
+        if (records > 0 && static_cast<double>(values->size()) > kWalkAllShare * static_cast<double>(records))
+            return {};
     }
     if (values && order.front().descending) std::reverse(values->begin(), values->end());
     walkValues_ = std::move(values);

@@ -233,7 +233,7 @@ TEST_F(HerdJoin, NarrowingThePrimaryToTheFiltersOwnPartKeepsEveryRowTheFilterPas
         std::string filter;
         std::string narrowed;
         std::vector<std::string> rows;
-        int visited;  // rows the narrowed walk visits, of five
+        int visited;  // rows the narrowed walk visits, of six
     };
     const Case cases[] = {
         {"H10:NAME = 'Home' AND M10:MASS >= 310", "H10:NAME = 'Home'", {"H1|A1|320"}, 3},
@@ -280,6 +280,7 @@ TEST_F(HerdJoin, NarrowingThePrimaryToTheFiltersOwnPartKeepsEveryRowTheFilterPas
 // record passing the join's own part of the filter names, each by its value,
 // whatever the portion; the filter passes the same rows as unnarrowed.
 TEST_F(HerdJoin, NarrowingTheWalkByAJoinVisitsOnlyThePrimaryRecordsItsPassingRecordsName) {
+    put(*herds, {"H4", "Veld"});  // no animals either: two herds of four have animals
     struct Case {
         std::string filter;
         std::string narrowed;
@@ -292,9 +293,9 @@ TEST_F(HerdJoin, NarrowingTheWalkByAJoinVisitsOnlyThePrimaryRecordsItsPassingRec
          {"H1|A2|0", "H3|A3|410"},
          4},
         // A herd without animals has its animal cleared, which passes: nothing narrowed.
-        {"C10:ANIMALCODE = '' OR M10:MASS = 410", "", {"H2||0", "H3|A3|410"}, 5},
+        {"C10:ANIMALCODE = '' OR M10:MASS = 410", "", {"H2||0", "H3|A3|410", "H4||0"}, 6},
         // A join beneath another narrows nothing.
-        {"M10:MASS = 320", "", {"H1|A1|320"}, 5},
+        {"M10:MASS = 320", "", {"H1|A1|320"}, 6},
         // Beside the primary's own part: only the herds both let through.
         {"H10:NAME <> 'Hill' AND C10:ANIMALCODE <> ''",
          "(C10:ANIMALCODE <> '')",
@@ -348,6 +349,39 @@ TEST_F(HerdJoin, NarrowingTheWalkByAJoinVisitsOnlyThePrimaryRecordsItsPassingRec
         }
         EXPECT_FALSE(whole.failed());
     }
+}
+
+// Once the values a join names are most of the primary's records, a look-up
+// for each costs more than reading them all in order: the walk is not
+// narrowed, and gives the same rows.
+TEST_F(HerdJoin, AWalkWhoseValuesNameMostOfThePrimaryRecordsIsNotNarrowed) {
+    const std::string filter = "C10:ANIMALCODE <> ''";
+    expr::BindScope names;
+    for (const storage::KeyedFile* file : {herds.get(), animals.get(), weighings.get(), staff.get()})
+        expr::bindRecord(file->declaration(), file->record());
+    const auto walked = [&](ViewJoin& joined) {
+        expr::Filter whole(filter);
+        std::vector<std::string> seen;
+        std::optional<ViewRow> after;
+        while (joined.walk(after, 2, [&] {
+            if (whole.passes()) seen.push_back(field(*herds, 0) + "|" + field(*animals, 0));
+            return true;
+        })) {
+        }
+        return seen;
+    };
+    put(*herds, {"H4", "Veld"});
+    {
+        ViewJoin joined(herdView);
+        join(joined);
+        EXPECT_EQ(joined.narrowWalk(filter), "(C10:ANIMALCODE <> '')");  // half the herds
+        EXPECT_EQ(walked(joined), (std::vector<std::string>{"H1|A1", "H1|A1", "H1|A2", "H3|A3"}));
+    }
+    put(*animals, {"A4", "H2"});
+    ViewJoin joined(herdView);
+    join(joined);
+    EXPECT_EQ(joined.narrowWalk(filter), "");  // three herds of four
+    EXPECT_EQ(walked(joined), (std::vector<std::string>{"H1|A1", "H1|A1", "H1|A2", "H2|A4", "H3|A3"}));
 }
 
 }  // namespace
