@@ -19,17 +19,18 @@
 //   its weighings of the period and the phase record of each weighing's
 //   date) and the same lines written with stdio.
 //
-// Measured on 17 December 2026 on the 8-core machine shared with other
-// builds (load about 15), run with nice -n 10, seconds a run (wall; CPU
-// ratios beside):
+// Measured on 18 December 2026 on the 8-core machine shared with other
+// builds (load about 21), run with nice -n 10, seconds a run (wall; CPU
+// ratios beside), on the herd with its breeding groups, user marks and
+// varied masses:
 //
-//   birth-group lists, 105 pages     3.92   floor 2.53   ratio 1.55 (CPU 1.56)
-//   those pages to PDF               0.572  floor 0.729  ratio 0.79 (CPU 0.83)
-//   attention rebuild                0.519  floor 0.252  ratio 2.06 (CPU 2.73)
-//   weigh list, 5,000 x 4 = 20,000   1.455  floor 0.661  ratio 2.20 (CPU 2.03)
-//     with its walk in a read pass (load 13): 0.573  floor 0.625  ratio 0.92
-//     (CPU 0.86); 1.464 vs 0.892 without it in the same conditions; 18
-//     December, load 9: 0.841 vs 0.912 (0.92, CPU 0.88)
+//   birth-group lists, 105 pages     4.482  floor 3.625  ratio 1.24 (CPU 1.22)
+//   those pages to PDF               0.798  floor 0.671  ratio 1.19 (CPU 1.18)
+//   attention rebuild                0.362  floor 0.193  ratio 1.87 (CPU 1.91)
+//   weigh list, 5,000 x 4 = 20,000   0.691  floor 0.765  ratio 0.90 (CPU 0.76)
+//
+// Before (17 December, load about 15): birth groups 1.55, attention 2.06, the
+// weigh list 2.20 before its walk ran in a read pass (0.92 after).
 //
 // The attention floor inserts 5,276 rows where the system's list holds 2,311
 // (the floor's reasons are a rough stand-in), so its ratio flatters neither.

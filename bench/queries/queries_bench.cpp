@@ -18,25 +18,29 @@
 //   for the animal's code and the ailment's description, the rows inserted
 //   likewise.
 //
-// Measured on 17 December 2026 late on the 8-core machine shared with other
-// builds, nice 10, two runs of each (wall a run; CPU beside):
+// Measured on 18 December 2026 on the 8-core machine shared with other
+// builds, nice 10, median of three runs of two (wall a run; CPU beside):
 //
-//                                        load 9-12                load 14-15
-//   QueryMainDataFiles + UpdateSort      214 ms (CPU 207)         361-411 ms (CPU 278-365)
-//     1,051 rows, floor                  70 ms (CPU 66)           103-122 ms (CPU 81-84)
-//   QueryVetDataFiles + UpdateSort       202 ms (CPU 194)         295-322 ms (CPU 283-315)
-//     2,637 rows, floor                  186 ms (CPU 113)         158-200 ms (CPU 148-154)
+//                                        load 21-22
+//   QueryMainDataFiles + UpdateSort      139 ms (CPU 129)
+//     1,051 rows, floor                  108 ms (CPU 64)    ratio 1.3 (CPU 2.0)
+//   QueryVetDataFiles + UpdateSort       180 ms (CPU 158)
+//     2,637 rows, floor                  129 ms (CPU 98)    ratio 1.4 (CPU 1.6)
 //
 // The main query took 10.1 s (about 120 times its floor) while it tested the
 // joined selection on every view row of all 50,000 animals; the selection's
-// conditions on the animal's own fields now filter the animals first, and
-// each portion reads its files in a read pass (SQLite took and
+// conditions on the animal's own fields now filter the animals first, SQLite
+// tests the name ("Contains") itself, so only the 1,051 passing bulls are
+// read whole (it read all 12,600 born since 2015: 2.75 times its floor at
+// load 5), and each portion reads its files in a read pass (SQLite took and
 // let go of each file's lock for every statement: a quarter of the run). What
-// is left is reading whole records: the bulls born since 2015 (some 12,600)
-// that SQLite hands over for the name test, and each passing animal's sire and
-// dam, are read with every field where the floor reads seven. The
-// veterinary selection names only the treatments: one read of them names the
-// animals to walk (it walked every animal, 4.9 s).
+// is left is each passing animal's sire, dam and phase records read with
+// every field where the floor reads one (two fifths of the run), and the sort
+// (a sixth). The veterinary selection names only the treatments: one read of
+// them names the animals to walk (it walked every animal, 4.9 s); a selection
+// whose treatments name more than half the animals walks them all in order,
+// which is then cheaper (all treatments since 1900: 2.6 s walked, 3.4 s
+// looked up one by one, load 15).
 //
 //   build/bench/queries/bench_queries
 #include <benchmark/benchmark.h>
