@@ -7,11 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
+
 #include <cerrno>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "platform/runtime/Text.h"
@@ -101,6 +105,52 @@ int consistentRead(const std::shared_ptr<Connection>& connection, const Read& re
     const int rc = read();
     lock->endRead();
     return rc;
+}
+
+// A file as born: a file put in place of another under its name, or made
+// anew on the inode of one removed, is another file. False where the file
+// system keeps no birth time.
+struct FileBirth {
+    dev_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+    bool operator==(const FileBirth&) const = default;
+};
+bool birthOf(const std::string& path, FileBirth& birth) {
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &st) != 0 || !(st.stx_mask & STATX_BTIME))
+        return false;
+    birth = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino, st.stx_btime.tv_sec,
+             st.stx_btime.tv_nsec};
+    return true;
+}
+
+// The tables this process found defined exactly as declared, by file and
+// table, with the file's schema cookie at the time: SQLite raises it with
+// every change of a table, index, trigger or view, so while the file and its
+// cookie are the same, a later open need not read and compare the
+// definitions again.
+struct CheckedSchema {
+    FileBirth file;
+    int cookie = 0;
+    std::string layout, keys;
+};
+std::mutex checkedMutex;
+std::map<std::string, CheckedSchema, std::less<>> checkedSchemas;
+
+bool schemaChecked(const std::string& key, const FileBirth& file, int cookie, const RecordLayout& layout) {
+    std::lock_guard lock(checkedMutex);
+    const auto found = checkedSchemas.find(key);
+    return found != checkedSchemas.end() && found->second.file == file && found->second.cookie == cookie &&
+           found->second.layout == layout.layoutSignature() && found->second.keys == layout.keySignature();
+}
+
+void noteSchemaChecked(const std::string& key, const FileBirth& file, int cookie,
+                       const RecordLayout& layout) {
+    std::lock_guard lock(checkedMutex);
+    checkedSchemas.insert_or_assign(
+        key, CheckedSchema{file, cookie, layout.layoutSignature(), layout.keySignature()});
 }
 
 // Why an existing file could not be opened: never "not found".
@@ -254,8 +304,26 @@ int KeyedFile::open(std::uint8_t mode) {
 
 int KeyedFile::validate() {
     Connection& c = *connection_;
+    const std::string table = tableName_.empty() ? singleTable : tableName_;
+    // A file this process found defined as declared is known again by its
+    // birth and schema cookie: its definitions are not read again.
+    FileBirth birth;
+    const bool known = !inMemory() && birthOf(databasePath_, birth);
+    const std::string checkedKey = known ? databasePath_ + '\0' + table : std::string();
+    int cookie = 0;
+    bool checked = false;
+    if (known) {
+        if (sqlite3_stmt* version = c.statement("PRAGMA schema_version")) {
+            if (sqlite3_step(version) == SQLITE_ROW) {
+                cookie = sqlite3_column_int(version, 0);
+                checked = schemaChecked(checkedKey, birth, cookie, layout_);
+            }
+            sqlite3_reset(version);
+        }
+    }
     if (!inMemory()) {
-        if (const int rc = checkSchema()) return rc;
+        if (!checked)
+            if (const int rc = checkSchema()) return rc;
         if (!c.inTransaction() && c.folderLock)
             if (const int rc = checkDatabase(c, *c.folderLock, std::max(recoverWait_, statementWait)))
                 return rc;
@@ -267,7 +335,7 @@ int KeyedFile::validate() {
         const int code = sqlite3_errcode(c.db());
         return code == SQLITE_ERROR ? InvalidStructure : driverError(code);  // no meta table: not our file
     }
-    bindText(s, 1, tableName_.empty() ? singleTable : tableName_);
+    bindText(s, 1, table);
     const int found = sqlite3_step(s);
     if (found != SQLITE_ROW) {
         sqlite3_reset(s);
@@ -279,11 +347,12 @@ int KeyedFile::validate() {
     sqlite3_reset(s);
     if (layout != layout_.layoutSignature()) return InvalidStructure;
     if (keys != layout_.keySignature()) return KeysNeedRebuild;
+    if (checked) return NoError;
     // The table must be declared exactly as we make it; each key's index
     // too (one dropped, added or changed behind our back needs the keys built).
     sqlite3_stmt* defined = c.statement("SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = ?1");
     if (!defined) return InvalidStructure;
-    bindText(defined, 1, tableName_.empty() ? singleTable : tableName_);
+    bindText(defined, 1, table);
     const auto indexes = layout_.createIndexSql();
     std::size_t matched = 0;
     bool tableOk = false, indexesOk = true;
@@ -307,7 +376,9 @@ int KeyedFile::validate() {
     sqlite3_reset(defined);
     if (rc != SQLITE_DONE) return driverError(rc);
     if (!tableOk) return InvalidStructure;
-    return indexesOk && matched == indexes.size() ? NoError : KeysNeedRebuild;
+    if (!indexesOk || matched != indexes.size()) return KeysNeedRebuild;
+    if (known) noteSchemaChecked(checkedKey, birth, cookie, layout_);
+    return NoError;
 }
 
 int KeyedFile::checkSchema() {

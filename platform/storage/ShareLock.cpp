@@ -44,13 +44,18 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
     release();
     int fd = -1;
     for (;;) {
-        const std::filesystem::path folder = std::filesystem::path(lockPath).parent_path();
-        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                    folderFileMode(folder));
-        if (fd >= 0)
-            adoptFolderOwnership(fd, folder);
-        else if (errno == EEXIST)
-            fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        // The lock file is there but for a file's first open: it is opened
+        // as it is, and made (with the folder's mode and group) only when missing.
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && errno == ENOENT) {
+            const std::filesystem::path folder = std::filesystem::path(lockPath).parent_path();
+            fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        folderFileMode(folder));
+            if (fd >= 0)
+                adoptFolderOwnership(fd, folder);
+            else if (errno == EEXIST)
+                fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        }
         if (fd < 0) {
             if (errno != EACCES && errno != EROFS && errno != EPERM) return SystemError;
             // A lock no one can take here: only a data file that cannot be

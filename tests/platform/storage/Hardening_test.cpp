@@ -701,7 +701,8 @@ TEST_F(HardeningTest, FullDiskAndReadOnlyFolderSayWhatHappened) {
               0);
 }
 
-// Each way of tampering with a file's schema is refused.
+// Each way of tampering with a file's schema is refused, also in a process
+// that opened the file before it was tampered with (and so knows it checked).
 TEST_F(HardeningTest, SchemaTampering) {
     struct Case {
         const char* name;
@@ -725,6 +726,10 @@ TEST_F(HardeningTest, SchemaTampering) {
         {
             KeyedFile f(declarations_[0]);
             ASSERT_EQ(f.create(), 0);
+        }
+        {
+            KeyedFile before(declarations_[0]);
+            ASSERT_EQ(before.open(), 0);
         }
         if (c.sql) {
             rawSql(file, c.sql);
