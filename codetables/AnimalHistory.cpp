@@ -5,6 +5,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/ReadPass.h"
 #include "shared/HerdCalculations.h"
 #include "shared/StraightWrite.h"
 
@@ -19,7 +20,14 @@ classlib::Level AnimalHistoryWindow::Init() {
     if (options_.viewOnly) classlib::GlobalRequest() = classlib::ViewRecord;
     const std::string code =
         options_.clipCode ? dict::C10().ANIMALCODE.clipped() : dict::C10().ANIMALCODE.str();
-    const classlib::Level level = FileListWindow::Init();
+    classlib::Level level;
+    {
+        // The opening reads a dozen files statement by statement: each keeps
+        // its shared lock through it instead of taking it at every statement
+        // (the first wait for the user lets them go).
+        storage::ReadPass pass;
+        level = FileListWindow::Init();
+    }
     if (Opened) {
         window.setTitle(window.title() + " (" + code + ")");
         window.display();
