@@ -568,8 +568,6 @@ class EditAutoMassWindow : public shared::FileListWindow {
                 posting.damMassGiven = updateDams_;
                 if (!PostPhaseRecord(posting, phases)) return false;
             }
-            if (animals.TryUpdate() != 0) return fail(animals);
-            const dict::ZTC10Record written = animal;  // the re-posting starts from it
 
             weighings.ClearBuffer();
             weighing.ANIMALNUMBER = row.ANIMALNUMBER;
@@ -592,8 +590,10 @@ class EditAutoMassWindow : public shared::FileListWindow {
             if (row.DAMMASS != 0 && updateDams_) weighing.DAMMASS = row.DAMMASS;
             if (any) {
                 if (weighings.TryInsert() != 0) return fail(weighings);
-                shared::repostMassOf(written);
+                // The re-posted summary goes into the animal's one write below.
+                shared::repostMassBeforeWrite(animal);
             }
+            if (animals.TryUpdate() != 0) return fail(animals);
 
             if (row.DAMMASS != 0 && updateDams_ && !animal.DAMCODE.blank()) {
                 dict::Access::ZTC10A().ClearBuffer();

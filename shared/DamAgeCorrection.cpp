@@ -133,7 +133,10 @@ void holdDam(std::string_view damCode, bool found, std::int32_t birth, std::stri
 
 namespace {
 
-DamAgeCorrection correctionOf(const dict::ZTC10Record& animal, bool keepPosition) {
+// Where a dam not held yet is read from.
+enum class DamRead { KeepingPosition, KeepingBuffer, ThroughAlias };
+
+DamAgeCorrection correctionOf(const dict::ZTC10Record& animal, DamRead how) {
     if (animal.DAMCODE.blank()) return {};
     const std::int32_t birth = animal.DATEOFBIRTH;
     const std::uint16_t sex = animal.SEX;
@@ -145,12 +148,15 @@ DamAgeCorrection correctionOf(const dict::ZTC10Record& animal, bool keepPosition
     if (known == held.dams.end()) {
         Dam dam;
         {
-            dict::FileAccessClass& animals = dict::Access::ZTC10();
-            KeepFile keep(animals, keepPosition);
-            static const int byCode = keyIndex("C10:ANIMALCODEKEY");
-            dict::C10().ANIMALCODE = damCode;
-            if (animals.TryFetch(byCode) == 0)
-                dam = {true, dict::C10().DATEOFBIRTH, dict::C10().BREEDCODE.clipped()};
+            const bool alias = how == DamRead::ThroughAlias;
+            dict::FileAccessClass& animals = alias ? dict::Access::ZTC10A() : dict::Access::ZTC10();
+            dict::ZTC10Record& read = alias ? dict::C10A() : dict::C10();
+            KeepFile keep(animals, how == DamRead::KeepingPosition);
+            static const int byCode = keyIndex("C10:ANIMALCODEKEY"),
+                             aliasByCode = keyIndex("C10A:ANIMALCODEKEY");
+            read.ANIMALCODE = damCode;
+            if (animals.TryFetch(alias ? aliasByCode : byCode) == 0)
+                dam = {true, read.DATEOFBIRTH, read.BREEDCODE.clipped()};
         }
         if (held.depth == 0) {
             if (!dam.found) return {};
@@ -169,11 +175,15 @@ DamAgeCorrection correctionOf(const dict::ZTC10Record& animal, bool keepPosition
 }  // namespace
 
 DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {
-    return correctionOf(animal, true);
+    return correctionOf(animal, DamRead::KeepingPosition);
 }
 
 DamAgeCorrection damAgeCorrectionKeepingBuffer(const dict::ZTC10Record& animal) {
-    return correctionOf(animal, false);
+    return correctionOf(animal, DamRead::KeepingBuffer);
+}
+
+DamAgeCorrection damAgeCorrectionThroughAlias(const dict::ZTC10Record& animal) {
+    return correctionOf(animal, DamRead::ThroughAlias);
 }
 
 }  // namespace shared

@@ -60,4 +60,9 @@ DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal);
 // buffer is left as it was, not the file's order and position.
 DamAgeCorrection damAgeCorrectionKeepingBuffer(const dict::ZTC10Record& animal);
 
+// The same with the dam read through the ZTC10A alias: the thread's ZTC10
+// file keeps its buffer, order and position, so a caller may still write the
+// animal it read last. Only the alias's buffer is left as it was.
+DamAgeCorrection damAgeCorrectionThroughAlias(const dict::ZTC10Record& animal);
+
 }  // namespace shared

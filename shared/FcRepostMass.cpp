@@ -25,25 +25,10 @@ rt::Decimal gain(const rt::Decimal& mass, std::int64_t days) {
     return (mass / rt::Decimal(days)).rounded(2);
 }
 
-}  // namespace
-
-void FCREPOSTMASS(std::uint32_t animalNumber) {
-    dict::FileAccessClass& animals = dict::Access::ZTC10();
-    static const int byNumber = keyIndex("C10:ANIMALNUMBERKEY");
-    dict::C10().ANIMALNUMBER = animalNumber;
-    if (animals.TryFetch(byNumber) != 0) return;
-    repostMassOf(dict::C10());
-}
-
-void repostMassOf(const dict::ZTC10Record& stored) {
-    dict::ZTC10Record& animal = dict::C10();
-    if (&stored != &animal) animal = stored;
+// The gains of the animal's weighings rewritten where they change, and its
+// summary of the weighings laid into `animal`.
+void repostWeighings(dict::ZTC10Record& animal, const rt::Decimal& correction) {
     const std::uint32_t animalNumber = animal.ANIMALNUMBER;
-
-    // The animal is fetched again before it is written, so the file's
-    // position need not be put back after the dam's look-up.
-    const rt::Decimal correction = damAgeCorrectionKeepingBuffer(animal).factor;
-
     const std::int32_t birthDate = animal.DATEOFBIRTH;
     const rt::Decimal birthMass(animal.BIRTHMASS);
     rt::Decimal previousMass = birthMass;
@@ -89,8 +74,32 @@ void repostMassOf(const dict::ZTC10Record& stored) {
             if (weighing.SHOULDERHEIGHT != 0) animal.LASTSHOULDERHEIGHT = weighing.SHOULDERHEIGHT;
         }
     }
+}
+
+}  // namespace
+
+void FCREPOSTMASS(std::uint32_t animalNumber) {
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    static const int byNumber = keyIndex("C10:ANIMALNUMBERKEY");
+    dict::C10().ANIMALNUMBER = animalNumber;
+    if (animals.TryFetch(byNumber) != 0) return;
+    repostMassOf(dict::C10());
+}
+
+void repostMassOf(const dict::ZTC10Record& stored) {
+    dict::ZTC10Record& animal = dict::C10();
+    if (&stored != &animal) animal = stored;
+    // The animal is fetched again before it is written, so the file's
+    // position need not be put back after the dam's look-up.
+    repostWeighings(animal, damAgeCorrectionKeepingBuffer(animal).factor);
     putAnimalStraight({"C10:LASTMASS", "C10:PREVIOUSMASS", "C10:LASTMASSDATE", "C10:LASTCONDITIONSCORE",
                        "C10:PREVCONDITIONSCORE", "C10:LASTSHOULDERHEIGHT"});
+}
+
+void repostMassBeforeWrite(dict::ZTC10Record& animal) {
+    // The dam is read through the alias: the animal file stays on the record
+    // the caller writes next (a write goes to the record read last).
+    repostWeighings(animal, damAgeCorrectionThroughAlias(animal).factor);
 }
 
 }  // namespace shared

@@ -26,6 +26,13 @@ void FCREPOSTMASS(std::uint32_t animalNumber);
 // is its record as it stands in the file, so it is not fetched again.
 void repostMassOf(const dict::ZTC10Record& stored);
 
+// The same for a caller that writes the animal itself, in one write with its
+// own changes: `animal` is the thread's ZTC10 buffer holding the record read
+// last. The gains of its weighings are rewritten and its last mass, condition
+// score and height laid into the buffer; the ZTC10 file stays on that record
+// (its dam is read through the ZTC10A alias, which must be open).
+void repostMassBeforeWrite(dict::ZTC10Record& animal);
+
 // The data set's gestation length: S01:GESTATIONDAYS of the first settings
 // record, the default 279 days when there is none or it holds 0.
 std::uint16_t gestationDays();

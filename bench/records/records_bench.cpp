@@ -896,12 +896,11 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
     auto* newRecord = f.sql(file::ZTP10,
                             "INSERT INTO records (\"ANIMALNUMBER\", \"SIRENUMBER\", \"PHASENUMBER\", \"SEX\") "
                             "VALUES (?1, ?2, ?3, ?4)");
-    auto* posting = f.sql(file::ZTP10,
-                          "UPDATE records SET \"RECORDDATE\" = ?2, \"MASS\" = ?3, \"MASSDAYS\" = ?4, "
-                          "\"DAMNUMBER\" = ?5, \"BREEDCODE\" = ?6, \"DAMMASS\" = ?7, \"CORRECTIONFACTOR\" = ?8, "
-                          "\"MONTHAGE\" = ?9, \"CORRECTEDMASS\" = ?10, \"CORRECTEDADA\" = ?11 WHERE rid = ?1");
-    auto* summary = f.sql(file::ZTC10,
-                          "UPDATE records SET \"LASTMASS\" = ?2, \"LASTMASSDATE\" = ?3 WHERE rid = ?1");
+    auto* posting =
+        f.sql(file::ZTP10,
+              "UPDATE records SET \"RECORDDATE\" = ?2, \"MASS\" = ?3, \"MASSDAYS\" = ?4, "
+              "\"DAMNUMBER\" = ?5, \"BREEDCODE\" = ?6, \"DAMMASS\" = ?7, \"CORRECTIONFACTOR\" = ?8, "
+              "\"MONTHAGE\" = ?9, \"CORRECTEDMASS\" = ?10, \"CORRECTEDADA\" = ?11 WHERE rid = ?1");
     auto* weighing = f.sql(file::ZTM10,
                            "INSERT INTO records (\"ANIMALNUMBER\", \"RECORDDATE\", \"GROUPCODE\", \"MASS\") "
                            "VALUES (?1, ?2, ?3, ?4)");
@@ -962,10 +961,9 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
                            static_cast<std::int64_t>(corrected), corrected / static_cast<double>(age));
                 break;
             }
-            Floor::run(summary, rid, mass, day);
             Floor::run(weighing, n, day, group.substr(0, 2), mass);
             // The re-posting: every weighing's gains again, written where they
-            // changed, and the summary from them.
+            // changed, and the summary from them in the animal's one write.
             lookUpDam();
             std::int64_t last = 0, previous = 0, lastDate = 0, previousDate = born;
             double lastScore = 0, previousScore = 0, height = 0, previousMass = static_cast<double>(birthMass);
