@@ -121,6 +121,7 @@ class EditAutoMassWindow : public shared::FileListWindow {
         sex_ = window.add(ControlType::Entry, "?LOC:SEX");
         window.setUse(sex_, classlib::UseBinding::of(sex_value_));
         window[sex_].picture = "@n1b";
+        window[sex_].acceptWhenLeft = true;  // leaving it fills the list, even with nothing typed
         check("?LOC:UPDATEPT", "Update Performance Testing", updatePt_);
         check("?LOC:UPDATEDAMS", "Update Dams", updateDams_);
         check("?LOC:UPDATEINDEXGROUPS", "Update Index Groups", updateIndexGroups_);

@@ -129,6 +129,16 @@ TEST_F(EditAutoMassTest, WhichAnimalsAreListedAndTheAverages) {
     EXPECT_TRUE(weighings().empty());
 }
 
+TEST_F(EditAutoMassTest, TabbingOutOfTheUntouchedSexFillsTheList) {
+    Window& w = open();
+    host_.type(w, "?LOC:ENTERDATE", rt::format(weighDay, "@d17"));
+    host_.type(w, "?LOC:GROUPCODE", "G24");
+    host_.focus(w, "?LOC:SEX");
+    host_.key(w, classlib::Key::Tab);
+    EXPECT_EQ(shown(w, 0), (Values{"CALF2", "CALF3", "CALF4", "CALF7", "CALF8"}));
+    host_.press(w, "?CANCEL");
+}
+
 TEST_F(EditAutoMassTest, FinishedWritesTheCompletedRowsOnly) {
     Window& w = open();
     host_.press(w, "?LOC:GETMASS");
