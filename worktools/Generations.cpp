@@ -128,6 +128,7 @@ class GenerationsWindow : public shared::FileListWindow {
         window.setFormat(list_, "56L(2)|M~Code~@s14@100L(2)|M~Name~@s25@");
         pedigreeList_ = window.add(ControlType::List, "?List:2");
         window.setFormat(pedigreeList_, "400L(2)|M~Parentage~@s100@");
+        window[pedigreeList_].listRows = 15;  // the whole tree in sight
         SetCloseControl(window.add(ControlType::Button, "?Close", "Close"));
     }
 
