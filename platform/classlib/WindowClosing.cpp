@@ -52,14 +52,19 @@ bool closeOtherWindows() {
         c.window = topOf(c.thread);
         closeDown(*c.window);
     }
-    for (bool first = true;; first = false) {
-        // The posted closes run only while this thread waits. It waits for a
-        // window to close or to wait again, never spinning: a close that asks
-        // the user something needs the host's own loop to run meanwhile.
-        if (first)
+    for (bool told = true;;) {
+        // The posted closes run only while this thread waits. Right after
+        // telling a window it lets that window's thread take what was posted
+        // first: until then the window may still look as if it waited, with
+        // the close on its way (a window under it that was waiting when the
+        // one on top closed). Otherwise it waits for a window to close or to
+        // wait again, never spinning: a close that asks the user something
+        // needs the host's own loop to run meanwhile.
+        if (told)
             rt::yield();
         else
             rt::waitForEventOfKind(Window::kWindowsChanged);
+        told = false;
         bool busy = false;
         for (Closing& c : closing) {
             if (c.refused || !c.window) continue;
@@ -75,6 +80,7 @@ bool closeOtherWindows() {
             c.window = topOf(c.thread);
             if (c.window) {
                 closeDown(*c.window);
+                told = true;
                 busy = true;
             }
         }

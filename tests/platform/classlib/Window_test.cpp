@@ -394,3 +394,42 @@ TEST(Window, ClosingOtherThreadsWindowsClosesEachStackTopDownAndStopsAtARefusal)
     EXPECT_EQ(log, (std::vector<std::string>{"Form", "List", "Other", "Mine"}));
     EXPECT_EQ(host.openCount(), 0u);
 }
+
+namespace {
+
+// A window whose button runs a second window on the same thread, as a tool
+// opens its next window from a button and waits for it.
+struct OpeningWindow : WindowManager {
+    OpeningWindow(std::vector<std::string>& log) : WindowManager("Outer", "Outer"), log(log) {
+        open = window.add(ControlType::Button, "?Open", "&Open");
+    }
+    Level TakeAccepted() override {
+        if (window.field() == open) ClosingWindow("Inner", log, refuse).Run();
+        return WindowManager::TakeAccepted();
+    }
+    Level Kill() override {
+        log.push_back(window.title());
+        return WindowManager::Kill();
+    }
+    std::vector<std::string>& log;
+    const bool refuse = false;
+    int open = 0;
+};
+
+}  // namespace
+
+// The window under the one on top waits again the moment that one closes,
+// before the close meant for it arrives: that is no refusal.
+TEST(Window, ClosingOtherThreadsWindowsClosesAWindowOpenedFromAButtonAndTheOneUnderIt) {
+    HeadlessHost host;
+    std::vector<std::string> log;
+    host.start([&] { OpeningWindow(log).Run(); });
+    host.press(host.window("Outer"), "?Open");
+    ASSERT_TRUE(host.isOpen("Inner"));
+    std::optional<bool> closed;
+    host.start([&] { closed = closeOtherWindows(); });
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_TRUE(*closed);
+    EXPECT_EQ(log, (std::vector<std::string>{"Inner", "Outer"}));
+    EXPECT_EQ(host.openCount(), 0u);
+}
