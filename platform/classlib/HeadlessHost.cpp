@@ -39,7 +39,7 @@ void HeadlessHost::settle() {
 bool HeadlessHost::reportListRows() {
     bool changed = false;
     for (Window* w : std::vector<Window*>(Window::openWindows()))
-        for (const Control& c : std::vector<Control>(w->controls())) {
+        for (const Control& c : w->controls()) {
             if (c.type != ControlType::List) continue;
             const int rows = c.listRows > 0 ? c.listRows : c.visibleRows > 0 ? c.visibleRows : visibleRows_;
             if (rows == c.visibleRows) continue;
