@@ -4,6 +4,7 @@
 // listed instead of passed over unseen.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "dictionary/Vlk01Access.h"
@@ -31,6 +32,11 @@ std::uint32_t numberOfCode(const std::string& code) {
 
 }  // namespace
 
+// Each dam's calvings get their lactation (the rank of the date among hers,
+// equal dates sharing one) and the period since the date before; the dam
+// takes the date and lactation of the last calving walked. The calvings are
+// walked in dam order twice, once for the dates and once to write, rather
+// than twice for every animal.
 void TarnHoltConversion::numberLactations() {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::FileAccessClass& calvingFile = dict::Access::ZTC15();
@@ -38,31 +44,43 @@ void TarnHoltConversion::numberLactations() {
     dict::ZTC10Record& dam = dict::C10();
     static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
     static const int byDam = shared::keyIndex("C15:ANIMALNUMBERKEY");
-    const auto walkCalvings = [&](auto each) {
-        calvingFile.ClearBuffer();
-        calving.ANIMALNUMBER = dam.ANIMALNUMBER;
-        if (calvingFile.SetOrderFromBuffer(byDam)) return;
-        while (calvingFile.TryNext() == 0 && calving.ANIMALNUMBER == dam.ANIMALNUMBER) each();
-    };
-    animals.ClearBuffer();
-    animals.SetOrder(byNumber);
-    std::vector<std::int32_t> dates;
-    while (animals.TryNext() == 0) {
-        dates.clear();
-        walkCalvings([&] { dates.insert(std::upper_bound(dates.begin(), dates.end(), calving.CALVINGDATE), calving.CALVINGDATE); });
-        if (dates.empty()) continue;
-        walkCalvings([&] {
-            const auto at = std::find(dates.begin(), dates.end(), calving.CALVINGDATE);
-            const auto position = static_cast<std::uint16_t>(at - dates.begin() + 1);
-            calving.LACTNUMBER = position;
-            calving.INTERCALVINGPERIOD =
-                position > 1 ? static_cast<std::uint16_t>(calving.CALVINGDATE - *(at - 1)) : std::uint16_t{0};
-            legacy::directPut(calvingFile);
-            dam.LASTCALVINGDATE = calving.CALVINGDATE;
-            dam.LACTATIONNUMBER = position;
-        });
-        shared::putStraight(animals);
+    std::map<std::uint32_t, std::vector<std::int32_t>> datesOf;
+    calvingFile.ClearBuffer();
+    calvingFile.SetOrder(byDam);
+    while (calvingFile.TryNext() == 0) {
+        std::vector<std::int32_t>& dates = datesOf[calving.ANIMALNUMBER];
+        dates.insert(std::upper_bound(dates.begin(), dates.end(), calving.CALVINGDATE), calving.CALVINGDATE);
     }
+    std::uint32_t damNumber = 0;
+    std::int32_t lastDate = 0;
+    std::uint16_t lastLactation = 0;
+    const auto putDam = [&] {
+        if (damNumber == 0) return;
+        animals.ClearBuffer();
+        dam.ANIMALNUMBER = damNumber;
+        if (animals.TryFetch(byNumber) != 0) return;
+        dam.LASTCALVINGDATE = lastDate;
+        dam.LACTATIONNUMBER = lastLactation;
+        shared::putStraight(animals);
+    };
+    calvingFile.ClearBuffer();
+    calvingFile.SetOrder(byDam);
+    while (calvingFile.TryNext() == 0) {
+        if (calving.ANIMALNUMBER != damNumber) {
+            putDam();
+            damNumber = calving.ANIMALNUMBER;
+        }
+        const std::vector<std::int32_t>& dates = datesOf[damNumber];
+        const auto at = std::find(dates.begin(), dates.end(), calving.CALVINGDATE);
+        const auto position = static_cast<std::uint16_t>(at - dates.begin() + 1);
+        calving.LACTNUMBER = position;
+        calving.INTERCALVINGPERIOD =
+            position > 1 ? static_cast<std::uint16_t>(calving.CALVINGDATE - *(at - 1)) : std::uint16_t{0};
+        legacy::directPut(calvingFile);
+        lastDate = calving.CALVINGDATE;
+        lastLactation = position;
+    }
+    putDam();
 }
 
 void TarnHoltConversion::addService(legacy::SourceTable& conf, std::uint32_t record, int service) {
