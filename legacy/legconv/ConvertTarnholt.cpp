@@ -89,6 +89,8 @@ class ConvertTarnholtWindow : public shared::FileListWindow {
         calvings_ = marker("?Calvings", "Calvings / Kalwings ...");
         calvingCount_ = count("?CalvingCount", calvingsShown_);
         leftHerd_ = marker("?LeftHerd", "Left Herd / Uitkudde ...");
+        // Its count comes earlier among the controls: it stands beside it all the same.
+        window.placeBeside(leftHerdCount_, leftHerd_);
         ok_ = window.add(ControlType::Button, "?OK", "OK");
         window[ok_].icon = "Ok.ico";
         for (int control = herds_; control < ok_; ++control) window.hide(control);

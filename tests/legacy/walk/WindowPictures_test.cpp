@@ -8,9 +8,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QRect>
+#include <QWidget>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "dictionary/SystemFiles.h"
 #include "legacy/common/ProgramMain.h"
@@ -101,6 +105,37 @@ TEST_F(WindowPictures, TheConversionAndMergeWindowsAreDrawn) {
         drawn->close();  // the close box
         EXPECT_TRUE(host.waitUntil([&] { return ended; }, 20s));
     }
+}
+
+// Each count of the Tarn Holt conversion stands right of its step's
+// marker. The left-herd count comes before its marker in the window's
+// controls, and by that order alone it stood under "Herds / Kuddes".
+TEST_F(WindowPictures, EachCountOfTheTarnHoltConversionStandsBesideItsStep) {
+    bool ended = false;
+    host.start([&] {
+        legconv::ConvertTarnholt();
+        ended = true;
+    });
+    Window* window = shown("Converting Tarn Holt");
+    ASSERT_NE(window, nullptr);
+    const std::pair<const char*, const char*> steps[] = {{"?Herds", "?HerdCount"},
+                                                         {"?MainFiles", "?AnimalCount"},
+                                                         {"?Sires", "?BullCount"},
+                                                         {"?Calvings", "?CalvingCount"},
+                                                         {"?LeftHerd", "?LeftHerdCount"}};
+    // Shown as the conversion shows them when their steps end.
+    for (const auto& [marker, count] : steps) {
+        window->unhide(window->control(marker).id);
+        window->unhide(window->control(count).id);
+    }
+    host.settle();
+    for (const auto& [marker, count] : steps) {
+        const QRect m = host.widget(*window, marker)->geometry(), c = host.widget(*window, count)->geometry();
+        EXPECT_GE(c.left(), m.right()) << count;
+        EXPECT_LE(std::abs(c.center().y() - m.center().y()), m.height() / 2) << count;
+    }
+    host.find(*window)->topWidget()->close();
+    EXPECT_TRUE(host.waitUntil([&] { return ended; }, 20s));
 }
 
 }  // namespace
