@@ -9,6 +9,7 @@
 
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
+#include "legacy/common/ProgramMain.h"
 #include "legacy/legconv/ConversionSteps.h"
 #include "legacy/legconv/TarnHoltConversion.h"
 #include "legacy/legconv/TarnHoltSources.h"
@@ -154,7 +155,9 @@ bool TarnHoltConversion::convertCalvings() {
         if (calfCode.empty() || cone.text("GEBDATUM").empty()) return true;
         if (!fetchByCode(rt::upper(cone.text("MOERID")))) {
             ++withoutDam;
-            summary.listed(cone.label(), record, "MOERID", cone.text("MOERID"), "no calving: the dam is not on file");
+            summary.listed(cone.label(), record, "MOERID", cone.text("MOERID"),
+                           legacy::say("no calving: the dam is not on file",
+                                       "geen kalwing nie: die moer is nie op lêer nie"));
             return true;
         }
         dict::ZTC15Record& calving = dict::C15();
@@ -173,7 +176,9 @@ bool TarnHoltConversion::convertCalvings() {
         calving.BREEDCODE = animal.BREEDCODE.clipped();
         if (legacy::directAdd(dict::Access::ZTC15())) {
             ++unwritten;
-            summary.listed(cone.label(), record, "IDNOMMER", calfCode, "no calving: it could not be added");
+            summary.listed(cone.label(), record, "IDNOMMER", calfCode,
+                           legacy::say("no calving: it could not be added",
+                                       "geen kalwing nie: dit kon nie bygevoeg word nie"));
             return true;
         }
         fetchByCode(calfCode);
@@ -187,7 +192,9 @@ bool TarnHoltConversion::convertCalvings() {
         calf.INDEXGROUP = animal.INDEXGROUP.clipped();
         if (legacy::directAdd(dict::Access::ZTC16())) {
             ++unwritten;
-            summary.listed(cone.label(), record, "IDNOMMER", calfCode, "no calf record: it could not be added");
+            summary.listed(cone.label(), record, "IDNOMMER", calfCode,
+                           legacy::say("no calf record: it could not be added",
+                                       "geen kalfrekord nie: dit kon nie bygevoeg word nie"));
         }
         addPhaseWeighings(cone, record, true);  // those the animal table gave are kept
         return true;
@@ -204,8 +211,11 @@ bool TarnHoltConversion::convertCalvings() {
         return true;
     });
     if (conf.file().Dbase()) summary.listed(conf.label(), conf.file().Dbase()->diagnostics());
-    summary.step("Calvings: " + std::to_string(dict::Access::ZTC15().Records()));
-    if (withoutDam) summary.warn(std::to_string(withoutDam) + " calvings were left out: their dam is not on file");
+    summary.step(legacy::say("Calvings: ", "Kalwings: ") + std::to_string(dict::Access::ZTC15().Records()));
+    if (withoutDam)
+        summary.warn(std::to_string(withoutDam) +
+                     legacy::say(" calvings were left out: their dam is not on file",
+                                 " kalwings is uitgelaat: hulle moer is nie op lêer nie"));
     return true;
 }
 

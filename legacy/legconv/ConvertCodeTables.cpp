@@ -8,6 +8,7 @@
 #include "dictionary/Dictionary.h"
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
+#include "legacy/common/ProgramMain.h"
 #include "legacy/legconv/ConversionSteps.h"
 #include "legacy/legconv/TarnHoltConversion.h"
 #include "legacy/legconv/TarnHoltSources.h"
@@ -89,7 +90,8 @@ bool TarnHoltConversion::convertCodeTable(int step) {
             }
             return true;
         });
-        summary.step("Breed correction factors: " + std::to_string(rows) + " rows");
+        summary.step(legacy::say("Breed correction factors: ", "Raskorreksiefaktore: ") +
+                     std::to_string(rows) + legacy::say(" rows", " rye"));
         return true;
     }
     if (step == 13) {
@@ -155,7 +157,8 @@ bool TarnHoltConversion::convertCodeTable(int step) {
     });
     if (!going) return false;
 
-    if (step == 4) summary.step("Left-herd codes: " + std::to_string(file.Records()));
+    if (step == 4)
+        summary.step(legacy::say("Left-herd codes: ", "Uitkuddekodes: ") + std::to_string(file.Records()));
     if (step == 8) {
         // The class the events are filed under; one left by an earlier
         // conversion into this set is used as it is.

@@ -11,6 +11,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
 #include "legacy/common/PerDamAverages.h"
+#include "legacy/common/ProgramMain.h"
 #include "legacy/legconv/ConversionSteps.h"
 #include "legacy/legconv/TarnHoltConversion.h"
 #include "legacy/legconv/TarnHoltSources.h"
@@ -60,7 +61,8 @@ void TarnHoltConversion::damAverages() {
         if (dict::C10().SEX == 1) legacy::perDamAverages();
         if (progress) progress(++done, total);
     }
-    summary.step("Animal averages: " + std::to_string(done) + " animals");
+    summary.step(legacy::say("Animal averages: ", "Diergemiddeldes: ") + std::to_string(done) +
+                 legacy::say(" animals", " diere"));
 }
 
 bool TarnHoltConversion::convertEvents() {
@@ -93,7 +95,8 @@ bool TarnHoltConversion::convertEvents() {
         if (legacy::directPut(dict::Access::ZTC90())) ++unwritten;
         return true;
     });
-    summary.step("Events: " + std::to_string(added) + " veterinary records");
+    summary.step(legacy::say("Events: ", "Gebeurtenisse: ") + std::to_string(added) +
+                 legacy::say(" veterinary records", " veeartsenyrekords"));
     return going;
 }
 
@@ -119,7 +122,8 @@ bool TarnHoltConversion::convertClassifications() {
         const auto scores = traitScores(column, &bad);
         for (std::size_t t = 0; t < 10; ++t)
             if (bad[t])
-                summary.listed(dams.label(), record, "EIENSKAPPE", column.substr(2 * t, 2), "score 0");
+                summary.listed(dams.label(), record, "EIENSKAPPE", column.substr(2 * t, 2),
+                               legacy::say("score 0", "punt 0"));
         bool scored = false;
         for (std::size_t t = 0; t < 10; ++t) {
             if (scores[t] == 0) continue;
@@ -160,7 +164,7 @@ bool TarnHoltConversion::convertClassifications() {
         if (legacy::directPut(dict::Access::ZTC10())) ++unwritten;
         return true;
     });
-    summary.step("Classifications: " + std::to_string(added));
+    summary.step(legacy::say("Classifications: ", "Klassifikasies: ") + std::to_string(added));
     return going;
 }
 

@@ -9,6 +9,7 @@
 
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
+#include "legacy/common/ProgramMain.h"
 #include "legacy/legconv/ConversionSteps.h"
 #include "legacy/legconv/TarnHoltConversion.h"
 #include "legacy/legconv/TarnHoltSources.h"
@@ -94,9 +95,11 @@ bool TarnHoltConversion::convertHerds() {
         return true;
     });
     if (herds > 1)
-        summary.warn("The herd table holds " + std::to_string(herds) + " herds: every animal got the last herd's code " +
+        summary.warn(legacy::say("The herd table holds ", "Die kuddetabel bevat ") + std::to_string(herds) +
+                     legacy::say(" herds: every animal got the last herd's code ",
+                                 " kuddes: elke dier het die laaste kudde se kode gekry: ") +
                      herdCode);
-    summary.step("Herds: " + std::to_string(herds));
+    summary.step(legacy::say("Herds: ", "Kuddes: ") + std::to_string(herds));
     if (cona.file().Dbase()) summary.listed(cona.label(), cona.file().Dbase()->diagnostics());
     return going;
 }
@@ -242,8 +245,8 @@ bool TarnHoltConversion::convertAnimals() {
         return true;
     });
     if (groups.file().Dbase()) summary.listed(groups.label(), groups.file().Dbase()->diagnostics());
-    summary.step("Animals: " + std::to_string(dict::Access::ZTC10().Records()) + ", of which bulls: " +
-                 std::to_string(bulls));
+    summary.step(legacy::say("Animals: ", "Diere: ") + std::to_string(dict::Access::ZTC10().Records()) +
+                 legacy::say(", of which bulls: ", ", waarvan bulle: ") + std::to_string(bulls));
     return going;
 }
 

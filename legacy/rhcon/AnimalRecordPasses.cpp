@@ -7,6 +7,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
 #include "legacy/common/PerDamAverages.h"
+#include "legacy/common/ProgramMain.h"
 #include "legacy/rhcon/Ve3Conversion.h"
 #include "platform/runtime/Number.h"
 #include "platform/storage/KeyedFile.h"
@@ -90,7 +91,9 @@ void Ve3Conversion::matings() {
         legacy::directAdd(dict::Access::ZTA10());
     });
     if (withoutSire)
-        summary.warn("Matings without a sire in the sire file: " + std::to_string(withoutSire));
+        summary.warn(legacy::say("Matings without a sire in the sire file: ",
+                                 "Dekkings sonder 'n vaar in die vaarlêer: ") +
+                     std::to_string(withoutSire));
 }
 
 void Ve3Conversion::treatments() {

@@ -10,6 +10,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
+#include "legacy/common/ProgramMain.h"
 #include "legacy/rhcon/Ve3Conversion.h"
 #include "platform/runtime/Number.h"
 #include "platform/runtime/Text.h"
@@ -199,13 +200,18 @@ void Ve3Conversion::codeTablePass(CodePass pass) {
         if (rc != 0 && d.codeColumn) {
             const std::string code = s.text(d.codeColumn);
             if (code.size() > d.codeWidth)
-                summary.listed(s.label(), record, d.codeColumn, code,
-                               "nothing: cut to \"" + cut(code, d.codeWidth) + "\", a code already taken");
+                summary.listed(
+                    s.label(), record, d.codeColumn, code,
+                    legacy::say("nothing: cut to \"", "niks nie: gesny tot \"") + cut(code, d.codeWidth) +
+                        legacy::say("\", a code already taken", "\", 'n kode wat reeds gebruik is"));
         }
     });
     if (pass == BreedsPass && breedWritten_.empty())
-        summary.warn("No breed of the breed table is the herd's breed \"" + herdBreed_ +
-                     "\": the animals are converted without a breed");
+        summary.warn(legacy::say("No breed of the breed table is the herd's breed \"",
+                                 "Geen ras van die rastabel is die kudde se ras \"") +
+                     herdBreed_ +
+                     legacy::say("\": the animals are converted without a breed",
+                                 "\" nie: die diere word sonder 'n ras omgeskakel"));
 }
 
 }  // namespace rhcon

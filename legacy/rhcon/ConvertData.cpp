@@ -198,7 +198,9 @@ class ConvertDataWindow : public classlib::WindowManager {
         legacy::Summary summary;
         for (int t = 0; t < Ve3TableCount; ++t)
             if (t != NOTE && !std::filesystem::exists(storage::lookUpPath(sources[t]->path() + ".dbf")))
-                summary.warn("The table " + sources[t]->label() + " is not in " + fzFolder() + ": it gives no records");
+                summary.warn(say("The table ", "Die tabel ") + sources[t]->label() +
+                             say(" is not in ", " is nie in ") + fzFolder() +
+                             say(": it gives no records", " nie: dit gee geen rekords nie"));
         Ve3Conversion conversion(sources, summary);
         long shown = 0;
         conversion.progress = [&](int row, long percent) {

@@ -18,6 +18,7 @@
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
+#include "legacy/common/ProgramMain.h"
 #include "legacy/rhcon/Ve3Conversion.h"
 #include "legacy/rhcon/Ve3Values.h"
 #include "platform/runtime/Date.h"
@@ -336,8 +337,10 @@ bool Ve3Conversion::addCalving(legacy::SourceTable& data) {
     c.BREEDCODE = calf.BREEDCODE.clipped();
     if (legacy::directAdd(calvings) != 0) return fail(legacy::lastErrorText(calvings));
     if (dict::C10A().SEX != 1)
-        summary.warn("The calving of " + calf.ANIMALCODE.clipped() + " names " + dict::C10A().ANIMALCODE.clipped() +
-                     ", who is not a cow: it keeps calving number 0");
+        summary.warn(legacy::say("The calving of ", "Die kalwing van ") + calf.ANIMALCODE.clipped() +
+                     legacy::say(" names ", " noem ") + dict::C10A().ANIMALCODE.clipped() +
+                     legacy::say(", who is not a cow: it keeps calving number 0",
+                                 ", wat nie 'n koei is nie: dit behou kalwingsnommer 0"));
     dict::FileAccessClass& calves = dict::Access::ZTC16();
     dict::ZTC16Record& k = dict::C16();
     k.CALVINGNUMBER = nextCalving_++;

@@ -11,6 +11,7 @@
 #include "legacy/common/ProgramMain.h"
 #include "legacy/common/Staging.h"
 #include "legacy/legconv/Legconv.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/Declaration.h"
 #include "platform/storage/ShareLock.h"
 #include "tests/legacy/legconv/TarnHoltFixture.h"
@@ -83,6 +84,26 @@ TEST_F(ConvertTarnholtTest, AConversionIsPutInPlaceInOneStepWithTheReplacedFiles
     EXPECT_EQ(folders("Before-Legconv-").size(), 1u);
     EXPECT_TRUE(folders(".staging-").empty());
     EXPECT_TRUE(fs::exists(folder_ / "Legconv.log"));
+}
+
+// In Afrikaans the summary shown, and written to the log, is Afrikaans too.
+TEST_F(ConvertTarnholtTest, TheSummaryIsInTheUsersLanguage) {
+    legacy::setLanguage(2);
+    classlib::Window& w = open();
+    host_.press(w, "?Start");
+    legacy::setLanguage(1);
+    ASSERT_TRUE(host_.enabled(w, "?OK"));
+    ASSERT_FALSE(host.shown().empty());
+    const std::string summary = host.shown().back().box.text;
+    for (const char* afrikaans : {"Kuddes: 1", "Diere: 2, waarvan bulle: 0", "Kalwings: 0",
+                                  "Uitkuddekodes: ", "Diergemiddeldes: 2 diere",
+                                  "Gebeurtenisse: 0 veeartsenyrekords", "Klassifikasies: 0"})
+        EXPECT_NE(summary.find(afrikaans), std::string::npos) << afrikaans << " in " << summary;
+    EXPECT_NE(summary.find(rt::fromUtf8("Die vervangde lêers word bewaar in ")), std::string::npos)
+        << summary;
+    for (const char* english : {"Herds", "Animals", "Calvings", "records", "kept in"})
+        EXPECT_EQ(summary.find(english), std::string::npos) << english << " in " << summary;
+    host_.press(w, "?OK");
 }
 
 TEST_F(ConvertTarnholtTest, EveryEarlyEndLeavesTheSetByteForByteAsItWas) {
