@@ -3,6 +3,11 @@
 // cow's lactation at the mating), treatments into treatment records (with
 // their date), and last the per-cow averages. A record whose animal is not
 // in the register is counted and left out; these writes are not checked.
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
 #include "legacy/common/DirectWrite.h"
@@ -37,8 +42,10 @@ void empty(int file) {
 void Ve3Conversion::weighings() {
     legacy::SourceTable& weeg = *sources[WEEG];
     empty(dict::file::ZTM10);
+    storage::ReadPass pass;  // the animals are read outside the pass's transaction
     eachRecord(WEEG, Weighings, [&](std::uint32_t record) {
         ++counts[Weighings];
+        pass.breathe();
         if (!fetchAnimal(weeg.text("IDNR"))) return;
         dict::Access::ZTM10().ClearBuffer();
         dict::M10().ANIMALNUMBER = dict::C10().ANIMALNUMBER;
@@ -54,25 +61,51 @@ void Ve3Conversion::matings() {
     legacy::SourceTable& dekk = *sources[DEKK];
     empty(dict::file::ZTA10);
     long withoutSire = 0;
+    // A cow's number and calvings (date and lactation, in the order of her
+    // calvings' key) and a sire's number, each read once: this pass writes
+    // none of them, and a cow has many matings.
+    struct Cow {
+        std::uint32_t number;
+        std::vector<std::pair<std::int32_t, std::uint16_t>> calvings;
+    };
+    std::unordered_map<std::string, Cow> cows;
+    std::unordered_map<std::string, std::uint32_t> sires;
+    // They are read outside this pass's transaction (it holds the cycle file
+    // only): the read pass keeps their read locks instead of taking them at every read.
+    storage::ReadPass pass;
     eachRecord(DEKK, Matings, [&](std::uint32_t record) {
         ++counts[Matings];
-        if (!fetchAnimal(dekk.text("IDMOER"))) return;
-        const std::uint32_t cow = dict::C10().ANIMALNUMBER;
+        pass.breathe();
+        const std::string cowCode = dekk.text("IDMOER");
+        auto known = cows.find(cowCode);
+        if (known == cows.end()) {
+            if (!fetchAnimal(cowCode)) return;
+            Cow found{dict::C10().ANIMALNUMBER, {}};
+            dict::FileAccessClass& calvings = dict::Access::ZTC15();
+            calvings.ClearBuffer();
+            dict::C15().ANIMALNUMBER = found.number;
+            calvings.SetOrderFromBuffer(calvingsOfCow);
+            while (calvings.TryNext() == 0 && dict::C15().ANIMALNUMBER == found.number)
+                found.calvings.emplace_back(dict::C15().CALVINGDATE, dict::C15().LACTNUMBER);
+            known = cows.emplace(cowCode, std::move(found)).first;
+        }
+        const std::uint32_t cow = known->second.number;
         const std::int32_t when = day(DEKK, record, "DATUMIN");
         // Her lactation: that of her last calving on or before the mating.
         std::uint16_t lactation = 0;
-        dict::FileAccessClass& calvings = dict::Access::ZTC15();
-        calvings.ClearBuffer();
-        dict::C15().ANIMALNUMBER = cow;
-        calvings.SetOrderFromBuffer(calvingsOfCow);
-        while (calvings.TryNext() == 0 && dict::C15().ANIMALNUMBER == cow)
-            if (dict::C15().CALVINGDATE <= when) lactation = dict::C15().LACTNUMBER;
+        for (const auto& [date, number] : known->second.calvings)
+            if (date <= when) lactation = number;
         std::uint32_t sire = 0;
         const std::string sireCode = dekk.text("IDVAAR");
         if (!sireCode.empty()) {
-            dict::Access::ZTS10().ClearBuffer();
-            dict::S10().SIRECODE = sireCode;
-            if (dict::Access::ZTS10().TryFetch(sireByCode) == 0) sire = dict::S10().SIRENUMBER;
+            auto found = sires.find(sireCode);
+            if (found == sires.end()) {
+                dict::Access::ZTS10().ClearBuffer();
+                dict::S10().SIRECODE = sireCode;
+                const bool there = dict::Access::ZTS10().TryFetch(sireByCode) == 0;
+                found = sires.emplace(sireCode, there ? dict::S10().SIRENUMBER : 0).first;
+            }
+            sire = found->second;
         }
         if (sire == 0) ++withoutSire;
         dict::Access::ZTA10().ClearBuffer();
@@ -98,8 +131,10 @@ void Ve3Conversion::matings() {
 
 void Ve3Conversion::treatments() {
     legacy::SourceTable& veea = *sources[VEEA];
+    storage::ReadPass pass;  // the animals are read outside the pass's transaction
     eachRecord(VEEA, VeterinaryData, [&](std::uint32_t record) {
         ++counts[VeterinaryData];
+        pass.breathe();
         if (!fetchAnimal(veea.text("IDNR"))) return;
         dict::Access::ZTV20().ClearBuffer();
         dict::ZTV20Record& t = dict::V20();
