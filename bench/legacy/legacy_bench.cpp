@@ -39,8 +39,25 @@
 //   restored. Floors: "zip -q" writing both archives, "unzip -q -o" of the
 //   generation into a fresh folder. Their CPU ratios mean nothing: the zip
 //   programs' own time is not counted on either side.
-// Run by hand: build/bench/legacy/bench_legacy. The ratios (wall, then CPU)
-// are printed at the end, three runs each.
+// Run by hand: build/bench/legacy/bench_legacy (about ten minutes). The
+// ratios (wall, then CPU) are printed at the end, three runs each.
+//
+// One run (18 Dec 2026, 02:49-02:59, nice, on the shared 8-core machine at
+// load 15-18, so wall times are inflated and the CPU ratios are the steadier;
+// seconds a run, wall and CPU; the rows the floors write):
+//   Legconv        20.353 / 16.066   floor 4.460 / 3.721   4.6x / 4.3x   171,030 rows
+//   Rhcon          27.261 / 23.516   floor 7.407 / 5.777   3.7x / 4.1x   214,981 rows
+//   Merge          17.084 / 13.573   floor 9.672 / 6.434   1.8x / 2.1x   330,940 rows
+//   Merge into set 13.694 / 10.824   floor 7.814 / 6.325   1.8x / 1.7x   330,919 rows
+//   twsys backup   11.235            floor 10.990          1.02x
+//   twsys restore   1.566            floor 1.073           1.46x
+//   Staging 468 ms, floor 564 ms; Tarn Holt animals (5,000) 0.63 s in one
+//   transaction, 108 s with a commit a write.
+// The merge's read pass and its one read a file for the dam and donor
+// numbers, Rhcon's read passes and its matings read once a cow, and
+// Legconv's lactations walked in dam order took Merge from 4.7 s to 1.5 s
+// on the 5,000-animal herd, and Rhcon on this herd from 30.7 s to 23.5 s of
+// CPU (7.2x to 4.1x its floor).
 //
 // Earlier, on 5,000 animals over 10 seasons with the animal tables alone
 // exported and merge floors writing the merged rows as the merge left them,
