@@ -5,8 +5,29 @@
 
 #include "platform/classlib/WindowPopup.h"
 #include "platform/runtime/Decimal.h"
+#include "platform/runtime/HostPause.h"
 
 namespace classlib {
+
+namespace {
+
+// The user reaches a window only as the screen lets them: an older window of
+// a thread waits in its newest window's loop, a thread that waits for
+// another program takes nothing, and nothing does while input is held. A
+// test acting otherwise would pass where no user could act; it is refused.
+void requireInput(const Window& w) {
+    const Window* newest = nullptr;
+    for (const Window* open : Window::openWindows())
+        if (open->thread() == w.thread()) newest = open;
+    if (newest && newest != &w)
+        throw std::logic_error("window \"" + w.title() + "\" takes no input: its thread waits in \"" +
+                               newest->title() + "\"");
+    if (rt::waitsForProgram(w.thread()))
+        throw std::logic_error("window \"" + w.title() + "\" takes no input: its thread waits for a program");
+    if (rt::inputHeld()) throw std::logic_error("window \"" + w.title() + "\" takes no input: input is held");
+}
+
+}  // namespace
 
 HeadlessHost::HeadlessHost() : previous_(windowHost()) {
     setWindowHost(this);
@@ -94,21 +115,25 @@ std::size_t HeadlessHost::openCount() const {
 }
 
 void HeadlessHost::type(Window& w, std::string_view equate, std::string_view text) {
+    requireInput(w);
     w.userType(w.control(equate).id, text);
     settle();
 }
 
 void HeadlessHost::press(Window& w, std::string_view equate) {
+    requireInput(w);
     w.userPress(w.control(equate).id);
     settle();
 }
 
 void HeadlessHost::key(Window& w, int key) {
+    requireInput(w);
     w.userKey(key);
     settle();
 }
 
 void HeadlessHost::keys(Window& w, std::string_view typed) {
+    requireInput(w);
     for (char c : typed) {
         w.userKey(Key::ofChar(c));
         settle();
@@ -116,16 +141,19 @@ void HeadlessHost::keys(Window& w, std::string_view typed) {
 }
 
 void HeadlessHost::focus(Window& w, std::string_view equate) {
+    requireInput(w);
     w.userFocus(w.control(equate).id);
     settle();
 }
 
 void HeadlessHost::pick(Window& w, std::string_view equate, int row, int column, int keys) {
+    requireInput(w);
     w.userPick(w.control(equate).id, row, column, keys);
     settle();
 }
 
 void HeadlessHost::rightClick(Window& w, std::string_view list, int row, int column) {
+    requireInput(w);
     w.userRightClick(w.control(list).id, row, column);
     settle();
 }
@@ -135,32 +163,38 @@ const GraphData& HeadlessHost::graph(Window& w, std::string_view equate) {
 }
 
 void HeadlessHost::graphMenu(Window& w, std::string_view equate, GraphCommand command) {
+    requireInput(w);
     classlib::graphCommand(w, w.control(equate).id, command);
     settle();
 }
 
 void HeadlessHost::doubleClick(Window& w, std::string_view equate, int row, int column) {
+    requireInput(w);
     w.userDoubleClick(w.control(equate).id, row, column);
     settle();
 }
 
 void HeadlessHost::tab(Window& w, std::string_view sheet, int tab) {
+    requireInput(w);
     w.userPick(w.control(sheet).id, tab);
     settle();
 }
 
 void HeadlessHost::header(Window& w, std::string_view list, int column) {
+    requireInput(w);
     w.userHeader(w.control(list).id, column);
     settle();
 }
 
 bool HeadlessHost::drag(Window& w, std::string_view from, int row, int column, std::string_view to) {
+    requireInput(w);
     const bool dropped = w.userDrag(w.control(from).id, row, column, w.control(to).id);
     settle();
     return dropped;
 }
 
 void HeadlessHost::scroll(Window& w, std::string_view list, int event) {
+    requireInput(w);
     w.userScroll(w.control(list).id, event);
     settle();
 }
@@ -171,6 +205,7 @@ void HeadlessHost::sizeList(Window& w, std::string_view list, int rows) {
 }
 
 void HeadlessHost::close(Window& w) {
+    requireInput(w);
     w.userClose();
     settle();
 }

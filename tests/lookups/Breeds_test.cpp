@@ -126,7 +126,6 @@ TEST_F(BreedsTest, BandsAreEnteredInASeriesEachPrimedFromTheOneBefore) {
     EXPECT_EQ(host_.screen(form, "?B12:BREEDCODE"), "BRA");
     host_.type(form, "?B12:DESCRIPTION", "Young dams");
     host_.type(form, "?B12:SEX", "7");  // not a sex: the picker opens
-    host_.focus(form, "?B12:MINIMUMCALVINGAGE");
     Window& sexes = host_.window("Select a Sex");
     host_.doubleClick(sexes, "?Browse:1", 1);
     EXPECT_EQ(host_.screen(form, "?B12:SEX"), "2");

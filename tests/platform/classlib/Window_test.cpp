@@ -12,6 +12,7 @@
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/FixedString.h"
+#include "platform/runtime/HostPause.h"
 #include "platform/runtime/Text.h"
 
 using namespace classlib;
@@ -197,6 +198,43 @@ TEST(Window, ACalledWindowIsAPlainCallModalToItsOwnThreadOnly) {
     host.press(host.top(tb), "?Cancel");
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(host.openCount(), 0u);
+}
+
+// As on screen, the user reaches only the newest window of a thread (the
+// older ones wait in its loop), and no window while input is held.
+TEST(Window, TheHostRefusesInputToAWindowWaitingInAnotherAndWhileInputIsHeld) {
+    HeadlessHost host;
+    Record first, second;
+    const rt::ThreadId ta = host.start([&] { SmallForm(first).Run(); });
+    const rt::ThreadId tb = host.start([&] {
+        SmallForm f(second);
+        f.window.setTitle("Other Form");
+        f.Run();
+    });
+    Window& outer = host.top(ta);
+    host.press(outer, "?Nested");
+    Window& inner = host.top(ta);
+    ASSERT_EQ(inner.title(), "Inner Form");
+    EXPECT_THROW(host.type(outer, "?C:CODE", "A1"), std::logic_error);
+    EXPECT_THROW(host.press(outer, "?OK"), std::logic_error);
+    EXPECT_THROW(host.close(outer), std::logic_error);
+    EXPECT_EQ(first.code.clipped(), "");
+    EXPECT_TRUE(host.isOpen("Small Form"));
+    host.type(host.top(tb), "?C:CODE", "B1");  // another thread's window takes it
+    EXPECT_EQ(second.code.clipped(), "B1");
+    host.press(inner, "?Cancel");
+    host.type(outer, "?C:CODE", "A1");  // its own again once the inner form is gone
+    EXPECT_EQ(first.code.clipped(), "A1");
+
+    {
+        const rt::InputHold held;
+        EXPECT_THROW(host.type(outer, "?C:CODE", "A2"), std::logic_error);
+        EXPECT_THROW(host.press(host.top(tb), "?Cancel"), std::logic_error);
+    }
+    EXPECT_EQ(first.code.clipped(), "A1");
+    host.press(outer, "?Cancel");
+    host.press(host.top(tb), "?Cancel");
     EXPECT_EQ(host.openCount(), 0u);
 }
 
