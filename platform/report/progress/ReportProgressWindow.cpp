@@ -19,7 +19,13 @@ Level ReportProgressWindow::Init() {
     showProgress();
     // The preview opens inside the last portion, while this window is still
     // open: it is out of sight from then on until it closes.
-    manager_.beforePreview = [this] { window.setWindowHidden(); };
+    // The pages are all made: the portion's reads are done with, and the
+    // files they hold are let go before the preview (which may take long, or
+    // wait for the user) so that no other program waits on them meanwhile.
+    manager_.beforePreview = [this] {
+        window.setWindowHidden();
+        if (portion_) portion_->letGo();
+    };
     if (manager_.Init() != LevelBenign) return Level::Notify;
     // No first record (the manager has said so) or no layout: nothing to run.
     if (manager_.Open() != LevelBenign) return Level::Notify;
@@ -57,7 +63,9 @@ void ReportProgressWindow::takePortion() {
         // The portion's reads keep each file's shared lock to its end (they
         // are let go when the thread waits, a preview's window included).
         storage::ReadPass pass;
+        portion_ = &pass;
         more = manager_.TakeTimer();
+        portion_ = nullptr;
     }
     if (more) {
         showProgress();

@@ -7,9 +7,11 @@
 // one portion of records (ReportManager::TakeTimer), fitted to the time it
 // takes, and shows the percentage; the other windows of the program stay
 // usable between portions. At the end of the records the manager shows its
-// preview (inside the last tick), the window out of sight while it shows, and
-// the window closes with the manager's response. Cancel ends the run at once as cancelled: no preview opens, and
-// the manager's Kill removes every page file printed so far.
+// preview (inside the last tick), the window out of sight while it shows and
+// the portion's read locks let go (another program's save does not wait for
+// the preview), and the window closes with the manager's response. Cancel
+// ends the run at once as cancelled: no preview opens, and the manager's Kill
+// removes every page file printed so far.
 //
 // The percentage is the rows read over the record count (SetTotal), or the
 // place of the last row read in the order: a text step on a field (the sort
@@ -25,6 +27,10 @@
 #include "platform/classlib/WindowManager.h"
 #include "platform/report/ReportManager.h"
 #include "platform/report/progress/ViewProcess.h"
+
+namespace storage {
+class ReadPass;
+}
 
 namespace report {
 
@@ -55,6 +61,7 @@ class ReportProgressWindow : public classlib::ProgressWindowBase {
     const ViewProcess* follow_ = nullptr;
     classlib::ProgressMeter meter_;
     bool running_ = false;
+    storage::ReadPass* portion_ = nullptr;  // the read pass of the portion under way
 };
 
 }  // namespace report

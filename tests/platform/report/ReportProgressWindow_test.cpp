@@ -1,7 +1,9 @@
 // Reports run by the progress window over views: a joined view read a page
 // at a time into the record buffers, breaks and totals over the combined
-// row, Cancel with no preview and no page file left, an empty view.
+// row (the preview keeping no file from another program), Cancel with no
+// preview and no page file left, an empty view.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <optional>
@@ -75,19 +77,31 @@ struct Printing : ViewProcess {
     Band& band;
 };
 
-// Notes whether the progress window was out of sight while the pages showed.
+// Notes whether the progress window was out of sight while the pages showed,
+// and whether another program could save to the staff file meanwhile (its
+// connection never waits for a lock).
 struct WatchingPreview : KeepingPreview {
     bool Display(const PageQueue& queue) override {
         for (const classlib::Window* w : classlib::Window::openWindows())
             if (w->title() == "Progress...") progressHidden = w->windowHidden();
+        sqlite3* other = nullptr;
+        if (sqlite3_open_v2(staffFile.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(other, 0);
+            otherSave =
+                sqlite3_exec(other, "UPDATE records SET \"NAME\" = \"NAME\"", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(other);
         return KeepingPreview::Display(queue);
     }
+    std::filesystem::path staffFile;
     std::optional<bool> progressHidden;
+    std::optional<int> otherSave;
 };
 
 TEST_F(WeighingReport, AJoinedViewPrintsOneLinePerCombinedRowWithBreaksOverIt) {
     HeadlessHost host;
     WatchingPreview preview;
+    preview.staffFile = folder / "ZtS20.tps";
     int response = 0;
     host.start([&] {
         ReportManager manager;
@@ -103,6 +117,8 @@ TEST_F(WeighingReport, AJoinedViewPrintsOneLinePerCombinedRowWithBreaksOverIt) {
     EXPECT_FALSE(host.isOpen("Progress..."));
     EXPECT_EQ(response, classlib::RequestCompleted);
     EXPECT_EQ(preview.progressHidden, std::optional<bool>(true));  // not beside the preview
+    // The last portion looked the staff up; the preview does not keep them from another program.
+    EXPECT_EQ(preview.otherSave, std::optional<int>(SQLITE_OK));
     ASSERT_EQ(preview.pages.size(), 1u);
     EXPECT_EQ(
         pageText(preview.pages[0]),
