@@ -19,14 +19,17 @@
 // item by item against the system's ("differing pages", 0). The ratios are
 // printed when the program ends.
 //
-// 17-18 December 2026, 8-core machine shared with other builds, nice -n 10,
-// seconds a run (wall; CPU ratio beside), two runs at load 6-9:
+// 18 December 2026, the generated herd with breeding groups, user marks and
+// birth-notification flags; 8-core machine shared with other builds (load
+// 15-19), nice -n 10, seconds a run (wall; CPU ratio beside), three runs:
 //
-//   birth export, 1,565 calves numbered     0.75-0.80  floor 0.23-0.26  3.1-3.3 (3.3-4.0)
-//     (1.54 vs 0.36 before its walks read in a read pass and each herd and
-//     breed once; the numbers went in one transaction each before: 102 s)
-//   Simmentaler grid, 2,000 calves, 201 pages, PDF   0.59-0.85  floor 0.61-0.77  0.97-1.10
-//   weights of 5,000 tagged animals, 685 pages, PDF  2.06-2.36  floor 1.06-1.48  1.59-1.95
+//   birth export, 1,565 calves numbered     0.47-0.93  floor 0.26-0.46  1.5-2.0 (1.8-2.0)
+//     (five more runs of the export alone: CPU ratio 1.6-1.8, median 1.7;
+//     0.75-0.80 vs 0.23-0.26, 3.1-3.3, before Select All, Print's emptying
+//     and the walks did less per calf; 1.54 vs 0.36 before its walks read
+//     in a read pass; 102 s when each number had a transaction of its own)
+//   Simmentaler grid, 2,000 calves, 201 pages, PDF   0.58-1.53  floor 0.56-1.22  1.04-1.26 (0.98-1.12)
+//   weights of 5,000 tagged animals, 685 pages, PDF  1.57-3.46  floor 0.97-2.49  1.02-2.18 (1.36-2.04)
 //     (5.08 vs 1.78 before report portions read in a read pass and a file
 //     kept the rows a view comes back to)
 //   before the floors laid out and painted pages, against reads alone:
