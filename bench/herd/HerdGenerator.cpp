@@ -110,6 +110,9 @@ constexpr std::array<Code, 4> ailments{
 constexpr std::array<Code, 4> treatments{
     {{"V01", "Multivalent vaccine"}, {"D01", "Dip"}, {"W01", "Dosing"}, {"A01", "Antibiotic"}}};
 constexpr std::array<Code, 3> userMarks{{{"SL", "To be sold"}, {"VT", "See the vet"}, {"SH", "Show animal"}}};
+// The feeding statuses a weighing records (the program folder's codes).
+constexpr std::array<Code, 4> feedStatuses{
+    {{"1", "Veld"}, {"2", "Creep feed"}, {"3", "Feedlot"}, {"4", "Planted pasture"}}};
 constexpr std::array<Code, 4> traits{
     {{"FRAM", "Frame"}, {"MUSC", "Muscling"}, {"LEGS", "Feet and legs"}, {"TEMP", "Temperament"}}};
 constexpr std::array<const char*, 8> noteTexts{"Calved without help",      "Treated for lameness",
@@ -208,19 +211,20 @@ class Generator {
     Generator(const HerdOptions& options)
         : options_(options),
           random_(options.seed * 0x2545F4914F6CDD1Dull + 7),
-          extra_(options.seed * 0x9E3779B97F4A7C15ull + 11) {
+          extra_(options.seed * 0x9E3779B97F4A7C15ull + 11),
+          later_(options.seed * 0xD1B54A32D192ED03ull + 13) {
         firstSeason_ = options.lastYear - options.years + 1;
         lastDay_ = rt::dayNumber(options.lastYear, 12, 31);
     }
 
     HerdSummary run() {
-        for (int f : {dict::file::ZTS01, dict::file::DBMONTH, dict::file::ZTB10, dict::file::ZTH10,
-                      dict::file::ZTG10, dict::file::ZTS20,   dict::file::ZTL10, dict::file::ZTV10,
-                      dict::file::ZTV11, dict::file::ZTT10,   dict::file::ZTT11, dict::file::ZTC10,
-                      dict::file::ZTC90, dict::file::ZTC15,   dict::file::ZTC16, dict::file::ZTA10,
-                      dict::file::ZTM10, dict::file::ZTP10,   dict::file::ZTP11, dict::file::ZTV20,
-                      dict::file::ZTC13, dict::file::ZTC40,   dict::file::ZTC41, dict::file::ZTG11,
-                      dict::file::ZTU10})
+        for (int f :
+             {dict::file::ZTS01, dict::file::DBMONTH, dict::file::ZTB10, dict::file::ZTH10, dict::file::ZTG10,
+              dict::file::ZTS20, dict::file::ZTL10,   dict::file::ZTV10, dict::file::ZTV11, dict::file::ZTT10,
+              dict::file::ZTT11, dict::file::ZTC10,   dict::file::ZTC90, dict::file::ZTC15, dict::file::ZTC16,
+              dict::file::ZTA10, dict::file::ZTM10,   dict::file::ZTP10, dict::file::ZTP11, dict::file::ZTV20,
+              dict::file::ZTC13, dict::file::ZTC40,   dict::file::ZTC41, dict::file::ZTG11, dict::file::ZTU10,
+              dict::file::ZKS15, dict::file::ZTB90,   dict::file::ZTB91, dict::file::ZTB92})
             writers_.emplace(f, std::make_unique<Writer>(f));
         writeCodes();
         plan();
@@ -236,6 +240,8 @@ class Generator {
         writeBirthGroups();
         writeBreedingGroups();
         writeAnimals();
+        writeFeedStatuses();
+        writeBreedingValues();
         HerdSummary summary;
         for (auto& [file, writer] : writers_) {
             writer->close();
@@ -722,6 +728,8 @@ class Generator {
             m.DAMMASS = a.damMass;
             m.DAMCALVINGNUMBER = animals_[a.dam - 1].lactation;
         }
+        feedStatus_ = day > a.born ? feedStatus(a, phase) : "";
+        m.FEEDSTATUS = feedStatus_;
         out(dict::file::ZTM10).add(m);
         a.previousMass = a.lastMass;
         a.lastMass = mass;
@@ -773,7 +781,18 @@ class Generator {
         p.CORRECTIONFACTOR = 1.0;
         p.PHASEINDEX = index;
         p.GROUPCODE = group;
+        p.FEEDSTATUS = feedStatus_;  // the phase weighing's
         out(dict::file::ZTP10).add(p);
+    }
+
+    // Calves run on the veld, some with creep feed; young bulls in the
+    // performance test go to the feedlot; grown animals graze veld or planted
+    // pasture.
+    std::string feedStatus(const Animal& a, std::uint16_t phase) {
+        const auto code = [](std::size_t i) { return std::string(feedStatuses[i].code); };
+        if (phase == 1 || phase == 2) return code(later_.chance(0.3) ? 1 : 0);
+        if ((phase == 3 || phase == 4) && a.sex != dict::sex::female && later_.chance(0.4)) return code(2);
+        return code(later_.chance(0.25) ? 3 : 0);
     }
 
     void treat(const Animal& a, DayNumber day, int ailment) {
@@ -938,6 +957,95 @@ class Generator {
         }
     }
 
+    // ---- added later: feeding statuses and breeding values -------------------------------
+
+    void writeFeedStatuses() {
+        for (const Code& c : feedStatuses) {
+            dict::ZKS15Record r{};
+            r.CODE = c.code;
+            r.DESCRIPTION = c.description;
+            out(dict::file::ZKS15).add(r);
+        }
+    }
+
+    // A third of the animals carry the national scheme's values and the
+    // BreedPlan group and interim runs' values, evaluated at the end of the
+    // last season; values spread around 0, accuracies from 30 to 90.
+    void writeBreedingValues() {
+        const auto value = [&](double spread) {
+            return std::round(100.0 * (later_.factor(spread) - 1.0)) / 100.0;
+        };
+        const auto accuracy = [&] { return static_cast<std::uint16_t>(later_.between(30, 90)); };
+        // A BreedPlan column: the value with its sign, right-aligned in
+        // `width`, with one decimal in five columns and none in four.
+        const auto column = [](double v, int width) {
+            if (std::abs(v) < (width >= 5 ? 0.05 : 0.5)) v = 0;  // no "-0"
+            char text[16];
+            std::snprintf(text, sizeof text, "%+*.*f", width, width >= 5 ? 1 : 0, v);
+            return std::string(text);
+        };
+        for (const Animal& a : animals_) {
+            if (!later_.chance(1.0 / 3)) continue;
+            dict::ZTB90Record b{};
+            b.ANIMALNUMBER = a.number;
+            b.DATE = lastDay_;
+            b.BIRTHDIRECT = value(2.0);
+            b.BIRTHDIRECTACC = accuracy();
+            b.BIRTHMATERNAL = value(1.0);
+            b.BIRTHMATERNALACC = accuracy();
+            b.CALFTEMPO = value(5.0);
+            b.CALFTEMPOACC = accuracy();
+            b.WEANDIRECT = value(8.0);
+            b.WEANDIRECTACC = accuracy();
+            b.WEANMATERNAL = value(5.0);
+            b.WEANMATERNALACC = accuracy();
+            b.YEARDIRECT = value(12.0);
+            b.YEARACC = accuracy();
+            b.MONTHDIRECT = value(15.0);
+            b.MONTHACC = accuracy();
+            b.FEEDCONVERSIONRATIO = value(0.3);
+            b.FCRACC = accuracy();
+            b.AVEARAGEDAILYGAIN = value(0.1);
+            b.ADGACC = accuracy();
+            b.KLEIBERRATIO = value(0.2);
+            b.KLBACC = accuracy();
+            b.SCROTUMCIRCUMFERENCE = a.sex == dict::sex::female ? 0.0 : value(1.0);
+            b.SCRACC = a.sex == dict::sex::female ? 0 : accuracy();
+            b.SHOULDERHEIGHT = value(2.0);
+            b.SHDACC = accuracy();
+            b.BODYLENGTH = value(3.0);
+            b.BODYLENGTHACC = accuracy();
+            out(dict::file::ZTB90).add(b);
+            // Both runs' records have the same fields.
+            const auto breedPlan = [&](auto g, int run) {
+                char id[24];
+                std::snprintf(id, sizeof id, "%-3s%-14s", breeds[static_cast<std::size_t>(a.breed)].code,
+                              a.code.c_str());
+                g.ANIMALNUMBER = a.number;
+                g.ANIMALID = id;
+                g.ANALYSISDATE = lastDay_;
+                g.BIRTHYEAR = std::to_string(a.birthYear % 100 + 100).substr(1);
+                g.SEX = a.sex == dict::sex::female ? "F" : "M";
+                g.ANIMALSTATUS = a.leaves ? "D" : "A";
+                g.REGISTRATIONSTATUS = dict::reg_class::isRegistered(a.regClass) ? "R" : "U";
+                g.CURRENTOWNED = a.leaves ? "N" : "Y";
+                g.BIRTHWEIGHTEBV = column(value(2.0), 5);
+                g.DAY200MILKEBV = column(value(3.0), 4);
+                g.DAY200GROWTHEBV = column(value(6.0), 4);
+                g.DAY400WEIGHTEBV = column(value(8.0), 4);
+                g.DAY600WEIGHTEBV = column(value(9.0), 4);
+                g.BIRTHWEIGHTACC = std::to_string(accuracy());
+                g.DAY200MILKACC = std::to_string(accuracy());
+                g.DAY200GROWTHACC = std::to_string(accuracy());
+                g.DAY400WEIGHTACC = std::to_string(accuracy());
+                g.DAY600WEIGHTACC = std::to_string(accuracy());
+                out(run).add(g);
+            };
+            breedPlan(dict::ZTB91Record{}, dict::file::ZTB91);
+            breedPlan(dict::ZTB92Record{}, dict::file::ZTB92);
+        }
+    }
+
     std::uint16_t classAt(const Animal& a, DayNumber day) const {
         if (a.sex == dict::sex::female)
             return a.lactation ? dict::animal_class::breedingCow : dict::calfClass(a.sex, a.born, day);
@@ -986,6 +1094,9 @@ class Generator {
     Random random_;
     // The draws of what was added to the herd later, so the rest stays as it was.
     Random extra_;
+    // Those of the feeding statuses and breeding values, added later still.
+    Random later_;
+    std::string feedStatus_;  // of the last weighing
     int firstSeason_ = 0;
     int minBirthYear_ = 99999;
     DayNumber lastDay_ = 0;
@@ -1003,6 +1114,19 @@ class Generator {
 struct FolderScope {
     std::filesystem::path previous = rt::currentFolder();
     ~FolderScope() { rt::setCurrentFolder(previous); }
+};
+
+// The feeding-status codes belong to the program folder, which the
+// benchmarks name in the data set's folder (nameProgramFiles): they are
+// written there, and the name the program had is given back.
+struct FeedStatusFile {
+    rt::FixedString<128> previous = dict::GLO::CS15;
+    explicit FeedStatusFile(const std::filesystem::path& folder) {
+        dict::GLO::CS15 = (folder / "ZkS15").string();
+    }
+    ~FeedStatusFile() { dict::GLO::CS15 = previous; }
+    FeedStatusFile(const FeedStatusFile&) = delete;
+    FeedStatusFile& operator=(const FeedStatusFile&) = delete;
 };
 
 }  // namespace
@@ -1049,6 +1173,7 @@ HerdSummary generateHerd(const std::filesystem::path& folder, const HerdOptions&
     std::filesystem::create_directories(folder, e);
     FolderScope scope;
     if (!rt::setCurrentFolder(folder)) throw HerdError("cannot use the folder " + folder.string());
+    FeedStatusFile feedStatuses(folder);
     Generator generator(options);
     HerdSummary summary = generator.run();
     // The herd is written as this program writes, so the set carries the

@@ -16,6 +16,12 @@
 //   treatments, notes, classifications with their trait scores, and the code
 //   files those records name (breeds, herds, birth groups, staff, left-herd
 //   reasons, ailments, treatments, traits and scores) and the settings record.
+// - Added later, each from draws of its own so that the records above stay
+//   as they were: breeding groups, user marks, birth notifications and
+//   varied yearly masses; then the feeding status of every weighing and
+//   phase record, and for a third of the animals the national scheme's
+//   breeding values (ZTB90) and the BreedPlan group and interim runs'
+//   (ZTB91, ZTB92).
 // - Every record is a valid record of its file: the keys the files declare
 //   unique stay unique, and every code a record names exists in its file.
 // - Written through the keyed-file driver, one transaction per file and batch,
@@ -23,7 +29,10 @@
 //   other files of the folder are left alone.
 //
 // The shared code files of the program folder (sexes, phases, ...) are not
-// written: they belong to the program folder, not to a data set.
+// written: they belong to the program folder, not to a data set. The one
+// exception is the feeding statuses (ZkS15), which the program ships empty:
+// they are written into the herd's folder, where the benchmarks name the
+// program's files.
 #pragma once
 
 #include <cstdint>

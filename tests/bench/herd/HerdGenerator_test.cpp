@@ -16,6 +16,7 @@
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/KeyedFile.h"
 #include "tests/support/DataSetFolderTest.h"
 
@@ -210,6 +211,50 @@ TEST_F(HerdGeneratorTest, WeighingsBreedingGroupsMarksAndNotificationsAreAsThePr
         }
     EXPECT_GT(toNotify, 0);
     EXPECT_EQ(summary.records.at("ZTG11"), groups.size());
+}
+
+// Every weighing after birth and every phase record carries a feeding status
+// of the codes written beside them (the phase record its weighing's), and a
+// third of the animals their breeding values of the three evaluations.
+TEST_F(HerdGeneratorTest, FeedingStatusesAndBreedingValuesAreThere) {
+    const auto named = GLO::CS15;
+    const herd::HerdSummary summary = herd::generateHerd(folder_, 900, 4, 4);
+    EXPECT_EQ(GLO::CS15, named);  // the program's name for the codes is given back
+    GLO::CS15 = (folder_ / "ZkS15").string();
+    std::set<std::string> codes;
+    for (const auto& c : readAll<ZKS15Record>(folder_, file::ZKS15)) codes.insert(text(c.CODE));
+    GLO::CS15 = named;
+    EXPECT_FALSE(codes.empty());
+    const auto animals = readAll<ZTC10Record>(folder_, file::ZTC10);
+    std::map<std::pair<std::uint32_t, std::int32_t>, std::string> fed;  // animal and day
+    for (const auto& m : readAll<ZTM10Record>(folder_, file::ZTM10)) {
+        const bool atBirth = m.RECORDDATE == animals.at(m.ANIMALNUMBER - 1).DATEOFBIRTH;
+        EXPECT_EQ(codes.count(text(m.FEEDSTATUS)), atBirth ? 0u : 1u) << text(m.FEEDSTATUS);
+        fed[{m.ANIMALNUMBER, m.RECORDDATE}] = text(m.FEEDSTATUS);
+    }
+    for (const auto& p : readAll<ZTP10Record>(folder_, file::ZTP10))
+        EXPECT_EQ(text(p.FEEDSTATUS), fed.at({p.ANIMALNUMBER, p.RECORDDATE}));
+
+    std::set<std::uint32_t> valued;
+    for (const auto& b : readAll<ZTB90Record>(folder_, file::ZTB90)) {
+        EXPECT_TRUE(valued.insert(b.ANIMALNUMBER).second) << "one record an animal";
+        EXPECT_EQ(b.DATE, summary.lastDay);
+        EXPECT_GE(b.BIRTHDIRECTACC, 30);
+        EXPECT_LE(b.BIRTHDIRECTACC, 90);
+    }
+    EXPECT_NEAR(static_cast<double>(valued.size()) / animals.size(), 1.0 / 3, 0.06);
+    const auto breedPlan = [&](const auto& runs) {
+        std::set<std::uint32_t> numbers;
+        for (const auto& g : runs) {
+            numbers.insert(g.ANIMALNUMBER);
+            // The animal's code in columns 4 to 17 of its identity, as the import finds it.
+            EXPECT_EQ(text(animals.at(g.ANIMALNUMBER - 1).ANIMALCODE), rt::clip(g.ANIMALID.str().substr(3, 14)));
+            EXPECT_EQ(g.ANALYSISDATE, summary.lastDay);
+        }
+        EXPECT_EQ(numbers, valued);
+    };
+    breedPlan(readAll<ZTB91Record>(folder_, file::ZTB91));
+    breedPlan(readAll<ZTB92Record>(folder_, file::ZTB92));
 }
 
 TEST_F(HerdGeneratorTest, TheManagersReadTheHerd) {
