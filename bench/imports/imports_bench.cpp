@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,6 +45,7 @@
 #include "inspections/Vlk07.h"
 #include "platform/classlib/HeadlessHost.h"
 #include "platform/runtime/Picture.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "shared/Globals.h"
 #include "shared/StraightWrite.h"
@@ -109,6 +111,14 @@ struct Herd {
         }
         storage::commit();
         animals.Close();
+        // The imports run into a herd without breeding values, as their floors do.
+        for (int file : {file::ZTB90, file::ZTB91, file::ZTB92}) {
+            storage::KeyedFile values(declarationFor(file));
+            if (values.open() || values.eraseAll() || values.close()) {
+                std::fprintf(stderr, "cannot empty %s\n", std::string(fileAt(file).label()).c_str());
+                std::exit(1);
+            }
+        }
         std::ofstream v(copies.root / "values.master", std::ios::binary), b(copies.root / "breedplan.master", std::ios::binary);
         b << std::string(20, ' ') << "G15/03/24\r\n";
         for (std::uint32_t n = 1; n <= kAnimals; ++n) {
