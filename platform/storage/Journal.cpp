@@ -24,6 +24,7 @@
 #include "platform/storage/Integrity.h"
 #include "platform/storage/JournalWrite.h"
 #include "platform/storage/RandomId.h"
+#include "platform/storage/UndoColumns.h"
 
 namespace storage {
 namespace {
@@ -377,12 +378,18 @@ void UndoLog::record(sqlite3* db, int op, const char* name, sqlite3_int64 oldKey
     // An update keeps the old values of the columns it changes that the
     // row's undo does not hold yet (a column not held is unchanged so far,
     // so its old value here is the one the transaction found).
+    // Where the writer named the columns its statement sets, only those are
+    // looked at.
+    const std::vector<int>* told = op == SQLITE_UPDATE ? detail::UndoColumns::of(db) : nullptr;
     auto holdChanged = [&](std::string& held) {
         if (held.empty()) {
             held += changedTag;
             held.append(bitmapBytes(columns), '\0');
         }
-        for (int i = 0; i < columns; ++i) {
+        const int count = told ? static_cast<int>(told->size()) : columns;
+        for (int k = 0; k < count; ++k) {
+            const int i = told ? (*told)[static_cast<std::size_t>(k)] : k;
+            if (i < 0 || i >= columns) continue;
             char& bits = held[1 + static_cast<std::size_t>(i) / 8];
             const auto bit = static_cast<char>(1u << (i % 8));
             if (bits & bit) continue;

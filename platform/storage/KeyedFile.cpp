@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "platform/runtime/Text.h"
@@ -26,6 +27,7 @@
 #include "platform/storage/PathLookup.h"
 #include "platform/storage/ReadPass.h"
 #include "platform/storage/RewrittenVersions.h"
+#include "platform/storage/UndoColumns.h"
 
 namespace storage {
 namespace {
@@ -38,6 +40,9 @@ constexpr const char* metaSchema =
 constexpr std::string_view tableSeparator = "\\!";
 constexpr const char* singleTable = "records";
 constexpr std::chrono::milliseconds statementWait{5000};
+// A table's columns: rid, ver, then the record's columns, then its blobs.
+constexpr int versionColumn = 1;
+constexpr int firstRecordColumn = 2;
 
 // The stored definitions of the two tables of ours, exactly as SQLite keeps them.
 constexpr const char* tablesSql =
@@ -1236,6 +1241,10 @@ int KeyedFile::assign(int key, const unsigned char* rangeImage, int rangeCompone
     int index = 1;
     for (int column : set) layout_.bind(s, index++, columns[static_cast<std::size_t>(column)], valuesImage);
     bindSelection(s, index, key, rangeImage, rangeComponents, condition);
+    // The table's columns the statement sets: the version and the fields'.
+    std::vector<int> written{versionColumn};
+    for (int column : set) written.push_back(firstRecordColumn + column);
+    const detail::UndoColumns told(connection_->db(), written);
     if (int rc = stepWrite(s)) return rc;
     changed = static_cast<long>(sqlite3_changes(connection_->db()));
     return ok();
@@ -1343,6 +1352,16 @@ int KeyedFile::put() {
     }
     sqlite3_bind_int64(s, param + 1, currentRid_);
     if (watched_) sqlite3_bind_int64(s, param + 2, currentVer_);
+    // A write of a few columns sets only those and the version (and the blobs).
+    std::vector<int> written;
+    if (!whole) {
+        written.push_back(versionColumn);
+        for (std::size_t i : changed) written.push_back(firstRecordColumn + static_cast<int>(i));
+        for (std::size_t b = 0; b < layout_.blobFields().size(); ++b)
+            written.push_back(firstRecordColumn + static_cast<int>(columns.size() + b));
+    }
+    std::optional<detail::UndoColumns> told;
+    if (!whole) told.emplace(connection_->db(), written);
     if (int rc = stepWrite(s)) return rc;
     if (sqlite3_changes(connection_->db()) == 0) {
         if (!watched_) return fail(NoRecord);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/storage/Journal.h"
+#include "platform/storage/UndoColumns.h"
 
 namespace {
 
@@ -88,6 +89,46 @@ TEST_F(UndoLogTest, EveryMixOfChangesIsUndoneToTheRowsFound) {
     for (const auto& work : cases) {
         SCOPED_TRACE(work.front());
         undo(logged(work));
+        EXPECT_EQ(dump(), found_);
+    }
+}
+
+// A writer that names the columns its statement sets has them looked at
+// alone; the undo puts back the rows found all the same.
+TEST_F(UndoLogTest, TheColumnsAWriterNamesAreUndoneAsAnyOthers) {
+    struct Step {
+        std::string sql;
+        std::vector<int> columns;  // named by the writer; none: every column compared
+    };
+    const std::vector<std::vector<Step>> cases = {
+        {{"UPDATE records SET ver = ver + 1, name = 'Ann' WHERE rid = 1", {1, 3}}},
+        // named out of the table's order, one of them unchanged
+        {{"UPDATE records SET ver = ver + 1, note = x'05', mass = 250.5 WHERE rid = 1", {1, 5, 4}}},
+        // the same row again by a writer naming other columns, then by one naming none
+        {{"UPDATE records SET ver = ver + 1, name = 'Ann' WHERE rid = 1", {1, 3}},
+         {"UPDATE records SET ver = ver + 1, mass = 7 WHERE rid = 1", {1, 4}},
+         {"UPDATE records SET ver = ver + 1, code = 'Q' WHERE rid = 1", {}}},
+        // many rows by one statement, then one of them deleted: it comes back whole
+        {{"UPDATE records SET ver = ver + 1, code = code || '2' WHERE rid <= 3", {1, 2}},
+         {"DELETE FROM records WHERE rid = 3", {}}},
+    };
+    for (const auto& work : cases) {
+        SCOPED_TRACE(work.front().sql);
+        storage::UndoLog log;
+        log.attach(db_);
+        exec("BEGIN");
+        for (const Step& step : work) {
+            if (step.columns.empty()) {
+                exec(step.sql);
+            } else {
+                const storage::detail::UndoColumns told(db_, step.columns);
+                exec(step.sql);
+            }
+        }
+        exec("COMMIT");
+        log.detach(db_);
+        ASSERT_FALSE(log.failed());
+        undo(log.serialize());
         EXPECT_EQ(dump(), found_);
     }
 }
