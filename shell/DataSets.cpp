@@ -292,6 +292,8 @@ public:
         window[delete_].tip = "Delete the highlighted dataset";
         listDelete_ = window.add(ControlType::Button, "?Delete:2", "&Delete");
         window[listDelete_].tip = "Delete the reference to the highlighted data set";
+        // The list's own delete is never usable: not shown as a second, dead Delete beside the first.
+        window.hide(listDelete_);
         wait_ = window.add(ControlType::Text, "?WaitText", "Doing File Integrity checks ...");
         window.hide(wait_);
         const int sheet = window.add(ControlType::Sheet, "?CurrentTab");

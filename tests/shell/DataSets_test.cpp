@@ -127,6 +127,7 @@ TEST_F(DataSetList, ClosingWithoutAChoiceActivatesTheHighlightedOrAFirstSet) {
 TEST_F(DataSetList, DeleteAsksThenMarksTheSetRemoved) {
     addSets(2);
     Window& w = open();
+    EXPECT_FALSE(host.visible(w, "?Delete:2"));  // the list's own delete, never usable, is not shown
     messages.answer("No");
     host.press(w, "?Delete");
     EXPECT_EQ(numbers(w), (std::vector<std::string>{"1", "2"}));
