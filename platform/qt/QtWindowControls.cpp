@@ -50,6 +50,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/qt/KeyCodes.h"
 #include "platform/qt/ListModel.h"
@@ -125,6 +126,91 @@ bool isWide(ControlType t) {
 bool stretches(ControlType t) {
     return t == ControlType::List || t == ControlType::Text;
 }
+
+// The closing row of buttons, right-aligned, going on in a further row where
+// the window is too narrow for all of them: a button is never narrower than
+// its text (a list with a score of buttons, and longer Afrikaans texts, would
+// otherwise have them cut).
+class ButtonRows : public QLayout {
+  public:
+    explicit ButtonRows(int spacing) { setSpacing(spacing); }
+    ~ButtonRows() override {
+        while (QLayoutItem* item = takeAt(0)) delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.push_back(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int index) const override {
+        return index >= 0 && index < count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+    }
+    QLayoutItem* takeAt(int index) override {
+        if (index < 0 || index >= count()) return nullptr;
+        QLayoutItem* item = items_[static_cast<std::size_t>(index)];
+        items_.erase(items_.begin() + index);
+        return item;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+    // One row of every button; at the least, the widest button.
+    QSize sizeHint() const override {
+        int width = 0, height = 0;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            width += (width ? spacing() : 0) + item->sizeHint().width();
+            height = std::max(height, item->sizeHint().height());
+        }
+        const QMargins m = contentsMargins();
+        return {width + m.left() + m.right(), height + m.top() + m.bottom()};
+    }
+    QSize minimumSize() const override {
+        QSize least;
+        for (QLayoutItem* item : items_)
+            if (!item->isEmpty()) least = least.expandedTo(item->sizeHint());
+        const QMargins m = contentsMargins();
+        return least + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+
+  private:
+    // Lays the buttons out in rows that fit `rect`, each row right-aligned;
+    // the height they take.
+    int arrange(const QRect& rect, bool place) const {
+        const QRect area = rect.marginsRemoved(contentsMargins());
+        std::vector<std::vector<QLayoutItem*>> rows(1);
+        int used = 0;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            const int w = item->sizeHint().width();
+            if (!rows.back().empty() && used + spacing() + w > area.width()) {
+                rows.emplace_back();
+                used = 0;
+            }
+            used += (rows.back().empty() ? 0 : spacing()) + w;
+            rows.back().push_back(item);
+        }
+        int y = area.y();
+        for (const auto& row : rows) {
+            int width = 0, height = 0;
+            for (QLayoutItem* item : row) {
+                width += (width ? spacing() : 0) + item->sizeHint().width();
+                height = std::max(height, item->sizeHint().height());
+            }
+            int x = area.x() + std::max(0, area.width() - width);
+            for (QLayoutItem* item : row) {
+                if (place) item->setGeometry(QRect(QPoint(x, y), QSize(item->sizeHint().width(), height)));
+                x += item->sizeHint().width() + spacing();
+            }
+            y += height + (row.empty() ? 0 : spacing());
+        }
+        const QMargins m = contentsMargins();
+        return y - area.y() - (rows.empty() ? 0 : spacing()) + m.top() + m.bottom();
+    }
+
+    std::vector<QLayoutItem*> items_;
+};
 
 // The widest text an @sN picture takes, 0 when the picture says nothing.
 int pictureWidth(const std::string& picture) {
@@ -281,8 +367,7 @@ void QtWindow::buildContainer(QWidget* container, int parent) {
     placePrompt();
     if (!stretchy) outer->addStretch(1);
     if (!buttons.empty()) {
-        auto* line = new QHBoxLayout;
-        line->addStretch(1);
+        auto* line = new ButtonRows(outer->spacing() >= 0 ? outer->spacing() : 6);
         for (int id : buttons) line->addWidget(makeControl(window_[id], container));
         outer->addLayout(line);
     }

@@ -184,8 +184,11 @@ void QtWindow::growToContent() {
     if (!sub_ || !content_ || !content_->layout() || sub_->isMaximized() || sub_->isMinimized()) return;
     content_->layout()->activate();
     const QMargins edge = sub_->contentsMargins();
-    QSize least = content_->minimumSizeHint().expandedTo(content_->minimumSize()) +
-                  QSize(edge.left() + edge.right(), edge.top() + edge.bottom());
+    QSize least = content_->minimumSizeHint().expandedTo(content_->minimumSize());
+    // Rows that wrap (the closing buttons) need the height they take at the width the window has.
+    if (content_->layout()->hasHeightForWidth())
+        least.setHeight(std::max(least.height(), content_->layout()->totalHeightForWidth(content_->width())));
+    least += QSize(edge.left() + edge.right(), edge.top() + edge.bottom());
     // Never more than the area has: fitInside would take it back at once, each time.
     if (mdi_ && !mdi_->viewport()->size().isEmpty()) least = least.boundedTo(mdi_->viewport()->size());
     if (sub_->width() < least.width() || sub_->height() < least.height()) {
@@ -388,7 +391,10 @@ void QtWindow::syncList(Control& c, View& v) {
             table->setColumnHidden(static_cast<int>(i), column.width <= 0);
             if (column.width <= 0) continue;
             const int beside = column.icon || column.transparentIcon ? icon : 0;
-            const int width = std::max(24, column.width * unit / 4 + 8) + beside;
+            int width = std::max(24, column.width * unit / 4 + 8) + beside;
+            // A heading is never cut (an Afrikaans one is often longer than the English it replaces).
+            if (column.hasHeading)
+                width = std::max(width, table->horizontalHeader()->sectionSizeHint(static_cast<int>(i)));
             table->setColumnWidth(static_cast<int>(i), width);
             // The width asked for, not the one shown: the last column
             // stretches over a window already sized, and counting that would

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -109,6 +110,20 @@ TEST_F(AnimalsOnScreen, TheListCountsChangesTabChoosesByTheFemalesMenuAndOpensTh
 
     const QImage picture = host.frame()->grab().toImage();
     EXPECT_TRUE(picture.save("animals-list.png"));
+
+    // Each of the list's score of buttons shows its whole text, and each heading too.
+    for (QPushButton* button : host.find(*list)->content()->findChildren<QPushButton*>()) {
+        if (button->isVisible()) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+    }
+    QHeaderView* headings = rows->horizontalHeader();
+    for (int i = 0; i < headings->count(); ++i) {
+        if (!headings->isSectionHidden(i)) {
+            EXPECT_GE(headings->sectionSize(i), headings->sectionSizeHint(i))
+                << rows->model()->headerData(i, Qt::Horizontal).toString().toStdString();
+        }
+    }
 
     // The form on the highlighted heifer, and Cancel back to the list.
     QTest::mouseClick(host.widget(*list, "?Change"), Qt::LeftButton);
