@@ -560,9 +560,10 @@ int FileManager::insert(bool report) {
                                                          : readInteger(field, Buffer() + field.offset) == 0);
             }
         if (numbered) {
+            // Numbering adds the record as the buffer holds it: written once,
+            // with one commit, not added and then written again unchanged.
             if (int n = numberRecord(report)) return n;
-            toFile();
-            rc = file_->put();
+            rc = storage::NoError;
         } else {
             toFile();
             rc = file_->add();
