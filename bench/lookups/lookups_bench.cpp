@@ -688,3 +688,22 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // ViewOneCalvings): about 30% opening its ten files (each open still checks the file's schema and takes its
 // share lock), 30% the walk and the copying into the work files, the rest the window and its three lists.
 // The floor reads already open files with one join.
+//
+// 18 December 2026, early (Release; load 9-18 with other helpers' builds; CPU ms, wall in brackets): the
+// history windows open in a read pass (each file's shared lock taken once for the opening, not at every
+// statement: SQLite's lock, file-size and hot-journal checks were a third of the opening), a file's table
+// and index definitions are compared once per process while its birth and schema cookie stay the same, and
+// a write names the columns it sets to the undo log (which compared every column of every changed row).
+//
+//   case                              before         after                  floor       ratio now  (target ≤ 2×)
+//   breed code changed, 15,788        —              424 (667)              366 (576)   1.2×       met
+//   colour code changed               824 (2,988)    308-416 (489-1,779)    241-247     1.3-1.7×   met
+//   ViewOneCalvings opened            9.7 (load 9)   7.3-8.8                0.25        ≈ 30×      not met
+//   ViewOneProgeny opened             7.3 (load 9)   5.7-6.1                0.25        ≈ 24×      not met
+//
+// What is left of the calvings window's opening (a profile of 300 openings): 37% the walk (reading each
+// calving's calves and phase records, finding each calf's number, inserting the work rows), 31% opening
+// the files (of it 11% building each file's record layout on the new thread and 6% binding its fields,
+// 10% the three statements an open still runs: the schema cookie, the layout's row, the transaction row),
+// 15% closing (10% emptying the two work files the window filled), 11% the three lists' first pages. The
+// floor opens nothing, empties nothing and reads with one join.

@@ -119,6 +119,32 @@
 // main at the start of the round measured in the same hour; the five "after"
 // runs were spread over an hour (load 5-15), and the floor swung as much.
 //
+// 18 December 2026, early (Release; load 15-18 with other helpers' builds;
+// CPU ms; a full run of the bench, then the three cases alone): the group
+// weighing writes each animal once (its re-posted summary goes into the
+// save's own write; the dam is read through the alias so the animal file
+// stays on the animal), and a write names the columns it sets to the undo
+// log, which no longer copies every column of each rewritten row.
+//
+//   case                                          system        floor         ratio
+//   StockRegister update, 50k animals             74.3          67.9          1.1
+//   AutoUpdateGroups, 50k animals                 118           73.7          1.6
+//   ChangeBirthGroups, 2,533 animals              40.4          59.8          0.7
+//   WeighGroups fill, 2,285 rows                  102           45.9          2.2
+//   PerformanceIndexes fill, 2,057 rows           145           107           1.4
+//   Paddock group shift, 2,000 animals            91.6          74.5          1.2
+//   GroupBreeding, 1,000 cows                     77.5-80.5     41.8-44.1     1.8-1.9   (was 2.7)
+//   CertifyCalf "&Finished", 500 cows             50.7-51.1     23.0-26.6     1.9-2.2   (was 2.6)
+//   EditAutoMass "&Finished", 2,000 rows          240-465       110-189       2.2-2.5   (was 2.4-2.7)
+//   CyclesGraphs counts, 50k animals              36.2          24.2          1.5
+//
+// What the group weighing's save still spends over the floor (a profile):
+// each row reads whole records (the animal by number, its dam by code, every
+// weighing; a fifth of the save is unpacking a hundred columns of a record
+// where the floor reads four), and the dam by code compares text through our
+// collation. CertifyCalf's Finished likewise: 40% is the 500 cows' whole
+// records read by number.
+//
 //   build/bench/records/bench_records
 #include <benchmark/benchmark.h>
 

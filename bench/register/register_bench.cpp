@@ -104,6 +104,31 @@
 // filter passes over departed animals (2, 4, 7), as the floor's do; the new
 // animal's save moved with the load (1.8 a round ago) and was not profiled.
 //
+// A sixth round (18 December 2026, early; Release; load 15-17 with other
+// helpers' builds; CPU ms, wall in brackets), after a write named the columns
+// it sets to the undo log and an insert whose number is given on insert
+// wrote the record once (it was added to take the number, then written again
+// unchanged: two synced commits, half of the new animal's save):
+//
+//   case                                    system          floor          ratio
+//   Animals first page, 1k, tabs 1-12       0.4-4.6              —          (target: <= 5 ms, flat)
+//   Animals first page, 10k, tabs 1-12      0.6-4.3              —
+//   Animals first page, 50k, tabs 1-12      0.3-11.1             —
+//   Animals first page, 100k, tabs 1-12     0.6-17.2             —
+//   Head count, 50k, tabs 1 / 4 / 10 / 11   16.6/7.2/15.2/15.8   16.5/15.0/16.5/14.2   1.0/0.5/0.9/1.1
+//   Head count, 100k, tabs 1 / 4 / 10 / 11  31.2/15.4/46.5/38.2  34.5/32.2/35.9/29.8   0.9/0.5/1.3/1.3
+//   EditAnimals OK, changed animal          11.2-18.7 (52-63)  6.7-10.5 (40-57)  1.7-1.8 (target <= 2)
+//   EditAnimals OK, new animal, before      11.3 (35.2)     5.0 (17.6)     2.3
+//   EditAnimals OK, new animal, after       6.4 (16.4)      4.5 (19.4)     1.4
+//   NonHerdAnimals delete                   34.7 (206)      34.7 (199)     1.0
+//   UpdateCalvingSeasonResults (50k herd)   90.4            68.4           1.3
+//   QuickIntake, 100 calves                 1,119 (6,725)   1,291 (6,409)  0.9
+//   AnimalGraphs, 10k / 100k animals        10.6 / 69.8     6.0 / 65.2     1.8 / 1.1
+//
+// The first pages above 5 ms are again the 50k and 100k tabs whose order's
+// filter passes over departed animals (2, 4, 7), at a load twice the last
+// round's.
+//
 // On a quiet machine the first page took 3-4 ms in every tab at 1k and 10k
 // (the Herd, Breed and Breeding Group tabs took 0.1-1 s at 10k until the
 // order's filter went to the animal file instead of the joined rows, and the
