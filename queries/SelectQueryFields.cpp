@@ -38,6 +38,10 @@ class SelectQueryFieldsWindow : public classlib::WindowManager {
 
     void OpenFiles() override {
         lists_.emplace(*this, files_, columns_, classlib::LocatorKind::Incremental, ColumnsShown::OfHighlightedFile);
+        // Asked to choose, the column goes back in the buffer: this use of the
+        // file returns a record, so closing it does not put back the caller's.
+        if (Request == classlib::SelectRecord)
+            dict::relate(dict::file::ZTQ01).Me().UseFile(classlib::use_type::Returns);
         // Only a column is chosen: a double-click on a file does nothing.
         lists_->fileList->TakeKey = [](int key) {
             return key == classlib::Key::MouseLeft2 || key == classlib::Key::Insert || key == classlib::Key::Delete;

@@ -7,6 +7,8 @@
 #include "platform/classlib/Window.h"
 #include "platform/runtime/Date.h"
 #include "queries/Queries.h"
+#include "shared/ProgramServices.h"
+#include "dictionary/Vlk01.h"
 #include "tests/queries/QueriesTest.h"
 
 namespace {
@@ -240,3 +242,27 @@ TEST_F(EditQueriesTest, EachLineComposesItsConditionFromWhatWasTyped) {
 }
 
 }  // namespace
+
+// The program names each procedure as its window opens, so the file manager
+// keeps the form's use of the column file apart from the picker's: the column
+// chosen there must still reach the form's line.
+TEST_F(EditQueriesTest, UnderTheProgramsProcedureNamesAColumnPickedReachesTheLine) {
+    const classlib::WindowServices previous = shared::useProgramServices(*vlk01::sharedErrors(), nullptr);
+    host_.start(vlk06::ViewMainQuery);
+    classlib::Window& catalogue = host_.window("Queries");
+    host_.press(catalogue, "?INSERT");
+    classlib::Window& f = host_.window("Record Will Be Added");
+    host_.type(f, "?Q10:QUERYDESCRIPTION", "Picked");
+    host_.press(f, "?INSERT:3");
+    cell(f, "Nme");  // no such field: the picker
+    classlib::Window& picker = host_.window("Select a Column for the Query");
+    host_.press(picker, "?SELECT:2");
+    host_.settle();
+    cell(f, "Picked column", Key::Enter);
+    const auto names = stored(dict::file::ZTQ11, "Q11:FIELDNAME", "Q11:QUERYAUTONUMBER", "2");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_FALSE(names[0].empty());
+    host_.press(f, "?OK");
+    host_.press(catalogue, "?CLOSE");
+    classlib::windowServices() = previous;
+}
