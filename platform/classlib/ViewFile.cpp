@@ -293,6 +293,22 @@ void ViewFile::setOrder(SortOrder order) {
     temporaryStale_ = true;
 }
 
+namespace {
+// The order a data file's position was taken in: its first byte holds the
+// order + 1 (storage::KeyedFile::position and reset); -2 for no position.
+int positionOrder(const std::string& position) {
+    return position.empty() ? -2 : static_cast<unsigned char>(position[0]) - 1;
+}
+// The same record's place in file order, as the temporary order keeps places,
+// of a position taken in any order: the order byte, then the row id.
+std::string filePlace(const std::string& position) {
+    if (position.size() < 1 + sizeof(std::int64_t)) return position;
+    std::string place = position.substr(0, 1 + sizeof(std::int64_t));
+    place[0] = 0;
+    return place;
+}
+}  // namespace
+
 // ---- the temporary order -------------------------------------------------------------
 
 // The key a write finds its record again by (findBuffer): the order's own, or
@@ -387,7 +403,9 @@ std::vector<ViewRow> ViewFile::readTemporary(const ViewRow* from, int count, boo
         i = range.empty() ? (forward ? 0 : size - 1)
                           : forward ? static_cast<std::ptrdiff_t>(bound(range, false))
                                     : static_cast<std::ptrdiff_t>(bound(range, true)) - 1;
-    } else if (const auto at = entryAt_.find(from->anchor); at != entryAt_.end()) {
+    } else if (const auto at = entryAt_.find(filePlace(from->anchor)); at != entryAt_.end()) {
+        // The row's own record, wherever its place was taken (a row just
+        // written is placed by its key): never read again beside itself.
         i = static_cast<std::ptrdiff_t>(at->second);
         if (!inclusive) i += forward ? 1 : -1;
     } else {
@@ -435,14 +453,6 @@ bool ViewFile::seek(const ViewRow& from) {
         setFieldText(declared[static_cast<std::size_t>(fields_[i])], file_.record(), from.fields[i]);
     return file_.setFromRecord(key_) == 0;
 }
-
-namespace {
-// The order a data file's position was taken in: its first byte holds the
-// order + 1 (storage::KeyedFile::position and reset); -2 for no position.
-int positionOrder(const std::string& position) {
-    return position.empty() ? -2 : static_cast<unsigned char>(position[0]) - 1;
-}
-}  // namespace
 
 std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward, bool inclusive) {
     std::vector<ViewRow> out;

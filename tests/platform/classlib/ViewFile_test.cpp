@@ -135,7 +135,8 @@ TEST_F(RealFile, AnOrderNoKeyGivesIsKeptByTheViewAndStillReadAPageAtATime) {
     ViewFile::setFieldText(colourFields[2], file->record(), "28");
     ASSERT_EQ(view->put(), 0);
     const ViewRow written = view->current();
-    EXPECT_EQ(codes(view->read(&written, 2, true)), (std::vector<std::string>{"100", "104"}));
+    EXPECT_EQ(codes(view->read(&written, 2, true, true)), (std::vector<std::string>{"100", "104"}));
+    EXPECT_EQ(codes(view->read(&written, 2, true)), (std::vector<std::string>{"104", "134"}));
     view->setRange({"5"});
     EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"105", "135", "165"}));
     EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"165", "135", "105"}));
@@ -169,6 +170,21 @@ TEST_F(RealFile, AnOrderNoKeyGivesTurnsRoundWithoutReadingTheFileAgain) {
     view->setOrder({{2, false}});  // and round again
     EXPECT_EQ(codes(view->read(&ascending.front(), 100, true, true)), codes(ascending));
     EXPECT_EQ(view->read(nullptr, 100, true).size(), 31u);  // starting over
+}
+
+// A row changed in place in an order no key gives is read on from where it
+// stands, once: neither page around it holds it a second time.
+TEST_F(RealFile, ARowWrittenInAnOrderNoKeyGivesIsNotReadTwice) {
+    for (const auto& [code, uses] : {std::pair{"A", 1}, {"B", 2}, {"C", 2}, {"D", 3}}) add(code, "x", uses);
+    view->setOrder({{2, false}});
+    const auto rows = view->read(nullptr, 10, true);
+    ASSERT_EQ(codes(rows), (std::vector<std::string>{"A", "B", "C", "D"}));
+    view->load(rows[2]);
+    ViewFile::setFieldText(colourFields[1], file->record(), "changed");
+    ASSERT_EQ(view->put(), 0);
+    const ViewRow written = view->current();
+    EXPECT_EQ(codes(view->read(&written, 5, false)), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(codes(view->read(&written, 5, true, true)), (std::vector<std::string>{"C", "D"}));
 }
 
 TEST_F(RealFile, ReadingLeavesTheBufferAloneAndLoadingGivesTheWholeRecord) {
