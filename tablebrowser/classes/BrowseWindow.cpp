@@ -234,7 +234,10 @@ class BrowseWindow : public classlib::WindowManager {
         // The list enables the change and delete buttons whenever it shows a
         // row: it gets only those the browse object's options allow.
         browse_->SetButtons(insert_, browser_.ALLOWCHANGE ? edit_ : 0, browser_.ALLOWDELETE ? delete_ : 0, 0);
-        browse_->HeaderSort = browser_.COLUMNSORTING != 0;
+        // Every table shares this window's name, so a heading clicked in one
+        // table would come back in the next: the list opens in its key order
+        // and takes heading clicks only once it is open (see Init).
+        browse_->HeaderSort = false;
         // Ctrl+F asks what to find in the list's column, F3 finds the next match.
         window.addAlert(classlib::Key::ctrl('F'));
         window.addAlert(classlib::Key::F(3));
@@ -255,6 +258,7 @@ class BrowseWindow : public classlib::WindowManager {
     Level Init() override {
         const Level level = WindowManager::Init();
         if (level != Level::Benign) return level;
+        browse_->HeaderSort = browser_.COLUMNSORTING != 0;
         // The table's columns come after the window's texts are translated:
         // every table shares this window's layout, and its headings are the
         // fields' names, which no language changes.

@@ -8,6 +8,7 @@
 
 #include "dictionary/Records.h"
 #include "platform/classlib/WindowEvents.h"
+#include "platform/runtime/IniClass.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
 #include "tablebrowser/tool/RegisterDictionary.h"
 #include "tablebrowser/tool/TableBrowserLinks.h"
@@ -270,6 +271,26 @@ TEST_F(BrowseWindowTest, TheFilterEditorKeepsNamedTextsInAFileOfItsTitle) {
     windows.press(windows.window("Filter: ZtG11/x"), "?CANCELBUTTON");
     EXPECT_EQ(0, result);
     EXPECT_EQ("C10:SEX = 1", text);
+}
+
+// Every table's window has the same name, so a heading clicked in one
+// opening must not order the next one (of this table or another).
+TEST_F(BrowseWindowTest, AHeadingClickedInOneOpeningDoesNotOrderTheNext) {
+    rt::IniClass settings((folder_ / "headings.INI").string());
+    rt::IniClass* const previous = classlib::windowServices().settings;
+    classlib::windowServices().settings = &settings;
+    windows.start([this] { browser("ZTC10").BROWSE(); });
+    classlib::Window& animals = windows.window("ZtC10");
+    windows.header(animals, "?LIST", 2);  // the animal code
+    EXPECT_EQ((std::vector<std::string>{"2", "3", "1"}), column(windows.rows(animals, "?LIST"), 0));
+    windows.close(animals);
+    windows.start([this] { browser("ZTC10").BROWSE(); });
+    classlib::Window& again = windows.window("ZtC10");
+    EXPECT_EQ((std::vector<std::string>{"1", "2", "3"}), column(windows.rows(again, "?LIST"), 0));
+    windows.header(again, "?LIST", 2);  // headings still sort once the window is open
+    EXPECT_EQ((std::vector<std::string>{"2", "3", "1"}), column(windows.rows(again, "?LIST"), 0));
+    windows.close(again);
+    classlib::windowServices().settings = previous;
 }
 
 TEST_F(BrowseWindowTest, EachColumnsWidthIsKeptInTheTablesBrowseSettingsAndAHiddenColumnOpensHidden) {
