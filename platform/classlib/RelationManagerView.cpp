@@ -51,7 +51,11 @@ void RelationManagerView::anchorBuffer() {
     storage::KeyedFile& file = *file_.File();
     const std::vector<unsigned char> image(file_.Buffer(), file_.Buffer() + file_.RecordLength());
     row.anchor.clear();
-    if (rows_->key() >= 0 && file.setFromRecord(rows_->key()) == 0)
+    // An order no key gives finds its rows by their records: any key's place does.
+    const int key = rows_->key() >= 0                                             ? rows_->key()
+                    : rows_->temporaryOrder() && !file.declaration().keys.empty() ? 0
+                                                                                  : -1;
+    if (key >= 0 && file.setFromRecord(key) == 0)
         while (file.next() == 0)
             if (std::memcmp(file.record(), image.data(), image.size()) == 0) {
                 row.anchor = file.position();

@@ -393,9 +393,9 @@ std::size_t ViewFile::bound(const std::vector<std::string>& values, bool upper) 
 }
 
 std::vector<ViewRow> ViewFile::readTemporary(const ViewRow* from, int count, bool forward, bool inclusive) {
-    // A list starting over, or a row just written (it has no place yet), sees
-    // the file as it is now.
-    if (temporaryStale_ || !from || from->anchor.empty()) buildTemporary();
+    // A list starting over, or a row just written (placed by a key, or not yet
+    // at all), sees the file as it is now.
+    if (temporaryStale_ || !from || positionOrder(from->anchor) != -1) buildTemporary();
     const auto size = static_cast<std::ptrdiff_t>(entries_.size());
     const std::vector<std::string> range(range_.begin(), range_.begin() + static_cast<std::ptrdiff_t>(std::min(range_.size(), order_.size())));
     std::ptrdiff_t i = 0;

@@ -425,3 +425,26 @@ TEST_F(RelationList, ARecordAFormAddsThroughItsOwnViewIsListedOnceWhereverItSort
     }
     host.close(w);
 }
+
+// A row changed through the relation manager in an order no key gives (a
+// heading clicked) is read on from where it stands, once.
+TEST_F(RelationList, ARowChangedInAnOrderNoKeyGivesIsNotListedTwice) {
+    HerdFiles files(errors);
+    ASSERT_EQ(files.herdRelate.Open(), 0);
+    RelationManagerView view(files.herdRelate, {0, 1});
+    view.setOrder({{1, false}});  // by name
+    const std::vector<ViewRow> rows = view.read(nullptr, 10, true);
+    ASSERT_EQ(rows.size(), 2u);
+    view.load(rows[1]);
+    std::memcpy(files.herd.name, "Herd H2 changed     ", 20);
+    ASSERT_EQ(view.put(), 0);
+    const ViewRow written = view.current();
+    auto codes = [](const std::vector<ViewRow>& read) {
+        std::vector<std::string> out;
+        for (const ViewRow& r : read) out.push_back(r.fields.at(0));
+        return out;
+    };
+    EXPECT_EQ(codes(view.read(&written, 5, false)), std::vector<std::string>{"H1"});
+    EXPECT_EQ(codes(view.read(&written, 5, true, true)), std::vector<std::string>{"H2"});
+    files.herdRelate.Close();
+}
