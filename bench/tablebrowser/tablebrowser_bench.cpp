@@ -48,6 +48,14 @@
 // * from a run of those cases alone at 02:20 (load 15): in the full run's
 //   single iterations at load 22 the 100k click gave 229 ms, the build 107 ms
 //   against its floor's 78 ms (1.4x).
+//
+// The first-page and no-key cases again at 03:32 UTC on a quiet machine (load
+// 3.7 -> 3.3), CPU ms at 1k / 10k / 100k: browse key 2.87 / 2.86 / 3.16; typed
+// filter 50 % 2.87 / 3.34 / 3.95, 10 % 4.80 / 4.84 / 4.53, 1 % 7.96 / 7.96 /
+// 8.98; panel 50 % 3.40 / 3.46 / 4.20, 10 % 3.97 / 4.00 / 4.87, 1 % 6.44 /
+// 8.04 / 8.42; typed equality on the key's first component 2.96 / 3.38 / 8.07
+// (not flat); floor 0.13 / 0.14 / 0.14. No-key column at 100k: order build
+// 52.4 against its floor's 37.8 (1.39x), the click 45.7, turned round 5.19.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
