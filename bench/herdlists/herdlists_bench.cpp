@@ -20,14 +20,15 @@
 //   date) and the same lines written with stdio.
 //
 // Measured on 18 December 2026 on the 8-core machine shared with other
-// builds (load about 21), run with nice -n 10, seconds a run (wall; CPU
-// ratios beside), on the herd with its breeding groups, user marks and
-// varied masses:
+// builds, run with nice -n 10, seconds a run (wall; CPU ratios beside), on
+// the herd with its breeding groups, user marks, varied masses, feeding
+// statuses and breeding values (load about 4; beside, the ratios at load 10,
+// and at load 21 before the last two were added):
 //
-//   birth-group lists, 105 pages     4.482  floor 3.625  ratio 1.24 (CPU 1.22)
-//   those pages to PDF               0.798  floor 0.671  ratio 1.19 (CPU 1.18)
-//   attention rebuild                0.362  floor 0.193  ratio 1.87 (CPU 1.91)
-//   weigh list, 5,000 x 4 = 20,000   0.691  floor 0.765  ratio 0.90 (CPU 0.76)
+//   birth-group lists, 105 pages     3.282  floor 2.160  ratio 1.52 (CPU 1.52)   1.51  1.24
+//   those pages to PDF               0.507  floor 0.474  ratio 1.07 (CPU 1.07)   1.12  1.19
+//   attention rebuild                0.236  floor 0.132  ratio 1.79 (CPU 1.79)   1.97  1.87
+//   weigh list, 5,000 x 4 = 20,000   0.470  floor 0.500  ratio 0.94 (CPU 0.92)   0.90  0.90
 //
 // Before (17 December, load about 15): birth groups 1.55, attention 2.06, the
 // weigh list 2.20 before its walk ran in a read pass (0.92 after).

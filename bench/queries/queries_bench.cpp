@@ -19,13 +19,20 @@
 //   likewise.
 //
 // Measured on 18 December 2026 on the 8-core machine shared with other
-// builds, nice 10, median of three runs of two (wall a run; CPU beside):
+// builds, nice 10, medians of three runs of two (wall a run; CPU beside), on
+// the herd with its feeding statuses and breeding values (at load 21, before
+// they were added):
 //
-//                                        load 21-22
-//   QueryMainDataFiles + UpdateSort      139 ms (CPU 129)
-//     1,051 rows, floor                  108 ms (CPU 64)    ratio 1.3 (CPU 2.0)
-//   QueryVetDataFiles + UpdateSort       180 ms (CPU 158)
-//     2,637 rows, floor                  129 ms (CPU 98)    ratio 1.4 (CPU 1.6)
+//                                        load 4-5            load 9-13                 load 21-22
+//   QueryMainDataFiles + UpdateSort      80-84 ms (CPU 80-84)  108-123 ms (CPU 105-115)  139 ms (CPU 129)
+//     1,051 rows, floor                  49-50 ms (CPU 47-48)  60-80 ms (CPU 56-62)      108 ms (CPU 64)
+//   QueryVetDataFiles + UpdateSort       110-118 ms (CPU same) 140-164 ms (CPU 140-164)  180 ms (CPU 158)
+//     2,637 rows, floor                  79-85 ms (CPU 77-82)  91-114 ms (CPU 89-102)    129 ms (CPU 98)
+//
+// so about 1.7 for the main query on a quiet machine (1.9 in CPU under load)
+// and 1.4-1.5 for the veterinary one. Under load one process in four ran the
+// whole main query slower (168-195 ms, CPU likewise; the same profile, only
+// longer: a busy core), 2.8 times its floor.
 //
 // The main query took 10.1 s (about 120 times its floor) while it tested the
 // joined selection on every view row of all 50,000 animals; the selection's
