@@ -52,15 +52,28 @@ class TransactionTest : public TempFolder {
         return out;
     }
     // One transaction's work: counter 1 becomes `value` and a record `value + 1` is added, in every file.
+    // Every other file rewrites the counter by one statement over its key's range (as a code carried
+    // into a file is), the rest by reading and putting it.
     int change(std::int32_t value) {
-        for (auto& f : files_) {
-            f->clearRecord();
-            counter(*f).number = 1;
-            if (int rc = f->get(0)) return rc;
-            counter(*f).value = value;
-            if (int rc = f->put()) return rc;
-            counter(*f).number = static_cast<std::uint32_t>(value) + 1;
-            if (int rc = f->add()) return rc;
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            KeyedFile& f = *files_[i];
+            f.clearRecord();
+            counter(f).number = 1;
+            if (i % 2 == 1) {
+                Counter values = counter(f);
+                values.value = value;
+                long changed = 0;
+                if (int rc = f.assign(0, f.record(), 1, nullptr, {1},
+                                      reinterpret_cast<const unsigned char*>(&values), changed))
+                    return rc;
+                if (changed != 1) return -1;
+            } else {
+                if (int rc = f.get(0)) return rc;
+                counter(f).value = value;
+                if (int rc = f.put()) return rc;
+            }
+            counter(f).number = static_cast<std::uint32_t>(value) + 1;
+            if (int rc = f.add()) return rc;
         }
         return 0;
     }
