@@ -84,7 +84,7 @@ constexpr QStyle::StandardPixmap kNone = QStyle::SP_CustomBase;
 constexpr auto kTicked = static_cast<QStyle::StandardPixmap>(QStyle::SP_CustomBase + 1);
 constexpr auto kUnticked = static_cast<QStyle::StandardPixmap>(QStyle::SP_CustomBase + 2);
 
-const std::array<IconName, 80> kIcons{{
+const std::array<IconName, 82> kIcons{{
     {"smalltik", nullptr, QStyle::SP_DialogApplyButton},
     {"check", nullptr, QStyle::SP_DialogApplyButton},
     {"ok", nullptr, QStyle::SP_DialogOkButton},
@@ -137,6 +137,8 @@ const std::array<IconName, 80> kIcons{{
     {"browseexport", "document-save-as", kNone},
     {"browsetools", "preferences-system", kNone},
     {"browseinfo", "dialog-information", kNone},
+    {"browseactive", "media-playback-start", kNone},
+    {"browsepgdn", "go-down", kNone},
     {"browsefont", "preferences-desktop-font", kNone},
     {"exit", "system-log-out", kNone},
     {"browseboxoff", nullptr, kUnticked},

@@ -5,6 +5,7 @@
 // it waits, yields or ends. Thread-end work (hooks, slot destruction) runs on
 // the ending fiber, so ThreadContext::current() is still that thread's.
 #include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/MonotonicClock.h"
 
 #include "platform/runtime/SuspendHooks.h"
 
@@ -414,6 +415,10 @@ void setClock(std::function<std::chrono::milliseconds()> clock) {
     auto after = scheduler.now();
     // Keep each timer's remaining time across the change of clock.
     for (auto& [id, timer] : scheduler.timers) timer.due = after + (timer.due - before);
+}
+
+std::chrono::milliseconds monotonicNow() {
+    return Scheduler::instance().now();
 }
 
 std::optional<std::chrono::milliseconds> nextTimerDue() {

@@ -51,6 +51,7 @@
 #include "tablebrowser/classes/PROFONTCLASS.h"
 #include "tablebrowser/classes/PROQCLASS.h"
 #include "tablebrowser/classes/PRORECORDEDITCLASS.h"
+#include "tablebrowser/classes/PagingTimer.h"
 #include "tablebrowser/classes/SelectOtherTable.h"
 #include "tablebrowser/classes/TagWindow.h"
 #include "shared/Globals.h"
@@ -187,6 +188,9 @@ class BrowseWindow : public classlib::WindowManager {
         separator();
         tools_ = button("?TOOLSBUTTON", "Tools", "~BrowseTools.ico");
         info_ = button("?INFOBUTTON", "Info", "~BrowseInfo.ico");
+        button("?ACTIVEBUTTON", "Active", "~BrowseActive.ico");  // shown only: it has no command
+        pageDown_ = button("?PGDNBUTTON", "PgDn", "~BrowsePgDn.ico");
+        window[pageDown_].hidden = true;
         font_button_ = button("?FONT", "Change Font", "~BrowseFont.ico");
         separator();
         close_ = button("?CLOSE", "Close Window", "Exit.ico");
@@ -367,6 +371,10 @@ class BrowseWindow : public classlib::WindowManager {
         }
         if (field == font_button_) {
             font_.SELECT();
+            return Level::Benign;
+        }
+        if (field == pageDown_) {
+            pageThrough();
             return Level::Benign;
         }
         if (field == info_) {
@@ -745,6 +753,21 @@ class BrowseWindow : public classlib::WindowManager {
                             : type == "STRING" || type == "CSTRING" || type == "PSTRING";
     }
 
+    // The hidden PgDn button: while the timed walk goes on the list pages
+    // down and the button is pressed again; at its end the time is shown.
+    void pageThrough() {
+        storage::KeyedFile* file = dict::access(browser_.file()).File();
+        const auto records = [file]() -> std::int64_t {
+            return file ? static_cast<std::int64_t>(file->records()) : 0;
+        };
+        if (paging_.press(records, window[list_].visibleRows)) {
+            window.post(classlib::Event::PageDown, list_);
+            window.post(classlib::Event::Accepted, pageDown_);
+        } else {
+            rt::message(paging_.report());
+        }
+    }
+
     // The view's records changed in the chosen columns, basic or extended; the
     // list is read again afterwards.
     void massUpdate(std::uint8_t mode) {
@@ -985,6 +1008,8 @@ class BrowseWindow : public classlib::WindowManager {
     bool opened_ = false;
     PRORECORDEDITCLASS form_;
     int info_ = 0, status_ = 0, font_button_ = 0;
+    int pageDown_ = 0;
+    PagingTimer paging_;  // the hidden PgDn button's timed walk through the list
     PROFONTCLASS font_;  // saves the chosen font as the window closes
     TagPlace tagPlace_;
     int tools_ = 0;
