@@ -11,8 +11,13 @@
 namespace legacy {
 
 void perDamAverages() {
+    const dict::ZTC10Record& dam = dict::C10();
+    const std::uint16_t interCalvingPeriod = dam.AVEICP, birthMass = dam.AVEBIRTHMASS;
     shared::averagesOfCow(shared::PeriodCounting::EveryCalving);
-    shared::putStraight(dict::Access::ZTC10());
+    // Most cows keep both (no calvings, or the values a rerun left): a
+    // write of the same record would only cost its index updates.
+    if (dam.AVEICP != interCalvingPeriod || dam.AVEBIRTHMASS != birthMass)
+        shared::putStraight(dict::Access::ZTC10());
 }
 
 }  // namespace legacy

@@ -7,8 +7,8 @@ namespace legacy {
 // which still stands on her record): her mean inter-calving period over the
 // calvings of lactation 2 and above, and the mean birth mass of her calves
 // that have one, each with the fraction dropped. An average with nothing to
-// count keeps its value. The record is written back over the one it was read
-// from, without relation rules.
+// count keeps its value. When an average changed, the record is written back
+// over the one it was read from, without relation rules.
 void perDamAverages();
 
 }  // namespace legacy

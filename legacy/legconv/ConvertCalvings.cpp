@@ -18,20 +18,6 @@
 #include "shared/StraightWrite.h"
 
 namespace legconv {
-namespace {
-
-// The number of the animal with this code, through the second view of the
-// animal file so that the animal in the first view's buffer stays; 0 when
-// there is none.
-std::uint32_t numberOfCode(const std::string& code) {
-    static const int byCode = shared::keyIndex("C10S:ANIMALCODEKEY");
-    if (code.empty()) return 0;
-    dict::Access::ZTC10S().ClearBuffer();
-    dict::C10S().ANIMALCODE = code;
-    return dict::Access::ZTC10S().Fetch(byCode) == 0 ? dict::C10S().ANIMALNUMBER : 0;
-}
-
-}  // namespace
 
 // Each dam's calvings get their lactation (the rank of the date among hers,
 // equal dates sharing one) and the period since the date before; the dam
@@ -99,7 +85,7 @@ void TarnHoltConversion::addService(legacy::SourceTable& conf, std::uint32_t rec
         s.BREEDINGOUTDATE = dateOf(conf, record, ("DEKDATUM" + n + "2").c_str());
     }
     s.BREEDINGNUMBER = static_cast<std::uint16_t>(conf.number("DEKKING" + n));
-    s.SIRENUMBER = numberOfCode(rt::upper(conf.text("DEKVAARID" + n)));
+    s.SIRENUMBER = codes_.find(rt::upper(conf.text("DEKVAARID" + n)));
     s.TYPEOFCYCLE = type;
     s.COWMASS = static_cast<std::uint16_t>(conf.number("DEKMASSA" + n + "1"));
     if (legacy::directAdd(dict::Access::ZTA10())) ++unwritten;
@@ -124,7 +110,7 @@ void TarnHoltConversion::convertDam(legacy::SourceTable& conf, std::uint32_t rec
         if (sire.empty()) continue;
         dam.LASTBREDDATE = dateOf(conf, record, ("DEKDATUM" + n + "1").c_str());
         dam.TYPEOFCYCLE = static_cast<std::uint16_t>(conf.number("DEKKODE" + n));
-        if (const std::uint32_t number = numberOfCode(sire)) dam.LASTBREDSIRENUMBER = number;
+        if (const std::uint32_t number = codes_.find(sire)) dam.LASTBREDSIRENUMBER = number;
         break;
     }
     if (conf.number("DRAGTIGTIP") == 1) {
@@ -146,6 +132,12 @@ bool TarnHoltConversion::convertCalvings() {
         animal.ANIMALCODE = code;
         return !code.empty() && animals.Fetch(byCode) == 0;
     };
+    // Sires are named by code: their numbers are looked up in the codes read
+    // once here (this step adds no animals).
+    if (const int rc = codes_.load()) {
+        stop = "Transaction Error - " + std::string(storage::errorText(rc));
+        return false;
+    }
     calvings = 0;
     std::uint32_t done = 0, withoutDam = 0;
     const std::uint32_t total = recordsIn(cone) + static_cast<std::uint32_t>(std::max(0L, animals.Records())) + recordsIn(conf);
@@ -166,7 +158,7 @@ bool TarnHoltConversion::convertCalvings() {
         calving.ANIMALNUMBER = animal.ANIMALNUMBER;
         calving.NUMBEROFCALVES = static_cast<std::uint16_t>(cone.number("KALWERS"));
         calving.CALVINGDATE = dateOf(cone, record, "GEBDATUM");
-        calving.SIRENUMBER = numberOfCode(rt::upper(cone.text("VAARID")));
+        calving.SIRENUMBER = codes_.find(rt::upper(cone.text("VAARID")));
         calving.COWMASS = static_cast<std::uint16_t>(cone.number("SPNMMASSA"));
         calving.CONCEIVEDBY = static_cast<std::uint16_t>(cone.number("BEKOMSTS"));
         calving.BIRTHSTATUS = codeOf(cone.number("GEBSTATUS"));

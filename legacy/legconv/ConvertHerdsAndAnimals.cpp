@@ -114,10 +114,10 @@ bool TarnHoltConversion::convertAnimal(legacy::SourceTable& conb, std::uint32_t 
     dict::Access::ZTB10().ClearBuffer();
     dict::Access::ZTG10().ClearBuffer();
     dict::Access::ZTP10().ClearBuffer();
-    sireNumber = 0;
-    if (!sireCode.empty() && fetchAnimalByCode(sireCode)) sireNumber = animal.ANIMALNUMBER;
+    sireNumber = codes_.find(sireCode);
 
-    const bool known = fetchAnimalByCode(code);
+    // A code that is not on file is not looked for: most animals are new.
+    const bool known = codes_.find(code) != 0 && fetchAnimalByCode(code);
     if (!known) {
         animals.ClearBuffer();
         animal.ANIMALNUMBER = ++highestAnimal_;
@@ -166,6 +166,7 @@ bool TarnHoltConversion::convertAnimal(legacy::SourceTable& conb, std::uint32_t 
     if (takesPartInPerformanceTesting(conb.text("PTS"))) animal.ISPERFORMANCETESTING = "1";
     if (known ? legacy::directPut(animals) : legacy::directAdd(animals))
         return failed(known ? "Unable to Edit ZtC10 ... " : "Unable to Add ZtC10 ... ", animals);
+    if (!known) codes_.add(code, animal.ANIMALNUMBER);
 
     static const int breedByCode = shared::keyIndex("B10:BREEDCODEKEY");
     dict::Access::ZTB10().ClearBuffer();
@@ -202,6 +203,10 @@ bool TarnHoltConversion::convertAnimals() {
     legacy::SourceTable& groups = *sources[CONK1113];
     bulls = 0;
     highestAnimal_ = highestAnimalNumber();
+    if (const int rc = codes_.load()) {
+        stop = "Transaction Error - " + std::string(storage::errorText(rc));
+        return false;
+    }
     const std::uint32_t total = recordsIn(conb) * 3 / 2;
     std::uint32_t done = 0;
     bool going = eachSourceRecord(conb, total, progress, done, [&](std::uint32_t record) {
@@ -216,8 +221,10 @@ bool TarnHoltConversion::convertAnimals() {
             dict::C10().ANIMALCLASS = 1011;
             dict::C10().BREEDINGSTATUS = 9;
             // A sire already on file refuses the add, and stays as it is.
-            if (legacy::directAdd(dict::Access::ZTC10()) == storage::NoError)
+            if (legacy::directAdd(dict::Access::ZTC10()) == storage::NoError) {
                 highestAnimal_ = std::max(highestAnimal_, sireNumber);
+                codes_.add(dict::C10().ANIMALCODE.clippedView(), sireNumber);
+            }
         }
         return true;
     });

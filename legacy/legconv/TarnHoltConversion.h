@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "legacy/common/AnimalCodes.h"
 #include "legacy/common/SourceTable.h"
 #include "legacy/common/Summary.h"
 #include "dictionary/Vlk01.h"
@@ -73,6 +74,7 @@ private:
     bool failed(std::string what, dict::FileAccessClass& file);
 
     std::uint32_t highestAnimal_ = 0;
+    legacy::AnimalCodes codes_;  // the animal file's numbers by code, for the step that runs
 };
 
 }  // namespace legconv

@@ -102,13 +102,12 @@ std::uint32_t Ve3Conversion::newAnimal(const std::string& code, std::uint16_t se
         fail(legacy::lastErrorText(animals));
         return 0;
     }
+    codes_.add(code, nextAnimal_);
     return nextAnimal_++;
 }
 
 std::uint32_t Ve3Conversion::numberOfCode(const std::string& code) {
-    if (code.empty()) return 0;
-    return fetchByCode(dict::Access::ZTC10S(), "C10S:ANIMALCODEKEY", dict::C10S(), code) ? dict::C10S().ANIMALNUMBER
-                                                                                           : 0;
+    return codes_.find(code);
 }
 
 bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
@@ -116,6 +115,8 @@ bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     if (animals.UseFile()) return fail(legacy::lastErrorText(animals));
     animals.File()->eraseAll();
+    // Every animal the pass adds goes through newAnimal, which keeps these.
+    if (const int rc = codes_.load()) return fail(std::string(storage::errorText(rc)));
     nextAnimal_ = 1;
     nextCalving_ = 1;
     {
@@ -161,7 +162,7 @@ bool Ve3Conversion::loopA() {
             const std::string code = data.text(p.column);
             if (code.empty() || failed_) continue;
             progressText = p.text + code;
-            if (fetchByCode(dict::Access::ZTC10(), "C10:ANIMALCODEKEY", dict::C10(), code)) continue;
+            if (codes_.find(code) != 0) continue;
             if (newAnimal(code, p.sex)) ++counts[p.row];
         }
     });
@@ -174,7 +175,8 @@ bool Ve3Conversion::loopB() {
     eachRecord(DATA, 0, [&](std::uint32_t record) {
         if (failed_) return;
         const std::string code = data.text("IDNR");
-        if (!fetchByCode(animals, "C10:ANIMALCODEKEY", dict::C10(), code)) {
+        // A code that is not on file is not looked for.
+        if (codes_.find(code) == 0 || !fetchByCode(animals, "C10:ANIMALCODEKEY", dict::C10(), code)) {
             progressText = "Adding all the Animals - " + code;
             ++counts[MainFiles];
             if (!newAnimal(code, 0)) return;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "legacy/common/AnimalCodes.h"
 #include "legacy/common/SourceTable.h"
 #include "legacy/common/Summary.h"
 #include "legacy/rhcon/Ve3Sources.h"
@@ -78,7 +79,7 @@ class Ve3Conversion {
     bool renumberCalvings(storage::KeyedFile& calvingDates);
     bool fail(const std::string& errorText);
     std::uint32_t newAnimal(const std::string& code, std::uint16_t sex);
-    std::uint32_t numberOfCode(const std::string& code);  // through ZTC10S; 0 when none
+    std::uint32_t numberOfCode(const std::string& code);  // 0 when none
     // A column of the table's current record into a field that holds whole
     // numbers 0 to `largest` (a REAL, or a number written as text), a day
     // number or a single-precision number: a value that does not fit is
@@ -95,6 +96,7 @@ class Ve3Conversion {
     std::string prefixMark_;     // WAAR:KUDKKL of the last farm-settings record
     std::string herdCode_;       // "1" when the farm settings held a record
     std::uint32_t nextAnimal_ = 1, nextCalving_ = 1;
+    legacy::AnimalCodes codes_;  // the animal file's numbers by code, kept by newAnimal
     // Each cow's latest mating: its date and expected calving day.
     std::map<std::string, std::pair<std::int32_t, std::int32_t>> latestMating_;
     bool failed_ = false;
