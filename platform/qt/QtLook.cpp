@@ -84,7 +84,7 @@ constexpr QStyle::StandardPixmap kNone = QStyle::SP_CustomBase;
 constexpr auto kTicked = static_cast<QStyle::StandardPixmap>(QStyle::SP_CustomBase + 1);
 constexpr auto kUnticked = static_cast<QStyle::StandardPixmap>(QStyle::SP_CustomBase + 2);
 
-const std::array<IconName, 82> kIcons{{
+const std::array<IconName, 84> kIcons{{
     {"smalltik", nullptr, QStyle::SP_DialogApplyButton},
     {"check", nullptr, QStyle::SP_DialogApplyButton},
     {"ok", nullptr, QStyle::SP_DialogOkButton},
@@ -146,6 +146,8 @@ const std::array<IconName, 82> kIcons{{
     {"yrplus", "go-last", kNone},
     {"mominus", "media-skip-backward", kNone},
     {"moplus", "media-skip-forward", kNone},
+    {"up", "go-up", kNone},  // moving a row up or down a list
+    {"down", "go-down", kNone},
     {"wkminus", "go-up", kNone},
     {"wkplus", "go-down", kNone},
     {"dyminus", "go-previous", kNone},

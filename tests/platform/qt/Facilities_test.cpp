@@ -348,6 +348,7 @@ TEST_F(QtFacilities, EveryMappedIconNameHasAnIconAndUnknownNamesShowText) {
                              "~BrowseReset.ico",  "~BrowseRelated.ico",
                              "~BrowseExport.ico", "~BrowseTools.ico",
                              "~BrowseInfo.ico",   "~BrowseFont.ico",
+                             "Up.ico",            "Down.ico",
                              "Exit.ico"}) {
         EXPECT_TRUE(qthost::hasIconMapping(name)) << name;
         EXPECT_FALSE(qthost::iconFor(name).isNull()) << name;
