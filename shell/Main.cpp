@@ -242,7 +242,8 @@ public:
 private:
     static std::vector<std::string> accessRightNames() {
         std::vector<std::string> names(251);
-        names[0] = "Access";
+        // The right's name is only shown beside its check box, so it follows the user's language.
+        names[0] = GLO().LANGUAGENO == 2 ? "Toegang" : "Access";
         return names;
     }
 

@@ -391,6 +391,7 @@ TEST_F(Mavro, TheKitsUserWindowsSpeakAfrikaansWithoutTheTranslator) {
     messages.clear();
     host.key(host.window("Kovantra w"), classlib::Key::ctrl(classlib::Key::F(8)));
     Window& editor = host.window("Toegangsregte - Main");
+    EXPECT_EQ(editor.control("?Right:1").text, "Toegang");
     host.press(editor, "?AddUser");
     host.press(host.window("Voeg Gebruiker By"), "?Cancel");
     host.pick(editor, "?Users", 1);
