@@ -70,7 +70,7 @@ void installWindowTranslation() {
     services.translate = [translate = std::move(services.translate)](classlib::Window& window,
                                                                      const std::string& procedure) {
         for (std::string_view own : {"Main", "LoginWindow", "FirstUserWindow", "NewUserWindow",
-                                     "PasswordWindow", "AccessRightsWindow"})
+                                     "PasswordWindow", "AccessRightsWindow", "AccessCodesWindow"})
             if (rt::equalNoCase(procedure, own)) return;
         translate(window, procedure);
     };

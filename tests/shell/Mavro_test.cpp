@@ -397,6 +397,9 @@ TEST_F(Mavro, TheKitsUserWindowsSpeakAfrikaansWithoutTheTranslator) {
     host.pick(editor, "?Users", 1);
     host.press(editor, "?SetPassword");
     host.press(host.window("Stel Wagwoord - "), "?Cancel");
+    ASSERT_NE(editor.find("?AccessCodes"), 0);
+    host.press(editor, "?AccessCodes");
+    host.press(host.window("Toegangskodes - "), "?Cancel");
     host.press(editor, "?Cancel");
     login::kit().setUi(&ui);
     for (const auto& box : messages.shown()) ADD_FAILURE() << box.box.caption << ": " << box.box.text;
