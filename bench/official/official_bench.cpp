@@ -57,6 +57,7 @@
 #include "bench/herd/Ratios.h"
 #include "bench/herd/ReportBench.h"
 #include "bench/herd/SqliteFloor.h"
+#include "dictionary/AnimalRules.h"
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
@@ -78,24 +79,34 @@
 namespace {
 
 using namespace dict;
-constexpr std::uint32_t kAnimals = 50000;
+// A herd just large enough to hold the 50,000 calves the birth exports
+// notify (each calf has its calf record; founders and bought heifers have none).
+constexpr std::uint32_t kAnimals = 54600;
 constexpr int kYears = 20;
 constexpr int kLastYear = 2025;  // the generator's last season
+constexpr int kCalves = 50000;
 constexpr int kGridCalves = 2000;
-constexpr int kTagged = 5000;
+constexpr int kTagged = 50000;
 
 rt::ScriptedMessageHost scripted;
 
-herd::Ratios ratios{
-    {"birth export", "birth export floor"}, {"grid 2000", "grid 2000 floor"}, {"weights", "weights floor"}};
+herd::Ratios ratios{{"birth export", "birth export floor"},
+                    {"BreedPlan", "BreedPlan floor"},
+                    {"grid 2000", "grid 2000 floor"},
+                    {"weights", "weights floor"}};
 
 const char* text(sqlite3_stmt* s, int column) {
     const unsigned char* value = sqlite3_column_text(s, column);
     return value ? reinterpret_cast<const char*>(value) : "";
 }
 
-// Every calf record asks for a birth notification; the first animals are
-// tagged (in one transaction: a write each would wait on the disk each).
+// The first 50,000 calf records (20 seasons' calves) ask for a birth
+// notification, the rest not; those calves are made Simmentalers still in
+// the herd (a calf that left is recalled from history by the system's own
+// rule; its departure record stays, which nothing here reads), since the
+// birth-notification list leaves out animals that left the herd and no
+// simulated stud keeps its calves. The first animals are tagged. All in one
+// transaction: a write each would wait on the disk each.
 void prepare() {
     herd::prepareReportCopy();
     FileAccessClass& calves = Access::ZTC16();
@@ -119,11 +130,22 @@ void prepare() {
         B10().LASTUSEDNUMBER = 0;
         breeds.TryUpdate();
     }
+    std::vector<std::string> notified;
     calves.SetOrder(-1);
     calves.ClearBuffer();
     while (calves.TryNext() == 0) {
-        C16().PRINTBIRTHNOTIFICATION = 1;
+        const bool asked = notified.size() < kCalves;
+        C16().PRINTBIRTHNOTIFICATION = asked ? 1 : 0;
         calves.TryUpdate();
+        if (asked) notified.push_back(C16().CALFCODE.clipped());
+    }
+    for (const std::string& code : notified) {
+        animals.ClearBuffer();
+        C10().ANIMALCODE = code;
+        if (animals.TryFetch(shared::keyIndex("C10:ANIMALCODEKEY")) != 0) continue;
+        C10().BREEDCODE = "SIM";
+        if (animalState(C10()) == AnimalState::Historical) recallFromHistory(C10());
+        animals.TryUpdate();
     }
     animals.SetOrder(-1);
     animals.ClearBuffer();
@@ -157,10 +179,14 @@ void waitForReport(classlib::HeadlessHost& host) {
     while (host.isOpen("Progress...")) host.advance(std::chrono::milliseconds(100));
 }
 
-void BM_IntergisBirthExport(benchmark::State& state) {
+// The breed's calves of the 20 seasons listed, all tagged and printed to the
+// scheme's file that `box` ticks; the lines of the file the run put in place
+// (named from `prefix`) counted, and what the run said shown.
+void runBirthExport(benchmark::State& state, const char* name, const char* box, const char* prefix) {
     herd();
+    scripted.clear();
     for (auto _ : state) {
-        herd::Timed timed("birth export");
+        herd::Timed timed(name);
         classlib::HeadlessHost host;
         host.start([] { vlk3b::PrnBirthNotifications(); });
         classlib::Window& w = host.window("Set up Birth Notifications");
@@ -171,19 +197,22 @@ void BM_IntergisBirthExport(benchmark::State& state) {
         host.type(w, "?LOC:TODATE", rt::format(lastDay(), "@d17"));
         host.press(w, "?FILLLIST");
         host.press(w, "?SELECTALL");
-        host.press(w, "?LOC:INTERGIS");
+        host.press(w, box);
         host.press(w, "?PRINT");
         host.settle();
     }
-    // The lines of the file the run put in place, and what it said.
     std::size_t lines = 0;
     for (const auto& entry : std::filesystem::directory_iterator(herd().copies.managed))
-        if (entry.path().filename().string().rfind("Anim", 0) == 0) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) {
             std::ifstream in(entry.path(), std::ios::binary);
             for (std::string line; std::getline(in, line);) ++lines;
         }
     state.counters["lines"] = static_cast<double>(lines);
     for (const auto& shown : scripted.shown()) std::fprintf(stderr, "%s\n", shown.box.text.c_str());
+}
+
+void BM_IntergisBirthExport(benchmark::State& state) {
+    runBirthExport(state, "birth export", "?LOC:INTERGIS", "Anim");
 }
 BENCHMARK(BM_IntergisBirthExport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -293,6 +322,209 @@ void BM_IntergisBirthExport_Floor(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_IntergisBirthExport_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BreedPlanBirthExport(benchmark::State& state) {
+    runBirthExport(state, "BreedPlan", "?LOC:BREEDPLAN", "BP");
+}
+BENCHMARK(BM_BreedPlanBirthExport)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A fixed-column line: blanks where nothing is put, trailing blanks left
+// off, CR LF.
+class FloorLine {
+  public:
+    void put(std::size_t at, std::size_t width, std::string_view value) {
+        if (text_.size() < at + width) text_.resize(at + width, ' ');
+        text_.replace(at, width, std::string(value.substr(0, width)).append(width - std::min(width, value.size()), ' '));
+    }
+    void write(std::FILE* out) {
+        const std::size_t end = text_.find_last_not_of(' ');
+        std::fwrite(text_.data(), 1, end == std::string::npos ? 0 : end + 1, out);
+        std::fputs("\r\n", out);
+        text_.clear();
+    }
+
+  private:
+    std::string text_;
+};
+
+// The same calves read by breed and code, each one's calf record, calving,
+// herd, dam and sire and the two parents' breeds, a work row written and
+// tagged, the calf numbered when it has no number, and its 'A' and 'B' lines
+// written with stdio, in one transaction on each file.
+void BM_BreedPlanBirthExport_Floor(benchmark::State& state) {
+    Herd& h = herd();
+    herd::SqliteFloor f(h.copies.floor);
+    auto* calves =
+        f.sql(file::ZTC10,
+              "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\", \"HERDCODE\", \"DAMCODE\", \"SIRENUMBER\", "
+              "\"DATEOFBIRTH\", \"SEX\", \"BREEDINGSTATUS\", \"ANIMALCLASS\", \"CALFBOOKNUMBER\", "
+              "\"PREFIX\", \"NAME\", \"HERDDESIGNATIONMARK\", \"YEARLETTER\", \"SEQUENCENUMBER\", "
+              "\"CODESUFFIX\", \"CONCEIVEDBY\", \"HORNCODES1\", \"BLOODTYPINGNUMBER\", \"INSPECTEDDATE\", "
+              "\"EYECODES1\", \"EYECODES2\" "
+              "FROM records WHERE \"BREEDCODE\" = ?1 COLLATE KVNOCASE AND \"DATEOFBIRTH\" BETWEEN ?2 AND ?3 "
+              "ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE");
+    auto* calf = f.sql(file::ZTC16,
+                       "SELECT \"CALVINGNUMBER\", \"PRINTBIRTHNOTIFICATION\", \"FORREGISTRATION\", "
+                       "\"BIRTHMASS\", \"REARSTATUSCODE\" FROM records WHERE \"CALFCODE\" = ?1 COLLATE KVNOCASE");
+    auto* calving = f.sql(file::ZTC15,
+                          "SELECT \"INSEMINATIONDATE\", \"NUMBEROFCALVES\", \"EASEOFCALVING\" FROM records "
+                          "WHERE \"CALVINGNUMBER\" = ?1");
+    auto* herdRow =
+        f.sql(file::ZTH10, "SELECT \"BREEDERNUMBER\" FROM records WHERE \"HERDCODE\" = ?1 COLLATE KVNOCASE");
+    // The code and number keys are optional (partial indexes): the look-ups name that condition.
+    auto* dam = f.sql(file::ZTC10,
+                      "SELECT \"HERDDESIGNATIONMARK\", \"YEARLETTER\", \"SEQUENCENUMBER\", \"CODESUFFIX\", "
+                      "\"BREEDCODE\", \"ANIMALCODE\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE "
+                      "AND \"ANIMALCODE\" <> ''");
+    auto* sire = f.sql(file::ZTC10,
+                       "SELECT \"HERDDESIGNATIONMARK\", \"TATOOCODE\", \"BREEDCODE\", \"ANIMALCODE\" FROM records "
+                       "WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
+    auto* breed = f.sql(file::ZTB10,
+                        "SELECT \"BREEDPLANCODE\", \"BREEDABREVCODE\" FROM records "
+                        "WHERE \"BREEDCODE\" = ?1 COLLATE KVNOCASE");
+    auto* clear = f.sql("ZtW50_T1", "DELETE FROM records");
+    auto* add =
+        f.sql("ZtW50_T1",
+              "INSERT INTO records (\"ANIMALNUMBER\", \"ANIMALCODE\", \"HERDCODE\", \"BIRTHDATE\", \"SEX\", "
+              "\"SIRECODE\", \"DAMCODE\", \"BREDNUMBER\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0)");
+    auto* tag = f.sql("ZtW50_T1", "UPDATE records SET \"BREDNUMBER\" = 1");
+    auto* number = f.sql(file::ZTC10,
+                         "UPDATE records SET \"CALFBOOKNUMBER\" = ?1 "
+                         "WHERE \"ANIMALNUMBER\" = ?2 AND \"ANIMALNUMBER\" <> 0");
+    auto* lastUsed = f.sql(file::ZTB10,
+                           "SELECT \"CURRENTCALFBOOKPREFIX\", \"LASTUSEDNUMBER\" FROM records "
+                           "WHERE \"BREEDCODE\" = 'SIM' COLLATE KVNOCASE");
+    auto* counter = f.sql(file::ZTB10,
+                          "UPDATE records SET \"LASTUSEDNUMBER\" = ?1 "
+                          "WHERE \"BREEDCODE\" = 'SIM' COLLATE KVNOCASE");
+    const std::string path = (h.copies.root / "breedplan.floor").string();
+    const auto date = [](std::int64_t day) {
+        return day == 0 ? std::string() : rt::yyyymmdd(static_cast<std::int32_t>(day));
+    };
+    const auto breedPlanCode = [&](const std::string& code) {
+        std::string found;
+        herd::SqliteFloor::rows(breed, [&](sqlite3_stmt* b) { found = text(b, 0); }, code);
+        return found;
+    };
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        herd::Timed timed("BreedPlan floor");
+        lines = 0;
+        std::string prefix, abbreviation;
+        long next = 0;
+        f.exec(file::ZTB10, "BEGIN");
+        herd::SqliteFloor::rows(lastUsed, [&](sqlite3_stmt* b) {
+            prefix = text(b, 0);
+            next = static_cast<long>(sqlite3_column_int64(b, 1));
+        });
+        herd::SqliteFloor::rows(breed, [&](sqlite3_stmt* b) { abbreviation = text(b, 1); }, std::string("SIM"));
+        f.exec(file::ZTC10, "BEGIN");
+        sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
+        herd::SqliteFloor::run(clear);
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        FloorLine a, b;
+        herd::SqliteFloor::rows(
+            calves,
+            [&](sqlite3_stmt* s) {
+                if (sqlite3_column_int64(s, 7) == 9 || sqlite3_column_int64(s, 8) > 100) return;
+                std::int64_t calvingNumber = 0, asked = 0, forRegistration = 0, birthMass = 0;
+                std::string rear;
+                herd::SqliteFloor::rows(
+                    calf,
+                    [&](sqlite3_stmt* c) {
+                        calvingNumber = sqlite3_column_int64(c, 0);
+                        asked = sqlite3_column_int64(c, 1);
+                        forRegistration = sqlite3_column_int64(c, 2);
+                        birthMass = sqlite3_column_int64(c, 3);
+                        rear = text(c, 4);
+                    },
+                    std::string(text(s, 1)));
+                if (asked == 0) return;
+                std::int64_t inseminated = 0, count = 0;
+                std::string ease;
+                herd::SqliteFloor::rows(
+                    calving,
+                    [&](sqlite3_stmt* c) {
+                        inseminated = sqlite3_column_int64(c, 0);
+                        count = sqlite3_column_int64(c, 1);
+                        ease = text(c, 2);
+                    },
+                    calvingNumber);
+                std::string breeder, damCode, damIdentity, damBreed, sireCode, sireIdentity, sireBreed;
+                herd::SqliteFloor::rows(
+                    herdRow, [&](sqlite3_stmt* c) { breeder = text(c, 0); }, std::string(text(s, 2)));
+                herd::SqliteFloor::rows(
+                    dam,
+                    [&](sqlite3_stmt* c) {
+                        damIdentity = rt::clip(text(c, 0)) + rt::clip(text(c, 1)) +
+                                      std::to_string(sqlite3_column_int64(c, 2)) + rt::clip(text(c, 3));
+                        damBreed = text(c, 4);
+                        damCode = text(c, 5);
+                    },
+                    std::string(text(s, 3)));
+                herd::SqliteFloor::rows(
+                    sire,
+                    [&](sqlite3_stmt* c) {
+                        sireIdentity = rt::clip(text(c, 0)) + rt::clip(text(c, 1));
+                        sireBreed = text(c, 2);
+                        sireCode = text(c, 3);
+                    },
+                    sqlite3_column_int64(s, 4));
+                herd::SqliteFloor::run(add, sqlite3_column_int64(s, 0), std::string(text(s, 1)),
+                                       std::string(text(s, 2)), sqlite3_column_int64(s, 5),
+                                       sqlite3_column_int64(s, 6), sireCode, damCode);
+                if (std::string_view(text(s, 9)).empty())
+                    herd::SqliteFloor::run(number, prefix + " " + std::to_string(++next),
+                                           sqlite3_column_int64(s, 0));
+                const std::string damPlan = breedPlanCode(damBreed), sirePlan = breedPlanCode(sireBreed);
+                if ((sirePlan == "SI" || sirePlan == "SB") && sirePlan != damPlan) sireIdentity.insert(0, "*");
+                const std::int64_t conceived = sqlite3_column_int64(s, 16);
+                char digits[16];
+                a.put(0, 1, "A");
+                a.put(1, 7, abbreviation);
+                a.put(8, 7, breeder);
+                a.put(15, 11,
+                      rt::clip(text(s, 12)) + rt::clip(text(s, 13)) + std::to_string(sqlite3_column_int64(s, 14)) +
+                          rt::clip(text(s, 15)));
+                a.put(26, 1, sqlite3_column_int64(s, 6) == 1 ? "F" : "M");
+                a.put(27, 8, date(sqlite3_column_int64(s, 5)));
+                a.put(35, 20, text(s, 10));
+                a.put(55, 20, text(s, 11));
+                a.put(75, 19, damIdentity);
+                a.put(105, 19, sireIdentity);
+                a.put(135, 1, conceived == 1 ? "P" : conceived == 2 ? "A" : "H");
+                a.put(136, 8, date(inseminated));
+                a.put(146, 1, std::to_string(count));
+                a.put(147, 2, forRegistration != 0 ? "Q " : "N ");
+                if (ease >= "1" && ease <= "5") a.put(149, 1, ease);
+                a.put(153, 1, text(s, 17));
+                a.put(170, 7, breeder);
+                a.put(185, 1, forRegistration != 0 ? "Y" : "N");
+                std::snprintf(digits, sizeof digits, "%08lld", std::atoll(text(s, 18)));
+                a.put(186, 8, digits);
+                a.put(235, 8, date(sqlite3_column_int64(s, 19)));
+                a.write(out);
+                b.put(0, 1, "B");
+                std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(birthMass));
+                b.put(1, 4, digits);
+                b.put(5, 1, rear);
+                std::snprintf(digits, sizeof digits, "%03lld%03lld", std::atoll(text(s, 20)), std::atoll(text(s, 21)));
+                b.put(6, 6, digits);
+                b.put(239, 6, "######");
+                b.write(out);
+                lines += 2;
+            },
+            std::string("SIM"), static_cast<std::int64_t>(firstDay()), static_cast<std::int64_t>(lastDay()));
+        herd::SqliteFloor::run(tag);
+        std::fclose(out);
+        herd::SqliteFloor::run(counter, static_cast<std::int64_t>(next));
+        sqlite3_exec(f.db("ZtW50_T1").db(), "COMMIT", nullptr, nullptr, nullptr);
+        f.exec(file::ZTC10, "COMMIT");
+        f.exec(file::ZTB10, "COMMIT");
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_BreedPlanBirthExport_Floor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The preview's part: the pages on to one PDF, counted; when asked, they are
 // also kept for the floor's check (outside the timed runs).
