@@ -158,6 +158,94 @@ void noteSchemaChecked(const std::string& key, const FileBirth& file, int cookie
         key, CheckedSchema{file, cookie, layout.layoutSignature(), layout.keySignature()});
 }
 
+// A declaration as it was when its layout was built, held by value: a later
+// declaration at the same address (a test's, made anew) is known for another
+// by its contents.
+struct DeclarationCopy {
+    struct Field {
+        std::string label, name;
+        FieldType type;
+        std::uint32_t offset, size;
+        std::uint8_t digits, places;
+        std::uint16_t dims[4];
+        std::int16_t parent, over;
+    };
+    struct Key {
+        std::string label;
+        std::uint8_t flags;
+        std::vector<KeyComponent> components;
+    };
+    std::string label;
+    std::uint32_t recordLength = 0;
+    std::vector<Field> fields;
+    std::vector<Key> keys;
+
+    explicit DeclarationCopy(const FileDeclaration& d) : label(d.label), recordLength(d.recordLength) {
+        fields.reserve(d.fields.size());
+        for (const FieldDeclaration& f : d.fields)
+            fields.push_back({std::string(f.label), std::string(f.name), f.type, f.offset, f.size, f.digits,
+                              f.places, {f.dims[0], f.dims[1], f.dims[2], f.dims[3]}, f.parent, f.over});
+        keys.reserve(d.keys.size());
+        for (const KeyDeclaration& k : d.keys)
+            keys.push_back({std::string(k.label), k.flags, {k.components.begin(), k.components.end()}});
+    }
+    bool sameAs(const FileDeclaration& d) const {
+        if (d.recordLength != recordLength || d.fields.size() != fields.size() || d.keys.size() != keys.size() ||
+            d.label != label)
+            return false;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const FieldDeclaration& f = d.fields[i];
+            const Field& c = fields[i];
+            if (f.type != c.type || f.offset != c.offset || f.size != c.size || f.digits != c.digits ||
+                f.places != c.places || f.parent != c.parent || f.over != c.over ||
+                !std::equal(std::begin(f.dims), std::end(f.dims), std::begin(c.dims)) || f.label != c.label ||
+                f.name != c.name)
+                return false;
+        }
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const KeyDeclaration& k = d.keys[i];
+            const Key& c = keys[i];
+            if (k.flags != c.flags || k.label != c.label || k.components.size() != c.components.size())
+                return false;
+            for (std::size_t j = 0; j < c.components.size(); ++j)
+                if (k.components[j].field != c.components[j].field ||
+                    k.components[j].descending != c.components[j].descending)
+                    return false;
+        }
+        return true;
+    }
+};
+
+// Each declaration's checked layout, built once per process for each table
+// it is opened as instead of once per logical thread that opens it. A layout
+// never changes once built, so every open shares it.
+struct BuiltLayout {
+    DeclarationCopy declaration;
+    std::string problem;
+    std::shared_ptr<const RecordLayout> layout;
+};
+std::mutex layoutsMutex;
+std::map<std::pair<const FileDeclaration*, std::string>, BuiltLayout> builtLayouts;
+
+std::shared_ptr<const RecordLayout> sharedLayout(const FileDeclaration& declaration, const std::string& table,
+                                                 std::string& problem) {
+    std::lock_guard lock(layoutsMutex);
+    auto key = std::pair{&declaration, table};
+    if (const auto found = builtLayouts.find(key);
+        found != builtLayouts.end() && found->second.declaration.sameAs(declaration)) {
+        problem = found->second.problem;
+        return found->second.layout;
+    }
+    BuiltLayout built{DeclarationCopy(declaration), checkDeclaration(declaration), nullptr};
+    auto layout = std::make_shared<RecordLayout>();
+    if (built.problem.empty()) layout->build(declaration, table, built.problem);
+    built.layout = std::move(layout);
+    problem = built.problem;
+    auto shared = built.layout;
+    builtLayouts.insert_or_assign(std::move(key), std::move(built));
+    return shared;
+}
+
 // Why an existing file could not be opened: never "not found".
 int openFailure(const std::string& path) {
     if (::access(path.c_str(), R_OK) != 0)
@@ -168,12 +256,11 @@ int openFailure(const std::string& path) {
 }  // namespace
 
 KeyedFile::KeyedFile(const FileDeclaration& declaration) : declaration_(declaration) {
-    layoutProblem_ = checkDeclaration(declaration_);
     std::string table = singleTable;
     const std::string declared(declaration_.physicalName);
     if (const auto cut = declared.find(tableSeparator); cut != std::string::npos)
         table = declared.substr(cut + tableSeparator.size());
-    if (layoutProblem_.empty()) layout_.build(declaration_, table, layoutProblem_);
+    layout_ = sharedLayout(declaration_, table, layoutProblem_);
     buffer_.assign(declaration_.recordLength, 0);
     blobs_.resize(declaration_.fields.size());
     clearRecord();
@@ -224,9 +311,10 @@ int KeyedFile::resolve(bool forCreate) {
     }
     // A NAME variable may name another table than the declaration's literal did.
     const std::string table = tableName_.empty() ? singleTable : tableName_;
-    if (layoutProblem_.empty() && layout_.table() != sqlName(table) &&
-        !layout_.build(declaration_, table, layoutProblem_))
-        return InvalidFileName;
+    if (layoutProblem_.empty() && layout_->table() != sqlName(table)) {
+        layout_ = sharedLayout(declaration_, table, layoutProblem_);
+        if (!layoutProblem_.empty()) return InvalidFileName;
+    }
     if (n.empty()) return InvalidFileName;
     if (inMemory()) {
         databasePath_ = "memory:" + n;
@@ -321,7 +409,7 @@ int KeyedFile::validate() {
         if (sqlite3_stmt* version = c.statement("PRAGMA schema_version")) {
             if (sqlite3_step(version) == SQLITE_ROW) {
                 cookie = sqlite3_column_int(version, 0);
-                checked = schemaChecked(checkedKey, birth, cookie, layout_);
+                checked = schemaChecked(checkedKey, birth, cookie, *layout_);
             }
             sqlite3_reset(version);
         }
@@ -350,15 +438,15 @@ int KeyedFile::validate() {
     const std::string layout = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     const std::string keys = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
     sqlite3_reset(s);
-    if (layout != layout_.layoutSignature()) return InvalidStructure;
-    if (keys != layout_.keySignature()) return KeysNeedRebuild;
+    if (layout != layout_->layoutSignature()) return InvalidStructure;
+    if (keys != layout_->keySignature()) return KeysNeedRebuild;
     if (checked) return NoError;
     // The table must be declared exactly as we make it; each key's index
     // too (one dropped, added or changed behind our back needs the keys built).
     sqlite3_stmt* defined = c.statement("SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = ?1");
     if (!defined) return InvalidStructure;
     bindText(defined, 1, table);
-    const auto indexes = layout_.createIndexSql();
+    const auto indexes = layout_->createIndexSql();
     std::size_t matched = 0;
     bool tableOk = false, indexesOk = true;
     int rc;
@@ -369,7 +457,7 @@ int KeyedFile::validate() {
         };
         const std::string type = column(0), sql = column(2);
         if (type == "table") {
-            tableOk = sql == layout_.createTableSql();
+            tableOk = sql == layout_->createTableSql();
         } else if (type == "index") {
             if (sql.empty()) continue;  // SQLite's own index of a primary key or unique column
             if (std::find(indexes.begin(), indexes.end(), sql) != indexes.end())
@@ -382,7 +470,7 @@ int KeyedFile::validate() {
     if (rc != SQLITE_DONE) return driverError(rc);
     if (!tableOk) return InvalidStructure;
     if (!indexesOk || matched != indexes.size()) return KeysNeedRebuild;
-    if (known) noteSchemaChecked(checkedKey, birth, cookie, layout_);
+    if (known) noteSchemaChecked(checkedKey, birth, cookie, *layout_);
     return NoError;
 }
 
@@ -485,8 +573,8 @@ int KeyedFile::create() {
     }
     const std::string table = tableName_.empty() ? singleTable : tableName_;
     std::string sql = std::string("BEGIN IMMEDIATE;") + metaSchema + "DROP TABLE IF EXISTS " +
-                      sqlName(table) + ";" + layout_.createTableSql() + ";";
-    for (const std::string& index : layout_.createIndexSql()) sql += index + ";";
+                      sqlName(table) + ";" + layout_->createTableSql() + ";";
+    for (const std::string& index : layout_->createIndexSql()) sql += index + ";";
     if (int rc = c->exec(sql.c_str())) {
         c->exec("ROLLBACK");
         return failCreate(rc == SQLITE_ERROR ? InvalidStructure : driverError(rc));
@@ -494,8 +582,8 @@ int KeyedFile::create() {
     sqlite3_stmt* s =
         c->statement("INSERT OR REPLACE INTO kovantra_tables (name, layout, keys) VALUES (?1, ?2, ?3)");
     bindText(s, 1, table);
-    bindText(s, 2, layout_.layoutSignature());
-    bindText(s, 3, layout_.keySignature());
+    bindText(s, 2, layout_->layoutSignature());
+    bindText(s, 3, layout_->keySignature());
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE || (rc = c->exec("COMMIT")) != SQLITE_OK) {
@@ -606,7 +694,7 @@ int KeyedFile::send(std::string_view command) {
 
 long KeyedFile::records() {
     if (!isOpen()) return fail(FileNotOpen), -1;
-    sqlite3_stmt* s = cached(Count, [&] { return "SELECT count(*) FROM " + layout_.table(); });
+    sqlite3_stmt* s = cached(Count, [&] { return "SELECT count(*) FROM " + layout_->table(); });
     if (!s) return fail(InvalidStructure), -1;
     long n = -1;
     const int rc = consistentRead(connection_, [&] {
@@ -643,7 +731,7 @@ int KeyedFile::stepWrite(sqlite3_stmt* s) {
 int KeyedFile::empty() {
     if (int rc = writeAllowed()) return rc;
     if (!shareLock_.exclusive() && !inMemory()) return fail(AccessDenied);
-    if (int rc = stepWrite(connection_->statement("DELETE FROM " + layout_.table()))) return rc;
+    if (int rc = stepWrite(connection_->statement("DELETE FROM " + layout_->table()))) return rc;
     currentRid_ = 0;
     return ok();
 }
@@ -666,7 +754,7 @@ int KeyedFile::build(int key) {
         if (!own) return fail(driverError(sqliteError));
         c = own.get();
     }
-    if (key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
+    if (key >= static_cast<int>(layout_->keys().size())) return fail(NotSupported);
     const bool begun = !c->inTransaction();
     if (begun && c->exec("BEGIN IMMEDIATE") != SQLITE_OK) return fail(AccessDenied);
     // Indexes of this table not declared (or declared differently) go; the
@@ -681,11 +769,11 @@ int KeyedFile::build(int key) {
     bindText(s, 1, tableName_.empty() ? singleTable : tableName_);
     while (sqlite3_step(s) == SQLITE_ROW) {
         const std::string index = sqlName(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        if (key < 0 || index == layout_.keys()[key].index) sql += "DROP INDEX " + index + ";";
+        if (key < 0 || index == layout_->keys()[key].index) sql += "DROP INDEX " + index + ";";
     }
     sqlite3_reset(s);
     int rc = c->exec(sql.c_str());
-    const auto creates = layout_.createIndexSql();
+    const auto creates = layout_->createIndexSql();
     for (std::size_t k = 0; k < creates.size() && rc == SQLITE_OK; ++k) {
         if (key >= 0 && static_cast<int>(k) != key) continue;
         if (buildProgress_)
@@ -694,7 +782,7 @@ int KeyedFile::build(int key) {
     }
     if (rc == SQLITE_OK) {
         sqlite3_stmt* u = c->statement("UPDATE kovantra_tables SET keys = ?1 WHERE name = ?2");
-        bindText(u, 1, layout_.keySignature());
+        bindText(u, 1, layout_->keySignature());
         bindText(u, 2, tableName_.empty() ? singleTable : tableName_);
         rc = sqlite3_step(u) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(c->db());
         sqlite3_reset(u);
@@ -712,8 +800,8 @@ int KeyedFile::build(int key) {
 // ---- reading -----------------------------------------------------------------
 
 std::string KeyedFile::selectList() const {
-    std::string list = "rid, ver, " + layout_.columnList();
-    for (const std::string& b : layout_.blobColumns()) list += ", " + b;
+    std::string list = "rid, ver, " + layout_->columnList();
+    for (const std::string& b : layout_->blobColumns()) list += ", " + b;
     return list;
 }
 
@@ -721,7 +809,7 @@ std::string KeyedFile::orderSql(bool forward) const {
     const char* up = forward ? " ASC" : " DESC";
     const char* down = forward ? " DESC" : " ASC";
     if (order_ < 0) return std::string("rid") + up;
-    const KeyPlan& k = layout_.keys()[order_];
+    const KeyPlan& k = layout_->keys()[order_];
     std::string sql;
     for (std::size_t j = 0; j < k.terms.size(); ++j) sql += k.terms[j] + (k.descending[j] ? down : up) + ", ";
     return sql + "rid" + up;
@@ -740,9 +828,9 @@ std::string KeyedFile::orderSql(bool forward) const {
 std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
     std::vector<std::string> where;
     const std::vector<std::string> noTerms;
-    const std::vector<std::string>& terms = order_ >= 0 ? layout_.keys()[order_].terms : noTerms;
-    if (order_ >= 0 && !layout_.keys()[order_].emptyFilter.empty())
-        where.push_back(layout_.keys()[order_].emptyFilter);
+    const std::vector<std::string>& terms = order_ >= 0 ? layout_->keys()[order_].terms : noTerms;
+    if (order_ >= 0 && !layout_->keys()[order_].emptyFilter.empty())
+        where.push_back(layout_->keys()[order_].emptyFilter);
     if (anchor_ != Anchor::Start) {
         for (std::size_t j = 0; j < level && j < terms.size(); ++j)
             where.push_back(terms[j] + " = ?" + std::to_string(j + 1));
@@ -750,7 +838,7 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
         if (anchor_ == Anchor::Values && level == anchorDepth_) {
             // The values' own level: every record holding them, in key order.
         } else if (level < terms.size()) {
-            const bool greater = forward != layout_.keys()[order_].descending[level];
+            const bool greater = forward != layout_->keys()[order_].descending[level];
             where.push_back(terms[level] + (greater ? " > ?" : " < ?") + std::to_string(level + 1));
         } else if (anchor_ != Anchor::Values) {
             const std::string op = forward ? (inclusive ? " >= ?" : " > ?") : (inclusive ? " <= ?" : " < ?");
@@ -767,19 +855,19 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
         conditionSql(*condition_, condition, parameter);
         where.push_back("(" + condition + ")");
     }
-    std::string sql = "SELECT " + selectList() + " FROM " + layout_.table();
+    std::string sql = "SELECT " + selectList() + " FROM " + layout_->table();
     for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
     // Every component equal on a unique key is one record at most; the planner
     // does not know that of a partial index and would sort it.
     const bool oneRecord =
-        anchor_ != Anchor::Start && level == terms.size() && order_ >= 0 && layout_.keys()[order_].unique;
+        anchor_ != Anchor::Start && level == terms.size() && order_ >= 0 && layout_->keys()[order_].unique;
     if (!oneRecord) sql += " ORDER BY " + orderSql(forward);
     return sql + " LIMIT ?" + std::to_string(terms.size() + 2);
 }
 
 int KeyedFile::conditionColumn(int field) const {
     int found = -1;
-    const auto& columns = layout_.columns();
+    const auto& columns = layout_->columns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].field != field) continue;
         if (found >= 0) return -1;  // an array: several columns
@@ -789,10 +877,10 @@ int KeyedFile::conditionColumn(int field) const {
 }
 
 bool KeyedFile::comparable(const FieldCondition& comparison) const {
-    if (comparison.kind != FieldCondition::Kind::Compare || !layout_.table().size()) return false;
+    if (comparison.kind != FieldCondition::Kind::Compare || !layout_->table().size()) return false;
     const int column = conditionColumn(comparison.field);
     if (column < 0) return false;
-    const Column& c = layout_.columns()[static_cast<std::size_t>(column)];
+    const Column& c = layout_->columns()[static_cast<std::size_t>(column)];
     if (declaration_.fields[static_cast<std::size_t>(c.field)].over >= 0) return false;
     switch (c.type) {
         case FieldType::Byte:
@@ -844,7 +932,7 @@ void KeyedFile::conditionSql(const FieldCondition& condition, std::string& sql, 
         return;
     }
     static const char* const ops[] = {" = ", " <> ", " < ", " > ", " <= ", " >= "};
-    const Column& c = layout_.columns()[static_cast<std::size_t>(conditionColumn(condition.field))];
+    const Column& c = layout_->columns()[static_cast<std::size_t>(conditionColumn(condition.field))];
     if (condition.op == FieldCondition::Op::Contains) {
         sql += "kvcontains(" + c.name + ", ?" + std::to_string(parameter++) + ", " + std::to_string(c.width) + ")";
         return;
@@ -872,18 +960,18 @@ void KeyedFile::bindCondition(sqlite3_stmt* s, const FieldCondition& condition, 
 }
 
 void KeyedFile::bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image) {
-    for (int col : key.columns) layout_.bind(s, index++, layout_.columns()[col], image);
+    for (int col : key.columns) layout_->bind(s, index++, layout_->columns()[col], image);
 }
 
 int KeyedFile::loadRow(sqlite3_stmt* s, Row& row) {
     row.rid = sqlite3_column_int64(s, 0);
     row.ver = sqlite3_column_int64(s, 1);
     row.image.assign(buffer_.begin(), buffer_.end());  // OVER and unmapped bytes keep the buffer's
-    const auto& columns = layout_.columns();
+    const auto& columns = layout_->columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
-        layout_.read(s, static_cast<int>(i) + 2, columns[i], row.image.data());
+        layout_->read(s, static_cast<int>(i) + 2, columns[i], row.image.data());
     row.blobs.clear();
-    for (std::size_t b = 0; b < layout_.blobColumns().size(); ++b) {
+    for (std::size_t b = 0; b < layout_->blobColumns().size(); ++b) {
         const int col = static_cast<int>(columns.size() + 2 + b);
         const auto* data = static_cast<const char*>(sqlite3_column_blob(s, col));
         row.blobs.emplace_back(data ? data : "", sqlite3_column_bytes(s, col));
@@ -893,8 +981,8 @@ int KeyedFile::loadRow(sqlite3_stmt* s, Row& row) {
 
 void KeyedFile::takeRow(Row& row) {
     std::memcpy(buffer_.data(), row.image.data(), buffer_.size());
-    for (std::size_t b = 0; b < layout_.blobFields().size(); ++b)
-        blobs_[layout_.blobFields()[b]] = row.blobs[b];
+    for (std::size_t b = 0; b < layout_->blobFields().size(); ++b)
+        blobs_[layout_->blobFields()[b]] = row.blobs[b];
     currentRid_ = notDuplicateOf_ = row.rid;
     currentVer_ = row.ver;
     storedImage_ = row.image;
@@ -924,7 +1012,7 @@ int KeyedFile::fetchBatch(bool forward) {
 int KeyedFile::fetchRows(bool forward) {
     dropCache();
     cacheNext_ = 0;
-    const std::size_t terms = order_ >= 0 ? layout_.keys()[order_].columns.size() : 0;
+    const std::size_t terms = order_ >= 0 ? layout_->keys()[order_].columns.size() : 0;
     // Deepest level first: its records come first in the order (see seekSql).
     const std::size_t deepest = anchor_ == Anchor::Start ? 0 : anchor_ == Anchor::Values ? anchorDepth_ : terms;
     for (std::size_t level = deepest + 1; level-- > 0 && static_cast<int>(cache_.size()) < batch_;) {
@@ -936,13 +1024,13 @@ int KeyedFile::fetchRows(bool forward) {
         }
         int index = 1;
         if (anchor_ != Anchor::Start) {
-            if (order_ >= 0) bindKey(s, index, layout_.keys()[order_], anchorImage_.data());
+            if (order_ >= 0) bindKey(s, index, layout_->keys()[order_], anchorImage_.data());
             if (anchor_ != Anchor::Values) sqlite3_bind_int64(s, static_cast<int>(terms) + 1, anchorRid_);
         }
         sqlite3_bind_int(s, static_cast<int>(terms) + 2, batch_ - static_cast<int>(cache_.size()));
         for (std::size_t j = 0; j < rangeComponents_; ++j) {
-            const Column& c = layout_.columns()[layout_.keys()[order_].columns[j]];
-            layout_.bind(s, static_cast<int>(terms + 3 + j), c, rangeImage_.data());
+            const Column& c = layout_->columns()[layout_->keys()[order_].columns[j]];
+            layout_->bind(s, static_cast<int>(terms + 3 + j), c, rangeImage_.data());
         }
         if (condition_) {
             int parameter = static_cast<int>(terms + 3 + rangeComponents_);
@@ -1021,7 +1109,7 @@ int KeyedFile::read(bool forward) {
 }
 
 int KeyedFile::set(int key) {
-    if (key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
+    if (key >= static_cast<int>(layout_->keys().size())) return fail(NotSupported);
     order_ = key < 0 ? -1 : key;
     rangeComponents_ = 0;
     anchor_ = Anchor::Start;
@@ -1035,8 +1123,8 @@ int KeyedFile::set(int key) {
 
 int KeyedFile::setFromRecord(int key) {
     if (key < 0) return set(key);
-    return setFromRecord(key, static_cast<int>(layout_.keys().size() > static_cast<std::size_t>(key)
-                                                   ? layout_.keys()[key].terms.size()
+    return setFromRecord(key, static_cast<int>(layout_->keys().size() > static_cast<std::size_t>(key)
+                                                   ? layout_->keys()[key].terms.size()
                                                    : 0));
 }
 
@@ -1044,14 +1132,14 @@ int KeyedFile::setFromRecord(int key, int components) {
     if (key < 0) return set(key);
     if (int rc = set(key)) return rc;
     anchor_ = Anchor::Values;
-    anchorDepth_ = std::min(static_cast<std::size_t>(std::max(components, 0)), layout_.keys()[key].terms.size());
+    anchorDepth_ = std::min(static_cast<std::size_t>(std::max(components, 0)), layout_->keys()[key].terms.size());
     anchorImage_.assign(buffer_.begin(), buffer_.end());
     return ok();
 }
 
 int KeyedFile::setRange(int key, int components) {
-    if (key < 0 || key >= static_cast<int>(layout_.keys().size()) || components < 0 ||
-        components > static_cast<int>(layout_.keys()[key].columns.size()))
+    if (key < 0 || key >= static_cast<int>(layout_->keys().size()) || components < 0 ||
+        components > static_cast<int>(layout_->keys()[key].columns.size()))
         return fail(NotSupported);
     set(key);
     rangeComponents_ = static_cast<std::size_t>(components);
@@ -1093,10 +1181,10 @@ sqlite3_stmt* KeyedFile::cached(int slot, const std::function<std::string()>& sq
 
 int KeyedFile::get(int key) {
     if (!isOpen()) return fail(FileNotOpen);
-    if (key < 0 || key >= static_cast<int>(layout_.keys().size())) return fail(NotSupported);
-    const KeyPlan& k = layout_.keys()[key];
+    if (key < 0 || key >= static_cast<int>(layout_->keys().size())) return fail(NotSupported);
+    const KeyPlan& k = layout_->keys()[key];
     sqlite3_stmt* s = cached(FirstGet + key, [&] {
-        std::string sql = "SELECT " + selectList() + " FROM " + layout_.table() + " WHERE ";
+        std::string sql = "SELECT " + selectList() + " FROM " + layout_->table() + " WHERE ";
         for (std::size_t j = 0; j < k.terms.size(); ++j)
             sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
         if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
@@ -1112,8 +1200,8 @@ int KeyedFile::get(int key) {
 // condition (as setCondition checks it, without keeping it).
 int KeyedFile::checkSelection(int key, int rangeComponents, const FieldCondition* condition) {
     if (!isOpen()) return fail(FileNotOpen);
-    if (key < 0 || key >= static_cast<int>(layout_.keys().size()) || rangeComponents < 0 ||
-        rangeComponents > static_cast<int>(layout_.keys()[key].columns.size()))
+    if (key < 0 || key >= static_cast<int>(layout_->keys().size()) || rangeComponents < 0 ||
+        rangeComponents > static_cast<int>(layout_->keys()[key].columns.size()))
         return fail(NotSupported);
     if (condition) {
         const auto kept = condition_;
@@ -1128,7 +1216,7 @@ int KeyedFile::checkSelection(int key, int rangeComponents, const FieldCondition
 // numbered from `parameter` on.
 std::string KeyedFile::selectionSql(int key, int rangeComponents, const FieldCondition* condition,
                                     int& parameter) const {
-    const KeyPlan& k = layout_.keys()[key];
+    const KeyPlan& k = layout_->keys()[key];
     std::vector<std::string> where;
     if (!k.emptyFilter.empty()) where.push_back(k.emptyFilter);
     for (int j = 0; j < rangeComponents; ++j)
@@ -1145,9 +1233,9 @@ std::string KeyedFile::selectionSql(int key, int rangeComponents, const FieldCon
 
 void KeyedFile::bindSelection(sqlite3_stmt* s, int& index, int key, const unsigned char* rangeImage,
                               int rangeComponents, const FieldCondition* condition) const {
-    const KeyPlan& k = layout_.keys()[key];
+    const KeyPlan& k = layout_->keys()[key];
     for (int j = 0; j < rangeComponents; ++j)
-        layout_.bind(s, index++, layout_.columns()[static_cast<std::size_t>(k.columns[static_cast<std::size_t>(j)])],
+        layout_->bind(s, index++, layout_->columns()[static_cast<std::size_t>(k.columns[static_cast<std::size_t>(j)])],
                      rangeImage);
     if (condition) bindCondition(s, *condition, index);
 }
@@ -1156,7 +1244,7 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
                     const FieldCondition* condition, const std::vector<int>& fields,
                     const std::function<void(const unsigned char* image)>& each) {
     if (int rc = checkSelection(key, rangeComponents, condition)) return rc;
-    const auto& columns = layout_.columns();
+    const auto& columns = layout_->columns();
     std::vector<std::size_t> read;
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (std::find(fields.begin(), fields.end(), columns[i].field) != fields.end()) read.push_back(i);
@@ -1164,7 +1252,7 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
     for (std::size_t j = 0; j < read.size(); ++j) sql += (j ? ", " : "") + columns[read[j]].name;
     if (read.empty()) sql += "rid";
     int parameter = 1;
-    sql += " FROM " + layout_.table() + selectionSql(key, rangeComponents, condition, parameter);
+    sql += " FROM " + layout_->table() + selectionSql(key, rangeComponents, condition, parameter);
     sqlite3_stmt* s = connection_->statement(sql);
     if (!s) return fail(InvalidStructure);
     int index = 1;
@@ -1177,7 +1265,7 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         image = blank;
         for (std::size_t j = 0; j < read.size(); ++j)
-            layout_.read(s, static_cast<int>(j), columns[read[j]], image.data());
+            layout_->read(s, static_cast<int>(j), columns[read[j]], image.data());
         each(image.data());
     }
     sqlite3_reset(s);
@@ -1189,13 +1277,13 @@ int KeyedFile::scanInFileOrder(
     const std::vector<int>& fields,
     const std::function<void(const unsigned char* image, const std::string& position)>& each) {
     if (!isOpen()) return fail(FileNotOpen);
-    const auto& columns = layout_.columns();
+    const auto& columns = layout_->columns();
     std::vector<std::size_t> read;
     for (std::size_t i = 0; i < columns.size(); ++i)
         if (std::find(fields.begin(), fields.end(), columns[i].field) != fields.end()) read.push_back(i);
     std::string sql = "SELECT rid";
     for (std::size_t j : read) sql += ", " + columns[j].name;
-    sql += " FROM " + layout_.table() + " ORDER BY rid";
+    sql += " FROM " + layout_->table() + " ORDER BY rid";
     sqlite3_stmt* s = connection_->statement(sql);
     if (!s) return fail(InvalidStructure);
     ReadHold hold(connection_.get());
@@ -1208,7 +1296,7 @@ int KeyedFile::scanInFileOrder(
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         image = blank;
         for (std::size_t j = 0; j < read.size(); ++j)
-            layout_.read(s, static_cast<int>(j + 1), columns[read[j]], image.data());
+            layout_->read(s, static_cast<int>(j + 1), columns[read[j]], image.data());
         const std::int64_t rid = sqlite3_column_int64(s, 0);
         std::memcpy(position.data() + 1, &rid, sizeof rid);
         each(image.data(), position);
@@ -1231,15 +1319,15 @@ int KeyedFile::assign(int key, const unsigned char* rangeImage, int rangeCompone
         if (column < 0 || declaration_.fields[static_cast<std::size_t>(field)].over >= 0) return fail(NotSupported);
         set.push_back(column);
     }
-    const auto& columns = layout_.columns();
-    std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1";
+    const auto& columns = layout_->columns();
+    std::string sql = "UPDATE " + layout_->table() + " SET ver = ver + 1";
     int parameter = 1;
     for (int column : set) sql += ", " + columns[static_cast<std::size_t>(column)].name + " = ?" + std::to_string(parameter++);
     sql += selectionSql(key, rangeComponents, condition, parameter);
     sqlite3_stmt* s = connection_->statement(sql);
     if (!s) return fail(InvalidStructure);
     int index = 1;
-    for (int column : set) layout_.bind(s, index++, columns[static_cast<std::size_t>(column)], valuesImage);
+    for (int column : set) layout_->bind(s, index++, columns[static_cast<std::size_t>(column)], valuesImage);
     bindSelection(s, index, key, rangeImage, rangeComponents, condition);
     // The table's columns the statement sets: the version and the fields'.
     std::vector<int> written{versionColumn};
@@ -1276,14 +1364,14 @@ void bindRecord(sqlite3_stmt* s, const RecordLayout& layout, const unsigned char
 int KeyedFile::add() {
     if (int rc = writeAllowed()) return rc;
     sqlite3_stmt* s = cached(Insert, [&] {
-        std::string sql = "INSERT INTO " + layout_.table() + " (" + layout_.columnList();
-        for (const std::string& b : layout_.blobColumns()) sql += ", " + b;
-        sql += ") VALUES (" + layout_.placeholders();
-        for (std::size_t b = 0; b < layout_.blobColumns().size(); ++b) sql += ", ?";
+        std::string sql = "INSERT INTO " + layout_->table() + " (" + layout_->columnList();
+        for (const std::string& b : layout_->blobColumns()) sql += ", " + b;
+        sql += ") VALUES (" + layout_->placeholders();
+        for (std::size_t b = 0; b < layout_->blobColumns().size(); ++b) sql += ", ?";
         return sql + ")";
     });
     if (!s) return fail(InvalidStructure);
-    bindRecord(s, layout_, buffer_.data(), blobs_);
+    bindRecord(s, *layout_, buffer_.data(), blobs_);
     if (int rc = stepWrite(s)) {
         notDuplicateOf_ = 0;  // the buffer is a new record: every stored one counts as a duplicate
         return rc;
@@ -1307,7 +1395,7 @@ bool KeyedFile::orderKeyChanged(const unsigned char* before) const {
 int KeyedFile::put() {
     if (int rc = writeAllowed()) return rc;
     if (currentRid_ == 0) return fail(NoRecord);
-    const auto& columns = layout_.columns();
+    const auto& columns = layout_->columns();
     // Only the columns that differ from the row as this open last read or
     // wrote it are written, so SQLite rewrites only the indexes over them (a
     // number changed by a cascade touches one or two of an animal's 33 keys,
@@ -1324,29 +1412,29 @@ int KeyedFile::put() {
     sqlite3_stmt* s = nullptr;
     int param = 0;
     if (whole) {
-        param = static_cast<int>(columns.size() + layout_.blobColumns().size());
+        param = static_cast<int>(columns.size() + layout_->blobColumns().size());
         s = cached(watched_ ? UpdateWatched : Update, [&] {
-            std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1, " + layout_.assignments();
+            std::string sql = "UPDATE " + layout_->table() + " SET ver = ver + 1, " + layout_->assignments();
             int blob = static_cast<int>(columns.size());
-            for (const std::string& b : layout_.blobColumns()) sql += ", " + b + " = ?" + std::to_string(++blob);
+            for (const std::string& b : layout_->blobColumns()) sql += ", " + b + " = ?" + std::to_string(++blob);
             sql += " WHERE rid = ?" + std::to_string(param + 1);
             if (watched_) sql += " AND ver = ?" + std::to_string(param + 2);
             return sql;
         });
         if (!s) return fail(InvalidStructure);
-        bindRecord(s, layout_, buffer_.data(), blobs_);
+        bindRecord(s, *layout_, buffer_.data(), blobs_);
     } else {
-        std::string sql = "UPDATE " + layout_.table() + " SET ver = ver + 1";
+        std::string sql = "UPDATE " + layout_->table() + " SET ver = ver + 1";
         for (std::size_t i : changed) sql += ", " + columns[i].name + " = ?" + std::to_string(++param);
-        for (const std::string& b : layout_.blobColumns()) sql += ", " + b + " = ?" + std::to_string(++param);
+        for (const std::string& b : layout_->blobColumns()) sql += ", " + b + " = ?" + std::to_string(++param);
         sql += " WHERE rid = ?" + std::to_string(param + 1);
         if (watched_) sql += " AND ver = ?" + std::to_string(param + 2);
         s = connection_->statement(sql);
         if (!s) return fail(InvalidStructure);
         int at = 0;
-        for (std::size_t i : changed) layout_.bind(s, ++at, columns[i], buffer_.data());
-        for (std::size_t b = 0; b < layout_.blobFields().size(); ++b) {
-            const std::string& data = blobs_[layout_.blobFields()[b]];
+        for (std::size_t i : changed) layout_->bind(s, ++at, columns[i], buffer_.data());
+        for (std::size_t b = 0; b < layout_->blobFields().size(); ++b) {
+            const std::string& data = blobs_[layout_->blobFields()[b]];
             sqlite3_bind_blob(s, ++at, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
         }
     }
@@ -1357,7 +1445,7 @@ int KeyedFile::put() {
     if (!whole) {
         written.push_back(versionColumn);
         for (std::size_t i : changed) written.push_back(firstRecordColumn + static_cast<int>(i));
-        for (std::size_t b = 0; b < layout_.blobFields().size(); ++b)
+        for (std::size_t b = 0; b < layout_->blobFields().size(); ++b)
             written.push_back(firstRecordColumn + static_cast<int>(columns.size() + b));
     }
     std::optional<detail::UndoColumns> told;
@@ -1366,7 +1454,7 @@ int KeyedFile::put() {
     if (sqlite3_changes(connection_->db()) == 0) {
         if (!watched_) return fail(NoRecord);
         sqlite3_stmt* e =
-            cached(Exists, [&] { return "SELECT 1 FROM " + layout_.table() + " WHERE rid = ?1"; });
+            cached(Exists, [&] { return "SELECT 1 FROM " + layout_->table() + " WHERE rid = ?1"; });
         sqlite3_bind_int64(e, 1, currentRid_);
         const bool exists = sqlite3_step(e) == SQLITE_ROW;
         sqlite3_reset(e);
@@ -1391,7 +1479,7 @@ int KeyedFile::erase() {
     if (int rc = writeAllowed()) return rc;
     if (currentRid_ == 0) return fail(NoRecord);
     sqlite3_stmt* s =
-        cached(DeleteByRid, [&] { return "DELETE FROM " + layout_.table() + " WHERE rid = ?1"; });
+        cached(DeleteByRid, [&] { return "DELETE FROM " + layout_->table() + " WHERE rid = ?1"; });
     if (!s) return fail(InvalidStructure);
     sqlite3_bind_int64(s, 1, currentRid_);
     if (int rc = stepWrite(s)) return rc;
@@ -1402,7 +1490,7 @@ int KeyedFile::erase() {
 
 int KeyedFile::eraseAll() {
     if (int rc = writeAllowed()) return rc;
-    if (int rc = stepWrite(connection_->statement("DELETE FROM " + layout_.table()))) return rc;
+    if (int rc = stepWrite(connection_->statement("DELETE FROM " + layout_->table()))) return rc;
     currentRid_ = notDuplicateOf_ = 0;
     return ok();
 }
@@ -1412,14 +1500,14 @@ bool KeyedFile::duplicate(int key) {
     ReadHold hold(connection_.get());
     if (hold.error()) return fail(hold.error()), false;
     ok();
-    for (std::size_t kIndex = 0; kIndex < layout_.keys().size(); ++kIndex) {
-        const KeyPlan& k = layout_.keys()[kIndex];
+    for (std::size_t kIndex = 0; kIndex < layout_->keys().size(); ++kIndex) {
+        const KeyPlan& k = layout_->keys()[kIndex];
         if ((key >= 0 && static_cast<int>(kIndex) != key) || !k.unique) continue;
         if (!k.emptyFilter.empty() && std::all_of(k.columns.begin(), k.columns.end(), [&](int c) {
-                return layout_.empty(layout_.columns()[c], buffer_.data());
+                return layout_->empty(layout_->columns()[c], buffer_.data());
             }))
             continue;
-        std::string sql = "SELECT 1 FROM " + layout_.table() + " WHERE ";
+        std::string sql = "SELECT 1 FROM " + layout_->table() + " WHERE ";
         for (std::size_t j = 0; j < k.terms.size(); ++j)
             sql += k.terms[j] + " = ?" + std::to_string(j + 1) + " AND ";
         sql += "rid <> ?" + std::to_string(k.terms.size() + 1) + " LIMIT 1";
@@ -1491,7 +1579,7 @@ std::string KeyedFile::position() const {
 int KeyedFile::reset(const std::string& position) {
     if (position.size() < 1 + sizeof(std::int64_t)) return fail(RecordNotFound);
     const int order = static_cast<unsigned char>(position[0]) - 1;
-    if (order >= static_cast<int>(layout_.keys().size())) return fail(RecordNotFound);
+    if (order >= static_cast<int>(layout_->keys().size())) return fail(RecordNotFound);
     std::int64_t rid;
     std::memcpy(&rid, position.data() + 1, sizeof rid);
     // Back to a record of the batch in hand, in the same order: reading goes
@@ -1535,7 +1623,7 @@ int KeyedFile::getByPosition(const std::string& position) {
     std::int64_t rid;
     std::memcpy(&rid, position.data() + 1, sizeof rid);
     sqlite3_stmt* s = cached(SelectByRid, [&] {
-        return "SELECT " + selectList() + " FROM " + layout_.table() + " WHERE rid = ?1";
+        return "SELECT " + selectList() + " FROM " + layout_->table() + " WHERE rid = ?1";
     });
     if (!s) return fail(InvalidStructure);
     sqlite3_bind_int64(s, 1, rid);

@@ -193,7 +193,8 @@ private:
     bool orderKeyChanged(const unsigned char* before) const;
 
     const FileDeclaration& declaration_;
-    RecordLayout layout_;
+    // Shared by every open of the same declaration in the process (see sharedLayout).
+    std::shared_ptr<const RecordLayout> layout_;
     std::string layoutProblem_;
     std::vector<unsigned char> buffer_;
     std::vector<std::string> blobs_;

@@ -468,6 +468,38 @@ TEST_F(KeyedFileTest, ErrorsOfOpen) {
     EXPECT_EQ(file.open(), 0);
 }
 
+// A declaration's layout is built once for all its opens; a declaration
+// changed in place, or made anew where another was, is known by its contents
+// and opens as what it now declares.
+TEST_F(KeyedFileTest, ADeclarationChangedInPlaceOpensAsItNowDeclares) {
+    file.close();
+    FieldDeclaration fields[std::size(animalFields)];
+    std::copy(std::begin(animalFields), std::end(animalFields), fields);
+    KeyDeclaration keys[std::size(animalKeys)];
+    std::copy(std::begin(animalKeys), std::end(animalKeys), keys);
+    storage::FileDeclaration declaration = animals;
+    declaration.fields = fields;
+    declaration.keys = keys;
+    const auto opens = [&] {
+        KeyedFile f(declaration);
+        return f.open();
+    };
+    ASSERT_EQ(opens(), 0);
+
+    fields[6].type = FieldType::Long;  // the same width, another type
+    EXPECT_EQ(opens(), storage::InvalidStructure);
+    fields[6].type = FieldType::SReal;
+    fields[1].label = "AN:KODE";  // another column name
+    EXPECT_EQ(opens(), storage::InvalidStructure);
+    fields[1].label = "AN:CODE;";  // a name SQL cannot take
+    EXPECT_EQ(opens(), storage::InvalidStructure);
+    fields[1].label = "AN:CODE";
+    keys[2].flags = kf::unique | kf::noCase;
+    EXPECT_EQ(opens(), storage::KeysNeedRebuild);
+    keys[2].flags = kf::noCase;
+    EXPECT_EQ(opens(), 0);
+}
+
 // The lock file beside a data file goes with it when nobody holds it, and a
 // new lock file made afterwards keeps the sharing modes.
 TEST_F(KeyedFileTest, RemoveAndRenameTakeTheLockFileAlong) {
