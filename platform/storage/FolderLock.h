@@ -75,6 +75,9 @@ class FolderLock {
     int beginTransaction(std::chrono::milliseconds wait);
     void endTransaction();
     bool holdsTransaction() const { return exclusiveWrites_ > 0; }
+    // Whether this object holds the writer byte, shared or exclusive: while it
+    // does, nobody else's multi-file transaction can be under way.
+    bool holdsWriter() const { return writes_ > 0 || exclusiveWrites_ > 0; }
 
     // While the transaction is held: a journal is about to be written (a
     // writer that finds this flag after its owner died clears the journal up).

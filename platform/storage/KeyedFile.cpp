@@ -89,8 +89,10 @@ using WriteHold = FolderHold<&FolderLock::beginWrite, &FolderLock::endWrite>;
 //
 // In a read pass (ReadPass.h) the file keeps its shared lock from here on. A
 // commit of several files found under way may wait on the locks the pass
-// keeps, so they are let go before the read waits for it; inside the
-// thread's own transaction no one else can be committing.
+// keeps, so they are let go before the read waits for it; while the thread
+// holds the writer byte (its own transaction, or a stream into another file
+// of the folder, which reads here refuse the lock-free way) no one else can
+// be committing, and the pass keeps them.
 template <class Read>
 int consistentRead(const std::shared_ptr<Connection>& connection, const Read& read) {
     Connection* c = connection.get();
@@ -102,8 +104,8 @@ int consistentRead(const std::shared_ptr<Connection>& connection, const Read& re
         const int rc = read();
         if (lock->stillCurrent(ticket)) return rc;
     }
-    if (lock->holdsTransaction())
-        detail::holdForPass(connection);  // nobody else writes in the folder while it lasts
+    if (lock->holdsWriter())
+        detail::holdForPass(connection);  // nobody else commits in the folder while it lasts
     else
         detail::releaseHeldReads();
     if (const int rc = lock->beginRead(c->lockWait())) return rc;

@@ -95,6 +95,32 @@ TEST_F(ReadPassTest, ATransactionCommitsOverAFileThePassHolds) {
     EXPECT_EQ(readValue(f), 7);
 }
 
+TEST_F(ReadPassTest, KeepsItsLocksWhileTheThreadStreamsIntoAnotherFileOfTheFolder) {
+    KeyedFile f(declaration_);
+    ASSERT_EQ(f.open(), 0);
+    const storage::FileDeclaration workDeclaration = counterFile(1);
+    KeyedFile work(workDeclaration);
+    ASSERT_EQ(work.create(), 0);
+    ASSERT_EQ(work.open(), 0);
+    {
+        storage::ReadPass pass;
+        EXPECT_EQ(readValue(f), 0);
+        ASSERT_EQ(work.stream(), 0);
+        for (std::uint32_t n = 1; n <= 3; ++n) {
+            EXPECT_EQ(readValue(f), 0);
+            work.clearRecord();
+            counter(work).number = n;
+            ASSERT_EQ(work.add(), 0);
+            EXPECT_EQ(otherSets(7), SQLITE_BUSY);  // still kept between the stream's writes
+        }
+        ASSERT_EQ(work.flush(), 0);
+        EXPECT_EQ(work.records(), 3);
+        EXPECT_EQ(otherSets(7), SQLITE_BUSY);
+    }
+    EXPECT_EQ(otherSets(7), SQLITE_OK);
+    EXPECT_EQ(readValue(f), 7);
+}
+
 TEST_F(ReadPassTest, LetsItsLocksGoWheneverTheThreadLetsOthersRun) {
     int before = -1, after = -1, afterWait = -1, setWhileYielding = -1, setWhileWaiting = -1;
     const rt::ThreadId reader = rt::start([&] {
