@@ -27,6 +27,7 @@
 #include "platform/storage/Transaction.h"
 #include "queries/Queries.h"
 #include "queries/QueryRecords.h"
+#include "shared/Globals.h"
 #include "shared/TransactionError.h"
 
 namespace vlk06 {
@@ -431,7 +432,9 @@ bool QueryRun::State::takeViewRow() {
     if (!result.ok()) {
         if (!filterErrorShown) {
             filterErrorShown = true;
-            rt::message("Error " + std::to_string(result.error.code) + " -- " + result.error.text);
+            const bool afrikaans = shared::GLO().LANGUAGENO == 2;
+            rt::message((afrikaans ? "Fout " : "Error ") + std::to_string(result.error.code) + " -- " +
+                        result.error.textIn(afrikaans));
         }
     } else {
         passes = result.text() == "1";

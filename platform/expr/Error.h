@@ -1,5 +1,6 @@
 // The failures of expression evaluation: a code and a text, as the platform's
-// error code and error text report them. Code 0 means no failure.
+// error code and error text report them, and the same text in Afrikaans for a
+// message shown to a user who works in Afrikaans. Code 0 means no failure.
 #pragma once
 
 #include <string>
@@ -18,8 +19,10 @@ enum ErrorCode : int {
 struct Error {
     int code = NoError;
     std::string text;
+    std::string afrikaansText;
 
     explicit operator bool() const noexcept { return code != NoError; }
+    const std::string& textIn(bool afrikaans) const noexcept { return afrikaans ? afrikaansText : text; }
     friend bool operator==(const Error&, const Error&) = default;
 };
 

@@ -222,7 +222,8 @@ Expression::Expression(std::string_view text) : text_(text) {
 bool Expression::resolve(Error& error) const {
     if (!tree_) {
         error = syntaxError_.code ? syntaxError_
-                                  : Error{BadSyntax, "Bad expression syntax: the expression is empty"};
+                                  : Error{BadSyntax, "Bad expression syntax: the expression is empty",
+                                          "Foutiewe uitdrukking: die uitdrukking is leeg"};
         return false;
     }
     const BindingTable& table = threadBindings();
@@ -239,10 +240,12 @@ bool Expression::resolve(Error& error) const {
         const bool isProcedure = binding && binding->kind == Binding::Kind::Procedure;
         if (node.op == Node::Op::Name && !isProcedure && binding) continue;
         if (node.op == Node::Op::Procedure && isProcedure) continue;
-        resolveError_ =
-            node.op == Node::Op::Name
-                ? Error{UnknownName, "Unknown name in expression: " + tree_->names[node.index]}
-                : Error{UnknownFunction, "Unknown function in expression: " + tree_->names[node.index]};
+        const std::string& name = tree_->names[node.index];
+        resolveError_ = node.op == Node::Op::Name
+                            ? Error{UnknownName, "Unknown name in expression: " + name,
+                                    "Onbekende naam in uitdrukking: " + name}
+                            : Error{UnknownFunction, "Unknown function in expression: " + name,
+                                    "Onbekende funksie in uitdrukking: " + name};
         break;
     }
     table_ = &table;

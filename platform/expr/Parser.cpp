@@ -34,7 +34,7 @@ class Parser {
     }
 
     std::shared_ptr<const SyntaxTree> run() {
-        if (current_.type == Token::Type::End) fail("the expression is empty");
+        if (current_.type == Token::Type::End) fail("the expression is empty", "die uitdrukking is leeg");
         tree_->root = parseOr();
         if (current_.type != Token::Type::End) unexpected();
         return tree_;
@@ -43,19 +43,25 @@ class Parser {
   private:
     void advance() { current_ = lexer_.next(); }
 
-    [[noreturn]] void fail(const std::string& what, int code = BadSyntax) {
-        throw SyntaxFailure{Error{
-            code, (code == TooComplex ? "Expression too complex: " : "Bad expression syntax: ") + what}};
+    [[noreturn]] void fail(const std::string& what, const std::string& afrikaans, int code = BadSyntax) {
+        const bool complex = code == TooComplex;
+        throw SyntaxFailure{
+            Error{code, (complex ? "Expression too complex: " : "Bad expression syntax: ") + what,
+                  (complex ? "Uitdrukking te ingewikkeld: " : "Foutiewe uitdrukking: ") + afrikaans}};
     }
     [[noreturn]] void unexpected() {
-        if (current_.type == Token::Type::End) fail("unexpected end of the expression");
-        fail("unexpected \"" + current_.text + "\" at position " + std::to_string(current_.position));
+        if (current_.type == Token::Type::End)
+            fail("unexpected end of the expression", "onverwagte einde van die uitdrukking");
+        const std::string position = std::to_string(current_.position);
+        fail("unexpected \"" + current_.text + "\" at position " + position,
+             "onverwagte \"" + current_.text + "\" by posisie " + position);
     }
 
     // Guards the parser's own recursion (parentheses, prefix operators).
     struct Nesting {
         explicit Nesting(Parser& parser) : parser_(parser) {
-            if (++parser_.nesting_ > kMaxDepth) parser_.fail("nested too deeply", TooComplex);
+            if (++parser_.nesting_ > kMaxDepth)
+                parser_.fail("nested too deeply", "te diep genestel", TooComplex);
         }
         ~Nesting() { --parser_.nesting_; }
         Parser& parser_;
@@ -75,7 +81,7 @@ class Parser {
         return push(node, depth + 1);
     }
     std::uint32_t push(const Node& node, int depth) {
-        if (depth > kMaxDepth) fail("nested too deeply", TooComplex);
+        if (depth > kMaxDepth) fail("nested too deeply", "te diep genestel", TooComplex);
         tree_->nodes.push_back(node);
         depths_.push_back(depth);
         return static_cast<std::uint32_t>(tree_->nodes.size() - 1);
@@ -267,8 +273,9 @@ class Parser {
         expect(Token::Type::RightParen);
         if (const auto info = findFunction(name.text)) {
             if (operands.size() < info->minArguments || operands.size() > info->maxArguments)
-                throw SyntaxFailure{
-                    Error{WrongArguments, "Wrong number of arguments for " + nameKey(name.text)}};
+                throw SyntaxFailure{Error{WrongArguments,
+                                          "Wrong number of arguments for " + nameKey(name.text),
+                                          "Verkeerde aantal argumente vir " + nameKey(name.text)}};
             node.op = Node::Op::Call;
             node.function = info->function;
         } else {
@@ -290,7 +297,8 @@ class Parser {
         const std::size_t whole = std::min(digits.find('.'), digits.size());
         rt::Decimal decimal;
         if (whole > leading + kMaxWholeDigits || !rt::Decimal::parse(digits, decimal))
-            fail("the number " + digits + " has too many digits");
+            fail("the number " + digits + " has too many digits",
+                 "die getal " + digits + " het te veel syfers");
         return Value::decimal(decimal);
     }
 

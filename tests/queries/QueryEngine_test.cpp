@@ -111,17 +111,32 @@ TEST_F(QueryEngineTest, FilteringTheAnimalsFirstKeepsTheRowsOfTheWholeSelection)
     EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(QueryEngineTest, AFilterThatCannotBeEvaluatedSaysSoOnceAndKeepsNoRow) {
+// A selection without lines is an empty filter, which no row passes: the
+// run says so once, as it does for any filter that cannot be evaluated, in
+// the user's language.
+TEST_F(QueryEngineTest, AFilterThatCannotBeEvaluatedSaysSoOnceInTheUsersLanguageAndKeepsNoRow) {
     animals();
     format({{"Animal code", "C10:ANIMALCODE"}});
-    for (const auto& lines : std::vector<std::vector<std::pair<std::string, std::string>>>{
-             {{"C10:SEX= ", ""}}, {{"C10:NOSUCHFIELD = 1", ""}}, {}}) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> lines;
+        int language;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, 1, "Error 800 -- Bad expression syntax: the expression is empty"},
+        {{}, 2, "Fout 800 -- Foutiewe uitdrukking: die uitdrukking is leeg"},
+        {{{"C10:SEX= ", ""}}, 1, "Error 800 -- Bad expression syntax: unexpected end of the expression"},
+        {{{"C10:SEX= ", ""}}, 2, "Fout 800 -- Foutiewe uitdrukking: onverwagte einde van die uitdrukking"},
+        {{{"C10:NOSUCHFIELD = 1", ""}}, 1, "Error 801 -- Unknown name in expression: C10:NOSUCHFIELD"},
+        {{{"C10:NOSUCHFIELD = 1", ""}}, 2, "Fout 801 -- Onbekende naam in uitdrukking: C10:NOSUCHFIELD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         host.clear();
-        selection(lines);
+        shared::GLO().LANGUAGENO = static_cast<std::uint8_t>(c.language);
+        selection(c.lines);
         EXPECT_TRUE(run(vlk06::QueryMainDataFiles, 1).empty());
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_TRUE(messages()[0].starts_with("Error 80")) << messages()[0];
-        EXPECT_NE(messages()[0].find(" -- "), std::string::npos);
+        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
     }
 }
 

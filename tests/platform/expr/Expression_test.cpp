@@ -248,6 +248,9 @@ TEST_F(ExpressionTest, FailuresGiveAnEmptyResultAndAnError) {
         const Result result = evaluate(c.text);
         EXPECT_EQ(result.error.code, c.code) << c.text << " -> " << result.error.text;
         EXPECT_FALSE(result.error.text.empty()) << c.text;
+        // A message shown in Afrikaans says the same in Afrikaans.
+        EXPECT_FALSE(result.error.textIn(true).empty()) << c.text;
+        EXPECT_NE(result.error.textIn(true), result.error.text) << c.text;
         EXPECT_EQ(result.text(), "") << c.text;
         EXPECT_FALSE(result.isTrue()) << c.text;
         EXPECT_EQ(lastError().code, c.code) << c.text;
@@ -257,7 +260,9 @@ TEST_F(ExpressionTest, FailuresGiveAnEmptyResultAndAnError) {
 }
 
 TEST_F(ExpressionTest, DeepNestingIsRefusedNotCrashed) {
-    EXPECT_EQ(evaluate(std::string(5000, '(') + "1" + std::string(5000, ')')).error.code, TooComplex);
+    const Error nested = evaluate(std::string(5000, '(') + "1" + std::string(5000, ')')).error;
+    EXPECT_EQ(nested.code, TooComplex);
+    EXPECT_EQ(nested.textIn(true), "Uitdrukking te ingewikkeld: te diep genestel");
     EXPECT_EQ(evaluate(std::string(5000, '~') + "1").error.code, TooComplex);
     EXPECT_EQ(evaluate(std::string(5000, '-') + "1").error.code, TooComplex);
     std::string sum = "1";
