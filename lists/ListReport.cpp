@@ -1,6 +1,7 @@
 // The general lists' page and their run (see ListReport.h).
 #include "lists/ListReport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -125,6 +126,20 @@ report::Control& placeField(report::Band& band, const ListField& field, std::int
         .aligned(field.align);
 }
 
+void placeFields(report::Band& band, const std::vector<ListField>& fields, std::int32_t lineHeight) {
+    for (const ListField& field : fields) {
+        report::Control& control = placeField(band, field, lineHeight);
+        if (field.width != 0 || field.align != report::Align::Left) continue;
+        std::int32_t room = band.rect.width - field.x;
+        for (const ListField& other : fields)
+            if (other.y == field.y && other.x > field.x) room = std::min(room, other.x - field.x);
+        for (const report::Control& other : band.controls)
+            if (other.rect.y == field.y && other.rect.x > field.x)
+                room = std::min(room, other.rect.x - field.x);
+        control.rect.width = std::max(control.rect.width, room);
+    }
+}
+
 void printList(const ListDesign& design) {
     const dict::FileInfo* info = dict::findFile(design.file);
     if (!info) throw std::logic_error("no file " + design.file);
@@ -143,7 +158,7 @@ void printList(const ListDesign& design) {
         if (design.headerHeight != 1000) layout.body = {500, 1725, kWidth, 8275};
         listPageHeader(layout, design.title, frame, design.headings, design.headerHeight, design.lowerRule);
         report::Band& detail = layout.detail("Detail", kWidth, design.detailHeight);
-        for (const ListField& field : design.fields) placeField(detail, field);
+        placeFields(detail, design.fields);
         for (const ListRule& rule : design.rules) detail.line({0, rule.y, kWidth, 0});
 
         std::vector<int> viewFields;

@@ -75,6 +75,11 @@ report::Band& listPageHeader(report::Report& report, const std::string& title, c
                              std::int32_t lowerRule = 927);
 // A field of a band at its place, its width from the picture when not given.
 report::Control& placeField(report::Band& band, const ListField& field, std::int32_t lineHeight = 156);
+// The fields of a band's rows. A left-aligned field whose width is not given
+// takes the room its row leaves it, up to the next control of the row (or the
+// band's edge), where that is wider than its picture: short codes of capitals
+// need more than the picture's characters at an average letter's width.
+void placeFields(report::Band& band, const std::vector<ListField>& fields, std::int32_t lineHeight = 156);
 
 // Prints every record of the design's file in its order; GlobalResponse tells
 // how it went (1: printed and previewed).

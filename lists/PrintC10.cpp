@@ -57,18 +57,16 @@ void PrintC10(std::string fromAnimal, std::string toAnimal) {
             .aligned(report::Align::Center);
 
         report::Band& detail = layout.detail("Detail", kWidth, kLine);
-        for (const ListField& field : std::initializer_list<ListField>{
-                 {10, 0, "W50:ANIMALCODE", "s14"},
-                 {917, 0, "W50:NAME", "s25"},
-                 {2563, 0, "W50:BIRTHDATE", "d17"},
-                 {3188, 0, "W50:SIRECODE", "s14"},
-                 {4115, 0, "W50:DAMCODE", "s14"},
-                 {5083, 0, "W50:HERDCODE", "s2"},
-                 {5333, 0, "W50:BREEDCODE", "s3"},
-                 {5635, 0, "W50:SEX", "n1"},
-                 {5867, 0, "W50:MRIDNUMBER", "n_13", report::Align::Left, 900},
-                 {6802, 0, "W50:GROUPCODE", "s2"}})
-            placeField(detail, field);
+        placeFields(detail, {{10, 0, "W50:ANIMALCODE", "s14"},
+                             {917, 0, "W50:NAME", "s25"},
+                             {2563, 0, "W50:BIRTHDATE", "d17"},
+                             {3188, 0, "W50:SIRECODE", "s14"},
+                             {4115, 0, "W50:DAMCODE", "s14"},
+                             {5083, 0, "W50:HERDCODE", "s2"},
+                             {5333, 0, "W50:BREEDCODE", "s3"},
+                             {5635, 0, "W50:SEX", "n1"},
+                             {5867, 0, "W50:MRIDNUMBER", "n_13", report::Align::Left, 900},
+                             {6802, 0, "W50:GROUPCODE", "s2"}});
 
         report::Band& closing = layout.groupFooter(layout.addBreak("ReportEnd"), kLine + 60, "Closing");
         closing.line({0, 20, kWidth, 0});

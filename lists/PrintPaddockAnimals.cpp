@@ -54,12 +54,10 @@ void PrintPaddockAnimals() {
         report::Break& paddock = layout.addBreak("Paddock", [&row] { return Value{row.SIRECODE.clipped()}; });
 
         report::Band& header = layout.groupHeader(paddock, kLine + 40, "PaddockHeader");
-        for (const ListField& field : std::initializer_list<ListField>{
-                 {10, 20, "P60:PADDOCKCODE", "s5"},
-                 {438, 20, "P60:DESCRIPTION", "s30"},
-                 {2438, 20, "P60:PADDOCKUNITS", "n-15.3", report::Align::Left, 900},
-                 {3365, 20, "P60:UNITDESCRIPTION", "s30"}})
-            placeField(header, field);
+        placeFields(header, {{10, 20, "P60:PADDOCKCODE", "s5"},
+                             {438, 20, "P60:DESCRIPTION", "s30"},
+                             {2438, 20, "P60:PADDOCKUNITS", "n-15.3", report::Align::Left, 900},
+                             {3365, 20, "P60:UNITDESCRIPTION", "s30"}});
 
         report::Band& detail = layout.detail("Detail", kWidth / 2, kLine);
         for (const ListField& field : std::initializer_list<ListField>{{417, 0, "W50:ANIMALCODE", "s14"},

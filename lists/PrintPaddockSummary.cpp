@@ -58,25 +58,26 @@ void PrintPaddockSummary(std::string fromPaddock, std::string toPaddock) {
         report::Break& paddock = layout.addBreak("Paddock", [&period] { return Value{rt::upper(period.PADDOCKCODE.clipped())}; });
         report::Band& paddockHeader = layout.groupHeader(paddock, kLine + 40, "PaddockHeader");
         const report::Font bold{"Arial", 8, report::FontBold, 0};
-        placeField(paddockHeader, {10, 20, "P60:PADDOCKCODE", "s5"}).withFont(bold);
-        placeField(paddockHeader, {438, 20, "P60:DESCRIPTION", "s30"}).withFont(bold);
-        placeField(paddockHeader, {2438, 20, "P60:PADDOCKUNITS", "n-15.3", report::Align::Left, 900});
-        placeField(paddockHeader, {3365, 20, "P60:UNITDESCRIPTION", "s30"});
+        placeFields(paddockHeader, {{10, 20, "P60:PADDOCKCODE", "s5"},
+                                    {438, 20, "P60:DESCRIPTION", "s30"},
+                                    {2438, 20, "P60:PADDOCKUNITS", "n-15.3", report::Align::Left, 900},
+                                    {3365, 20, "P60:UNITDESCRIPTION", "s30"}});
+        for (const char* name : {"?P60:PADDOCKCODE", "?P60:DESCRIPTION"})
+            paddockHeader.control(name)->withFont(bold);
 
         report::Band& detail = layout.detail("Detail", kWidth, kLine);
-        for (const ListField& field : std::initializer_list<ListField>{
-                 {8, 0, "P61:DATEIN", "d17"},
-                 {458, 0, "P61:NUMBEROFANIMALS", "n13", report::Align::Left, 800},
-                 {1333, 0, "P61:MASSIN", "n13", report::Align::Left, 800},
-                 {2250, 0, "P61:DATEOUT", "d17"},
-                 {2883, 0, "P61:ANIMALSOUT", "n6"},
-                 {3258, 0, "P61:MASSOUT", "n13", report::Align::Left, 800},
-                 {4183, 0, "LOC:BEEFYIELD", "n-14", report::Align::Left, 850,
-                  [&yield] { return Value{yield.kilograms}; }},
-                 {5100, 0, "LOC:YIELD", "n-15.3", report::Align::Left, 900, [&yield] { return Value{yield.perUnit}; }},
-                 {6008, 0, "LOC:DAYYIELD", "n-15.3", report::Align::Left, 900,
-                  [&yield] { return Value{yield.perDay}; }}})
-            placeField(detail, field);
+        placeFields(detail, {{8, 0, "P61:DATEIN", "d17"},
+                             {458, 0, "P61:NUMBEROFANIMALS", "n13", report::Align::Left, 800},
+                             {1333, 0, "P61:MASSIN", "n13", report::Align::Left, 800},
+                             {2250, 0, "P61:DATEOUT", "d17"},
+                             {2883, 0, "P61:ANIMALSOUT", "n6"},
+                             {3258, 0, "P61:MASSOUT", "n13", report::Align::Left, 800},
+                             {4183, 0, "LOC:BEEFYIELD", "n-14", report::Align::Left, 850,
+                              [&yield] { return Value{yield.kilograms}; }},
+                             {5100, 0, "LOC:YIELD", "n-15.3", report::Align::Left, 900,
+                              [&yield] { return Value{yield.perUnit}; }},
+                             {6008, 0, "LOC:DAYYIELD", "n-15.3", report::Align::Left, 900,
+                              [&yield] { return Value{yield.perDay}; }}});
 
         report::Band& closing = layout.groupFooter(end, kLine + 60, "Closing");
         closing.line({0, 20, kWidth, 0});

@@ -83,12 +83,10 @@ void PrintPaddocks() {
                         {3365, 719, "Unit description"}});
 
         report::Band& header = layout.detail("PaddockHeader", kWidth, 2 * kLine + 40);
-        for (const ListField& field : std::initializer_list<ListField>{
-                 {10, 0, "P60:PADDOCKCODE", "s5"},
-                 {438, 0, "P60:DESCRIPTION", "s30"},
-                 {2438, 0, "P60:PADDOCKUNITS", "n-15.3", report::Align::Left, 900},
-                 {3365, 0, "P60:UNITDESCRIPTION", "s30"}})
-            placeField(header, field);
+        placeFields(header, {{10, 0, "P60:PADDOCKCODE", "s5"},
+                             {438, 0, "P60:DESCRIPTION", "s30"},
+                             {2438, 0, "P60:PADDOCKUNITS", "n-15.3", report::Align::Left, 900},
+                             {3365, 0, "P60:UNITDESCRIPTION", "s30"}});
         const std::pair<std::int32_t, const char*> headings[] = {
             {177, "Date In"},  {740, "# Animals"},       {1688, "Mass In"},
             {2229, "Date Out"}, {2813, "# Animals"},     {3333, "Mass Out"},
@@ -98,17 +96,16 @@ void PrintPaddocks() {
 
         report::Band& period = layout.detail("Period", kWidth, kLine);
         const auto decimal = [](const rt::Decimal& value) { return [&value] { return Value{value}; }; };
-        for (const ListField& field : std::initializer_list<ListField>{
-                 {104, 0, "P61:DATEIN", "d17"},
-                 {708, 0, "P61:NUMBEROFANIMALS", "n8"},
-                 {1302, 0, "P61:MASSIN", "n13"},
-                 {2229, 0, "P61:DATEOUT", "d17b"},
-                 {2813, 0, "P61:ANIMALSOUT", "n6b"},
-                 {3333, 0, "P61:MASSOUT", "n13b"},
-                 {4281, 0, "LOC:TOTALYIELD", "n-15.3b", report::Align::Left, 0, decimal(yield.total)},
-                 {5198, 0, "LOC:UNITYIELD", "n-15.3b", report::Align::Left, 0, decimal(yield.perUnit)},
-                 {6115, 0, "LOC:DAYYIELD", "n-15.2b", report::Align::Left, 0, decimal(yield.perDay)}})
-            placeField(period, field);
+        placeFields(period,
+                    {{104, 0, "P61:DATEIN", "d17"},
+                     {708, 0, "P61:NUMBEROFANIMALS", "n8"},
+                     {1302, 0, "P61:MASSIN", "n13"},
+                     {2229, 0, "P61:DATEOUT", "d17b"},
+                     {2813, 0, "P61:ANIMALSOUT", "n6b"},
+                     {3333, 0, "P61:MASSOUT", "n13b"},
+                     {4281, 0, "LOC:TOTALYIELD", "n-15.3b", report::Align::Left, 0, decimal(yield.total)},
+                     {5198, 0, "LOC:UNITYIELD", "n-15.3b", report::Align::Left, 0, decimal(yield.perUnit)},
+                     {6115, 0, "LOC:DAYYIELD", "n-15.2b", report::Align::Left, 0, decimal(yield.perDay)}});
 
         report::Band& closing = layout.groupFooter(layout.addBreak("ReportEnd"), kLine + 60, "Closing");
         closing.line({0, 20, kWidth, 0});

@@ -80,6 +80,7 @@ TEST_F(CodeTableListsTest, EachListPrintsEveryRecordInCodeOrderUnderItsHeadings)
             ASSERT_NE(code, nullptr);
             EXPECT_EQ(code->rect.x, c.codeX);
         }
+        EXPECT_EQ(clippedTexts(), Texts{});
         EXPECT_EQ(response, 1);
     }
 }

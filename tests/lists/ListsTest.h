@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <QFontMetricsF>
+
+#include "platform/report/output/PageRenderer.h"
 #include "tests/cards/CardsTest.h"
 
 namespace liststest {
@@ -31,6 +34,21 @@ class ListsTest : public cardstest::CardsTest {
     std::vector<std::string> allTexts() const {
         std::vector<std::string> out;
         for (const Texts& page : pageTexts) out.insert(out.end(), page.begin(), page.end());
+        return out;
+    }
+    // The texts of the last preview that the preview cuts off: drawn in their
+    // font, wider than their control.
+    Texts clippedTexts() const {
+        report::ensureGuiApplication();
+        Texts out;
+        for (const auto& page : pageItems)
+            for (const report::PageItem& i : page) {
+                if (i.kind != report::ItemKind::Text) continue;
+                const QFontMetricsF metrics(report::pageFont(i.font));
+                if (metrics.horizontalAdvance(QString::fromUtf8(
+                        i.text.data(), static_cast<qsizetype>(i.text.size()))) > i.rect.width)
+                    out.push_back(i.text);
+            }
         return out;
     }
     // The first text item of the last preview that reads `text` (trimmed).

@@ -56,6 +56,7 @@ class PaddocksTest : public liststest::ListsTest {
 TEST_F(PaddocksTest, EachPaddockOnceWithItsPeriodsAndAPaddockWithoutPeriodsAlone) {
     paddock("P2", "12.5");
     paddock("P1", "0");
+    paddock("KAMP1", "3");  // a code of five capitals has the room up to the description
     const std::int32_t d = day(2024, 1, 1);
     period("P2", d + 30, d + 60, 5000, 0);
     period("P2", d, d + 30, 5000, 5600);
@@ -74,7 +75,8 @@ TEST_F(PaddocksTest, EachPaddockOnceWithItsPeriodsAndAPaddockWithoutPeriodsAlone
     EXPECT_TRUE(has(texts, "-100.000"));
     EXPECT_TRUE(has(texts, "-8.000"));
     EXPECT_TRUE(has(texts, "-3.33"));
-    EXPECT_EQ(between(texts, "End of Report", "none"), (Texts{"End of Report", "2", "paddocks listed"}));
+    EXPECT_EQ(between(texts, "End of Report", "none"), (Texts{"End of Report", "3", "paddocks listed"}));
+    EXPECT_EQ(clippedTexts(), Texts{});
 }
 
 TEST_F(PaddocksTest, AnEmptyPaddockFileSaysNoRecords) {
