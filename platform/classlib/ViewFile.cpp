@@ -110,10 +110,92 @@ void ViewFile::setFieldText(const FieldDeclaration& field, unsigned char* record
     }
 }
 
+namespace {
+
+// Which view's range each file keeps. A file is shared by every view and
+// manager of it on the thread and keeps a range across resets in the same
+// order, so a view reading on from one of its rows must not find itself
+// inside another view's range, or inside a range its own filter no longer
+// gives.
+std::unordered_map<const storage::KeyedFile*, const ViewFile*>& rangeGivers() {
+    static std::unordered_map<const storage::KeyedFile*, const ViewFile*> givers;
+    return givers;
+}
+
+// The constant a condition holds the field equal to, as value text: the
+// condition itself or one term of its AND.
+std::optional<std::string> equalValue(const storage::FieldCondition& condition, int field) {
+    using storage::FieldCondition;
+    if (condition.kind == FieldCondition::Kind::Compare) {
+        if (condition.op != FieldCondition::Op::Equal || condition.field != field) return std::nullopt;
+        return condition.isText ? rt::clip(condition.text) : std::to_string(condition.number);
+    }
+    if (condition.kind == FieldCondition::Kind::And)
+        for (const FieldCondition& term : condition.operands)
+            if (auto value = equalValue(term, field)) return value;
+    return std::nullopt;
+}
+
+}  // namespace
+
 ViewFile::ViewFile(storage::KeyedFile& file, std::vector<int> fields) : file_(file), fields_(std::move(fields)) {}
 
 ViewFile::~ViewFile() {
+    // The file keeps the range: whoever reads it next must not take it for theirs.
+    if (const auto giver = rangeGivers().find(&file_); giver != rangeGivers().end() && giver->second == this)
+        giver->second = nullptr;
     if (recordBound_) expr::unbindRecord(file_.record());
+}
+
+std::vector<std::string> ViewFile::readRange() const {
+    std::vector<std::string> range = range_;
+    if (key_ < 0 || temporary_ || !condition_) return range;
+    const auto& components = file_.declaration().keys[static_cast<std::size_t>(key_)].components;
+    const auto& declared = file_.declaration().fields;
+    std::vector<unsigned char> image(file_.recordLength());
+    for (std::size_t i = range.size(); i < order_.size() && i < components.size(); ++i) {
+        const std::optional<std::string> value = equalValue(*condition_, components[i].field);
+        if (!value) break;
+        // A constant the field cannot hold (too long, beyond its type) is
+        // equal to no record: nothing to seek.
+        const FieldDeclaration& field = declared[static_cast<std::size_t>(components[i].field)];
+        setFieldText(field, image.data(), *value);
+        if (fieldText(field, image.data()) != *value) break;
+        range.push_back(*value);
+    }
+    return range;
+}
+
+bool ViewFile::fileKeepsRange(const std::vector<std::string>& range) const {
+    const auto giver = rangeGivers().find(&file_);
+    if (giver == rangeGivers().end()) return range.empty();
+    return giver->second == this && givenKey_ == key_ && givenRange_ == range;
+}
+
+void ViewFile::giveRange(const std::vector<std::string>& range) {
+    // Straight to the range, from its first record (its last, read
+    // backwards) whatever the direction of the key's later components.
+    file_.clearRecord();
+    const auto& declared = file_.declaration().fields;
+    const std::size_t ranged = std::min(range.size(), order_.size());
+    for (std::size_t i = 0; i < ranged; ++i)
+        setFieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])],
+                     file_.record(), range[i]);
+    file_.setRange(key_, static_cast<int>(ranged));
+    rangeGivers()[&file_] = this;
+    givenRange_ = range;
+    givenKey_ = key_;
+}
+
+void ViewFile::takeRangeOff() {
+    file_.set(key_);
+    rangeDropped();
+}
+
+void ViewFile::rangeDropped() {
+    rangeGivers().erase(&file_);
+    givenRange_.clear();
+    givenKey_ = -1;
 }
 
 namespace {
@@ -209,15 +291,15 @@ bool ViewFile::bufferPasses() {
     return passes;
 }
 
-bool ViewFile::bufferInRange() const {
+bool ViewFile::bufferInRange(const std::vector<std::string>& range) const {
     const auto& declared = file_.declaration().fields;
-    for (std::size_t i = 0; i < range_.size() && i < order_.size(); ++i) {
+    for (std::size_t i = 0; i < range.size() && i < order_.size(); ++i) {
         const FieldDeclaration& f =
             declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])];
         const std::string value = fieldText(f, file_.record());
         if (numericField(f)) {
-            if (rt::Decimal::fromText(value) != rt::Decimal::fromText(range_[i])) return false;
-        } else if (rt::compareNoCase(rt::clip(value), rt::clip(range_[i])) != 0) {
+            if (rt::Decimal::fromText(value) != rt::Decimal::fromText(range[i])) return false;
+        } else if (rt::compareNoCase(rt::clip(value), rt::clip(range[i])) != 0) {
             return false;
         }
     }
@@ -421,7 +503,7 @@ std::vector<ViewRow> ViewFile::readTemporary(const ViewRow* from, int count, boo
     for (; i >= 0 && i < size && static_cast<int>(out.size()) < count; i += forward ? 1 : -1) {
         const OrderEntry& entry = entries_[static_cast<std::size_t>(i)];
         if (file_.getByPosition(entry.place) != 0) continue;  // gone since
-        if (!bufferInRange()) {
+        if (!bufferInRange(range_)) {
             if (started) break;
             continue;
         }
@@ -451,6 +533,7 @@ bool ViewFile::seek(const ViewRow& from) {
     const auto& declared = file_.declaration().fields;
     for (std::size_t i = 0; i < fields_.size() && i < from.fields.size(); ++i)
         setFieldText(declared[static_cast<std::size_t>(fields_[i])], file_.record(), from.fields[i]);
+    rangeDropped();
     return file_.setFromRecord(key_) == 0;
 }
 
@@ -459,6 +542,7 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     if (count <= 0 || !file_.isOpen()) return out;
     if (temporary_) return readTemporary(from, count, forward, inclusive);
     KeepBuffer keep(file_);
+    const std::vector<std::string> range = readRange();
     // A row read in another order (a list switching tabs keeps its
     // highlighted row; a form's write leaves the file in its own order) is
     // found again in this order: the same record, its place taken in the
@@ -482,6 +566,7 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     if (from && !from->anchor.empty() && positionOrder(from->anchor) != key_) {
         moved = *from;
         file_.set(key_);
+        rangeDropped();
         // A fetch by position reads the record without taking a place in any
         // order: its place in this order is found by its key, and read from.
         moved.anchor = file_.getByPosition(from->anchor) == 0 ? findBuffer() : std::string();
@@ -492,19 +577,19 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
     FilterNames names(file_, textFilter_ != nullptr);
     bool started = false;
     if (!from) {
-        if (!range_.empty() && key_ >= 0) {
-            // Straight to the range, from its first record (its last, read
-            // backwards) whatever the direction of the key's later components.
-            file_.clearRecord();
-            const auto& declared = file_.declaration().fields;
-            const std::size_t ranged = std::min(range_.size(), order_.size());
-            for (std::size_t i = 0; i < ranged; ++i)
-                setFieldText(declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])],
-                             file_.record(), range_[i]);
-            file_.setRange(key_, static_cast<int>(ranged));
-        } else {
-            file_.set(key_);
-        }
+        if (!range.empty() && key_ >= 0)
+            giveRange(range);
+        else
+            takeRangeOff();
+    } else if (!fileKeepsRange(range)) {
+        // Reading on from a row inside the range this read wants, not one
+        // another view gave the file or this view's filter gave before: the
+        // file keeps its range when it goes back to the row.
+        if (!range.empty() && key_ >= 0)
+            giveRange(range);
+        else
+            takeRangeOff();
+        if (!seek(*from)) return out;
     } else if (relocated || inclusive || (forward != reversed_) != lastFileForward_ || from->anchor.empty() ||
                file_.position() != from->anchor) {
         if (!seek(*from)) return out;
@@ -519,7 +604,7 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
         if (mayBeFrom && file_.position() == from->anchor) continue;
         // The range and the filter text are tested on the record itself: a
         // record left out is never made into a row.
-        if (!bufferInRange()) {
+        if (!bufferInRange(range)) {
             if (started) break;  // past the range
             continue;
         }
@@ -579,9 +664,10 @@ std::vector<ViewRow> ViewFile::locate(std::string_view value, int count) {
     FilterNames names(file_, textFilter_ != nullptr);
     // From the values given, not from blanks and zeros after them: a
     // descending component after them starts at its highest value.
+    rangeDropped();
     if (file_.setFromRecord(key_, static_cast<int>(leadIndex + 1)) != 0) return out;
     while (static_cast<int>(out.size()) < count && file_.next() == 0) {
-        if (!bufferInRange()) break;
+        if (!bufferInRange(range_)) break;
         if (!bufferPasses()) continue;
         ViewRow row = rowFromBuffer();
         row.anchor = file_.position();
@@ -619,6 +705,7 @@ std::string ViewFile::findBuffer() {
     const int key = placeKey();
     if (key < 0) return {};
     KeepBuffer keep(file_);
+    rangeDropped();
     if (file_.setFromRecord(key) != 0) return {};
     const auto& components = file_.declaration().keys[static_cast<std::size_t>(key)].components;
     const auto& declared = file_.declaration().fields;

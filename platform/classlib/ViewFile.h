@@ -72,6 +72,14 @@ public:
     // still tested on each of those.
     void setFilterText(const std::string& text);
     std::string filterError() const { return filterError_; }
+    // The leading key values a read in the view's order keeps to: the range
+    // given, then each further component of the order's key that the filter
+    // text holds equal to a constant (one term of an AND, compared as SQLite
+    // compares it for the filter: numbers exactly, text as written). A filter
+    // naming one value of the key's first field so reads that part of the key
+    // instead of walking the file to the end; the whole filter is still tested
+    // on each record. Empty for an order no key gives.
+    std::vector<std::string> readRange() const;
     ~ViewFile() override;
 
     // A field of a record image as plain value text, and back.
@@ -82,7 +90,7 @@ public:
 private:
     ViewRow rowFromBuffer() const;
     // The range and the filter text tested on the record in the buffer.
-    bool bufferInRange() const;
+    bool bufferInRange(const std::vector<std::string>& range) const;
     bool bufferPasses();
     // Positions the file so the next read in the view's direction starts at the anchor.
     bool seek(const ViewRow& from);
@@ -91,6 +99,14 @@ private:
     int step(bool forward);
     // Makes the record in the buffer the driver's record last read (0, or the error).
     int readBack();
+    // The file keeps a range across resets in the same order: whether the
+    // one it keeps is this read's, and giving it (positions the file at the
+    // range's start) or taking it off (positions it at the order's start).
+    bool fileKeepsRange(const std::vector<std::string>& range) const;
+    void giveRange(const std::vector<std::string>& range);
+    void takeRangeOff();
+    // Forgets the range given, once the file's order was set again without it.
+    void rangeDropped();
 
     // The temporary order.
     struct OrderEntry {
@@ -114,6 +130,8 @@ private:
     int key_ = -1;
     bool reversed_ = false;
     std::vector<std::string> range_;
+    std::vector<std::string> givenRange_;  // the range last given to the file, in order givenKey_
+    int givenKey_ = -1;
     std::function<bool(const ViewRow&)> filter_;
     std::shared_ptr<expr::Filter> textFilter_;
     std::shared_ptr<const storage::FieldCondition> condition_;  // the part of the text SQLite tests

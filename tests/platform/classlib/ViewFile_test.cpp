@@ -508,6 +508,127 @@ TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {
 }
 
 namespace {
+// Tags: a code compared as written (its key is not without case), a number,
+// and a name keyed without case from high to low.
+inline constexpr storage::FieldDeclaration tagFields[] = {
+    {.label = "T01:CODE", .type = storage::FieldType::String, .offset = 0, .size = 4},
+    {.label = "T01:NUMBER", .type = storage::FieldType::Short, .offset = 4, .size = 2},
+    {.label = "T01:NAME", .type = storage::FieldType::String, .offset = 6, .size = 8},
+};
+inline constexpr storage::KeyComponent tagByCode[] = {{0, false}};
+inline constexpr storage::KeyComponent tagByNumberCode[] = {{1, false}, {0, false}};
+inline constexpr storage::KeyComponent tagByName[] = {{2, true}};
+inline constexpr storage::KeyDeclaration tagKeys[] = {
+    {.label = "T01:CODEKEY", .components = tagByCode},
+    {.label = "T01:NUMBERKEY", .components = tagByNumberCode},
+    {.label = "T01:NAMEKEY", .flags = kf::noCase, .components = tagByName},
+};
+inline constexpr storage::FileDeclaration tagFile = {
+    .label = "ZTT01", .prefix = "T01", .physicalName = "ZtT01", .flags = storage::file_flags::create,
+    .recordLength = 14, .fields = tagFields, .keys = tagKeys};
+
+struct TagFile : RealFile {
+    storage::KeyedFile tags{tagFile};
+    TagFile() {
+        EXPECT_EQ(tags.create(), 0);
+        EXPECT_EQ(tags.open(), 0);
+        for (auto [code, number, name] : {std::tuple{"ab", "1", "Red"}, {"AB", "1", "red"}, {"ab", "2", "RED"},
+                                          {"aB", "3", "Dun"}, {"ab", "3", "red"}, {"b", "3", "Ash"},
+                                          {"ab", "-4", "Red"}, {"abc", "3", "red"}, {"ab", "5", "Dun"}}) {
+            tags.clearRecord();
+            ViewFile::setFieldText(tagFields[0], tags.record(), code);
+            ViewFile::setFieldText(tagFields[1], tags.record(), number);
+            ViewFile::setFieldText(tagFields[2], tags.record(), name);
+            EXPECT_EQ(tags.add(), 0);
+        }
+    }
+    static std::vector<std::string> shown(const std::vector<ViewRow>& rows) {
+        std::vector<std::string> out;
+        for (const ViewRow& r : rows) out.push_back(r.fields[0] + "/" + r.fields[1] + "/" + r.fields[2]);
+        return out;
+    }
+    // Every row a page of one at a time, from the start or the end.
+    static std::vector<std::string> paged(ViewFile& view, bool forward) {
+        std::vector<ViewRow> rows = view.read(nullptr, 1, forward);
+        for (std::vector<ViewRow> page = rows; !page.empty();) {
+            page = view.read(&rows.back(), 1, forward);
+            rows.insert(rows.end(), page.begin(), page.end());
+        }
+        if (!forward) std::reverse(rows.begin(), rows.end());
+        return shown(rows);
+    }
+};
+}  // namespace
+
+// A filter holding the order key's leading field equal to a constant reads
+// that part of the key alone, and shows the rows the same filter shows when
+// the view walks the file testing every record: the constant as the filter
+// compares it (text as written, numbers exactly), whatever the key's case rule.
+TEST_F(TagFile, AFiltersEqualityOnTheKeysFirstFieldReadsThatPartOfTheKeyAndShowsTheWalkedRows) {
+    ViewFile view(tags, {0, 1, 2});
+    const SortOrder byCode{{0, false}}, byCodeTurned{{0, true}}, byNumber{{1, false}, {0, false}},
+        byName{{2, true}}, byNumberAndName{{1, false}, {2, false}};
+    const struct {
+        SortOrder order;
+        const char* filter;
+        std::vector<std::string> range;
+    } cases[] = {
+        {byCode, "T01:CODE = 'ab'", {"ab"}},
+        {byCode, "'ab' = T01:CODE", {"ab"}},
+        {byCode, "T01:CODE = 'AB' AND T01:NUMBER > 0", {"AB"}},
+        {byCode, "T01:NUMBER < 3 AND (T01:CODE = 'ab' AND T01:NAME <> 'RED')", {"ab"}},
+        {byCodeTurned, "T01:CODE = 'ab'", {"ab"}},
+        {byCode, "T01:CODE = 'ab  '", {"ab"}},  // trailing blanks count for nothing
+        {byCode, "T01:CODE = 'abcde'", {}},     // longer than the field: no record holds it
+        {byCode, "T01:CODE = 'ab' OR T01:NUMBER = 3", {}},
+        {byCode, "NOT T01:CODE = 'ab'", {}},
+        {byCode, "UPPER(T01:CODE) = 'AB'", {}},
+        {byNumber, "T01:NUMBER = 3", {"3"}},
+        {byNumber, "T01:NUMBER = 3 AND T01:CODE = 'ab'", {"3", "ab"}},
+        {byNumber, "T01:CODE = 'ab'", {}},      // not the key's first field
+        {byNumber, "T01:NUMBER = '3'", {}},     // text against a number: the filter's own rules
+        {byNumber, "T01:NUMBER = -4", {}},      // a negative constant is a calculation
+        {byNumber, "T01:NUMBER = 70000", {}},   // beyond a SHORT
+        {byName, "T01:NAME = 'red'", {"red"}},  // the key finds "Red" and "RED" too; the filter does not
+        {byNumberAndName, "T01:NUMBER = 3", {}},  // an order no key gives
+    };
+    for (const auto& c : cases) {
+        view.setOrder(c.order);
+        view.setFilterText("(" + std::string(c.filter) + ") OR 0");
+        ASSERT_TRUE(view.readRange().empty()) << c.filter;
+        const std::vector<std::string> walked = shown(view.read(nullptr, 20, true));
+        view.setFilterText(c.filter);
+        EXPECT_EQ(view.readRange(), c.range) << c.filter;
+        EXPECT_EQ(shown(view.read(nullptr, 20, true)), walked) << c.filter;
+        EXPECT_EQ(paged(view, true), walked) << c.filter;
+        EXPECT_EQ(paged(view, false), walked) << c.filter;
+    }
+}
+
+// The file keeps a range when a view goes back to one of its rows: a view
+// whose filter changed, or another view of the file, reads on from its row
+// in the whole order again, not inside the range given before.
+TEST_F(TagFile, ReadingOnFromARowLeavesARangeTheViewNoLongerWantsOrNeverGave) {
+    ViewFile view(tags, {0, 1, 2}), other(tags, {0, 1, 2});
+    view.setOrder({{1, false}, {0, false}});
+    other.setOrder({{1, false}, {0, false}});
+    const std::vector<ViewRow> before = other.read(nullptr, 20, true);
+    ASSERT_EQ(before.size(), 9u);
+    view.setFilterText("T01:NUMBER = 3");
+    const std::vector<ViewRow> threes = view.read(nullptr, 2, true);
+    ASSERT_EQ(shown(threes), (std::vector<std::string>{"aB/3/Dun", "ab/3/red"}));
+    EXPECT_EQ(shown(view.read(&threes.back(), 5, true)), (std::vector<std::string>{"abc/3/red", "b/3/Ash"}));
+    // Another view, back at a row of its own inside that range.
+    EXPECT_EQ(shown(other.read(&before[5], 5, true)), (std::vector<std::string>{"abc/3/red", "b/3/Ash", "ab/5/Dun"}));
+    EXPECT_EQ(shown(other.read(&before[4], 2, false)), (std::vector<std::string>{"ab/2/RED", "ab/1/Red"}));
+    // The same view with its filter gone.
+    view.read(nullptr, 2, true);
+    view.setFilterText("");
+    EXPECT_EQ(shown(view.read(&threes.front(), 2, false)), (std::vector<std::string>{"ab/2/RED", "ab/1/Red"}));
+    EXPECT_EQ(view.read(&threes.front(), 20, true, true).size(), 5u);
+}
+
+namespace {
 // Phase records by group code, index high to low.
 inline constexpr storage::FieldDeclaration phaseFields[] = {
     {.label = "P10:GROUPCODE", .type = storage::FieldType::String, .offset = 0, .size = 3},
