@@ -116,7 +116,7 @@ void BrowseFind::replaceAll(const classlib::ViewRow& start) {
     if (file_) files.push_back(file_);
     const int begun = storage::logout(std::chrono::seconds(3), files);
     if (begun != storage::NoError && begun != storage::NotSupported) {
-        rt::message(std::string(storage::errorText(begun)), said("Logout Error"), rt::Icon::Exclamation);
+        rt::message(saidError(storage::errorText(begun)), said("Logout Error"), rt::Icon::Exclamation);
         return;
     }
     const bool inTransaction = begun == storage::NoError;
@@ -150,7 +150,7 @@ void BrowseFind::replaceAll(const classlib::ViewRow& start) {
     }
     if (failed || committed != storage::NoError) {
         if (committed != storage::NoError)
-            rt::message(std::string(storage::errorText(committed)), said("Error PUT ThisView"),
+            rt::message(saidError(storage::errorText(committed)), said("Error PUT ThisView"),
                         rt::Icon::Exclamation);
         rt::message(said("No record was changed."), said("Replaced"), rt::Icon::Exclamation);
         view_.load(start);

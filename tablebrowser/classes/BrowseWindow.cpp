@@ -583,7 +583,7 @@ class BrowseWindow : public classlib::WindowManager {
         expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
         const expr::Error error = expr::Expression(filter).check();
         if (error) {
-            rt::message(error.text + "|" + filter, said("Illegal filter"), rt::Icon::Exclamation);
+            rt::message(saidError(error.text) + "|" + filter, said("Illegal filter"), rt::Icon::Exclamation);
             return;
         }
         view_->setFilterText(filter);
@@ -602,7 +602,7 @@ class BrowseWindow : public classlib::WindowManager {
             if (filter.empty()) return;
             expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
             if (const expr::Error error = expr::Expression(filter).check()) {
-                rt::message(error.text, said("Illegal filter"), rt::Icon::Exclamation);
+                rt::message(saidError(error.text), said("Illegal filter"), rt::Icon::Exclamation);
                 continue;
             }
             useFilter(filter);
@@ -656,7 +656,7 @@ class BrowseWindow : public classlib::WindowManager {
                 if (!text.empty()) {
                     expr::bindRecord(declaration(), dict::access(browser_.file()).Buffer());
                     if (const expr::Error error = expr::Expression(text).check()) {
-                        rt::message(error.text + "|" + text, said("Illegal filter"), rt::Icon::Exclamation);
+                        rt::message(saidError(error.text) + "|" + text, said("Illegal filter"), rt::Icon::Exclamation);
                         return;
                     }
                 }
@@ -1036,7 +1036,7 @@ bool browsable(const ZEDUZIRIDAZIVA& browser) {
     const std::string label = rt::clip(browser.FILELABEL);
     if (access.TryOpen() != 0) {
         rt::message(said("The table %1 cannot be opened:|%2",
-                         {label, std::string(storage::errorText(access.GetError()))}),
+                         {label, saidError(storage::errorText(access.GetError()))}),
                     said("Cannot Browse"), rt::Icon::Exclamation);
         return false;
     }

@@ -70,7 +70,7 @@ class BuildKeyWindow : public classlib::WindowManager {
         window.setBusy(false);
         file_.setBuildProgress(nullptr);
         if (rc != storage::NoError) {
-            rt::message(std::string(storage::errorText(rc)), said("Build File"), rt::Icon::Exclamation);
+            rt::message(saidError(storage::errorText(rc)), said("Build File"), rt::Icon::Exclamation);
         } else {
             window.setProgress(progress_, 100);
             rt::message(said("Build completed"), said("Build"));
@@ -100,7 +100,7 @@ bool BuildKeys(storage::KeyedFile& file, const classlib::FontSpec& font) {
     if (const int rc = file.open(storage::open_mode::readWrite | storage::open_mode::denyAll);
         rc != storage::NoError) {
         rt::message(said("%1||The file may be opened by another user or on another thread",
-                         {std::string(storage::errorText(rc))}),
+                         {saidError(storage::errorText(rc))}),
                     said("Cannot open exclusively"), rt::Icon::Exclamation);
     } else {
         BuildKeyWindow window(file, font);

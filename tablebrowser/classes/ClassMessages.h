@@ -18,8 +18,13 @@ std::string said(std::string_view english, std::initializer_list<std::string> va
 // A long run's time taken as h:mm:ss.
 std::string elapsedText(std::chrono::steady_clock::duration taken);
 
-// What the last failed write says: the runtime's error text, else the
-// storage's text of its code.
+// An error text of the storage, the runtime or the expression evaluator in
+// the user's language: their texts, and their forms that carry a name, a
+// value or a position, have Afrikaans pairs; any other text shows as it came.
+std::string saidError(std::string_view text);
+
+// What the last failed write says, in the user's language: the runtime's
+// error text, else the storage's text of its code.
 std::string writeErrorText();
 
 }  // namespace tablebrowser

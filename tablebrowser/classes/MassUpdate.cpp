@@ -63,11 +63,11 @@ bool valueFor(const UpdateEntry& entry, const MassUpdateColumn& column, std::uin
     }
     const expr::Result result = expr::Expression(text).evaluate();
     if (!result.ok()) {
-        error = result.error.text;
+        error = saidError(result.error.text);
         return false;
     }
     if (!column.text && !result.isNumeric()) {
-        error = "Result is not a numeric value";
+        error = said("Result is not a numeric value");
         return false;
     }
     value = result.text();
@@ -116,7 +116,7 @@ class ApplyUpdateWindow : public classlib::WindowManager {
         if (table_.file) files.push_back(table_.file);
         const int rc = storage::logout(std::chrono::seconds(3), files);
         if (rc != storage::NoError && rc != storage::NotSupported) {
-            rt::message(std::string(storage::errorText(rc)), said("Logout Error"), rt::Icon::Exclamation);
+            rt::message(saidError(storage::errorText(rc)), said("Logout Error"), rt::Icon::Exclamation);
             notBegun_ = true;
             CloseWith(classlib::RequestCancelled);
             return;
@@ -201,7 +201,7 @@ class ApplyUpdateWindow : public classlib::WindowManager {
         if (inTransaction_ && (!completed || committed != storage::NoError)) {
             storage::rollback();
             if (committed != storage::NoError)
-                rt::message(std::string(storage::errorText(committed)), said("Error PUT View"),
+                rt::message(saidError(storage::errorText(committed)), said("Error PUT View"),
                             rt::Icon::Exclamation);
             rt::message(said("Number of records updated: 0||No record was changed."), said("Mass update"),
                         rt::Icon::Exclamation);
@@ -403,9 +403,9 @@ class MassUpdateWindow : public classlib::WindowManager {
                 const expr::Result result = expr::Expression(rt::clip(entry.FIELDVALUE)).evaluate();
                 std::string problem;
                 if (!result.ok())
-                    problem = result.error.text;
+                    problem = saidError(result.error.text);
                 else if (!table_.columns[entry.FIELDNO].text && !result.isNumeric())
-                    problem = "Result is not a numeric value";
+                    problem = said("Result is not a numeric value");
                 if (problem.empty()) continue;
                 errors.clearRecord();
                 errors.setText(0, rt::clip(entry.FIELDVALUE));

@@ -24,7 +24,7 @@ namespace {
 constexpr std::chrono::seconds kLockWait{3};
 
 std::string reason(int code) {
-    return std::string(storage::errorText(code));
+    return saidError(storage::errorText(code));
 }
 
 // Closes the file on every way out when this call opened it.
@@ -151,7 +151,7 @@ int PROQCLASS::COPYFROMFILE(classlib::FileManager& file, RecordQueue& queue, boo
             expr::Error error;
             const bool passes = test->isTrue(&error);
             if (error) {
-                rt::message(error.text + "|" + condition, said("Evaluate Error"), rt::Icon::Exclamation);
+                rt::message(saidError(error.text) + "|" + condition, said("Evaluate Error"), rt::Icon::Exclamation);
                 return 0;
             }
             if (!passes) continue;

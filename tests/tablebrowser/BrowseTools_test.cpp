@@ -399,7 +399,7 @@ TEST_F(BrowseToolsTest, InAfrikaansTheClassesOwnMessagesAreAfrikaans) {
         const char* what;
         std::function<void()> act;
         const char* caption;  // UTF-8
-        const char* text;     // UTF-8; nullptr: the text holds a runtime error
+        const char* text;     // UTF-8
     };
     const Case cases[] = {
         {"a file added without a file list", [] { PRODICTIONARYCLASS().ADDFILE("A", "", "A", "TOPSPEED"); },
@@ -428,7 +428,16 @@ TEST_F(BrowseToolsTest, InAfrikaansTheClassesOwnMessagesAreAfrikaans) {
              windows.start([this] { animals().BROWSE("C10:NOSUCHFIELD = 1"); });
              windows.close(windows.window("ZtC10"));
          },
-         "Ongeldige filter", nullptr},
+         "Ongeldige filter", "Onbekende naam in uitdrukking: C10:NOSUCHFIELD|C10:NOSUCHFIELD = 1"},
+        {"a start filter that is no expression",
+         [this] {
+             windows.start([this] { animals().BROWSE("C10:SEX = )"); });
+             windows.close(windows.window("ZtC10"));
+         },
+         "Ongeldige filter", "Foutiewe sintaksis in uitdrukking: onverwagte \")\" by posisie 11|C10:SEX = )"},
+        {"a handheld table whose data source is missing",
+         [this] { browsers.at(dict::indexOf(*dict::findFile("PZ_AILMENT")))->BROWSE(); }, "Kan nie Blaai nie",
+         "Die tabel PZ_Ailment kan nie oopgemaak word nie:|Toegang geweier"},
         {"a replace of every match",
          [this] {
              windows.start([this] { animals().BROWSE(); });
@@ -468,9 +477,7 @@ TEST_F(BrowseToolsTest, InAfrikaansTheClassesOwnMessagesAreAfrikaans) {
         const auto shown = std::find_if(host.shown().begin(), host.shown().end(),
                                         [&](const auto& s) { return s.box.caption == caption; });
         ASSERT_NE(host.shown().end(), shown) << c.what;
-        if (c.text) {
-            EXPECT_EQ(rt::fromUtf8(c.text), shown->box.text) << c.what;
-        }
+        EXPECT_EQ(rt::fromUtf8(c.text), shown->box.text) << c.what;
     }
     EXPECT_EQ((std::vector<std::string>{"Max", "Max", "Max", "Max"}), names());
 }
