@@ -148,6 +148,7 @@ class QtWindow : public QObject {
     void fitToFont(const classlib::Control& c, View& v);
     // Tells the model how many whole rows a list shows now.
     void reportRows(int id);
+    void keepCurrentRowInView(QTableView& table, const QSize& oldSize, int id);
     // A graph's popup: copy, save as a picture, print, change its kind.
     void graphMenu(int id, const QPoint& at);
     void watch(QWidget* widget, int id);

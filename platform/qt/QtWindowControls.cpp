@@ -617,6 +617,22 @@ void QtWindow::reportRows(int id) {
     host_.schedule();
 }
 
+// A list that holds all its rows keeps its highlighted row in view when it
+// changes height, if the row was in view before: a window that opens on a row
+// far down (selected before the window had its final size, or before a
+// horizontal scroll bar took its place) shows it, and a user who scrolled
+// away from it is not taken back.
+void QtWindow::keepCurrentRowInView(QTableView& table, const QSize& oldSize, int id) {
+    if (!window_.exists(id) || window_[id].ownerScrolls) return;
+    const QModelIndex current = table.currentIndex();
+    if (!current.isValid() || !oldSize.isValid() || !QRect(QPoint(0, 0), oldSize).intersects(table.visualRect(current)))
+        return;
+    // Once the view has taken its new size (the scroll bar's range with it).
+    QTimer::singleShot(0, &table, [view = QPointer<QTableView>(&table)] {
+        if (view && view->currentIndex().isValid()) view->scrollTo(view->currentIndex());
+    });
+}
+
 void QtWindow::scrollList(int id, int action) {
     View& v = views_[id];
     int event = 0;

@@ -189,8 +189,10 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
             if (property.isValid() && event->type() == QEvent::Resize) {
                 const int id = property.toInt();
                 auto it = views_.find(id);
-                if (it != views_.end() && it->second.table && watched == it->second.table->viewport())
+                if (it != views_.end() && it->second.table && watched == it->second.table->viewport()) {
                     reportRows(id);
+                    keepCurrentRowInView(*it->second.table, static_cast<QResizeEvent*>(event)->oldSize(), id);
+                }
             }
             if (watched == top_ || watched == sub_) reportPlace();
             if (mdi_ && watched == mdi_->viewport() && event->type() == QEvent::Resize) applyWallpaper();

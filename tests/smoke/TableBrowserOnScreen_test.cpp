@@ -176,6 +176,23 @@ TEST_F(TableBrowserOnScreen, TheToolFindsTheAnimalsAndOpensTheCalvingsOfOne) {
     }
     QTest::mouseClick(host.widget(*tool, "?CLOSE"), Qt::LeftButton);
     ASSERT_TRUE(finishWith([&] { return Window::openWindows().size() == 1; }));
+
+    // Opened again, the list comes back on the animals' row, scrolled into view.
+    browseAnyTable->trigger();
+    password = shownWindow("Password to protect Browse Any Table");
+    ASSERT_NE(password, nullptr);
+    QTest::keyClicks(host.widget(*password, "?LOC:DATEPASS"), "246810");
+    QTest::mouseClick(host.widget(*password, "?OK"), Qt::LeftButton);
+    tool = shownWindow("Browse Any Dictionary Table");
+    ASSERT_NE(tool, nullptr);
+    host.settle();
+    auto* tableRows = qobject_cast<QTableView*>(host.widget(*tool, "?FILEQ"));
+    ASSERT_NE(tableRows, nullptr);
+    EXPECT_EQ(tool->control("?FILEQ").selection, row);
+    const QRect shownRow = tableRows->visualRect(tableRows->model()->index(row - 1, 1));
+    EXPECT_TRUE(tableRows->viewport()->rect().contains(shownRow.center()));
+    QTest::mouseClick(host.widget(*tool, "?CLOSE"), Qt::LeftButton);
+    ASSERT_TRUE(finishWith([&] { return Window::openWindows().size() == 1; }));
     host.action(*shownWindow("Kovantra v"), "?Exit")->trigger();
     EXPECT_TRUE(finishWith([&] { return ended; }));
 }
