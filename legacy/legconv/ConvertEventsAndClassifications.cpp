@@ -51,16 +51,13 @@ std::uint16_t lactationOn(std::uint32_t animal, std::int32_t day) {
 }  // namespace
 
 void TarnHoltConversion::damAverages() {
-    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     const auto total = static_cast<std::uint32_t>(std::max(0L, animals.Records()));
     std::uint32_t done = 0;
-    animals.ClearBuffer();
-    animals.SetOrder(byNumber);
-    while (animals.TryNext() == 0) {
-        if (dict::C10().SEX == 1) legacy::perDamAverages();
-        if (progress) progress(++done, total);
-    }
+    legacy::perDamAverages([&] {
+        ++done;
+        if (progress) progress(done, total);
+    });
     summary.step(legacy::say("Animal averages: ", "Diergemiddeldes: ") + std::to_string(done) +
                  legacy::say(" animals", " diere"));
 }

@@ -149,18 +149,7 @@ void Ve3Conversion::treatments() {
 }
 
 void Ve3Conversion::cowAverages() {
-    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
-    dict::FileAccessClass& animals = dict::Access::ZTC10();
-    animals.ClearBuffer();
-    animals.SetOrder(byNumber);
-    // The calvings and calves read for each cow are outside this step's
-    // transaction (it holds the animal file only): the pass keeps their read
-    // locks over the walk instead of taking them again at every read.
-    storage::ReadPass pass;
-    while (animals.TryNext() == 0) {
-        if (dict::C10().SEX == 1) legacy::perDamAverages();
-        pass.breathe();
-    }
+    legacy::perDamAverages();
 }
 
 }  // namespace rhcon

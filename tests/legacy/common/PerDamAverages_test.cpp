@@ -42,21 +42,18 @@ TEST_F(PerDamAveragesTest, MeansWithTheFractionDroppedAndNothingToCountKeepsTheV
     dam(2, 1, 0, 0, {{2, 365, {}}, {3, 366, {}}});                    // 365
     dam(3, 1, 111, 0, {{1, 0, {30, 35}}});                            // one calving of twins: 32, period kept
     dam(4, 1, 7, 9, {});                                              // nothing to count: both kept
-    dam(5, 2, 0, 0, {});                                              // a bull is not walked
+    dam(5, 2, 0, 0, {{2, 200, {40}}});                                // a bull keeps his, calvings or not
     dam(6, 1, 0, 0, {{2, 300, {}}, {2, 300, {}}});                    // twins' calvings each count
 
-    // As a converter does it: every female in animal-number order.
-    auto& animals = dict::Access::ZTC10();
-    animals.Open();
+    dict::Access::ZTC10().Open();
     dict::Access::ZTC15().Open();
     dict::Access::ZTC16().Open();
-    animals.ClearBuffer();
-    animals.SetOrder(0);
-    while (animals.TryNext() == 0)
-        if (dict::C10().SEX == 1) legacy::perDamAverages();
+    int animals = 0;
+    EXPECT_EQ(legacy::perDamAverages([&] { ++animals; }), 0);
+    EXPECT_EQ(animals, 6);  // told of every animal, the bull too
     dict::Access::ZTC16().Close();
     dict::Access::ZTC15().Close();
-    animals.Close();
+    dict::Access::ZTC10().Close();
 
     EXPECT_EQ(column(dict::file::ZTC10, "C10:AVEICP"), (std::vector<std::string>{"390", "365", "111", "7", "0", "300"}));
     EXPECT_EQ(column(dict::file::ZTC10, "C10:AVEBIRTHMASS"),
