@@ -14,6 +14,8 @@
 // the herd's breed was not in the breed table.
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
@@ -26,6 +28,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
+#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 
 namespace rhcon {
@@ -103,6 +106,7 @@ std::uint32_t Ve3Conversion::newAnimal(const std::string& code, std::uint16_t se
         return 0;
     }
     codes_.add(code, nextAnimal_);
+    sexOf_[nextAnimal_] = sex;
     return nextAnimal_++;
 }
 
@@ -115,8 +119,9 @@ bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     if (animals.UseFile()) return fail(legacy::lastErrorText(animals));
     animals.File()->eraseAll();
-    // Every animal the pass adds goes through newAnimal, which keeps these.
+    // Every animal the pass adds is kept in these as it is numbered.
     if (const int rc = codes_.load()) return fail(std::string(storage::errorText(rc)));
+    sexOf_.clear();
     nextAnimal_ = 1;
     nextCalving_ = 1;
     {
@@ -169,6 +174,10 @@ bool Ve3Conversion::loopA() {
     return !failed_;
 }
 
+// Each animal is written once, whole: a new one added, one loop A added or
+// an earlier record named updated. The phase records and the departure read
+// only fields the text numbers leave alone. A write that fails names the step
+// under way when the animal's own fields were filled.
 bool Ve3Conversion::loopB() {
     legacy::SourceTable& data = *sources[DATA];
     dict::FileAccessClass& animals = dict::Access::ZTC10();
@@ -176,17 +185,19 @@ bool Ve3Conversion::loopB() {
         if (failed_) return;
         const std::string code = data.text("IDNR");
         // A code that is not on file is not looked for.
-        if (codes_.find(code) == 0 || !fetchByCode(animals, "C10:ANIMALCODEKEY", dict::C10(), code)) {
+        const bool known = codes_.find(code) != 0 && fetchByCode(animals, "C10:ANIMALCODEKEY", dict::C10(), code);
+        if (!known) {
             progressText = "Adding all the Animals - " + code;
             ++counts[MainFiles];
-            if (!newAnimal(code, 0)) return;
+            animals.ClearBuffer();
+            dict::C10().ANIMALNUMBER = nextAnimal_;
+            dict::C10().ANIMALCODE = code;
+            dict::C10().SEX = 0;
+            codes_.add(code, nextAnimal_++);
         }
         const bool departed = !data.text("UITKREDE").empty() && data.number("UITKDATUM") != 0;
         if (!fillAnimal(data, record, departed)) return;
-        if (legacy::directPut(animals) != 0) {
-            fail(legacy::lastErrorText(animals));
-            return;
-        }
+        const std::string filled = progressText;
         if (!addPhases(data, record)) return;
         dict::ZTC10Record& animal = dict::C10();
         if (departed) {
@@ -205,10 +216,13 @@ bool Ve3Conversion::loopB() {
                                rt::numberText(rt::year(animal.DATEOFBIRTH)) + " " + data.text("VOLGNO"), "0");
             animal.HISTORYANIMALCODE = animal.ANIMALCODE;
         }
-        if (legacy::directPut(animals) != 0) {
-            fail(legacy::lastErrorText(animals));
+        if ((known ? legacy::directPut(animals) : legacy::directAdd(animals)) != 0) {
+            const std::string why = legacy::lastErrorText(animals);
+            progressText = filled;
+            fail(why);
             return;
         }
+        sexOf_[animal.ANIMALNUMBER] = animal.SEX;
         if (!data.text("IDMOER").empty()) addCalving(data);
     });
     return !failed_;
@@ -322,13 +336,16 @@ bool Ve3Conversion::addDeparture(legacy::SourceTable& data, std::uint32_t record
 
 bool Ve3Conversion::addCalving(legacy::SourceTable& data) {
     progressText = "Adding the calvings";
-    if (!fetchByCode(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", dict::C10A(), data.text("IDMOER"))) return true;
+    // The dam is found by her code and number as the pass keeps them: every
+    // animal on file was numbered by this pass.
+    const std::uint32_t dam = codes_.find(data.text("IDMOER"));
+    if (dam == 0) return true;
     const dict::ZTC10Record& calf = dict::C10();
     dict::FileAccessClass& calvings = dict::Access::ZTC15();
     calvings.ClearBuffer();
     dict::ZTC15Record& c = dict::C15();
     c.CALVINGNUMBER = nextCalving_;
-    c.ANIMALNUMBER = dict::C10A().ANIMALNUMBER;
+    c.ANIMALNUMBER = dam;
     c.CALVINGDATE = calf.DATEOFBIRTH;
     c.SIRENUMBER = calf.SIRENUMBER;
     c.CONCEIVEDBY = calf.CONCEIVEDBY;
@@ -338,7 +355,8 @@ bool Ve3Conversion::addCalving(legacy::SourceTable& data) {
     c.HERDCODE = calf.HERDCODE.clipped();
     c.BREEDCODE = calf.BREEDCODE.clipped();
     if (legacy::directAdd(calvings) != 0) return fail(legacy::lastErrorText(calvings));
-    if (dict::C10A().SEX != 1)
+    if (sexOf_[dam] != 1 &&
+        fetchByCode(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", dict::C10A(), data.text("IDMOER")))
         summary.warn(legacy::say("The calving of ", "Die kalwing van ") + calf.ANIMALCODE.clipped() +
                      legacy::say(" names ", " noem ") + dict::C10A().ANIMALCODE.clipped() +
                      legacy::say(", who is not a cow: it keeps calving number 0",
@@ -365,7 +383,6 @@ bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
         std::uint16_t number, period;
     };
     static_assert(sizeof(DateRecord) == 8);
-    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
     static const int calvingsOfCow = shared::keyIndex("C15:ANIMALNUMBERKEY");
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::FileAccessClass& calvings = dict::Access::ZTC15();
@@ -381,11 +398,21 @@ bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
             each();
         }
     };
-    animals.ClearBuffer();
-    animals.SetOrder(byNumber);
-    while (animals.TryNext() == 0) {
-        if (dict::C10().SEX != 1) continue;
-        const std::uint32_t cow = dict::C10().ANIMALNUMBER;
+    // The cows with calvings, in animal-number order, read in lean passes of
+    // the numbers: the others have nothing to renumber.
+    std::unordered_set<std::uint32_t> calved;
+    if (const int rc = shared::leanPass<dict::ZTC15Record>(
+            calvings, "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER"},
+            [&](const dict::ZTC15Record& c) { calved.insert(c.ANIMALNUMBER); }))
+        return fail(std::string(storage::errorText(rc)));
+    std::vector<std::uint32_t> cows;
+    if (const int rc = shared::leanPass<dict::ZTC10Record>(
+            animals, "C10:ANIMALNUMBERKEY", {"C10:ANIMALNUMBER", "C10:SEX"}, [&](const dict::ZTC10Record& a) {
+                if (a.SEX == 1 && calved.count(a.ANIMALNUMBER)) cows.push_back(a.ANIMALNUMBER);
+            }))
+        return fail(std::string(storage::errorText(rc)));
+    std::sort(cows.begin(), cows.end());
+    for (const std::uint32_t cow : cows) {
         bool ok = true;
         eachCalving(cow, [&] {
             if (!ok) return;

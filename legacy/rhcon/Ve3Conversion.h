@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "legacy/common/AnimalCodes.h"
@@ -96,7 +97,8 @@ class Ve3Conversion {
     std::string prefixMark_;     // WAAR:KUDKKL of the last farm-settings record
     std::string herdCode_;       // "1" when the farm settings held a record
     std::uint32_t nextAnimal_ = 1, nextCalving_ = 1;
-    legacy::AnimalCodes codes_;  // the animal file's numbers by code, kept by newAnimal
+    legacy::AnimalCodes codes_;  // the animal file's numbers by code, kept as animals are numbered
+    std::unordered_map<std::uint32_t, std::uint16_t> sexOf_;  // each animal's sex as the main pass wrote it
     // Each cow's latest mating: its date and expected calving day.
     std::map<std::string, std::pair<std::int32_t, std::int32_t>> latestMating_;
     bool failed_ = false;
