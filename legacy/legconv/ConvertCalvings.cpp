@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/Vlk01Access.h"
@@ -15,15 +16,16 @@
 #include "legacy/legconv/TarnHoltSources.h"
 #include "legacy/legconv/TarnHoltValues.h"
 #include "platform/runtime/Text.h"
+#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 
 namespace legconv {
 
 // Each dam's calvings get their lactation (the rank of the date among hers,
 // equal dates sharing one) and the period since the date before; the dam
-// takes the date and lactation of the last calving walked. The calvings are
-// walked in dam order twice, once for the dates and once to write, rather
-// than twice for every animal.
+// takes the date and lactation of the last calving walked. The calvings'
+// dates are read once for all, then the calvings are walked in dam order to
+// write, rather than twice for every animal.
 void TarnHoltConversion::numberLactations() {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::FileAccessClass& calvingFile = dict::Access::ZTC15();
@@ -31,13 +33,14 @@ void TarnHoltConversion::numberLactations() {
     dict::ZTC10Record& dam = dict::C10();
     static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
     static const int byDam = shared::keyIndex("C15:ANIMALNUMBERKEY");
+    // The dates alone, in a lean pass: each dam's are kept sorted.
     std::map<std::uint32_t, std::vector<std::int32_t>> datesOf;
-    calvingFile.ClearBuffer();
-    calvingFile.SetOrder(byDam);
-    while (calvingFile.TryNext() == 0) {
-        std::vector<std::int32_t>& dates = datesOf[calving.ANIMALNUMBER];
-        dates.insert(std::upper_bound(dates.begin(), dates.end(), calving.CALVINGDATE), calving.CALVINGDATE);
-    }
+    shared::leanPass<dict::ZTC15Record>(calvingFile, "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER", "C15:CALVINGDATE"},
+                                        [&](const dict::ZTC15Record& c) {
+                                            std::vector<std::int32_t>& dates = datesOf[c.ANIMALNUMBER];
+                                            dates.insert(std::upper_bound(dates.begin(), dates.end(), c.CALVINGDATE),
+                                                         c.CALVINGDATE);
+                                        });
     std::uint32_t damNumber = 0;
     std::int32_t lastDate = 0;
     std::uint16_t lastLactation = 0;
@@ -138,6 +141,42 @@ bool TarnHoltConversion::convertCalvings() {
         stop = "Transaction Error - " + std::string(storage::errorText(rc));
         return false;
     }
+    // What the calvings take from their dams and calves, read once too: no
+    // animal is written before the dams' pass.
+    struct Taken {
+        std::uint32_t sire;
+        std::int32_t born;
+        std::string herd, breed, group, indexGroup;
+    };
+    std::unordered_map<std::uint32_t, Taken> taken;
+    if (const int rc = shared::leanPass<dict::ZTC10Record>(
+            animals, "C10:ANIMALNUMBERKEY",
+            {"C10:ANIMALNUMBER", "C10:SIRENUMBER", "C10:DATEOFBIRTH", "C10:HERDCODE", "C10:BREEDCODE",
+             "C10:GROUPCODE", "C10:INDEXGROUP"},
+            [&](const dict::ZTC10Record& a) {
+                taken[a.ANIMALNUMBER] = {a.SIRENUMBER,          a.DATEOFBIRTH,         a.HERDCODE.clipped(),
+                                         a.BREEDCODE.clipped(), a.GROUPCODE.clipped(), a.INDEXGROUP.clipped()};
+            })) {
+        stop = "Transaction Error - " + std::string(storage::errorText(rc));
+        return false;
+    }
+    // The animal of a code in the animal buffer with the values taken, as a
+    // fetch on the code key leaves it (all blank when there is none).
+    const auto takeByCode = [&](const std::string& code) {
+        animals.ClearBuffer();
+        const std::uint32_t number = codes_.find(code);
+        const auto found = number ? taken.find(number) : taken.end();
+        if (found == taken.end()) return false;
+        animal.ANIMALNUMBER = number;
+        animal.ANIMALCODE = code;
+        animal.SIRENUMBER = found->second.sire;
+        animal.DATEOFBIRTH = found->second.born;
+        animal.HERDCODE = found->second.herd;
+        animal.BREEDCODE = found->second.breed;
+        animal.GROUPCODE = found->second.group;
+        animal.INDEXGROUP = found->second.indexGroup;
+        return true;
+    };
     calvings = 0;
     std::uint32_t done = 0, withoutDam = 0;
     const std::uint32_t total = recordsIn(cone) + static_cast<std::uint32_t>(std::max(0L, animals.Records())) + recordsIn(conf);
@@ -145,7 +184,7 @@ bool TarnHoltConversion::convertCalvings() {
     eachSourceRecord(cone, total, progress, done, [&](std::uint32_t record) {
         const std::string calfCode = rt::upper(cone.text("IDNOMMER"));
         if (calfCode.empty() || cone.text("GEBDATUM").empty()) return true;
-        if (!fetchByCode(rt::upper(cone.text("MOERID")))) {
+        if (!takeByCode(rt::upper(cone.text("MOERID")))) {
             ++withoutDam;
             summary.listed(cone.label(), record, "MOERID", cone.text("MOERID"),
                            legacy::say("no calving: the dam is not on file",
@@ -173,7 +212,7 @@ bool TarnHoltConversion::convertCalvings() {
                                        "geen kalwing nie: dit kon nie bygevoeg word nie"));
             return true;
         }
-        fetchByCode(calfCode);
+        takeByCode(calfCode);
         dict::ZTC16Record& calf = dict::C16();
         dict::Access::ZTC16().ClearBuffer();
         calf.CALVINGNUMBER = calving.CALVINGNUMBER;

@@ -18,7 +18,9 @@
 #include "legacy/legconv/TarnHoltValues.h"
 #include "platform/runtime/Date.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
+#include "shared/FileListWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace legconv {
@@ -168,8 +170,8 @@ bool TarnHoltConversion::convertClassifications() {
 bool TarnHoltConversion::renumberCodes() {
     struct Walk {
         dict::FileAccessClass* file;
-        const char* key;
-        int (*code)();
+        const char* key;    // the code's own key: the code alone
+        const char* field;  // the code
         void (*setCode)(int);
     };
     const auto renumberAll = [&](std::vector<Walk> walks, const char* what) {
@@ -182,14 +184,18 @@ bool TarnHoltConversion::renumberCodes() {
             stop = std::string("Unable to Update ") + what + ": " + std::string(storage::errorText(rc));
             return false;
         }
+        // Each code's records are rewritten in one statement over its key's
+        // range. Codes go from the lowest up, one lower each: the records a
+        // code is given have all left it already.
         for (const Walk& w : walks) {
-            w.file->ClearBuffer();
-            w.file->SetOrder(shared::keyIndex(w.key));
-            while (w.file->TryNext() == 0) {
-                const int code = w.code();
-                if (renumbered(code) == code) continue;
+            for (int code = kFirstRenumbered; code <= kLastRenumbered; ++code) {
+                w.file->ClearBuffer();
+                w.setCode(code);
+                const std::vector<unsigned char> range(w.file->Buffer(), w.file->Buffer() + w.file->RecordLength());
                 w.setCode(renumbered(code));
-                if (legacy::directPut(*w.file)) {
+                long changed = 0;
+                if (w.file->File()->assign(shared::keyIndex(w.key), range.data(), 1, nullptr,
+                                           {shared::fieldIndex(w.field)}, w.file->Buffer(), changed)) {
                     const std::string error = legacy::lastErrorText(*w.file);
                     storage::rollback();
                     stop = std::string("Unable to Update ") + what + ": " + error;
@@ -204,11 +210,11 @@ bool TarnHoltConversion::renumberCodes() {
         }
         return true;
     };
-    const Walk services = {&dict::Access::ZTA10(), "A10:TYPEOFCYCLEKEY", [] { return int{dict::A10().TYPEOFCYCLE}; },
+    const Walk services = {&dict::Access::ZTA10(), "A10:TYPEOFCYCLEKEY", "A10:TYPEOFCYCLE",
                            [](int code) { dict::A10().TYPEOFCYCLE = static_cast<std::uint16_t>(code); }};
-    const Walk calvings = {&dict::Access::ZTC15(), "C15:CONCEIVEDBYKEY", [] { return int{dict::C15().CONCEIVEDBY}; },
+    const Walk calvings = {&dict::Access::ZTC15(), "C15:CONCEIVEDBYKEY", "C15:CONCEIVEDBY",
                            [](int code) { dict::C15().CONCEIVEDBY = static_cast<std::uint16_t>(code); }};
-    const Walk animals = {&dict::Access::ZTC10(), "C10:CONCEIVEDBYKEY", [] { return int{dict::C10().CONCEIVEDBY}; },
+    const Walk animals = {&dict::Access::ZTC10(), "C10:CONCEIVEDBYKEY", "C10:CONCEIVEDBY",
                           [](int code) { dict::C10().CONCEIVEDBY = static_cast<std::uint16_t>(code); }};
     return renumberAll({services}, "ZTA10.TPS") && renumberAll({calvings, animals}, "ZTC15.TPS");
 }

@@ -104,7 +104,7 @@ bool TarnHoltConversion::convertHerds() {
     return going;
 }
 
-bool TarnHoltConversion::convertAnimal(legacy::SourceTable& conb, std::uint32_t record, std::uint32_t& sireNumber) {
+bool TarnHoltConversion::convertAnimal(legacy::SourceTable& conb, std::uint32_t record, std::uint32_t& newSire) {
     dict::ZTC10Record& animal = dict::C10();
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     const std::string code = rt::upper(conb.text("IDNOMMER"));
@@ -114,7 +114,7 @@ bool TarnHoltConversion::convertAnimal(legacy::SourceTable& conb, std::uint32_t 
     dict::Access::ZTB10().ClearBuffer();
     dict::Access::ZTG10().ClearBuffer();
     dict::Access::ZTP10().ClearBuffer();
-    sireNumber = codes_.find(sireCode);
+    const std::uint32_t sireNumber = codes_.find(sireCode);
 
     // A code that is not on file is not looked for: most animals are new.
     const bool known = codes_.find(code) != 0 && fetchAnimalByCode(code);
@@ -186,7 +186,7 @@ bool TarnHoltConversion::convertAnimal(legacy::SourceTable& conb, std::uint32_t 
     }
 
     addPhaseWeighings(conb, record, false);
-    if (announcedSire != 0) sireNumber = announcedSire;
+    newSire = announcedSire;
 
     if (leftHerd && sex.departedWhenLeft) {
         dict::Access::ZTC90().ClearBuffer();
@@ -211,6 +211,8 @@ bool TarnHoltConversion::convertAnimals() {
     std::uint32_t done = 0;
     bool going = eachSourceRecord(conb, total, progress, done, [&](std::uint32_t record) {
         if (conb.text("IDNOMMER").empty() || conb.text("GEBDATUM").empty()) return true;
+        // A sire on file already stays as he is; one not on file yet is added
+        // under the number the animal was given for him.
         std::uint32_t sireNumber = 0;
         if (!convertAnimal(conb, record, sireNumber)) return false;
         if (sireNumber != 0) {
@@ -220,7 +222,7 @@ bool TarnHoltConversion::convertAnimals() {
             dict::C10().SEX = 2;
             dict::C10().ANIMALCLASS = 1011;
             dict::C10().BREEDINGSTATUS = 9;
-            // A sire already on file refuses the add, and stays as it is.
+            // A sire whose code the animal itself took refuses the add.
             if (legacy::directAdd(dict::Access::ZTC10()) == storage::NoError) {
                 highestAnimal_ = std::max(highestAnimal_, sireNumber);
                 codes_.add(dict::C10().ANIMALCODE.clippedView(), sireNumber);

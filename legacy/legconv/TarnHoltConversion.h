@@ -62,7 +62,9 @@ public:
     bool renumberCodes();
 
 private:
-    bool convertAnimal(legacy::SourceTable& conb, std::uint32_t record, std::uint32_t& sireNumber);
+    // newSire: the number announced for a sire the animal names who is not
+    // on file yet, else 0.
+    bool convertAnimal(legacy::SourceTable& conb, std::uint32_t record, std::uint32_t& newSire);
     // The phase weighings of the animal in the animal buffer from a table's
     // four phase column groups; missingOnly keeps the phases it has already.
     void addPhaseWeighings(legacy::SourceTable& table, std::uint32_t record, bool missingOnly);

@@ -47,6 +47,8 @@ std::array<std::uint16_t, 10> traitScores(std::string_view column, std::array<bo
 // The new system's code of a service type or conceived-by code of the earlier
 // product: 2 to 5 become 1 to 4; 0, 1 and above 5 stay.
 int renumbered(int code);
+// The codes renumbered() changes, and no others.
+constexpr int kFirstRenumbered = 2, kLastRenumbered = 5;
 
 // Whether the performance-testing mark says the animal takes part ("Y", "J" or "YJ").
 bool takesPartInPerformanceTesting(std::string_view mark);

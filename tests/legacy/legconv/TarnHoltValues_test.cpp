@@ -44,6 +44,11 @@ TEST(TarnHoltValuesTest, DatesCodesAndScores) {
     std::vector<int> services;
     for (int type = 0; type <= 7; ++type) services.push_back(legconv::renumbered(type));
     EXPECT_EQ(services, (std::vector<int>{0, 1, 1, 2, 3, 4, 6, 7}));
+    // The renumbering rewrites the codes from the first to the last only.
+    for (int type = -1; type <= 300; ++type)
+        EXPECT_EQ(legconv::renumbered(type) != type,
+                  type >= legconv::kFirstRenumbered && type <= legconv::kLastRenumbered)
+            << type;
 
     std::array<bool, 10> badScores{};
     const auto scores = legconv::traitScores("0500 7x1012", &badScores);
