@@ -334,13 +334,17 @@ int DbaseTable::next() {
 
 long DbaseTable::records() {
     if (!isOpen()) return fail(FileNotOpen), -1;
+    // One pass from the first record on: a seek before each record would
+    // throw the stream's buffer away every time. A table shorter than its
+    // header says counts what it holds, its last record's flag included.
     long count = 0;
-    for (std::uint32_t i = 0; i < recordCount_; ++i) {
-        if (std::fseek(file_, static_cast<long>(headerLength_) + static_cast<long>(i) * recordLength_, SEEK_SET) != 0)
-            break;
-        const int flag = std::fgetc(file_);
-        if (flag == EOF) break;
-        if (flag == ' ') ++count;
+    if (std::fseek(file_, static_cast<long>(headerLength_), SEEK_SET) == 0) {
+        std::vector<char> raw(recordLength_);
+        for (std::uint32_t i = 0; i < recordCount_; ++i) {
+            const std::size_t read = std::fread(raw.data(), 1, raw.size(), file_);
+            if (read >= 1 && raw[0] == ' ') ++count;
+            if (read < raw.size()) break;
+        }
     }
     ok();
     return count;

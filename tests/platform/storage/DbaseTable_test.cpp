@@ -110,6 +110,31 @@ TEST_F(DbaseTableTest, ReadsColumnsByNameSkippingDeletedRecords) {
     EXPECT_EQ(t.next(), storage::NoRecord);
 }
 
+// The count of records not deleted, also of a table cut short: a record
+// whose flag is there counts, the records the header promises beyond do not.
+TEST_F(DbaseTableTest, RecordsCountsWhatTheTableHolds) {
+    const Columns columns = {{"IDNOMMER", 'C', 8}};
+    const auto table = folder() / "conb11.DBF";
+    const std::vector<std::string> rows = {row(columns, false, {"A"}), row(columns, true, {"B"}),
+                                           row(columns, false, {"C"}), row(columns, false, {"D"})};
+    const std::uintmax_t record = rows[0].size(), mark = 1;  // the end-of-file mark after the records
+    struct Case {
+        std::uintmax_t cut;  // bytes taken off the end
+        long counted, read;
+    };
+    for (const Case c : {Case{0, 3, 3}, Case{mark + record - 1, 3, 2}, Case{mark + record, 2, 2},
+                         Case{mark + 2 * record, 1, 1}, Case{mark + 4 * record, 0, 0}}) {
+        writeDbf(table, 0x02, columns, rows);
+        std::filesystem::resize_file(table, std::filesystem::file_size(table) - c.cut);
+        DbaseTable t(conb11);
+        ASSERT_EQ(t.open(), 0);
+        EXPECT_EQ(t.records(), c.counted) << c.cut;
+        long read = 0;
+        while (t.next() == 0) ++read;
+        EXPECT_EQ(read, c.read) << c.cut;
+    }
+}
+
 TEST_F(DbaseTableTest, MissingDamagedAndCreatedTables) {
     DbaseTable t(conb11);
     EXPECT_EQ(t.open(), storage::FileNotFound);
