@@ -37,6 +37,7 @@ SourceTable::SourceTable(std::string label, std::string prefix, std::span<const 
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         fields_[i].label = labels_[i];
         fields_[i].name = names_[i];
+        byColumn_.emplace(rt::upper(columns[i].name), i);
     }
     buffer_.assign(offset, 0);
     declaration_.label = label_;
@@ -55,9 +56,10 @@ void SourceTable::place(std::string_view folder, bool create, rt::ErrorClass* er
 }
 
 const storage::FieldDeclaration& SourceTable::field(std::string_view column) const {
-    for (const storage::FieldDeclaration& f : fields_)
-        if (rt::equalNoCase(f.label.substr(prefix_.size() + 1), column)) return f;
-    throw std::logic_error("no column " + std::string(column) + " in " + label_);
+    // Every value is read by its column's name, many times a record.
+    const auto found = byColumn_.find(rt::upper(column));
+    if (found == byColumn_.end()) throw std::logic_error("no column " + std::string(column) + " in " + label_);
+    return fields_[found->second];
 }
 
 std::string SourceTable::text(std::string_view column) const {

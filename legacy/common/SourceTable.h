@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classlib/FileManager.h"
@@ -55,6 +56,7 @@ private:
     std::string label_, prefix_, path_;
     std::vector<std::string> labels_, names_;  // storage the declaration's views point at
     std::vector<storage::FieldDeclaration> fields_;
+    std::unordered_map<std::string, std::size_t> byColumn_;  // each field by its column's name, upper-cased
     storage::FileDeclaration declaration_;
     std::vector<unsigned char> buffer_;
     classlib::FileManager file_;
