@@ -3,6 +3,8 @@
 // cow's lactation at the mating), treatments into treatment records (with
 // their date), and last the per-cow averages. A record whose animal is not
 // in the register is counted and left out; these writes are not checked.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "platform/runtime/Number.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/ReadPass.h"
+#include "shared/FileListWindow.h"
 #include "shared/StraightWrite.h"
 
 namespace rhcon {
@@ -56,44 +59,48 @@ void Ve3Conversion::weighings() {
 }
 
 void Ve3Conversion::matings() {
-    static const int calvingsOfCow = shared::keyIndex("C15:ANIMALNUMBERKEY");
     static const int sireByCode = shared::keyIndex("S10:SIRECODEKEY");
     legacy::SourceTable& dekk = *sources[DEKK];
     empty(dict::file::ZTA10);
     long withoutSire = 0;
-    // A cow's number and calvings (date and lactation, in the order of her
-    // calvings' key) and a sire's number, each read once: this pass writes
-    // none of them, and a cow has many matings.
-    struct Cow {
-        std::uint32_t number;
-        std::vector<std::pair<std::int32_t, std::uint16_t>> calvings;
-    };
-    std::unordered_map<std::string, Cow> cows;
+    // The cows' numbers by code and their calvings' dates and lactations are
+    // read once, in lean passes (this pass writes none of them, and a cow
+    // has many matings). A cow's calvings are kept in the order of her
+    // calvings' key: by lactation, equal ones in the order they were added.
+    legacy::AnimalCodes cows;
+    std::unordered_map<std::uint32_t, std::vector<std::pair<std::int32_t, std::uint16_t>>> calvingsOf;
+    dict::FileAccessClass& calvings = dict::Access::ZTC15();
+    // A file that cannot be read leaves its matings out, as a fetch that fails does.
+    cows.load();
+    if (calvings.UseFile() == 0)
+        calvings.File()->scanInFileOrder(
+            {shared::fieldIndex("C15:ANIMALNUMBER"), shared::fieldIndex("C15:CALVINGDATE"),
+             shared::fieldIndex("C15:LACTNUMBER")},
+            [&](const unsigned char* image, const std::string&) {
+                dict::ZTC15Record calving;
+                std::memcpy(&calving, image, sizeof calving);
+                calvingsOf[calving.ANIMALNUMBER].emplace_back(calving.CALVINGDATE, calving.LACTNUMBER);
+            });
+    for (auto& [cow, list] : calvingsOf)
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const std::vector<std::pair<std::int32_t, std::uint16_t>> none;
+    // Each sire's number, read once too.
     std::unordered_map<std::string, std::uint32_t> sires;
-    // They are read outside this pass's transaction (it holds the cycle file
-    // only): the read pass keeps their read locks instead of taking them at every read.
+    // The sires are read outside this pass's transaction (it holds the cycle
+    // file only): the read pass keeps their read locks instead of taking them at every read.
     storage::ReadPass pass;
     eachRecord(DEKK, Matings, [&](std::uint32_t record) {
         ++counts[Matings];
         pass.breathe();
-        const std::string cowCode = dekk.text("IDMOER");
-        auto known = cows.find(cowCode);
-        if (known == cows.end()) {
-            if (!fetchAnimal(cowCode)) return;
-            Cow found{dict::C10().ANIMALNUMBER, {}};
-            dict::FileAccessClass& calvings = dict::Access::ZTC15();
-            calvings.ClearBuffer();
-            dict::C15().ANIMALNUMBER = found.number;
-            calvings.SetOrderFromBuffer(calvingsOfCow);
-            while (calvings.TryNext() == 0 && dict::C15().ANIMALNUMBER == found.number)
-                found.calvings.emplace_back(dict::C15().CALVINGDATE, dict::C15().LACTNUMBER);
-            known = cows.emplace(cowCode, std::move(found)).first;
-        }
-        const std::uint32_t cow = known->second.number;
+        const std::uint32_t cow = cows.find(dekk.text("IDMOER"));
+        if (cow == 0) return;
+        const auto found = calvingsOf.find(cow);
+        const auto& calvingsOfCow = found == calvingsOf.end() ? none : found->second;
         const std::int32_t when = day(DEKK, record, "DATUMIN");
         // Her lactation: that of her last calving on or before the mating.
         std::uint16_t lactation = 0;
-        for (const auto& [date, number] : known->second.calvings)
+        for (const auto& [date, number] : calvingsOfCow)
             if (date <= when) lactation = number;
         std::uint32_t sire = 0;
         const std::string sireCode = dekk.text("IDVAAR");
