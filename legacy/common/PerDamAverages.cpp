@@ -67,12 +67,14 @@ int perDamAverages(const std::function<void()>& each) {
     std::vector<Animal> animals;
     dict::FileAccessClass& animalFile = dict::Access::ZTC10();
     if (const int rc = shared::leanPass<dict::ZTC10Record>(
-            animalFile, "C10:ANIMALNUMBERKEY", {"C10:ANIMALNUMBER", "C10:SEX", "C10:AVEICP", "C10:AVEBIRTHMASS"},
+            animalFile, "C10:ANIMALNUMBERKEY",
+            {"C10:ANIMALNUMBER", "C10:SEX", "C10:AVEICP", "C10:AVEBIRTHMASS"},
             [&](const dict::ZTC10Record& animal) {
                 animals.push_back({animal.ANIMALNUMBER, animal.AVEICP, animal.AVEBIRTHMASS, animal.SEX == 1});
             }))
         return rc;
-    std::sort(animals.begin(), animals.end(), [](const Animal& a, const Animal& b) { return a.number < b.number; });
+    std::sort(animals.begin(), animals.end(),
+              [](const Animal& a, const Animal& b) { return a.number < b.number; });
 
     static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
     dict::ZTC10Record& dam = dict::C10();
@@ -82,7 +84,8 @@ int perDamAverages(const std::function<void()>& each) {
             const Sum& periods = sums->second.periods;
             const Sum& masses = sums->second.masses;
             const std::uint16_t interCalvingPeriod =
-                periods.count ? static_cast<std::uint16_t>(periods.total / periods.count) : animal.interCalvingPeriod;
+                periods.count ? static_cast<std::uint16_t>(periods.total / periods.count)
+                              : animal.interCalvingPeriod;
             const std::uint16_t birthMass =
                 masses.count ? static_cast<std::uint16_t>(masses.total / masses.count) : animal.birthMass;
             if (interCalvingPeriod != animal.interCalvingPeriod || birthMass != animal.birthMass) {

@@ -35,12 +35,12 @@ void TarnHoltConversion::numberLactations() {
     static const int byDam = shared::keyIndex("C15:ANIMALNUMBERKEY");
     // The dates alone, in a lean pass: each dam's are kept sorted.
     std::map<std::uint32_t, std::vector<std::int32_t>> datesOf;
-    shared::leanPass<dict::ZTC15Record>(calvingFile, "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER", "C15:CALVINGDATE"},
-                                        [&](const dict::ZTC15Record& c) {
-                                            std::vector<std::int32_t>& dates = datesOf[c.ANIMALNUMBER];
-                                            dates.insert(std::upper_bound(dates.begin(), dates.end(), c.CALVINGDATE),
-                                                         c.CALVINGDATE);
-                                        });
+    shared::leanPass<dict::ZTC15Record>(
+        calvingFile, "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER", "C15:CALVINGDATE"},
+        [&](const dict::ZTC15Record& c) {
+            std::vector<std::int32_t>& dates = datesOf[c.ANIMALNUMBER];
+            dates.insert(std::upper_bound(dates.begin(), dates.end(), c.CALVINGDATE), c.CALVINGDATE);
+        });
     std::uint32_t damNumber = 0;
     std::int32_t lastDate = 0;
     std::uint16_t lastLactation = 0;
@@ -154,8 +154,9 @@ bool TarnHoltConversion::convertCalvings() {
             {"C10:ANIMALNUMBER", "C10:SIRENUMBER", "C10:DATEOFBIRTH", "C10:HERDCODE", "C10:BREEDCODE",
              "C10:GROUPCODE", "C10:INDEXGROUP"},
             [&](const dict::ZTC10Record& a) {
-                taken[a.ANIMALNUMBER] = {a.SIRENUMBER,          a.DATEOFBIRTH,         a.HERDCODE.clipped(),
-                                         a.BREEDCODE.clipped(), a.GROUPCODE.clipped(), a.INDEXGROUP.clipped()};
+                taken[a.ANIMALNUMBER] = {a.SIRENUMBER,          a.DATEOFBIRTH,
+                                         a.HERDCODE.clipped(),  a.BREEDCODE.clipped(),
+                                         a.GROUPCODE.clipped(), a.INDEXGROUP.clipped()};
             })) {
         stop = "Transaction Error - " + std::string(storage::errorText(rc));
         return false;
@@ -179,7 +180,8 @@ bool TarnHoltConversion::convertCalvings() {
     };
     calvings = 0;
     std::uint32_t done = 0, withoutDam = 0;
-    const std::uint32_t total = recordsIn(cone) + static_cast<std::uint32_t>(std::max(0L, animals.Records())) + recordsIn(conf);
+    const std::uint32_t total =
+        recordsIn(cone) + static_cast<std::uint32_t>(std::max(0L, animals.Records())) + recordsIn(conf);
 
     eachSourceRecord(cone, total, progress, done, [&](std::uint32_t record) {
         const std::string calfCode = rt::upper(cone.text("IDNOMMER"));

@@ -168,10 +168,13 @@ bool TarnHoltConversion::convertAnimal(legacy::SourceTable& conb, std::uint32_t 
         return failed(known ? "Unable to Edit ZtC10 ... " : "Unable to Add ZtC10 ... ", animals);
     if (!known) codes_.add(code, animal.ANIMALNUMBER);
 
+    // A breed or group is looked for (and added when missing) once: its
+    // code, as its key compares it, is kept from then on.
     static const int breedByCode = shared::keyIndex("B10:BREEDCODEKEY");
     dict::Access::ZTB10().ClearBuffer();
     dict::B10().BREEDCODE = breed;
-    if (dict::Access::ZTB10().Fetch(breedByCode) != 0) {
+    if (breedsOnFile_.insert(rt::upper(dict::B10().BREEDCODE.clippedView())).second &&
+        dict::Access::ZTB10().Fetch(breedByCode) != 0) {
         dict::Access::ZTB10().ClearBuffer();
         dict::B10().BREEDCODE = breed;
         if (legacy::directAdd(dict::Access::ZTB10())) return failed("Unable to Add ZtB10 ...", dict::Access::ZTB10());
@@ -179,7 +182,8 @@ bool TarnHoltConversion::convertAnimal(legacy::SourceTable& conb, std::uint32_t 
     static const int groupByCode = shared::keyIndex("G10:GROUPCODEKEY");
     dict::Access::ZTG10().ClearBuffer();
     dict::G10().GROUPCODE = animal.GROUPCODE;
-    if (dict::Access::ZTG10().Fetch(groupByCode) != 0) {
+    if (groupsOnFile_.insert(rt::upper(dict::G10().GROUPCODE.clippedView())).second &&
+        dict::Access::ZTG10().Fetch(groupByCode) != 0) {
         dict::Access::ZTG10().ClearBuffer();
         dict::G10().GROUPCODE = animal.GROUPCODE;
         if (legacy::directAdd(dict::Access::ZTG10())) return failed("Unable to Add ZtG10 ...", dict::Access::ZTG10());
@@ -203,6 +207,8 @@ bool TarnHoltConversion::convertAnimals() {
     legacy::SourceTable& groups = *sources[CONK1113];
     bulls = 0;
     highestAnimal_ = highestAnimalNumber();
+    breedsOnFile_.clear();
+    groupsOnFile_.clear();
     if (const int rc = codes_.load()) {
         stop = "Transaction Error - " + std::string(storage::errorText(rc));
         return false;

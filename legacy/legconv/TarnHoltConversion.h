@@ -77,6 +77,7 @@ private:
 
     std::uint32_t highestAnimal_ = 0;
     legacy::AnimalCodes codes_;  // the animal file's numbers by code, for the step that runs
+    std::set<std::string> breedsOnFile_, groupsOnFile_;  // the animals step's codes looked for, upper-cased
 };
 
 }  // namespace legconv
