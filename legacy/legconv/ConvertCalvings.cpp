@@ -16,61 +16,90 @@
 #include "legacy/legconv/TarnHoltSources.h"
 #include "legacy/legconv/TarnHoltValues.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
+#include "shared/FileListWindow.h"
 #include "shared/LeanPass.h"
+#include "shared/ReadsWhere.h"
 #include "shared/StraightWrite.h"
 
 namespace legconv {
 
 // Each dam's calvings get their lactation (the rank of the date among hers,
 // equal dates sharing one) and the period since the date before; the dam
-// takes the date and lactation of the last calving walked. The calvings'
-// dates are read once for all, then the calvings are walked in dam order to
-// write, rather than twice for every animal.
+// takes the date and lactation of the last of her calvings in the order of
+// their key as it stood (lactation, then the order they were added), as a
+// walk that rewrites them in that order leaves her. The calvings' dams,
+// dates and lactations are read once, in file order; then each date of a
+// dam is written to her calvings of that date in one statement, and each
+// dam's date and lactation in one, rather than a read and a write for every
+// calving.
 void TarnHoltConversion::numberLactations() {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::FileAccessClass& calvingFile = dict::Access::ZTC15();
-    dict::ZTC15Record& calving = dict::C15();
-    dict::ZTC10Record& dam = dict::C10();
     static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
     static const int byDam = shared::keyIndex("C15:ANIMALNUMBERKEY");
-    // The dates alone, in a lean pass: each dam's are kept sorted.
-    std::map<std::uint32_t, std::vector<std::int32_t>> datesOf;
-    shared::leanPass<dict::ZTC15Record>(
-        calvingFile, "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER", "C15:CALVINGDATE"},
-        [&](const dict::ZTC15Record& c) {
-            std::vector<std::int32_t>& dates = datesOf[c.ANIMALNUMBER];
-            dates.insert(std::upper_bound(dates.begin(), dates.end(), c.CALVINGDATE), c.CALVINGDATE);
-        });
-    std::uint32_t damNumber = 0;
-    std::int32_t lastDate = 0;
-    std::uint16_t lastLactation = 0;
-    const auto putDam = [&] {
-        if (damNumber == 0) return;
-        animals.ClearBuffer();
-        dam.ANIMALNUMBER = damNumber;
-        if (animals.TryFetch(byNumber) != 0) return;
-        dam.LASTCALVINGDATE = lastDate;
-        dam.LACTATIONNUMBER = lastLactation;
-        shared::putStraight(animals);
+    struct Calving {
+        std::uint32_t dam;
+        std::int32_t date;
+        std::uint16_t lactation;
     };
-    calvingFile.ClearBuffer();
-    calvingFile.SetOrder(byDam);
-    while (calvingFile.TryNext() == 0) {
-        if (calving.ANIMALNUMBER != damNumber) {
-            putDam();
-            damNumber = calving.ANIMALNUMBER;
+    std::vector<Calving> all;
+    if (calvingFile.UseFile() || animals.UseFile()) return;
+    calvingFile.File()->scanInFileOrder(
+        {shared::fieldIndex("C15:ANIMALNUMBER"), shared::fieldIndex("C15:CALVINGDATE"),
+         shared::fieldIndex("C15:LACTNUMBER")},
+        [&](const unsigned char* image, const std::string&) {
+            dict::ZTC15Record c;
+            std::memcpy(&c, image, sizeof c);
+            all.push_back({c.ANIMALNUMBER, c.CALVINGDATE, c.LACTNUMBER});
+        });
+    std::stable_sort(all.begin(), all.end(), [](const Calving& a, const Calving& b) {
+        return a.dam != b.dam ? a.dam < b.dam : a.lactation < b.lactation;
+    });
+    using Op = storage::FieldCondition::Op;
+    const std::vector<int> numbered = {shared::fieldIndex("C15:LACTNUMBER"),
+                                       shared::fieldIndex("C15:INTERCALVINGPERIOD")},
+                           damFields = {shared::fieldIndex("C10:LASTCALVINGDATE"),
+                                        shared::fieldIndex("C10:LACTATIONNUMBER")};
+    dict::ZTC15Record& calving = dict::C15();
+    dict::ZTC10Record& dam = dict::C10();
+    long changed = 0;
+    for (auto first = all.begin(); first != all.end();) {
+        const std::uint32_t damNumber = first->dam;
+        const auto end = std::find_if(first, all.end(), [&](const Calving& c) { return c.dam != damNumber; });
+        std::vector<std::int32_t> dates;
+        for (auto c = first; c != end; ++c) dates.push_back(c->date);
+        std::sort(dates.begin(), dates.end());
+        // The lactation of a date: its first place among the dam's dates.
+        const auto lactationOf = [&](std::int32_t date) {
+            return static_cast<std::uint16_t>(std::lower_bound(dates.begin(), dates.end(), date) -
+                                              dates.begin() + 1);
+        };
+        for (auto date = dates.begin(); date != dates.end();
+             date = std::upper_bound(date, dates.end(), *date)) {
+            calvingFile.ClearBuffer();
+            calving.ANIMALNUMBER = damNumber;
+            const std::vector<unsigned char> range(calvingFile.Buffer(),
+                                                   calvingFile.Buffer() + calvingFile.RecordLength());
+            calving.LACTNUMBER = static_cast<std::uint16_t>(date - dates.begin() + 1);
+            calving.INTERCALVINGPERIOD =
+                date != dates.begin() ? static_cast<std::uint16_t>(*date - *(date - 1)) : std::uint16_t{0};
+            const storage::FieldCondition onDate = shared::fieldIs("C15:CALVINGDATE", Op::Equal, *date);
+            calvingFile.File()->assign(byDam, range.data(), 1, &onDate, numbered, calvingFile.Buffer(),
+                                       changed);
         }
-        const std::vector<std::int32_t>& dates = datesOf[damNumber];
-        const auto at = std::find(dates.begin(), dates.end(), calving.CALVINGDATE);
-        const auto position = static_cast<std::uint16_t>(at - dates.begin() + 1);
-        calving.LACTNUMBER = position;
-        calving.INTERCALVINGPERIOD =
-            position > 1 ? static_cast<std::uint16_t>(calving.CALVINGDATE - *(at - 1)) : std::uint16_t{0};
-        legacy::directPut(calvingFile);
-        lastDate = calving.CALVINGDATE;
-        lastLactation = position;
+        if (damNumber != 0) {
+            const Calving& last = *(end - 1);
+            animals.ClearBuffer();
+            dam.ANIMALNUMBER = damNumber;
+            const std::vector<unsigned char> range(animals.Buffer(),
+                                                   animals.Buffer() + animals.RecordLength());
+            dam.LASTCALVINGDATE = last.date;
+            dam.LACTATIONNUMBER = lactationOf(last.date);
+            animals.File()->assign(byNumber, range.data(), 1, nullptr, damFields, animals.Buffer(), changed);
+        }
+        first = end;
     }
-    putDam();
 }
 
 void TarnHoltConversion::addService(legacy::SourceTable& conf, std::uint32_t record, int service) {
