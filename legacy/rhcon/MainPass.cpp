@@ -14,7 +14,7 @@
 // the herd's breed was not in the breed table.
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/Records.h"
@@ -28,7 +28,9 @@
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
+#include "shared/FileListWindow.h"
 #include "shared/LeanPass.h"
+#include "shared/ReadsWhere.h"
 #include "shared/StraightWrite.h"
 
 namespace rhcon {
@@ -377,6 +379,11 @@ bool Ve3Conversion::addCalving(legacy::SourceTable& data) {
     return true;
 }
 
+// Each cow's calving dates go through the work file, which numbers them in
+// date order with the period since the date before; each date's number and
+// period are then written to her calvings of that date in one statement.
+// The calvings' dams and dates are read once, in a lean pass (the
+// renumbering changes neither), and only the cows with calvings are walked.
 bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
     struct DateRecord {
         std::int32_t date;
@@ -387,43 +394,29 @@ bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::FileAccessClass& calvings = dict::Access::ZTC15();
     auto record = [&] { return reinterpret_cast<DateRecord*>(dates.record()); };
-    auto eachCalving = [&](std::uint32_t cow, const std::function<void()>& each) {
-        calvings.ClearBuffer();
-        dict::C15().ANIMALNUMBER = cow;
-        storage::KeyedFile& file = *calvings.File();
-        std::memcpy(file.record(), calvings.Buffer(), calvings.RecordLength());
-        file.setRange(calvingsOfCow, 1);
-        while (file.next() == storage::NoError) {
-            std::memcpy(calvings.Buffer(), file.record(), calvings.RecordLength());
-            each();
-        }
-    };
-    // The cows with calvings, in animal-number order, read in lean passes of
-    // the numbers: the others have nothing to renumber.
-    std::unordered_set<std::uint32_t> calved;
+    std::unordered_map<std::uint32_t, std::vector<std::int32_t>> datesOf;
     if (const int rc = shared::leanPass<dict::ZTC15Record>(
-            calvings, "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER"},
-            [&](const dict::ZTC15Record& c) { calved.insert(c.ANIMALNUMBER); }))
+            calvings, "C15:ANIMALNUMBERKEY", {"C15:ANIMALNUMBER", "C15:CALVINGDATE"},
+            [&](const dict::ZTC15Record& c) { datesOf[c.ANIMALNUMBER].push_back(c.CALVINGDATE); }))
         return fail(std::string(storage::errorText(rc)));
     std::vector<std::uint32_t> cows;
     if (const int rc = shared::leanPass<dict::ZTC10Record>(
             animals, "C10:ANIMALNUMBERKEY", {"C10:ANIMALNUMBER", "C10:SEX"}, [&](const dict::ZTC10Record& a) {
-                if (a.SEX == 1 && calved.count(a.ANIMALNUMBER)) cows.push_back(a.ANIMALNUMBER);
+                if (a.SEX == 1 && datesOf.count(a.ANIMALNUMBER)) cows.push_back(a.ANIMALNUMBER);
             }))
         return fail(std::string(storage::errorText(rc)));
     std::sort(cows.begin(), cows.end());
+    const std::vector<int> numberedFields = {shared::fieldIndex("C15:LACTNUMBER"),
+                                             shared::fieldIndex("C15:INTERCALVINGPERIOD")};
     for (const std::uint32_t cow : cows) {
-        bool ok = true;
-        eachCalving(cow, [&] {
-            if (!ok) return;
+        for (const std::int32_t date : datesOf[cow]) {
             std::memset(dates.record(), 0, 8);
-            record()->date = dict::C15().CALVINGDATE;
-            if (dates.get(0) == storage::NoError) return;
+            record()->date = date;
+            if (dates.get(0) == storage::NoError) continue;
             std::memset(dates.record(), 0, 8);
-            record()->date = dict::C15().CALVINGDATE;
-            if (dates.add() != storage::NoError) ok = fail(std::string(dates.errorText()));
-        });
-        if (!ok) return false;
+            record()->date = date;
+            if (dates.add() != storage::NoError) return fail(std::string(dates.errorText()));
+        }
         std::vector<DateRecord> numbered;
         std::int32_t previous = 0;
         dates.set(0);
@@ -435,15 +428,18 @@ bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
             previous = r.date;
             numbered.push_back(r);
         }
-        if (numbered.empty()) continue;
-        eachCalving(cow, [&] {
-            for (const DateRecord& r : numbered)
-                if (r.date == dict::C15().CALVINGDATE) {
-                    dict::C15().LACTNUMBER = r.number;
-                    dict::C15().INTERCALVINGPERIOD = r.period;
-                    legacy::directPut(calvings);
-                }
-        });
+        for (const DateRecord& r : numbered) {
+            calvings.ClearBuffer();
+            dict::C15().ANIMALNUMBER = cow;
+            const std::vector<unsigned char> range(calvings.Buffer(), calvings.Buffer() + calvings.RecordLength());
+            dict::C15().LACTNUMBER = r.number;
+            dict::C15().INTERCALVINGPERIOD = r.period;
+            const storage::FieldCondition onDate =
+                shared::fieldIs("C15:CALVINGDATE", storage::FieldCondition::Op::Equal, r.date);
+            long changed = 0;
+            calvings.File()->assign(calvingsOfCow, range.data(), 1, &onDate, numberedFields, calvings.Buffer(),
+                                    changed);
+        }
         dates.set(-1);
         while (dates.next() == storage::NoError)
             if (dates.erase() != storage::NoError) return fail(std::string(dates.errorText()));
