@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
 #include "shared/ExportCarrier.h"
 #include "shared/RecordFetch.h"
@@ -87,7 +88,9 @@ class BreedPlanBirthFile : public BirthFile {
     void Finish() override;
 
   private:
+    std::string breedPlanCode(std::string_view breedCode);
     std::string breederNumber_, herdCode_;
+    std::map<std::string, dict::ZTB10Record, std::less<>> breeds_;  // by the code as the parent holds it
 };
 
 }  // namespace vlk3b

@@ -268,6 +268,8 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             storage::ReadPass pass;
             herds_.clear();
             breeds_.clear();
+            sireCodes_.clear();
+            damCodes_.clear();
             // Most of a breed's animals left the herd long ago: SQLite passes
             // over them and the calves born outside the range without the
             // walk reading their whole records.
@@ -287,12 +289,23 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                 if (calf.DATEOFBIRTH < fromDate_ || calf.DATEOFBIRTH > toDate_) continue;
                 if (!notificationAsked()) continue;
                 readBreed();
-                const std::string sire =
-                    parentCode(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY", "C10S:ANIMALCODE",
-                               [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
-                const std::string dam =
-                    parentCode(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", "C10A:ANIMALCODE",
-                               [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
+                // A parent's code is looked up once a Fill, however many of its calves are listed.
+                auto sire = sireCodes_.find(calf.SIRENUMBER);
+                if (sire == sireCodes_.end())
+                    sire = sireCodes_
+                               .emplace(calf.SIRENUMBER,
+                                        parentCode(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
+                                                   "C10S:ANIMALCODE",
+                                                   [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; }))
+                               .first;
+                auto dam = damCodes_.find(calf.DAMCODE.view());
+                if (dam == damCodes_.end())
+                    dam = damCodes_
+                              .emplace(
+                                  std::string(calf.DAMCODE.view()),
+                                  parentCode(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", "C10A:ANIMALCODE",
+                                             [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); }))
+                              .first;
                 dict::Access::ZTW50().ClearBuffer();
                 dict::ZTW50Record& row = dict::W50();
                 row.ANIMALNUMBER = calf.ANIMALNUMBER;
@@ -301,8 +314,8 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                 row.BIRTHDATE = calf.DATEOFBIRTH;
                 row.SEX = calf.SEX;
                 row.ANIMALCODE = calf.ANIMALCODE.view();
-                row.SIRECODE = sire;
-                row.DAMCODE = dam;
+                row.SIRECODE = sire->second;
+                row.DAMCODE = dam->second;
                 row.BREDNUMBER = 0;
                 if (dict::Access::ZTW50().TryInsert() != 0) return false;
             }
@@ -331,10 +344,24 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
             herds_.emplace(herd, dict::H10());
         }
         readBreed();
-        readInto(dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY",
+        readKept(dams_, calf.DAMCODE.view(), dict::Access::ZTC10A(), "C10A:ANIMALCODEKEY", dict::C10A(),
                  [&] { dict::C10A().ANIMALCODE = calf.DAMCODE.view(); });
-        readInto(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
-                 [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
+        readKept(sires_, std::to_string(calf.SIRENUMBER), dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY",
+                 dict::C10S(), [&] { dict::C10S().ANIMALNUMBER = calf.SIRENUMBER; });
+    }
+    // A record many of a pass's calves share (a dam, a sire, a birth group),
+    // read the first time and then taken as that read left the buffer (found
+    // or not); `by` is what finds it, exactly as primed. The pass clears what
+    // it keeps.
+    template <class Record, class Prime>
+    static void readKept(std::map<std::string, Record, std::less<>>& kept, std::string_view by,
+                         dict::FileAccessClass& file, const char* key, Record& buffer, Prime prime) {
+        if (const auto known = kept.find(by); known != kept.end()) {
+            buffer = known->second;
+            return;
+        }
+        readInto(file, key, prime);
+        kept.emplace(std::string(by), buffer);
     }
     // The breed of the calf in the buffers.
     void readBreed() {
@@ -367,6 +394,11 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
     }
     std::map<std::string, dict::ZTH10Record> herds_;
     std::map<std::string, dict::ZTB10Record> breeds_;
+    std::map<std::string, dict::ZTC10Record, std::less<>> dams_, sires_;
+    std::map<std::string, dict::ZTG10Record, std::less<>> groups_;
+    // Fill's parents' codes: by the calf's sire number and by its dam code as stored.
+    std::map<std::uint32_t, std::string> sireCodes_;
+    std::map<std::string, std::string, std::less<>> damCodes_;
 
     // The animal numbers of the tagged rows, in code order.
     static std::vector<std::uint32_t> taggedAnimals() {
@@ -518,6 +550,9 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
         storage::ReadPass pass;
         herds_.clear();
         breeds_.clear();
+        dams_.clear();
+        sires_.clear();
+        groups_.clear();
         for (std::uint32_t number : tagged) {
             pass.breathe();
             if (!readInto(animals, "C10:ANIMALNUMBERKEY", [&] { dict::C10().ANIMALNUMBER = number; }) ||
@@ -531,8 +566,8 @@ class PrnBirthNotificationsWindow : public shared::WorkFileTagList {
                 twinPartnerSex(dict::C16().CALVINGNUMBER, dict::C10().ANIMALCODE.view());
             dict::C16() = own;
             readRelations();
-            readInto(dict::Access::ZTG10(), "G10:GROUPCODEKEY",
-                     [] { dict::G10().GROUPCODE = dict::C16().GROUPCODE.view(); });
+            readKept(groups_, dict::C16().GROUPCODE.view(), dict::Access::ZTG10(), "G10:GROUPCODEKEY",
+                     dict::G10(), [] { dict::G10().GROUPCODE = dict::C16().GROUPCODE.view(); });
             buildRow(twinSex);
             if (file)
                 file->Write(twinSex, exportDate_);

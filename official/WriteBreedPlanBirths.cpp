@@ -31,17 +31,24 @@ std::string identity(const dict::ZTC10Record& animal) {
            animal.CODESUFFIX.clipped();
 }
 
-// The BreedPlan code of a breed, read into the breed buffer; blank when not on file.
-std::string breedPlanCode(std::string_view breedCode) {
-    dict::Access::ZTB10().ClearBuffer();
-    dict::B10().BREEDCODE = breedCode;
-    shared::fetchBy(dict::Access::ZTB10(), "B10:BREEDCODEKEY");
-    return dict::B10().BREEDPLANCODE.clipped();
-}
-
 double asNumber(std::string_view text) { return rt::takenAsNumber<double>(text); }
 
 }  // namespace
+
+// The BreedPlan code of a breed, read into the breed buffer; blank when not on
+// file. A file's calves have a few parents' breeds: each is read once.
+std::string BreedPlanBirthFile::breedPlanCode(std::string_view breedCode) {
+    const auto known = breeds_.find(breedCode);
+    if (known != breeds_.end()) {
+        dict::B10() = known->second;
+    } else {
+        dict::Access::ZTB10().ClearBuffer();
+        dict::B10().BREEDCODE = breedCode;
+        shared::fetchBy(dict::Access::ZTB10(), "B10:BREEDCODEKEY");
+        breeds_.emplace(std::string(breedCode), dict::B10());
+    }
+    return dict::B10().BREEDPLANCODE.clipped();
+}
 
 void BreedPlanBirthFile::Write(std::string_view twinSex, std::int32_t /*exportDate*/) {
     const dict::ZTC10Record& calf = dict::C10();
