@@ -129,10 +129,23 @@ struct FileIdentity {
     ino_t inode = 0;
     bool operator==(const FileIdentity&) const = default;
 };
-bool identify(const std::string& path, FileIdentity& id) {
+// When the file last changed, as the file system tells it: a connection
+// that stood idle keeps its pages only if nothing wrote the file meanwhile.
+// SQLite itself drops them when another connection has committed to the
+// file, but not when the bytes were changed some other way (a copy over
+// the file, damage).
+struct FileStamp {
+    std::int64_t modified = 0, changed = 0;  // nanoseconds
+    off_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+bool identify(const std::string& path, FileIdentity& id, FileStamp* stamp = nullptr) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     id = {st.st_dev, st.st_ino};
+    if (stamp)
+        *stamp = {st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
+                  st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec, st.st_size};
     return true;
 }
 
@@ -142,10 +155,15 @@ bool identify(const std::string& path, FileIdentity& id) {
 // while no one uses it and no transaction, stream or undo is pending on it,
 // and is given to one thread at a time.
 constexpr std::size_t idleLimit = 48;
+// The page cache of a connection in use (SQLite's default), and of an idle one.
+constexpr const char* workingCacheSql = "PRAGMA cache_size = -2000";
+constexpr const char* idleCacheSql = "PRAGMA cache_size = 32";
 
 struct Idle {
     Connection* connection;
     FileIdentity file;
+    FileStamp stamp;  // as the connection went idle
+    bool stamped = false;
 };
 
 struct Registry {
@@ -249,6 +267,9 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
             for (sqlite3_stmt* s = sqlite3_next_stmt(c->db_, nullptr); s; s = sqlite3_next_stmt(c->db_, s))
                 if (sqlite3_stmt_busy(s)) sqlite3_reset(s);
         std::vector<Connection*> closing;
+        FileIdentity file;
+        FileStamp stamp;
+        const bool stamped = c->db_ && identify(c->path_, file, &stamp);
         {
             std::lock_guard lock(reg.mutex);
             const auto known = reg.files.find(c);
@@ -257,12 +278,13 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
                               c->undo.empty() && !c->undo.failed() && c->forkSeen_ == forkGeneration();
             if (keep) {
                 c->folderLock.reset();
-                // Its cached pages would be stale by the time another thread
-                // takes it, and an idle connection should not hold memory.
-                sqlite3_db_release_memory(c->db_);
+                // An idle connection keeps only the pages it used last (the
+                // upper levels of its tables and indexes, which the next
+                // thread's first reads need again) and lets the rest go.
+                sqlite3_exec(c->db_, idleCacheSql, nullptr, nullptr, nullptr);
                 for (auto it = reg.open.begin(); it != reg.open.end();)
                     it = it->second.expired() ? reg.open.erase(it) : std::next(it);
-                reg.idle.emplace_back(c->path_, Idle{c, known->second});
+                reg.idle.emplace_back(c->path_, Idle{c, known->second, stamp, stamped && file == known->second});
                 while (reg.idle.size() > idleLimit) {
                     closing.push_back(reg.idle.front().second.connection);
                     reg.idle.pop_front();
@@ -289,9 +311,11 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
             r.idle.erase(it);
             lock.unlock();
             FileIdentity now;
+            FileStamp changed;
             const bool sameProcess = idle.connection->forkSeen_ == forkGeneration();
-            if (sameProcess && identify(path, now) && now == idle.file) {
+            if (sameProcess && identify(path, now, &changed) && now == idle.file) {
                 reused = idle.connection;
+                if (!idle.stamped || changed != idle.stamp) sqlite3_db_release_memory(reused->db_);
             } else {
                 {
                     std::lock_guard again(r.mutex);
@@ -307,6 +331,7 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
     std::shared_ptr<Connection> c;
     if (reused) {
         c = std::shared_ptr<Connection>(reused, release);
+        sqlite3_exec(c->db_, workingCacheSql, nullptr, nullptr, nullptr);
         c->lockWait_ = std::chrono::milliseconds(1000);
         c->dataVersionSampled_ = {};  // other processes' commits are looked for at once
     } else {

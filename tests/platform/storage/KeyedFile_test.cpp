@@ -500,6 +500,49 @@ TEST_F(KeyedFileTest, ADeclarationChangedInPlaceOpensAsItNowDeclares) {
     EXPECT_EQ(opens(), 0);
 }
 
+// A connection a logical thread let go of serves the next thread that opens
+// the file, with the pages it kept: that thread reads what another program
+// wrote meanwhile, and a file put in place of the one it had open.
+TEST_F(KeyedFileTest, TheNextThreadReadsTheFileAsItIsNow) {
+    fill();
+    file.close();
+    const auto nameOnAnotherThread = [&](std::uint32_t number) {
+        std::string name;
+        rt::start([&] {
+            KeyedFile f(animals);
+            ASSERT_EQ(f.open(), 0);
+            f.clearRecord();
+            animal(f).number = number;
+            if (f.get(NumberKey) == 0) name = TEXT(animal(f).name);
+        });
+        rt::runUntilIdle();
+        return name;
+    };
+    EXPECT_EQ(nameOnAnotherThread(3), "Bella");
+    const std::filesystem::path path = folder() / "ZtAnimal.tps", kept = folder() / "kept.tps";
+    std::filesystem::copy_file(path, kept);
+    {
+        int error = 0;
+        const auto other = storage::Connection::openPrivate(path.string(), error);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->exec("UPDATE records SET NAME = 'Dora' WHERE NUMBER = 3"), SQLITE_OK);
+    }
+    EXPECT_EQ(nameOnAnotherThread(3), "Dora");
+    std::filesystem::rename(kept, path);
+    EXPECT_EQ(nameOnAnotherThread(3), "Bella");
+    // The bytes of the file written over in place, as a copy over it does.
+    std::filesystem::copy_file(path, kept);
+    {
+        int error = 0;
+        const auto other = storage::Connection::openPrivate(path.string(), error);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->exec("UPDATE records SET NAME = 'Erin' WHERE NUMBER = 3"), SQLITE_OK);
+    }
+    EXPECT_EQ(nameOnAnotherThread(3), "Erin");
+    std::filesystem::copy_file(kept, path, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(nameOnAnotherThread(3), "Bella");
+}
+
 // The lock file beside a data file goes with it when nobody holds it, and a
 // new lock file made afterwards keeps the sharing modes.
 TEST_F(KeyedFileTest, RemoveAndRenameTakeTheLockFileAlong) {
