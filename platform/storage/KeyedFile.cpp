@@ -400,6 +400,10 @@ int KeyedFile::open(std::uint8_t mode) {
 int KeyedFile::validate() {
     Connection& c = *connection_;
     const std::string table = tableName_.empty() ? singleTable : tableName_;
+    // In a read pass the file's shared lock is taken once for the checks
+    // below and the reads after them, not at each of their statements. A
+    // wait for the folder's locks below lets it go again (waitFor does).
+    if (!inMemory()) detail::holdForPass(connection_);
     // A file this process found defined as declared is known again by its
     // birth and schema cookie: its definitions are not read again.
     FileBirth birth;

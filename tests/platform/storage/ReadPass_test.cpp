@@ -95,6 +95,18 @@ TEST_F(ReadPassTest, ATransactionCommitsOverAFileThePassHolds) {
     EXPECT_EQ(readValue(f), 7);
 }
 
+TEST_F(ReadPassTest, KeepsAFileLockedFromItsOpening) {
+    KeyedFile f(declaration_);
+    {
+        storage::ReadPass pass;
+        ASSERT_EQ(f.open(), 0);  // its checks read the file once, under the lock the reads keep
+        EXPECT_EQ(otherSets(7), SQLITE_BUSY);
+        EXPECT_EQ(readValue(f), 0);
+    }
+    EXPECT_EQ(otherSets(7), SQLITE_OK);
+    EXPECT_EQ(readValue(f), 7);
+}
+
 TEST_F(ReadPassTest, KeepsItsLocksWhileTheThreadStreamsIntoAnotherFileOfTheFolder) {
     KeyedFile f(declaration_);
     ASSERT_EQ(f.open(), 0);
