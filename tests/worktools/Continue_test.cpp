@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/classlib/HeadlessHost.h"
-#include "platform/classlib/Procedures.h"
 #include "platform/classlib/WindowServices.h"
 #include "tests/shared/TranslatorFixture.h"
 #include "worktools/Vlk06.h"
@@ -35,12 +34,12 @@ TEST(Continue, TheButtonsAnswerAndAnyOtherCloseLeavesTheCallersValue) {
     }
 }
 
-TEST(Continue, ShowsTheFirstSixtyCharactersAndIsCalledThroughTheRegistry) {
-    vlk06::INIT(nullptr, nullptr);
+// (The library's start-up test calls it through the registry.)
+TEST(Continue, ShowsTheFirstSixtyCharacters) {
     const std::string longMessage = std::string(58, 'x') + "ABCDEF";
     classlib::HeadlessHost host;
     std::uint8_t answer = 0;
-    host.start([&] { classlib::callProcedure<vlk06::ContinueSignature>("Continue", longMessage, answer); });
+    host.start([&] { vlk06::Continue(longMessage, answer); });
     Window& warning = host.window("Warning");
     EXPECT_EQ(host.screen(warning, "?LOC:MESSAGE"), std::string(58, 'x') + "AB");
     host.press(warning, "?YESBUTTON");
