@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,12 +25,11 @@ class OdbcSource {
     OdbcSource(const std::filesystem::path& folder, const std::string& name, const std::string& schema)
         : database_(folder / (name + ".db")) {
         exec(schema);
-        std::ofstream(folder / "odbcinst.ini") << "[SQLite3]\nDriver=" << driver() << "\n";
         std::ofstream(folder / "odbc.ini") << "[" << name << "]\nDriver=SQLite3\nDatabase=" << database_.string()
                                            << "\nTimeout=1000\nNoCreat=1\n\n[" << name << "Missing]\n"
                                            << "Driver=SQLite3\nDatabase=" << (folder / "missing.db").string()
                                            << "\nTimeout=1000\nNoCreat=1\n";
-        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCSYSINI", driverFolder().c_str(), 1);
         setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
     }
     ~OdbcSource() {
@@ -77,6 +77,27 @@ class OdbcSource {
     }
     const std::filesystem::path& database() const { return database_; }
 
+    // The driver manager reads ODBCSYSINI once a process and looks the
+    // driver up in that folder ever after, so the driver's definition lives
+    // in one folder for the whole test program (a test's own folder is gone
+    // when the next test connects); the data sources are read from ODBCINI,
+    // which it reads afresh for every connection.
+    static const std::filesystem::path& driverFolder() {
+        struct Folder {
+            std::filesystem::path path =
+                std::filesystem::temp_directory_path() / ("kovantra-odbc-" + std::to_string(::getpid()));
+            Folder() {
+                std::filesystem::create_directories(path);
+                std::ofstream(path / "odbcinst.ini") << "[SQLite3]\nDriver=" << driver() << "\n";
+            }
+            ~Folder() {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        };
+        static const Folder folder;
+        return folder.path;
+    }
     // Debian's SQLite ODBC driver library, wherever this machine's multiarch keeps it.
     static std::string driver() {
         for (const char* folder : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc",
