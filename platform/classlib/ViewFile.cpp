@@ -174,7 +174,9 @@ bool ViewFile::fileKeepsRange(const std::vector<std::string>& range) const {
 
 void ViewFile::giveRange(const std::vector<std::string>& range) {
     // Straight to the range, from its first record (its last, read
-    // backwards) whatever the direction of the key's later components.
+    // backwards) whatever the direction of the key's later components. The
+    // buffer holds the range's values only while the file takes them.
+    KeepBuffer keep(file_);
     file_.clearRecord();
     const auto& declared = file_.declaration().fields;
     const std::size_t ranged = std::min(range.size(), order_.size());
@@ -581,17 +583,16 @@ std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward
             giveRange(range);
         else
             takeRangeOff();
-    } else if (!fileKeepsRange(range)) {
-        // Reading on from a row inside the range this read wants, not one
-        // another view gave the file or this view's filter gave before: the
-        // file keeps its range when it goes back to the row.
+    } else if (relocated || inclusive || (forward != reversed_) != lastFileForward_ || from->anchor.empty() ||
+               file_.position() != from->anchor || !fileKeepsRange(range)) {
+        // Back to the row inside the range this read wants: the file keeps a
+        // range when it goes back to a row, so it is given again (whoever
+        // used the file since may have set another order), and one another
+        // view gave, or this view's earlier filter, is taken off.
         if (!range.empty() && key_ >= 0)
             giveRange(range);
-        else
+        else if (!fileKeepsRange(range))
             takeRangeOff();
-        if (!seek(*from)) return out;
-    } else if (relocated || inclusive || (forward != reversed_) != lastFileForward_ || from->anchor.empty() ||
-               file_.position() != from->anchor) {
         if (!seek(*from)) return out;
     }
     // else: the file's last read was `from`, in this direction: read on from there without seeking again.
