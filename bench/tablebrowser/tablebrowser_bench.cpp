@@ -22,40 +22,46 @@
 // - mass update (basic, one column) and replace "All" (one column) over the
 //   100k animals, on a copy of the herd.
 //
-// One run, 02:22-02:42 UTC, load average 15-22 on 8 cores (other builds
-// running): CPU ms (wall ms); the writing cases and the cases after the picker
-// ran with --benchmark_min_time=0.05 (few iterations, so noisier).
+// Figures of 18 December, 04:15-04:42 UTC, on a machine shared with other
+// builds (load average 9-23 on 8 cores, so every figure is high and noisy):
+// CPU ms (first pages: google-benchmark's default time, load 9-17; the cases
+// from the sort-key picker on: --benchmark_min_time=0.05, load 17-22; export:
+// median of 3 repetitions, load 22). "x 1k" is the 100k figure over the 1k one
+// (flat: at most 1.5); "x floor" the case over its floor in the same run.
 //
-// | case                                         | 1k          | 10k         | 100k          |
-// |----------------------------------------------|-------------|-------------|---------------|
-// | First page, browse key                       | 4.78 (5.60) | 4.74 (8.85) | 6.24 (14.7)   |
-// | Typed filter 50 % / 10 % / 1 %               | 6.81 / 6.44 / 13.9 | 7.05 / 7.73 / 16.5 | 7.05 / 8.48 / 17.7 |
-// | Panel filter 50 % / 10 % / 1 %               | 7.44 / 9.52 / 14.0 | 8.27 / 9.94 / 17.1 | 9.21 / 11.9 / 18.1 |
-// | Typed equality on the key's first component  | 6.21 (8.36) | 5.63 (8.50) | 15.5 (23.6)   |
-// | Floor: the same page, driver alone           | 0.29        | 0.25        | 0.25          |
-// | Sort-key picker, each of the 33 keys         | 0.23-0.75   | 0.21-0.80   | 0.20-0.80     |
-// | Header sort, key-led column / turned round   | 0.57 / 0.57 | 0.62 / 0.85 | 0.61 / 0.75   |
-// | Header sort, no-key column, first page *     | 1.12        | 6.23        | 61.0          |
-// | ... turned round *                           |             |             | 11.3          |
-// | ... order build * / floor *                  | 0.39 / 0.24 | 6.05 / 3.95 | 69.5 / 50.4   |
-// | ... a page down                              | 0.39        |             | 0.58          |
-// | Related window (one animal's calvings)       | 6.49        | 7.98        | 6.52          |
-// | Export CSV / XML / JSON                      |             |             | 1,233 / 1,460 / 1,262 |
-// | Export floor (SQLite + buffered CSV)         |             |             | 671 (CSV 1.8x) |
-// | Open the tool                                | 3.68        |             | 2.77          |
-// | Mass update basic, every animal              |             |             | 11,381 (21,681) |
-// | Replace All, one column                      |             |             | 11,100 (23,005) |
-// * from a run of those cases alone at 02:20 (load 15): in the full run's
-//   single iterations at load 22 the 100k click gave 229 ms, the build 107 ms
-//   against its floor's 78 ms (1.4x).
+// | case                                          | 1k        | 10k       | 100k      | x 1k | x floor (100k) |
+// |-----------------------------------------------|-----------|-----------|-----------|------|----------------|
+// | First page, browse key                        | 3.32      | 3.50      | 5.15      | 1.55 | 32 (window build, settings, widths) |
+// | Typed filter 50 %                             | 4.63      | 5.05      | 5.51      | 1.19 | 34             |
+// | Typed filter 10 %                             | 6.19      | 6.59      | 6.72      | 1.09 | 42             |
+// | Typed filter 1 %                              | 10.7      | 11.3      | 12.7      | 1.19 | 79             |
+// | Panel filter 50 %                             | 4.66      | 5.09      | 5.48      | 1.18 | 34             |
+// | Panel filter 10 %                             | 5.86      | 5.99      | 7.40      | 1.26 | 46             |
+// | Panel filter 1 %                              | 11.5      | 14.3      | 16.6      | 1.44 | 103            |
+// | Typed equality on the key's first component   | 4.78      | 5.06      | 5.19      | 1.09 | 32             |
+// | Floor: the same first page, driver alone      | 0.247     | 0.256     | 0.161     |      |                |
+// | Sort-key picker, each of the 33 keys          | 0.19-0.73 | 0.24-0.85 | 0.27-1.00 | 1.4  |                |
+// | Header sort, key-led column                   | 0.468     | 0.528     | 0.600     | 1.28 |                |
+// | ... turned round                              | 0.537     | 0.758     | 0.912     | 1.70 |                |
+// | Header sort, no-key column, click to 1st page | 1.38      | 10.3      | 160 (1 it.) |    |                |
+// | ... turned round                              |           |           | 16.8      |      |                |
+// | ... its order build / floor (SQLite)          | 0.883 / 0.472 | 11.7 / 6.41 | 112 / 79.8 |  | 1.40 (1.87 at 1k) |
+// | ... a page down afterwards                    | 0.566     |           | 0.520     | 0.92 |                |
+// | Related window (one animal's calvings)        | 5.59      | 5.20      | 4.80      | 0.86 |                |
+// | Export 100k, CSV / XML / JSON                 |           |           | 785 / 1,202 / 845 | | CSV 1.35, XML 2.07, JSON 1.46 |
+// | Export floor (SQLite + buffered CSV)          |           |           | 580       |      |                |
+// | Open the tool                                 | 1.45      |           | 1.80      | 1.24 | (reads no data file) |
+// | Mass update basic, every animal (wall)        |           |           | 8,866 (10,232) | |                |
+// | Replace All, one column (wall)                |           |           | 8,247 (10,167) | |                |
 //
-// The first-page and no-key cases again at 03:32 UTC on a quiet machine (load
-// 3.7 -> 3.3), CPU ms at 1k / 10k / 100k: browse key 2.87 / 2.86 / 3.16; typed
-// filter 50 % 2.87 / 3.34 / 3.95, 10 % 4.80 / 4.84 / 4.53, 1 % 7.96 / 7.96 /
-// 8.98; panel 50 % 3.40 / 3.46 / 4.20, 10 % 3.97 / 4.00 / 4.87, 1 % 6.44 /
-// 8.04 / 8.42; typed equality on the key's first component 2.96 / 3.38 / 8.07
-// (not flat); floor 0.13 / 0.14 / 0.14. No-key column at 100k: order build
-// 52.4 against its floor's 37.8 (1.39x), the click 45.7, turned round 5.19.
+// The typed equality on the key's first component now seeks that part of the
+// key (it walked the rest of the file before: 15.5 ms at 100k under load, 8.07
+// quiet, against 2.96 at 1k); a second run of the first pages at 04:40 (load
+// 22) gave it 5.76 / 5.81 / 6.26, the browse key 5.67 / 5.03 / 6.83. The 1 %
+// filters read about a hundred records for each row they show (page / share),
+// so they stay above 5 ms; quiet, they measured 8-9 ms at every size (03:32).
+// The no-key column's click at 100k is one iteration under load 22; quiet it
+// was 45.7 ms (build 52.4 against 37.8, 1.39x).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
