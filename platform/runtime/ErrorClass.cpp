@@ -127,14 +127,17 @@ const ErrorMessage* ErrorClass::find(int id) const {
 }
 
 std::string ErrorClass::fill(std::string_view text) const {
+    // The error's text in the language its message is shown in, where the
+    // standard messages' translation knows it; any other text as it came.
+    const std::string error = translatedStandardMessage(errorText());
     // Longer names first, so "%ErrorText" is never read as "%Error" + "Text".
     const std::array<std::pair<std::string_view, std::string>, 9> values{{
         {"FileErrorCode", fileErrorCode()},
         {"FileError", fileErrorText()},
-        {"ErrorText", errorText()},
+        {"ErrorText", error},
         {"ErrorCode", std::to_string(errorCode())},
         {"Message", message_},
-        {"Error", errorText()},
+        {"Error", error},
         {"Field", field_},
         {"File", file_},
         {"Key", key_},

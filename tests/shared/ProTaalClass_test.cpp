@@ -288,14 +288,32 @@ TEST_F(Translator, TheErrorObjectsStandardMessagesFollowTheLanguage) {
     rt::ErrorClass errors;
     errors.reportMessage(rt::Msg::DuplicateKey, "C10:KEY");
     EXPECT_EQ(errors.report(rt::Msg::ConfirmDelete), rt::ErrorResponse::Yes);
+    // The storage's error text filled in is in the message's language too.
+    errors.setFile("ZtC10");
+    rt::setError(35, "Record not found");
+    errors.report(rt::Msg::UpdateError);
+    rt::setError(90, "a driver's own words");
+    errors.report(rt::Msg::UpdateError);
     translator.STELTAAL(1);
     errors.reportMessage(rt::Msg::DuplicateKey, "C10:KEY");
-    ASSERT_EQ(messages.shown.size(), 3u);
+    rt::setError(35, "Record not found");
+    errors.report(rt::Msg::UpdateError);
+    rt::clearError();
+    ASSERT_EQ(messages.shown.size(), 6u);
+    EXPECT_EQ(messages.shown[2],
+              "Rekord is nie bygewerk nie: 'n Fout (Rekord nie gevind nie) het voorgekom met die verandering van "
+              "die l\xEA" "er ZtC10.");
+    EXPECT_EQ(messages.shown[3],
+              "Rekord is nie bygewerk nie: 'n Fout (a driver's own words) het voorgekom met die verandering van "
+              "die l\xEA" "er ZtC10.");
+    EXPECT_EQ(messages.shown[5],
+              "Record was not updated: An error (Record not found) was experienced when making changes to the "
+              "ZtC10 file.");
     EXPECT_EQ(messages.shown[0],
               "Fout: Dubbele Sleutel: Byvoeg van hierdie rekord skep 'n dubbele inskrywing vir die sleutel: "
               "C10:KEY");
     EXPECT_EQ(messages.shown[1], "Bevestig Skrap: Is u seker u wil die gemerkte rekord skrap?");
-    EXPECT_EQ(messages.shown[2],
+    EXPECT_EQ(messages.shown[4],
               "Duplicate Key Error: Adding this record creates a duplicate entry for the key: C10:KEY");
     classlib::windowServices().translate = nullptr;
     classlib::windowServices().translateText = nullptr;
