@@ -9,6 +9,8 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -549,13 +551,26 @@ int QtHost::popup(classlib::Window& window, const std::string& menu) {
     return std::any_cast<int>(waitForAnswer(m));
 }
 
+namespace {
+// A save dialog whose chosen file type gives a name typed without extension its extension.
+constexpr const char* kTypeSuffix = "kovantraTypeSuffix";
+}  // namespace
+
 std::optional<std::string> QtHost::chooseFile(QFileDialog* dialog) {
     const rt::ThreadId thread = rt::ThreadContext::current().id();
     connect(dialog, &QFileDialog::finished, this, [this, thread, dialog](int result) {
         const QStringList chosen = dialog->selectedFiles();
-        answer(thread, result == QDialog::Accepted && !chosen.isEmpty()
-                           ? std::optional<std::string>(fromQt(chosen.front()))
-                           : std::optional<std::string>());
+        if (result != QDialog::Accepted || chosen.isEmpty()) {
+            answer(thread, std::optional<std::string>());
+            return;
+        }
+        QString name = chosen.front();
+        if (dialog->property(kTypeSuffix).toBool() && QFileInfo(name).suffix().isEmpty()) {
+            static const QRegularExpression single(R"(\(\*\.([A-Za-z0-9_]+)\)$)");
+            const QRegularExpressionMatch type = single.match(dialog->selectedNameFilter());
+            if (type.hasMatch()) name += "." + type.captured(1);
+        }
+        answer(thread, std::optional<std::string>(fromQt(name)));
     });
     return std::any_cast<std::optional<std::string>>(waitForAnswer(dialog));
 }
@@ -574,6 +589,9 @@ std::optional<std::string> QtHost::fileDialog(classlib::Window& window,
         filters << toQt(f.description) + " (" + pattern + ")";
     }
     if (!filters.isEmpty()) d->setNameFilters(filters);
+    // As the system's own save dialog does: a name typed without an
+    // extension takes the extension of the file type chosen.
+    if (save && !filters.isEmpty()) d->setProperty(kTypeSuffix, true);
     if (!request.fileName.empty()) d->selectFile(toQt(request.fileName));
     return chooseFile(d);
 }

@@ -76,6 +76,11 @@ public:
             request.title = "Select File to Save As";
             request.filters = {{"Comma separated values", "*.csv"}};
             request.defaultExtension = "csv";
+            if (typedFilters) {
+                request.filters = {{"Comma separated values", "*.csv"}, {"Extensible Markup Language", "*.xml"},
+                                   {"All files", "*.*"}};
+                request.defaultExtension.clear();
+            }
             request.startFolder = folder;
             chosenFile = fileDialog(window, request);
         }
@@ -85,6 +90,7 @@ public:
         return WindowManager::TakeAccepted();
     }
     int name = 0, open = 0, font = 0, menu = 0, printer = 0;
+    bool typedFilters = false;
     int timers = 0, gains = 0, sized = 0, printerChosen = -1;
     std::vector<int> alerts;
     std::string folder;
@@ -115,6 +121,37 @@ TEST_F(QtServices, AlertKeysAndTimersReachTheProcedure) {
     key(w, "?Name", Qt::Key_F3);
     key(w, "?Name", Qt::Key_F4);  // no alert key: Qt's
     EXPECT_EQ(busy->alerts, std::vector<int>{Key::F(3)});
+    click(w, "?Close");
+}
+
+// A name saved without an extension takes the one of the file type chosen
+// in the dialog; a type of any extension adds none, and a typed one stays.
+TEST_F(QtServices, ASavedNameTakesTheExtensionOfTheChosenFileType) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kovantra-qt-types";
+    std::filesystem::create_directories(folder);
+    Window& w = openBusy();
+    busy->folder = folder.string();
+    busy->typedFilters = true;
+    const struct {
+        int type;
+        const char* typed;
+        const char* saved;
+    } cases[] = {{0, "herd", "herd.csv"}, {1, "herd", "herd.xml"}, {2, "herd", "herd"}, {1, "herd.txt", "herd.txt"}};
+    for (const auto& c : cases) {
+        busy->chosenFile = std::string("not asked");
+        click(w, "?Open");
+        ASSERT_TRUE(host.waitUntil([&] { return host.waitingOn(thread) != nullptr; }));
+        auto* files = qobject_cast<QFileDialog*>(host.waitingOn(thread));
+        ASSERT_NE(files, nullptr);
+        files->selectNameFilter(files->nameFilters().at(c.type));
+        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->clear();
+        QTest::keyClicks(name, c.typed);
+        static_cast<QDialog*>(files)->accept();
+        ASSERT_TRUE(host.waitUntil([&] { return busy->chosenFile != std::optional<std::string>("not asked"); }));
+        EXPECT_EQ(busy->chosenFile, std::optional<std::string>((folder / c.saved).string())) << c.typed;
+    }
     click(w, "?Close");
 }
 
