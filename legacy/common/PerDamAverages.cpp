@@ -6,7 +6,7 @@
 // The calvings, calves and animals are each read once, in lean passes of the
 // few fields the averages need, rather than a walk of every cow's calvings
 // and their calves: the sums are the same whatever order they are taken in.
-// Only a dam whose averages change is read whole and written.
+// Only a dam whose averages change is written.
 #include "legacy/common/PerDamAverages.h"
 
 #include <algorithm>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "dictionary/Vlk01Access.h"
+#include "platform/storage/KeyedFile.h"
+#include "shared/FileListWindow.h"
 #include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 
@@ -76,7 +78,10 @@ int perDamAverages(const std::function<void()>& each) {
     std::sort(animals.begin(), animals.end(),
               [](const Animal& a, const Animal& b) { return a.number < b.number; });
 
+    // Only the two averages are written, in one statement a dam.
     static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
+    const std::vector<int> averageFields = {shared::fieldIndex("C10:AVEICP"),
+                                            shared::fieldIndex("C10:AVEBIRTHMASS")};
     dict::ZTC10Record& dam = dict::C10();
     for (const Animal& animal : animals) {
         const auto sums = animal.female ? sumsOfDam.find(animal.number) : sumsOfDam.end();
@@ -91,11 +96,13 @@ int perDamAverages(const std::function<void()>& each) {
             if (interCalvingPeriod != animal.interCalvingPeriod || birthMass != animal.birthMass) {
                 animalFile.ClearBuffer();
                 dam.ANIMALNUMBER = animal.number;
-                if (animalFile.TryFetch(byNumber) == 0) {
-                    dam.AVEICP = interCalvingPeriod;
-                    dam.AVEBIRTHMASS = birthMass;
-                    shared::putStraight(animalFile);
-                }
+                const std::vector<unsigned char> range(animalFile.Buffer(),
+                                                       animalFile.Buffer() + animalFile.RecordLength());
+                dam.AVEICP = interCalvingPeriod;
+                dam.AVEBIRTHMASS = birthMass;
+                long changed = 0;
+                animalFile.File()->assign(byNumber, range.data(), 1, nullptr, averageFields,
+                                          animalFile.Buffer(), changed);
             }
         }
         if (each) each();
