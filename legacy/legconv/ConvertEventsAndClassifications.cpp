@@ -114,11 +114,16 @@ bool TarnHoltConversion::convertClassifications() {
     }
     std::uint32_t done = 0, added = 0;
     const bool going = eachSourceRecord(dams, recordsIn(dams), progress, done, [&](std::uint32_t record) {
-        if (!fetchAnimal(rt::upper(dams.text("IDNOMMER")))) return true;
-        dict::ZTC10Record& animal = dict::C10();
         std::array<bool, 10> bad{};
         const std::string column = dams.text("EIENSKAPPE");
         const auto scores = traitScores(column, &bad);
+        // A dam without a score or a bad one leaves nothing: she is not looked for.
+        const auto any = [](const auto& values) {
+            return std::any_of(values.begin(), values.end(), [](auto value) { return value != 0; });
+        };
+        if (!any(scores) && !any(bad)) return true;
+        if (!fetchAnimal(rt::upper(dams.text("IDNOMMER")))) return true;
+        dict::ZTC10Record& animal = dict::C10();
         for (std::size_t t = 0; t < 10; ++t)
             if (bad[t])
                 summary.listed(dams.label(), record, "EIENSKAPPE", column.substr(2 * t, 2),
