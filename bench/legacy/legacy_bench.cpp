@@ -42,9 +42,37 @@
 // Run by hand: build/bench/legacy/bench_legacy (about ten minutes). The
 // ratios (wall, then CPU) are printed at the end, three runs each.
 //
-// One run (18 Dec 2026, 02:49-02:59, nice, on the shared 8-core machine at
-// load 15-18, so wall times are inflated and the CPU ratios are the steadier;
+// One run (18 Dec 2026, 04:43-04:48, nice, on the shared 8-core machine at
+// load 11-19, so wall times are inflated and the CPU ratios are the steadier;
 // seconds a run, wall and CPU; the rows the floors write):
+//   Legconv         9.547 /  7.738   floor 4.375 / 3.480   2.2x / 2.2x   171,030 rows
+//   Rhcon          12.622 / 12.078   floor 3.924 / 3.470   3.2x / 3.5x   214,981 rows
+//   Merge          12.340 /  9.969   floor 6.302 / 5.255   2.0x / 1.9x   330,940 rows
+//   Merge into set 12.872 / 11.073   floor 5.847 / 5.531   2.2x / 2.0x   330,919 rows
+// Rhcon's 12.1 s of CPU there is the run's noise: run alone twice beside the
+// build before its last change (04:49-04:52, load 11-15) it took 9.8 s and
+// 9.9 s of CPU (2.6x to 2.8x its floor of 3.5 to 3.8 s); at load 21-22
+// (04:34-04:40) Legconv was 2.7x, Rhcon 2.5x, Merge 2.1x and Merge into set
+// 1.8x of CPU. From the 02:49 run to these, Legconv went from 16.1 s to 7.7 s
+// of CPU and Rhcon from 23.5 s to 9.8 s: the per-dam averages in three lean
+// passes instead of a walk of every cow's calvings and calves; Rhcon's
+// animals written once each (they were added bare and written twice more),
+// a calf's dam found by the numbers the main pass keeps, the matings' cows
+// and calvings read once, and each cow's calvings renumbered by date in one
+// statement a date; Legconv's sires added only when new (each animal's sire
+// on file was added again and refused), the calvings' dams and calves read
+// once, each breed and group looked up once, the lactations and the code
+// renumbering written in one statement a date or a code; the source tables'
+// columns found through a table of their names; a dBase table's records
+// counted without a seek a record. Every converted row is as before.
+// What is left, by profile: Legconv's and Rhcon's own adds (the floor's
+// inserts, with the same 33 animal indexes) are about half of their time;
+// the rest is the animal records written again by the later passes (dam
+// data, lactations, averages), reading the animal table twice (Rhcon's loops
+// A and B) and the parents loop A adds bare being written whole by loop B.
+// twsys was not run again (02:49 run below: backup 1.02x, restore 1.46x).
+//
+// The run before (18 Dec 2026, 02:49-02:59, load 15-18):
 //   Legconv        20.353 / 16.066   floor 4.460 / 3.721   4.6x / 4.3x   171,030 rows
 //   Rhcon          27.261 / 23.516   floor 7.407 / 5.777   3.7x / 4.1x   214,981 rows
 //   Merge          17.084 / 13.573   floor 9.672 / 6.434   1.8x / 2.1x   330,940 rows
