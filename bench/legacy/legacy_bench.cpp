@@ -71,6 +71,12 @@
 // data, lactations, averages), reading the animal table twice (Rhcon's loops
 // A and B) and the parents loop A adds bare being written whole by loop B.
 // twsys was not run again (02:49 run below: backup 1.02x, restore 1.46x).
+// After the per-dam averages wrote each changed dam in one statement and the
+// classifications stopped looking up dams without scores (04:57-04:59, load
+// 10-13): Legconv 7.553 / 6.593 s, floor 3.586 / 3.168 s, 2.1x / 2.1x;
+// Rhcon 9.579 / 8.909 s, floor 5.562 / 5.114 s, 1.7x / 1.7x, though its
+// floor took 3.5 to 3.8 s of CPU in the runs before: against those, 2.3x to
+// 2.5x.
 //
 // The run before (18 Dec 2026, 02:49-02:59, load 15-18):
 //   Legconv        20.353 / 16.066   floor 4.460 / 3.721   4.6x / 4.3x   171,030 rows
