@@ -134,7 +134,13 @@ bool emptied(const Made& copy) {
     storage::KeyedFile file(declaration);
     if (file.open(storage::open_mode::readWrite | storage::open_mode::denyAll) != 0) return false;
     const bool empty = file.records() == 0 || file.eraseAll() == 0;
-    return file.close() == 0 && empty;
+    if (file.close() != 0 || !empty) return false;
+    // Its journal, kept empty between its thread's commits, is not kept with it.
+    std::error_code ignored;
+    std::filesystem::path journal = copy.path;
+    journal += ".tps-journal";
+    std::filesystem::remove(journal, ignored);
+    return true;
 }
 
 }  // namespace

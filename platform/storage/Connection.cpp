@@ -242,10 +242,17 @@ int Connection::openInto(Connection& c, const std::string& path, bool create, bo
                                &containsUpper, nullptr, nullptr, nullptr);
     sqlite3_busy_handler(c.db_, &Connection::busy, &c);
     // A thread's scratch file still rolls back through its journal; only the
-    // syncs go, since a crash ends the thread that would read it.
+    // syncs go, since a crash ends the thread that would read it. Its journal
+    // is emptied after each commit instead of removed, so the next write
+    // opens it again rather than making a new file (a file system makes one
+    // slowly where many were just removed); it goes with the scratch file.
+    // One being made in full beside its name keeps the usual journal, which
+    // would otherwise stay behind under that name.
+    const bool scratch = isScratch(path) && !path.ends_with("-new");
     sqlite3_exec(c.db_,
-                 isScratch(path) ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
-                                 : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+                 scratch ? "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=OFF;"
+                         : isScratch(path) ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF;"
+                                           : "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
                  nullptr, nullptr, nullptr);
     return SQLITE_OK;
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "platform/storage/Connection.h"
+#include "platform/storage/ScratchFiles.h"
+#include "platform/storage/Transaction.h"
 
 #include "tests/platform/storage/Fixture.h"
 
@@ -541,6 +543,33 @@ TEST_F(KeyedFileTest, TheNextThreadReadsTheFileAsItIsNow) {
     EXPECT_EQ(nameOnAnotherThread(3), "Erin");
     std::filesystem::copy_file(kept, path, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(nameOnAnotherThread(3), "Bella");
+}
+
+// A thread's scratch file keeps its journal, emptied, between commits (the
+// next write opens it again instead of making a new file) and still rolls
+// back through it; a data file's journal goes after each commit.
+TEST_F(KeyedFileTest, AScratchFileKeepsItsEmptiedJournalBetweenCommits) {
+    const std::filesystem::path scratchPath = folder() / "ZtScratch";
+    storage::markScratchFile(scratchPath.string());
+    storage::FileDeclaration declaration = animals;
+    declaration.physicalName = "ZtScratch";
+    {
+        KeyedFile scratch(declaration);
+        ASSERT_EQ(scratch.create(), 0);
+        ASSERT_EQ(scratch.open(), 0);
+        ASSERT_EQ(addAnimal(scratch, 1, "AB12", "Bella"), 0);
+        const std::filesystem::path journal = folder() / "ZtScratch.tps-journal";
+        ASSERT_TRUE(std::filesystem::exists(journal));
+        EXPECT_EQ(std::filesystem::file_size(journal), 0u);
+        KeyedFile* const enlisted[] = {&scratch};
+        ASSERT_EQ(storage::logout(std::chrono::seconds(1), enlisted), 0);
+        ASSERT_EQ(addAnimal(scratch, 2, "CD34", "Anna"), 0);
+        ASSERT_EQ(storage::rollback(), 0);
+        EXPECT_EQ(scratch.records(), 1);
+    }
+    storage::forgetScratchFile(scratchPath.string());
+    fill();
+    EXPECT_FALSE(std::filesystem::exists(folder() / "ZtAnimal.tps-journal"));
 }
 
 // The lock file beside a data file goes with it when nobody holds it, and a
