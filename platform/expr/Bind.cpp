@@ -2,6 +2,7 @@
 #include "platform/expr/Bind.h"
 
 #include "platform/expr/BindingTable.h"
+#include "platform/expr/NameKey.h"
 
 namespace expr {
 
@@ -53,10 +54,12 @@ void bindRecord(std::string_view prefix, std::span<const storage::FieldDeclarati
         binding.size = field.size;
         binding.places = field.places;
         binding.owner = buffer;
-        std::string label(prefix);
-        label += ':';
-        label += name;
-        table.bind(label, std::move(binding));
+        std::string key;
+        key.reserve(prefix.size() + 1 + name.size());
+        for (char c : prefix) key += asciiUpper(c);
+        key += ':';
+        for (char c : name) key += asciiUpper(c);
+        table.bindKey(std::move(key), std::move(binding));
     }
 }
 

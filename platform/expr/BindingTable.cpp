@@ -14,9 +14,17 @@ std::uint64_t BindingTable::nextGeneration() noexcept {
 }
 
 void BindingTable::bind(std::string_view name, Binding binding) {
-    std::string key = nameKey(name);
-    names_[key].push_back(Entry{std::move(binding), scopeDepth()});
-    scopeNames_.back().push_back(std::move(key));
+    bindKey(nameKey(name), std::move(binding));
+}
+
+void BindingTable::bindKey(std::string key, Binding binding) {
+    const int scope = scopeDepth();
+    const void* owner = binding.owner;
+    names_[key].push_back(Entry{std::move(binding), scope});
+    if (scope > 0)
+        scopeNames_.back().push_back(std::move(key));
+    else if (owner)
+        ownerNames_[owner].push_back(std::move(key));
     changed();
 }
 
@@ -31,11 +39,20 @@ bool BindingTable::unbind(std::string_view name) {
 
 void BindingTable::unbindOwner(const void* owner) {
     if (owner == nullptr) return;
-    for (auto it = names_.begin(); it != names_.end();) {
-        auto& entries = it->second;
-        std::erase_if(entries, [owner](const Entry& entry) { return entry.binding.owner == owner; });
-        it = entries.empty() ? names_.erase(it) : std::next(it);
+    // Its bindings in the outermost scope are listed by owner, those in the
+    // scopes opened since by scope: only those names are looked at.
+    const auto drop = [&](const std::string& key) {
+        const auto found = names_.find(key);
+        if (found == names_.end()) return;
+        std::erase_if(found->second, [owner](const Entry& entry) { return entry.binding.owner == owner; });
+        if (found->second.empty()) names_.erase(found);
+    };
+    if (const auto bound = ownerNames_.find(owner); bound != ownerNames_.end()) {
+        for (const std::string& key : bound->second) drop(key);
+        ownerNames_.erase(bound);
     }
+    for (std::size_t scope = 1; scope < scopeNames_.size(); ++scope)
+        for (const std::string& key : scopeNames_[scope]) drop(key);
     changed();
 }
 

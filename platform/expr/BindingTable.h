@@ -19,6 +19,8 @@ class BindingTable {
     BindingTable() : scopeNames_(1), generation_(nextGeneration()) {}
 
     void bind(std::string_view name, Binding binding);
+    // The same for a name given as its key (upper case already).
+    void bindKey(std::string key, Binding binding);
     // Removes the most recent binding of the name; false when it had none.
     bool unbind(std::string_view name);
     // Removes every binding of fields of that record buffer, in every scope.
@@ -47,7 +49,11 @@ class BindingTable {
         int scope;
     };
     std::unordered_map<std::string, std::vector<Entry>> names_;
-    std::vector<std::vector<std::string>> scopeNames_;  // names bound in each open scope
+    // The names bound in each scope opened, to unbind them when it ends (the
+    // outermost never ends, so it keeps no list), and the names of each record
+    // buffer bound in the outermost scope, to unbind them when its file closes.
+    std::vector<std::vector<std::string>> scopeNames_;
+    std::unordered_map<const void*, std::vector<std::string>> ownerNames_;
     std::uint64_t generation_;
 };
 

@@ -127,6 +127,34 @@ TEST_F(BindTest, ClosingAFileUnbindsItsFieldsOnly) {
     EXPECT_EQ(evaluateText("T10:SEX + Loc:V"), "8");
 }
 
+TEST_F(BindTest, UnbindingARecordTakesItsFieldsFromEveryScope) {
+    popBind();  // the fixture's scope: files open in the thread's outermost one
+    AnimalRecord record, other;
+    record.sex = 1;
+    other.sex = 2;
+    bindRecord(test::kAnimalFile, &record);
+    bindRecord("T10B", test::kAnimalFields, &other);
+    {
+        BindScope scope;
+        bindRecord("T10C", test::kAnimalFields, &record);
+        EXPECT_EQ(evaluateText("T10:SEX + T10C:SEX"), "2");
+        unbindRecord(&record);
+        EXPECT_EQ(evaluate("T10:SEX").error.code, UnknownName);
+        EXPECT_EQ(evaluate("T10C:SEX").error.code, UnknownName);
+        EXPECT_EQ(evaluateText("T10B:SEX"), "2");
+    }
+    for (int open = 0; open < 3; ++open) {  // a file opened and closed over and over
+        bindRecord(test::kAnimalFile, &record);
+        EXPECT_EQ(evaluateText("T10:SEX"), "1");
+        unbindRecord(&record);
+        EXPECT_EQ(evaluate("T10:SEX").error.code, UnknownName);
+    }
+    EXPECT_EQ(evaluateText("T10B:SEX"), "2");
+    unbindRecord(&other);
+    EXPECT_EQ(evaluate("T10B:SEX").error.code, UnknownName);
+    pushBind();  // for the fixture's TearDown
+}
+
 TEST_F(BindTest, AnExpressionFollowsBindingsMadeAfterItWasParsed) {
     Expression expression("Loc:Late * 2");
     EXPECT_EQ(expression.check().code, UnknownName);
