@@ -707,3 +707,39 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // 10% the three statements an open still runs: the schema cookie, the layout's row, the transaction row),
 // 15% closing (10% emptying the two work files the window filled), 11% the three lists' first pages. The
 // floor opens nothing, empties nothing and reads with one join.
+//
+// 18 December 2026, morning (Release; load 10-17 with other helpers' builds; CPU ms, wall in brackets; one
+// run of the whole program, the history windows and couplings also as the median of 5 runs of their own),
+// after a file's record layout was built once per process instead of once per thread, an idle connection
+// kept the pages it used last for the next thread (it dropped them all), a read pass kept its locks while
+// its thread streamed into a work file and from a file's opening on, a thread's work files kept their
+// journal between commits instead of making a new one at each, and closing a file unbound its field names
+// without looking through every name of the thread:
+//
+//   case                                         1k             10k            100k          floor (100k)   target
+//   SelectAllSires, first page read anew     0.18 (0.18)    0.21 (0.22)    0.17 (0.27)   0.03 (0.04)   ≤ 5, flat: met
+//   SelectMaternalDam, first page            0.18 (0.19)    0.28 (0.88)    0.16 (0.16)   0.03 (0.04)   ≤ 5, flat: met
+//   SelectAllSires, window opened            1.82 (2.03)    3.38 (17.0)    1.81 (2.28)        —         ≤ 5, flat: met (was 8-10)
+//   SelectMaternalDam, window opened         2.06 (2.92)    2.98 (8.60)    1.65 (1.75)        —         ≤ 5, flat: met (was 9-10)
+//   PerformanceTesting, birth-group order    0.51 (0.59)    0.45 (0.44)    0.44 (0.44)   0.04 (0.08)   ≤ 5, flat: met
+//   PerformanceTesting, opened (code order)  5.58 (11.6)    3.12 (3.79)    3.29 (4.65)   0.04 (0.07)   flat; about 5
+//
+//   50k animals                                    window            floor          ratio        target
+//   breed code changed (15,788 animals named)    481 (1,324)      358 (1,352)    1.3× (1.0×)  ≤ 2×: met
+//   colour code changed                          381 (1,501)      228 (787)      1.7× (1.9×)  ≤ 2×: met
+//   ViewOneCalvings opened (cow of 12 calvings)  5.95 (5.96)      0.27 (0.27)    ≈ 22×        ≤ 2×: not met (was ≈ 30×)
+//   ViewOneProgeny opened (same cow)             5.16 (5.16)      0.27 (0.27)    ≈ 19×        ≤ 2×: not met (was ≈ 24×)
+//   EditAilmentCoupling opened, 2,000            1.99 (2.96)      1.61 (5.27)    1.2× (0.6×)  ≤ 2×: met
+//   its OK with 50 marked                        2.98 (4.84)      1.05 (2.63)    2.8× (1.8×)  ≤ 2× by wall: met; CPU not
+//
+// The history windows in the whole program's run took 8.3 and 5.7 (16.3 and 11.6) at its load; alone, as
+// above. Before this round, at a lower load (9-18), 7.3-8.8 and 5.7-6.1. The calvings window's opening made
+// 67 SQLite shared-lock takings (each a few fcntl calls, a stat of the journal and WAL names and a read of
+// the header) and now 29, and no longer re-reads its indexes' upper pages or makes a journal file per work-file
+// commit. What is left of it (a profile of the window's Init): about 37% opening its ten files on the new
+// thread (each open resolves the name with four stats, takes its share lock on the lock file, checks the
+// schema cookie and the transaction row, binds its hundred-odd field names for expressions), 37% the walk
+// (a cow's calvings, their calves, each calf's number by code and phase records, and the work-row inserts),
+// 17% the three lists' first pages. The floor opens nothing and reads with one join; below 2× is out of reach
+// of a window that opens its files on a thread of its own. The couplings' OK was 4.81 (25.4) against 2.64
+// (20.2) a round ago; its floor's CPU fell more than the window's, not profiled this round.

@@ -129,6 +129,34 @@
 // filter passes over departed animals (2, 4, 7), at a load twice the last
 // round's.
 //
+// A seventh round (18 December 2026, morning; Release; load 10-17 with other
+// helpers' builds; CPU ms, wall in brackets; one run of the program), on the
+// herd that now has breeding groups, user marks, feeding statuses and
+// breeding values, after the storage layer stopped rebuilding each file's
+// record layout per thread, idle connections kept their last pages and a
+// thread's work files kept their journal between commits:
+//
+//   case                                    system          floor          ratio
+//   Animals first page, 1k, tabs 1-12       0.27-3.96 (0.62-6.0)   0.08-1.08   (target: <= 5 ms, flat)
+//   Animals first page, 10k, tabs 1-12      0.31-3.76 (1.68-18.1)  0.07-30.2
+//   Animals first page, 50k, tabs 1-12      0.39-8.64 (0.40-31.0)  0.09-196
+//   Animals first page, 100k, tabs 1-12     0.39-13.8 (0.89-22.0)  0.07-419
+//   Head count, 50k, tabs 1 / 4 / 10 / 11   12.5/7.3/13.5/13.3   9.9/9.0/10.5/12.0     1.3/0.8/1.3/1.1
+//   Head count, 100k, tabs 1 / 4 / 10 / 11  26.0/10.7/29.7/24.9  23.6/20.1/21.7/18.4   1.1/0.5/1.4/1.4
+//   EditAnimals OK, changed animal          11.7 (36.3)     7.7 (39.5)     1.5 (0.9)   (target <= 2: met)
+//   EditAnimals OK, new animal              8.6 (29.4)      5.0 (20.9)     1.7 (1.4)   (met)
+//   NonHerdAnimals delete                   23.3 (117)      24.4 (125)     1.0 (0.9)   (met)
+//   UpdateCalvingSeasonResults (50k herd)   56.9 (94.1)     45.8 (71.2)    1.2 (1.3)   (met)
+//   QuickIntake, 100 calves                 742 (3,916)     1,044 (4,900)  0.7 (0.8)   (met)
+//   AnimalGraphs, 10k / 100k animals        9.1 / 62.1      6.5 / 67.4     1.4 / 0.9   (met)
+//
+// Every first page at 1k and 10k is within 5 ms; at 50k and 100k so are all
+// but the Name, Herd and Breeding Group tabs (2, 4, 7: 7.2-13.8), whose
+// order's filter passes over the departed animals first, as in the rounds
+// before. The floor's first pages are given as measured (up to hundreds of
+// milliseconds at 50k and 100k, not looked into): the target of a first page
+// is the absolute 5 ms.
+//
 // On a quiet machine the first page took 3-4 ms in every tab at 1k and 10k
 // (the Herd, Breed and Breeding Group tabs took 0.1-1 s at 10k until the
 // order's filter went to the animal file instead of the joined rows, and the
