@@ -56,6 +56,23 @@ class AnimalsOnScreen : public testsupport::OnScreenMavroTest {
             }
         QTimer::singleShot(20, [this, item] { pickFromPopup(item); });
     }
+    // Each of the list's score of buttons shows its whole text, and each heading too.
+    void expectTextsShownWhole(Window& list) {
+        for (QPushButton* button : host.find(list)->content()->findChildren<QPushButton*>()) {
+            if (button->isVisible()) {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            }
+        }
+        auto* rows = qobject_cast<QTableView*>(host.widget(list, "?Browse:1"));
+        ASSERT_NE(rows, nullptr);
+        QHeaderView* headings = rows->horizontalHeader();
+        for (int i = 0; i < headings->count(); ++i) {
+            if (!headings->isSectionHidden(i)) {
+                EXPECT_GE(headings->sectionSize(i), headings->sectionSizeHint(i))
+                    << rows->model()->headerData(i, Qt::Horizontal).toString().toStdString();
+            }
+        }
+    }
 };
 
 TEST_F(AnimalsOnScreen, TheListCountsChangesTabChoosesByTheFemalesMenuAndOpensTheForm) {
@@ -111,19 +128,7 @@ TEST_F(AnimalsOnScreen, TheListCountsChangesTabChoosesByTheFemalesMenuAndOpensTh
     const QImage picture = host.frame()->grab().toImage();
     EXPECT_TRUE(picture.save("animals-list.png"));
 
-    // Each of the list's score of buttons shows its whole text, and each heading too.
-    for (QPushButton* button : host.find(*list)->content()->findChildren<QPushButton*>()) {
-        if (button->isVisible()) {
-            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-        }
-    }
-    QHeaderView* headings = rows->horizontalHeader();
-    for (int i = 0; i < headings->count(); ++i) {
-        if (!headings->isSectionHidden(i)) {
-            EXPECT_GE(headings->sectionSize(i), headings->sectionSizeHint(i))
-                << rows->model()->headerData(i, Qt::Horizontal).toString().toStdString();
-        }
-    }
+    expectTextsShownWhole(*list);
 
     // The form on the highlighted heifer, and Cancel back to the list.
     QTest::mouseClick(host.widget(*list, "?Change"), Qt::LeftButton);
@@ -136,6 +141,50 @@ TEST_F(AnimalsOnScreen, TheListCountsChangesTabChoosesByTheFemalesMenuAndOpensTh
     QTest::mouseClick(host.widget(*list, "?Close"), Qt::LeftButton);
     ASSERT_TRUE(finishWith([&] { return Window::openWindows().size() == 1; }));
     host.action(*shownWindow("Kovantra v"), "?Exit")->trigger();
+    EXPECT_TRUE(finishWith([&] { return ended; }));
+}
+
+TEST_F(AnimalsOnScreen, InAfrikaansEveryButtonTextAndHeadingShowsWhole) {
+    herd::HerdOptions options;
+    options.animals = 300;
+    options.years = 4;
+    herd::generateHerd(folder / "DATA001", options);
+    bool ended = false;
+    host.start([&] {
+        shell::mavro();
+        ended = true;
+    });
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    Window* sets = shownWindow("Data Sets");
+    ASSERT_NE(sets, nullptr);
+    QTest::mouseClick(host.widget(*sets, "?Close"), Qt::LeftButton);  // chooses the first set
+    ASSERT_TRUE(finishWith([&] { return Window::openWindows().size() == 1; }));
+    Window* frame = shownWindow("Kovantra v");
+    ASSERT_NE(frame, nullptr);
+    host.action(*frame, "?Language:2")->trigger();
+    host.settle();
+    QAction* mainFile = nullptr;
+    for (const classlib::Control& control : frame->controls())
+        if (control.type == classlib::ControlType::Item && control.equate.starts_with("?Animals"))
+            mainFile = host.action(*frame, control.equate);
+    ASSERT_NE(mainFile, nullptr);
+    mainFile->trigger();
+    ASSERT_TRUE(finishWith([&] { return Window::openWindows().size() == 2; }));
+    Window* list = Window::openWindows().back();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(host.waitUntil([&] { return !label(*list, "?LOC:Cows").isEmpty(); }, kPatience));
+    auto* rows = qobject_cast<QTableView*>(host.widget(*list, "?Browse:1"));
+    ASSERT_NE(rows, nullptr);
+    bool birthDate = false;
+    for (int i = 0; i < rows->horizontalHeader()->count(); ++i)
+        birthDate = birthDate || rows->model()->headerData(i, Qt::Horizontal).toString() == "Geboortedatum";
+    EXPECT_TRUE(birthDate);  // the list is in Afrikaans
+    expectTextsShownWhole(*list);
+    EXPECT_TRUE(host.find(*list)->content()->grab().toImage().save("animals-list-afrikaans.png"));
+
+    QTest::mouseClick(host.widget(*list, "?Close"), Qt::LeftButton);
+    ASSERT_TRUE(finishWith([&] { return Window::openWindows().size() == 1; }));
+    host.action(*frame, "?Exit")->trigger();
     EXPECT_TRUE(finishWith([&] { return ended; }));
 }
 
