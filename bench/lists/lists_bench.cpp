@@ -9,11 +9,16 @@
 // reading them back in insertion order. Pages are counted beside the time,
 // as pages a second.
 //
-// Measured on 17 December 2026 on the 8-core machine under a load of 18 to 20
-// (nice 10), a run of each:
+// Measured on 18 December 2026 on the 8-core machine shared with other
+// builds (load 10-13, nice 10), on the herd with its feeding statuses and
+// breeding values, three runs of two (seconds a run, the median first):
 //
-//   ListC10 + PrintC10, 926 pages   wall 25.7 s  CPU 8.28 s   36 pages/s
-//   floor, 50,000 rows              wall  5.44 s CPU 1.71 s   ratio 4.7 (wall), 4.8 (CPU)
+//   ListC10 + PrintC10, 926 pages   wall 5.75 s (5.50-6.10)  CPU 5.75 s (5.47-6.00)  161 pages/s
+//   floor, 50,000 rows              wall 1.60 s (1.10-1.75)  CPU 1.55 s (1.01-1.62)
+//                                   ratio 3.6 (3.1-5.5), CPU 3.7
+//
+// On 17 December, under a load of 18 to 20, a run of each: 25.7 s (CPU 8.28 s,
+// 36 pages/s) against a floor of 5.44 s (CPU 1.71 s), ratio 4.7 (CPU 4.8).
 //
 // The system's side includes laying out and writing the 926 page files, which
 // the floor does not do; the reads alone are not measured apart yet.

@@ -30,7 +30,11 @@
 //     2,637 rows, floor                  79-85 ms (CPU 77-82)  91-114 ms (CPU 89-102)    129 ms (CPU 98)
 //
 // so about 1.7 for the main query on a quiet machine (1.9 in CPU under load)
-// and 1.4-1.5 for the veterinary one. Under load one process in four ran the
+// and 1.4-1.5 for the veterinary one. Measured again later that day on the
+// same herd at load 11-18 (nice 10, medians of three runs of two): the main
+// query 148 ms (CPU 124) against its floor's 81 ms (CPU 63), ratio 1.8 (CPU
+// 2.0); the veterinary one 159 ms (CPU 144) against 120 ms (CPU 101), ratio
+// 1.3 (CPU 1.4). Under load one process in four ran the
 // whole main query slower (168-195 ms, CPU likewise; the same profile, only
 // longer: a busy core), 2.8 times its floor.
 //
