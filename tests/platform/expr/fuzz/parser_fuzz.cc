@@ -41,12 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const expr::ParseResult parsed = expr::parse(text);
     if (!parsed.tree && parsed.error.code == expr::NoError) std::abort();  // a failure must say why
+    // ... in both languages.
+    if (!parsed.tree && (parsed.error.text.empty() || parsed.error.afrikaansText.empty())) std::abort();
     if (!parsed.tree) return 0;
     const expr::Result result = expr::Expression(text).evaluate();
     if (result.ok()) {
         (void)result.text();
         (void)result.isNumeric();
-    } else if (result.error.text.empty()) {
+    } else if (result.error.text.empty() || result.error.afrikaansText.empty()) {
         std::abort();
     }
     return 0;
