@@ -601,7 +601,8 @@ int FileManager::update(bool report, int changedMessage) {
     for (int i = 0; i < static_cast<int>(declaration_->fields.size()); ++i)
         if (int rc = ValidateFieldServer(i, report)) return rc;
     toFile();
-    const int rc = file_ ? file_->put() : storage::NotSupported;
+    // A data source's table writes over the row last read (or loaded into a view).
+    const int rc = file_ ? file_->put() : table_ ? table_->put() : storage::NotSupported;
     error_ = rc;
     if (rc == storage::NoError) return level::Benign;
     if (rc == storage::ChangedByOther) {

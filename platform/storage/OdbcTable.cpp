@@ -302,6 +302,140 @@ int OdbcTable::next() {
         }
         storeText(f, buffer_.data(), rt::fromUtf8(text));
     }
+    held_ = buffer_;
+    return ok();
+}
+
+namespace {
+
+// A component as the queries compare it: NULL as "", upper-cased for a no-case order.
+std::string orderTerm(const FileDeclaration& declaration, const OdbcTable::OrderComponent& c) {
+    const std::string term = "COALESCE(" + sqlName(columnName(declaration.fields[c.field])) + ", '')";
+    return c.noCase ? "UPPER(" + term + ")" : term;
+}
+
+// Binds each value (UTF-8, kept alive by the caller until the statement has run).
+short bindValues(SQLHSTMT statement, const std::vector<std::string>& values, std::vector<SQLLEN>& lengths) {
+    lengths.assign(values.size(), 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        lengths[i] = static_cast<SQLLEN>(values[i].size());
+        const short rc = SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                          SQL_VARCHAR, std::max<SQLULEN>(1, values[i].size()), 0,
+                                          const_cast<char*>(values[i].c_str()), lengths[i], &lengths[i]);
+        if (!SQL_SUCCEEDED(rc)) return rc;
+    }
+    return SQL_SUCCESS;
+}
+
+}  // namespace
+
+std::vector<OdbcTable::OrderComponent> OdbcTable::totalOrder(std::vector<OrderComponent> order) const {
+    for (int field : fields_) {
+        const bool ordered = std::any_of(order.begin(), order.end(), [field](const OrderComponent& c) {
+            return c.field == field && !c.noCase;
+        });
+        if (!ordered) order.push_back({field, false, false});
+    }
+    return order;
+}
+
+std::vector<std::string> OdbcTable::orderValues(const std::vector<OrderComponent>& order,
+                                                const unsigned char* image) const {
+    std::vector<std::string> values;
+    for (const OrderComponent& c : order) values.push_back(fieldText(declaration_.fields[c.field], image));
+    return values;
+}
+
+int OdbcTable::seek(const std::vector<OrderComponent>& order, const std::vector<std::string>& range,
+                    const std::vector<std::string>& from, bool forward, bool inclusive) {
+    if (!isOpen()) return fail(FileNotOpen);
+    closeCursor();
+    const std::vector<OrderComponent> total = totalOrder(order);
+    const auto parameter = [&](std::size_t i) { return total[i].noCase ? std::string("UPPER(?)") : std::string("?"); };
+    std::vector<std::string> values;
+    std::string sql = "SELECT ";
+    for (std::size_t j = 0; j < fields_.size(); ++j)
+        sql += (j ? ", " : "") + sqlName(columnName(declaration_.fields[fields_[j]]));
+    sql += " FROM " + sqlName(declaration_.physicalName);
+    std::vector<std::string> conditions;
+    for (std::size_t i = 0; i < range.size() && i < total.size(); ++i) {
+        conditions.push_back(orderTerm(declaration_, total[i]) + " = " + parameter(i));
+        values.push_back(rt::toUtf8(range[i]));
+    }
+    // After `from` in the reading direction: the first component past it,
+    // or equal to it and the next one past, and so on.
+    if (const std::size_t n = std::min(from.size(), total.size()); n > 0) {
+        std::string after;
+        for (std::size_t j = 0; j < n; ++j) {
+            std::string alternative;
+            for (std::size_t k = 0; k < j; ++k) {
+                alternative += orderTerm(declaration_, total[k]) + " = " + parameter(k) + " AND ";
+                values.push_back(rt::toUtf8(from[k]));
+            }
+            const bool up = forward != total[j].descending;
+            alternative += orderTerm(declaration_, total[j]) + (up ? " >" : " <") +
+                           (inclusive && j + 1 == n ? "= " : " ") + parameter(j);
+            values.push_back(rt::toUtf8(from[j]));
+            after += (j ? " OR (" : "(") + alternative + ")";
+        }
+        conditions.push_back("(" + after + ")");
+    }
+    for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i ? " AND " : " WHERE ") + conditions[i];
+    sql += " ORDER BY ";
+    for (std::size_t j = 0; j < total.size(); ++j)
+        sql += (j ? ", " : "") + orderTerm(declaration_, total[j]) +
+               (forward != total[j].descending ? " ASC" : " DESC");
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &cursor_);
+    std::vector<SQLLEN> lengths;
+    int e = check(SQLPrepare(cursor_, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), cursor_, SQL_HANDLE_STMT);
+    if (!e) e = check(bindValues(cursor_, values, lengths), cursor_, SQL_HANDLE_STMT);
+    if (!e) e = check(SQLExecute(cursor_), cursor_, SQL_HANDLE_STMT);
+    if (e) {
+        closeCursor();
+        return fail(e);
+    }
+    return ok();
+}
+
+void OdbcTable::hold(const unsigned char* image) {
+    held_.assign(image, image + declaration_.recordLength);
+}
+
+int OdbcTable::put() {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (held_.size() != declaration_.recordLength) return fail(RecordNotFound);
+    closeCursor();
+    std::vector<int> identifying;
+    for (const KeyDeclaration& k : declaration_.keys) {
+        if (!k.isUnique()) continue;
+        for (const KeyComponent& c : k.components) identifying.push_back(c.field);
+        break;
+    }
+    if (identifying.empty()) identifying = fields_;
+    std::vector<std::string> values;
+    std::string sql = "UPDATE " + sqlName(declaration_.physicalName) + " SET ";
+    for (std::size_t j = 0; j < fields_.size(); ++j) {
+        const FieldDeclaration& f = declaration_.fields[fields_[j]];
+        sql += (j ? ", " : "") + sqlName(columnName(f)) + " = ?";
+        values.push_back(rt::toUtf8(fieldText(f, buffer_.data())));
+    }
+    for (std::size_t j = 0; j < identifying.size(); ++j) {
+        const FieldDeclaration& f = declaration_.fields[identifying[j]];
+        sql += (j ? " AND COALESCE(" : " WHERE COALESCE(") + sqlName(columnName(f)) + ", '') = ?";
+        values.push_back(rt::toUtf8(fieldText(f, held_.data())));
+    }
+    SQLHSTMT s = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &s);
+    std::vector<SQLLEN> lengths;
+    int e = check(SQLPrepare(s, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), s, SQL_HANDLE_STMT);
+    if (!e) e = check(bindValues(s, values, lengths), s, SQL_HANDLE_STMT);
+    if (!e) e = check(SQLExecute(s), s, SQL_HANDLE_STMT);
+    SQLLEN changed = 0;
+    if (!e && !SQL_SUCCEEDED(SQLRowCount(s, &changed))) changed = -1;
+    SQLFreeHandle(SQL_HANDLE_STMT, s);
+    if (e) return fail(e);
+    if (changed == 0) return fail(RecordNotFound);
+    held_ = buffer_;
     return ok();
 }
 

@@ -10,6 +10,12 @@
 // tables; a transaction covers them all. Texts are Windows-1252 in records
 // and UTF-8 towards the data source.
 //
+// Reading in an order positions a cursor with a query of its own: the order's
+// columns, then every other column as a tie-break, so the order is total and
+// a reader can go on after (or before) any row it holds by that row's values
+// alone; a table has no record positions. A change is written with every
+// column bound and the row found by the values of the row it replaces.
+//
 // A table prepares its INSERT once and keeps it, bound to buffers of its
 // own, until it is closed (or until a commit or rollback of a driver that
 // discards prepared statements there), so a writer filling a table pays for
@@ -52,6 +58,35 @@ public:
     int next();
     int add();
 
+    // One component of a reading order: a declared field (see fields()),
+    // descending, compared upper-cased.
+    struct OrderComponent {
+        int field = 0;
+        bool descending = false;
+        bool noCase = false;
+    };
+    // The order with every column not in it added, ascending, as a tie-break.
+    std::vector<OrderComponent> totalOrder(std::vector<OrderComponent> order) const;
+    // A record image's values in the components of `order` (as seek takes them).
+    std::vector<std::string> orderValues(const std::vector<OrderComponent>& order, const unsigned char* image) const;
+    // Positions the cursor for next(): rows in `order` (backwards when not
+    // `forward`), only those whose leading components equal `range`, from
+    // the first after `from` (values of the leading components; at it too
+    // when `inclusive`; empty: from the start). Every value is bound.
+    int seek(const std::vector<OrderComponent>& order, const std::vector<std::string>& range,
+             const std::vector<std::string>& from, bool forward, bool inclusive);
+    // The row a put() replaces: the one last read by next(), or given here.
+    void hold(const unsigned char* image);
+    const std::vector<unsigned char>& held() const { return held_; }
+    // Writes the record over the held row, found by the values of the first
+    // unique key (every column when there is none): RecordNotFound when no
+    // row has them any more, DuplicateKey when the new values clash. The
+    // written record is held then.
+    int put();
+    // The declared fields that have a column, in column order.
+    const std::vector<int>& fields() const { return fields_; }
+    const FileDeclaration& declaration() const { return declaration_; }
+
     // Transaction of this thread's connection to the data source (lock wait
     // as the source's busy timeout allows).
     int logout();
@@ -76,6 +111,7 @@ private:
     struct PreparedInsert;
     std::unique_ptr<PreparedInsert> insert_;
     int order_ = -1;
+    std::vector<unsigned char> held_;
 };
 
 }  // namespace storage

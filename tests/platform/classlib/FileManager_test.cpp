@@ -420,6 +420,10 @@ TEST_F(RecorderTableTest, AddedRowsAreCountedAndReadInKeyOrder) {
     EXPECT_STREQ(a.idNr, "B7");
     EXPECT_EQ(m.Next(), 5);
     EXPECT_TRUE(m.GetEOF());
+    // A change writes over the row last read.
+    setCString(a.name, 26, "Bel'la");
+    ASSERT_EQ(m.Update(), 0) << m.Table()->sourceMessage();
+    EXPECT_EQ(source_->rows("PZ_id"), (std::vector<std::string>{"B7|Bel'la", "A1|Anna"}));
 
     // A duplicate is the manager's duplicate-key message, the buffer as it was.
     setCString(a.idNr, 8, "A1");
