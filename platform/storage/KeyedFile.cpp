@@ -1021,7 +1021,20 @@ int KeyedFile::fetchRows(bool forward) {
     const std::size_t terms = order_ >= 0 ? layout_->keys()[order_].columns.size() : 0;
     // Deepest level first: its records come first in the order (see seekSql).
     const std::size_t deepest = anchor_ == Anchor::Start ? 0 : anchor_ == Anchor::Values ? anchorDepth_ : terms;
+    // Whether the anchor holds the range's own value in the order's component `level`.
+    const auto sameComponent = [&](std::size_t level) {
+        const Column& c = layout_->columns()[layout_->keys()[order_].columns[level]];
+        return anchorImage_.size() >= c.offset + c.width && rangeImage_.size() >= c.offset + c.width &&
+               std::memcmp(anchorImage_.data() + c.offset, rangeImage_.data() + c.offset, c.width) == 0;
+    };
     for (std::size_t level = deepest + 1; level-- > 0 && static_cast<int>(cache_.size()) < batch_;) {
+        // A level inside the range asks for that component beyond the
+        // anchor's value while the range holds it to the same value: no
+        // record can answer, so the statement is not run (a range walk
+        // otherwise ends with one such empty statement a component).
+        if (level < rangeComponents_ && anchor_ != Anchor::Start &&
+            !(anchor_ == Anchor::Values && level == anchorDepth_) && sameComponent(level))
+            continue;
         sqlite3_stmt* s = connection_->statement(seekSql(forward, level));
         if (!s) {
             dropCache();
