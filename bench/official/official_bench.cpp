@@ -1,39 +1,52 @@
-// The official reports over the generated herd (50,000 animals, 20 seasons):
-// - the Intergis birth export of one breed's calves of every season through
-//   the birth-notification window on the headless host (Fill, Select All,
-//   Write Intergis, Print: calf-book numbers, the work rows and the file in
-//   one pass; every calf record asks for a notification);
+// The official reports over the generated herd (54,600 animals, 20 seasons):
+// - the birth export of 50,000 calves of one breed born over the 20 seasons,
+//   through the birth-notification window on the headless host (Fill, Select
+//   All, the scheme's box, Print: calf-book numbers, the work rows and the
+//   file in one pass), to the Intergis birth file (50,000 lines) and then to
+//   the BreedPlan file (100,000 lines; the calves numbered by then on both
+//   sides). The first 50,000 calf records ask for a notification and their
+//   calves are made Simmentalers still in the herd (the list leaves out
+//   animals that left, and no simulated stud keeps its calves);
 // - a Simmentaler grid of 2,000 calves from the work file onto page files and
 //   on to one PDF (the work rows, each with its calving, are written first,
 //   outside the timed part, as the set-up window leaves them);
-// - the weighings list of 5,000 tagged animals over the whole period, onto
-//   page files and on to one PDF.
-// The preview's place writes the PDF; pages are counted beside the time.
-// Each case has its floor in the same run, on an identical copy of the herd:
-// plain SQLite reading the same rows in the same order (for the export,
-// writing the same work rows, numbers and lines with stdio, in one
-// transaction; for the two reports, laying the same page items out and
+// - the weighings list of 50,000 tagged animals (about 4.5 weighings each)
+//   over the whole period, onto page files and on to one PDF.
+// Timed to the preview: the preview's place writes the PDF; pages are counted
+// beside the time. Each case has its floor in the same run, on an identical
+// copy of the herd: plain SQLite reading the same rows by the same keys (for
+// the exports, writing the same work rows, numbers and lines with stdio, in
+// one transaction; for the two reports, laying the same page items out and
 // painting them straight into one PDF with Qt). A report's floor takes the
 // fixed items (titles, headings, rules, the form's pre-printed grid) from the
 // system's first page and puts in every value itself; its pages are checked
 // item by item against the system's ("differing pages", 0). The ratios are
 // printed when the program ends.
 //
-// 18 December 2026, the generated herd with breeding groups, user marks and
-// birth-notification flags; 8-core machine shared with other builds (load
-// 15-19), nice -n 10, seconds a run (wall; CPU ratio beside), three runs:
+// 18 December 2026, 8-core machine shared with other builds, nice -n 10,
+// seconds a run, three runs of the whole program (load 11-21 from `uptime`):
 //
-//   birth export, 1,565 calves numbered     0.47-0.93  floor 0.26-0.46  1.5-2.0 (1.8-2.0)
-//     (five more runs of the export alone: CPU ratio 1.6-1.8, median 1.7;
-//     0.75-0.80 vs 0.23-0.26, 3.1-3.3, before Select All, Print's emptying
-//     and the walks did less per calf; 1.54 vs 0.36 before its walks read
-//     in a read pass; 102 s when each number had a transaction of its own)
-//   Simmentaler grid, 2,000 calves, 201 pages, PDF   0.58-1.53  floor 0.56-1.22  1.04-1.26 (0.98-1.12)
-//   weights of 5,000 tagged animals, 685 pages, PDF  1.57-3.46  floor 0.97-2.49  1.02-2.18 (1.36-2.04)
-//     (5.08 vs 1.78 before report portions read in a read pass and a file
-//     kept the rows a view comes back to)
-//   before the floors laid out and painted pages, against reads alone:
-//   grid 0.91 vs 0.142, weights 5.04 vs 0.269 without the PDF
+//   case                                   system       floor       ratio wall   ratio CPU
+//   Intergis birth export, 50,000 calves   6.48-10.00   4.92-5.46   1.32-1.84    1.33-1.72
+//   BreedPlan birth export, 50,000 calves  6.94-9.38    5.34-6.36   1.15-1.47    1.22-1.49
+//   Simmentaler grid, 2,000 calves,        0.62-0.83    0.60-0.75   0.85-1.14    0.84-1.13
+//     202 pages, PDF
+//   weights of 50,000 tagged animals,      15.2-17.1    9.0-13.0    1.17-1.90    1.26-1.90
+//     226,000 lines, 5,816 pages, PDF
+//   a fourth run, quieter (load 9-11): Intergis 7.14 vs 4.71 (1.52, CPU 1.53),
+//   BreedPlan 6.30 vs 4.70 (1.34, 1.39), grid 0.57 vs 0.50 (1.13, 1.07),
+//   weights 14.05 vs 9.68 (1.45, 1.45)
+//
+//   Before a pass read each dam, sire, birth group and parent's breed once
+//   and a range walk left out its empty statements: Intergis 9.04 vs 4.60
+//   (1.96, CPU 1.97), BreedPlan 7.66 vs 4.45 (1.72, CPU 1.76); weights 1.34-2.20
+//   (load 12-19). Of the weights' system time the PDF (the page files read
+//   and painted) is 0.85-0.97 of the floor's whole run; the rest is the
+//   report: the weighings joined per animal, about 40 %, creating the page
+//   files, about 20 % (slow on this machine's /tmp after a run's deletions;
+//   with XDG_RUNTIME_DIR on a tmpfs, as a desktop session has it, 1.60 in a
+//   run where /tmp gave 1.47-1.65), and each animal's record read again
+//   when the row is loaded, about 8 %.
 //
 //   build/bench/official/bench_official
 #include <benchmark/benchmark.h>
@@ -334,7 +347,8 @@ class FloorLine {
   public:
     void put(std::size_t at, std::size_t width, std::string_view value) {
         if (text_.size() < at + width) text_.resize(at + width, ' ');
-        text_.replace(at, width, std::string(value.substr(0, width)).append(width - std::min(width, value.size()), ' '));
+        text_.replace(at, width,
+                      std::string(value.substr(0, width)).append(width - std::min(width, value.size()), ' '));
     }
     void write(std::FILE* out) {
         const std::size_t end = text_.find_last_not_of(' ');
@@ -363,9 +377,10 @@ void BM_BreedPlanBirthExport_Floor(benchmark::State& state) {
               "\"EYECODES1\", \"EYECODES2\" "
               "FROM records WHERE \"BREEDCODE\" = ?1 COLLATE KVNOCASE AND \"DATEOFBIRTH\" BETWEEN ?2 AND ?3 "
               "ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE");
-    auto* calf = f.sql(file::ZTC16,
-                       "SELECT \"CALVINGNUMBER\", \"PRINTBIRTHNOTIFICATION\", \"FORREGISTRATION\", "
-                       "\"BIRTHMASS\", \"REARSTATUSCODE\" FROM records WHERE \"CALFCODE\" = ?1 COLLATE KVNOCASE");
+    auto* calf =
+        f.sql(file::ZTC16,
+              "SELECT \"CALVINGNUMBER\", \"PRINTBIRTHNOTIFICATION\", \"FORREGISTRATION\", "
+              "\"BIRTHMASS\", \"REARSTATUSCODE\" FROM records WHERE \"CALFCODE\" = ?1 COLLATE KVNOCASE");
     auto* calving = f.sql(file::ZTC15,
                           "SELECT \"INSEMINATIONDATE\", \"NUMBEROFCALVES\", \"EASEOFCALVING\" FROM records "
                           "WHERE \"CALVINGNUMBER\" = ?1");
@@ -376,9 +391,10 @@ void BM_BreedPlanBirthExport_Floor(benchmark::State& state) {
                       "SELECT \"HERDDESIGNATIONMARK\", \"YEARLETTER\", \"SEQUENCENUMBER\", \"CODESUFFIX\", "
                       "\"BREEDCODE\", \"ANIMALCODE\" FROM records WHERE \"ANIMALCODE\" = ?1 COLLATE KVNOCASE "
                       "AND \"ANIMALCODE\" <> ''");
-    auto* sire = f.sql(file::ZTC10,
-                       "SELECT \"HERDDESIGNATIONMARK\", \"TATOOCODE\", \"BREEDCODE\", \"ANIMALCODE\" FROM records "
-                       "WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
+    auto* sire =
+        f.sql(file::ZTC10,
+              "SELECT \"HERDDESIGNATIONMARK\", \"TATOOCODE\", \"BREEDCODE\", \"ANIMALCODE\" FROM records "
+              "WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
     auto* breed = f.sql(file::ZTB10,
                         "SELECT \"BREEDPLANCODE\", \"BREEDABREVCODE\" FROM records "
                         "WHERE \"BREEDCODE\" = ?1 COLLATE KVNOCASE");
@@ -403,7 +419,8 @@ void BM_BreedPlanBirthExport_Floor(benchmark::State& state) {
     };
     const auto breedPlanCode = [&](const std::string& code) {
         std::string found;
-        herd::SqliteFloor::rows(breed, [&](sqlite3_stmt* b) { found = text(b, 0); }, code);
+        herd::SqliteFloor::rows(
+            breed, [&](sqlite3_stmt* b) { found = text(b, 0); }, code);
         return found;
     };
     std::size_t lines = 0;
@@ -417,7 +434,8 @@ void BM_BreedPlanBirthExport_Floor(benchmark::State& state) {
             prefix = text(b, 0);
             next = static_cast<long>(sqlite3_column_int64(b, 1));
         });
-        herd::SqliteFloor::rows(breed, [&](sqlite3_stmt* b) { abbreviation = text(b, 1); }, std::string("SIM"));
+        herd::SqliteFloor::rows(
+            breed, [&](sqlite3_stmt* b) { abbreviation = text(b, 1); }, std::string("SIM"));
         f.exec(file::ZTC10, "BEGIN");
         sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
         herd::SqliteFloor::run(clear);
@@ -477,15 +495,16 @@ void BM_BreedPlanBirthExport_Floor(benchmark::State& state) {
                     herd::SqliteFloor::run(number, prefix + " " + std::to_string(++next),
                                            sqlite3_column_int64(s, 0));
                 const std::string damPlan = breedPlanCode(damBreed), sirePlan = breedPlanCode(sireBreed);
-                if ((sirePlan == "SI" || sirePlan == "SB") && sirePlan != damPlan) sireIdentity.insert(0, "*");
+                if ((sirePlan == "SI" || sirePlan == "SB") && sirePlan != damPlan)
+                    sireIdentity.insert(0, "*");
                 const std::int64_t conceived = sqlite3_column_int64(s, 16);
                 char digits[16];
                 a.put(0, 1, "A");
                 a.put(1, 7, abbreviation);
                 a.put(8, 7, breeder);
                 a.put(15, 11,
-                      rt::clip(text(s, 12)) + rt::clip(text(s, 13)) + std::to_string(sqlite3_column_int64(s, 14)) +
-                          rt::clip(text(s, 15)));
+                      rt::clip(text(s, 12)) + rt::clip(text(s, 13)) +
+                          std::to_string(sqlite3_column_int64(s, 14)) + rt::clip(text(s, 15)));
                 a.put(26, 1, sqlite3_column_int64(s, 6) == 1 ? "F" : "M");
                 a.put(27, 8, date(sqlite3_column_int64(s, 5)));
                 a.put(35, 20, text(s, 10));
@@ -508,7 +527,8 @@ void BM_BreedPlanBirthExport_Floor(benchmark::State& state) {
                 std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(birthMass));
                 b.put(1, 4, digits);
                 b.put(5, 1, rear);
-                std::snprintf(digits, sizeof digits, "%03lld%03lld", std::atoll(text(s, 20)), std::atoll(text(s, 21)));
+                std::snprintf(digits, sizeof digits, "%03lld%03lld", std::atoll(text(s, 20)),
+                              std::atoll(text(s, 21)));
                 b.put(6, 6, digits);
                 b.put(239, 6, "######");
                 b.write(out);
