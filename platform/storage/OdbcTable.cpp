@@ -319,8 +319,8 @@ short bindValues(SQLHSTMT statement, const std::vector<std::string>& values, std
     lengths.assign(values.size(), 0);
     for (std::size_t i = 0; i < values.size(); ++i) {
         lengths[i] = static_cast<SQLLEN>(values[i].size());
-        const short rc = SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                          SQL_VARCHAR, std::max<SQLULEN>(1, values[i].size()), 0,
+        const short rc = SQLBindParameter(statement, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                          SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(1, values[i].size()), 0,
                                           const_cast<char*>(values[i].c_str()), lengths[i], &lengths[i]);
         if (!SQL_SUCCEEDED(rc)) return rc;
     }
@@ -351,7 +351,9 @@ int OdbcTable::seek(const std::vector<OrderComponent>& order, const std::vector<
     if (!isOpen()) return fail(FileNotOpen);
     closeCursor();
     const std::vector<OrderComponent> total = totalOrder(order);
-    const auto parameter = [&](std::size_t i) { return total[i].noCase ? std::string("UPPER(?)") : std::string("?"); };
+    const auto parameter = [&](std::size_t i) {
+        return total[i].noCase ? std::string("UPPER(?)") : std::string("?");
+    };
     std::vector<std::string> values;
     std::string sql = "SELECT ";
     for (std::size_t j = 0; j < fields_.size(); ++j)
@@ -387,7 +389,8 @@ int OdbcTable::seek(const std::vector<OrderComponent>& order, const std::vector<
                (forward != total[j].descending ? " ASC" : " DESC");
     SQLAllocHandle(SQL_HANDLE_STMT, connection_->dbc, &cursor_);
     std::vector<SQLLEN> lengths;
-    int e = check(SQLPrepare(cursor_, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), cursor_, SQL_HANDLE_STMT);
+    int e =
+        check(SQLPrepare(cursor_, reinterpret_cast<SQLCHAR*>(sql.data()), SQL_NTS), cursor_, SQL_HANDLE_STMT);
     if (!e) e = check(bindValues(cursor_, values, lengths), cursor_, SQL_HANDLE_STMT);
     if (!e) e = check(SQLExecute(cursor_), cursor_, SQL_HANDLE_STMT);
     if (e) {

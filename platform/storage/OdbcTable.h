@@ -36,7 +36,7 @@ namespace storage {
 class OdbcConnection;
 
 class OdbcTable {
-public:
+  public:
     explicit OdbcTable(const FileDeclaration& declaration);
     OdbcTable(const OdbcTable&) = delete;
     OdbcTable& operator=(const OdbcTable&) = delete;
@@ -68,7 +68,8 @@ public:
     // The order with every column not in it added, ascending, as a tie-break.
     std::vector<OrderComponent> totalOrder(std::vector<OrderComponent> order) const;
     // A record image's values in the components of `order` (as seek takes them).
-    std::vector<std::string> orderValues(const std::vector<OrderComponent>& order, const unsigned char* image) const;
+    std::vector<std::string> orderValues(const std::vector<OrderComponent>& order,
+                                         const unsigned char* image) const;
     // Positions the cursor for next(): rows in `order` (backwards when not
     // `forward`), only those whose leading components equal `range`, from
     // the first after `from` (values of the leading components; at it too
@@ -93,7 +94,7 @@ public:
     int commit();
     int rollback();
 
-private:
+  private:
     int fail(int code) { return error_ = code; }
     int ok() { return error_ = NoError; }
     int check(short rc, void* handle, short type);
@@ -102,12 +103,12 @@ private:
     int prepareInsert();
 
     const FileDeclaration& declaration_;
-    std::vector<int> fields_;        // declared fields with a column
+    std::vector<int> fields_;  // declared fields with a column
     std::vector<unsigned char> buffer_;
     int error_ = NoError;
     std::string sourceMessage_;
     std::shared_ptr<OdbcConnection> connection_;
-    void* cursor_ = nullptr;         // the statement being read
+    void* cursor_ = nullptr;  // the statement being read
     struct PreparedInsert;
     std::unique_ptr<PreparedInsert> insert_;
     int order_ = -1;

@@ -28,6 +28,7 @@
 #include "platform/classlib/BrowseEditActions.h"
 #include "platform/classlib/BrowseList.h"
 #include "platform/classlib/RelationManagerView.h"
+#include "platform/classlib/ViewOdbcTable.h"
 #include "platform/classlib/WindowHost.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowServices.h"
@@ -88,14 +89,17 @@ bool pictureFormats(std::string_view picture) {
     return picture.substr(2).find_first_not_of("0123456789.-_*`bB") != std::string_view::npos;
 }
 
-// The Tools popup; the items of what this window does not do are shown disabled.
-std::string toolsMenu(bool settings) {
-    return std::string(shared::GLO().LANGUAGENO == 2
-                           ? "Versteek kolomme|Herstel kolomwydtes|-|Massa-opdatering - Basies|Massa-opdatering - "
-                             "Uitgebrei|-|Bou sleutels|-|"
-                           : "Hide columns|Reset column width|-|Mass update - Basic|Mass update - Extended|-|Build "
-                             "keys|-|") +
-           (settings ? "" : "~") + (shared::GLO().LANGUAGENO == 2 ? "Globale instellings" : "Global settings");
+// The Tools popup; the items of what this window does not do are shown
+// disabled: a data source's table has no keys to build and is not mass updated.
+std::string toolsMenu(bool settings, bool dataFile) {
+    const bool afrikaans = shared::GLO().LANGUAGENO == 2;
+    const std::string off = dataFile ? "" : "~";
+    return std::string(afrikaans ? "Versteek kolomme|Herstel kolomwydtes|-|"
+                                 : "Hide columns|Reset column width|-|") +
+           off + (afrikaans ? "Massa-opdatering - Basies|" : "Mass update - Basic|") + off +
+           (afrikaans ? "Massa-opdatering - Uitgebrei|-|" : "Mass update - Extended|-|") + off +
+           (afrikaans ? "Bou sleutels|-|" : "Build keys|-|") + (settings ? "" : "~") +
+           (afrikaans ? "Globale instellings" : "Global settings");
 }
 
 std::string pictureOfType(const storage::FieldDeclaration& field) {
@@ -210,7 +214,18 @@ class BrowseWindow : public classlib::WindowManager {
         opened_ = true;
         std::vector<int> fields;
         for (const Column& column : columns_) fields.push_back(column.field);
-        view_ = std::make_unique<classlib::RelationManagerView>(relation, fields);
+        auto& access = dict::access(browser_.file());
+        if (storage::OdbcTable* table = access.Table()) {
+            // Rows are loaded into the file manager's buffer, where the form
+            // and the filter's names find them.
+            auto view = std::make_unique<classlib::ViewOdbcTable>(*table, fields, access.Buffer());
+            tableView_ = view.get();
+            view_ = std::move(view);
+        } else {
+            auto view = std::make_unique<classlib::RelationManagerView>(relation, fields);
+            fileView_ = view.get();
+            view_ = std::move(view);
+        }
         applyStartFilter();
         if (std::vector<std::string> range = linkRange(); filtered_ && !range.empty())
             view_->setRange(std::move(range));
@@ -245,9 +260,10 @@ class BrowseWindow : public classlib::WindowManager {
         // Ctrl+F asks what to find in the list's column, F3 finds the next match.
         window.addAlert(classlib::Key::ctrl('F'));
         window.addAlert(classlib::Key::F(3));
-        auto& access = dict::access(browser_.file());
-        finder_ = std::make_unique<BrowseFind>(*browse_, *view_, access.Buffer(), access.File());
-        finder_->allowChange = browser_.ALLOWCHANGE != 0;
+        if (fileView_) {
+            finder_ = std::make_unique<BrowseFind>(*browse_, *fileView_, access.Buffer(), access.File());
+            finder_->allowChange = browser_.ALLOWCHANGE != 0;
+        }
         openFilterPanel();
     }
 
@@ -255,6 +271,8 @@ class BrowseWindow : public classlib::WindowManager {
         panel_.close();
         finder_.reset();
         browse_.reset();
+        fileView_ = nullptr;
+        tableView_ = nullptr;
         view_.reset();
         if (opened_) dict::relate(browser_.file()).Close();
     }
@@ -282,6 +300,7 @@ class BrowseWindow : public classlib::WindowManager {
         window.disable(insert_, !browser_.ALLOWINSERT);
         window.disable(edit_, !browser_.ALLOWCHANGE);
         window.disable(delete_, !browser_.ALLOWDELETE);
+        window.disable(find_, !finder_);
         prepareForm();
         ApplyDisableColumns();
         buildInfo();
@@ -350,7 +369,8 @@ class BrowseWindow : public classlib::WindowManager {
             return Level::Benign;
         }
         if (field == tools_) {
-            const int item = classlib::popupMenu(window, toolsMenu(browser_.BROWSEATTRIBUTE != nullptr));
+            const int item =
+                classlib::popupMenu(window, toolsMenu(browser_.BROWSEATTRIBUTE != nullptr, fileView_ != nullptr));
             switch (item) {
                 case 1: HideColumns(); break;
                 case 2: ResetColumnWidths(); break;
@@ -586,9 +606,14 @@ class BrowseWindow : public classlib::WindowManager {
             rt::message(saidError(error.text) + "|" + filter, said("Illegal filter"), rt::Icon::Exclamation);
             return;
         }
-        view_->setFilterText(filter);
+        setViewFilter(filter);
         filterText_ = filter;
         filtered_ = true;
+    }
+
+    void setViewFilter(const std::string& filter) {
+        if (fileView_) fileView_->setFilterText(filter);
+        if (tableView_) tableView_->setFilterText(filter);
     }
 
     // A typed filter: an expression over the record's fields, asked again
@@ -625,7 +650,7 @@ class BrowseWindow : public classlib::WindowManager {
     }
     void showFilter() {
         const std::string filter = viewFilter();
-        view_->setFilterText(filter);
+        setViewFilter(filter);
         filtered_ = !rt::clip(filter).empty();
         window.disable(reset_, !filtered_);
         browse_->Reset(*this, true);
@@ -771,9 +796,10 @@ class BrowseWindow : public classlib::WindowManager {
     // The view's records changed in the chosen columns, basic or extended; the
     // list is read again afterwards.
     void massUpdate(std::uint8_t mode) {
+        if (!fileView_) return;
         auto& access = dict::access(browser_.file());
         MassUpdateTable table;
-        table.view = view_.get();
+        table.view = fileView_;
         table.buffer = access.Buffer();
         table.file = access.File();
         table.form = &form_;
@@ -809,6 +835,7 @@ class BrowseWindow : public classlib::WindowManager {
 
     // The search of the list's column (Ctrl+F, the button) or its next match (F3).
     void find(bool next) {
+        if (!finder_) return;
         if (!next || !finder_->active()) {
             int column = window[list_].column;
             if (column < 1 || column > static_cast<int>(columns_.size())) column = 1;
@@ -912,7 +939,9 @@ class BrowseWindow : public classlib::WindowManager {
         const dict::FileInfo& file = dict::fileAt(browser_.file());
         const std::string path = access.File() ? access.File()->databasePath() : std::string();
         const long long size = path.empty() ? -1 : rt::fileSize(path);
-        const long records = access.File() ? access.File()->records() : -1;
+        const long records = access.File()    ? access.File()->records()
+                             : access.Table() ? access.Table()->records()
+                                              : -1;
         int hidden = 0;
         for (const Column& column : columns_) hidden += column.hidden;
         add("Filename", rt::clip(storage::currentName(*file.declaration)));
@@ -1001,7 +1030,9 @@ class BrowseWindow : public classlib::WindowManager {
     std::string filter_;
     int key_ = -1;
     std::vector<Column> columns_;
-    std::unique_ptr<classlib::RelationManagerView> view_;
+    std::unique_ptr<classlib::ViewSource> view_;
+    classlib::RelationManagerView* fileView_ = nullptr;  // a data file's, through its relation manager
+    classlib::ViewOdbcTable* tableView_ = nullptr;       // a data source's table's
     std::unique_ptr<KeyedList> browse_;
     EIPSettings eip_;  // what editing in place does, as stored
     std::unique_ptr<BrowseFind> finder_;  // the search of Find / Replace
@@ -1025,10 +1056,9 @@ class BrowseWindow : public classlib::WindowManager {
     int filterMethod_ = 1;     // 1 typed filters, 2 the panel
 };
 
-// The handheld recorder's tables are another program's ODBC tables, and this
-// window pages through keyed data files only. A missing data source, or such
-// a table, is said and the window does not open, instead of the file
-// manager's fatal error ending the program.
+// The handheld recorder's tables are another program's ODBC tables: one
+// whose data source or table is missing is said and the window does not
+// open, instead of the file manager's fatal error ending the program.
 bool browsable(const ZEDUZIRIDAZIVA& browser) {
     const dict::FileInfo& info = dict::fileAt(browser.file());
     if (info.declaration->driver == storage::Driver::TopSpeed) return true;
@@ -1041,6 +1071,7 @@ bool browsable(const ZEDUZIRIDAZIVA& browser) {
         return false;
     }
     access.Close();
+    if (info.declaration->driver == storage::Driver::Odbc) return true;
     rt::message(said("The table %1 is no keyed data file: it cannot be browsed here.", {label}),
                 said("Cannot Browse"), rt::Icon::Exclamation);
     return false;

@@ -1,0 +1,104 @@
+// The handheld recorder's tables in the browse window, over a private data
+// source: listed in their key's order, and a value changed in place or in the
+// record form written to the source as a value, whatever it holds.
+#include <memory>
+
+#include "dictionary/Records.h"
+#include "platform/classlib/WindowEvents.h"
+#include "tablebrowser/tool/RegisterDictionary.h"
+#include "tablebrowser/tool/TableBrowserLinks.h"
+#include "tests/support/TarvelloSource.h"
+#include "tests/tablebrowser/TableBrowserFixture.h"
+
+namespace tablebrowser {
+namespace {
+
+class HandheldTablesTest : public TableBrowserTest {
+  protected:
+    void SetUp() override {
+        TableBrowserTest::SetUp();
+        source = std::make_unique<testsupport::TarvelloSource>(folder_);
+        source->exec(
+            "INSERT INTO PZ_Ailment VALUES ('B2', 'Bloat', 'Drench'), ('A1', 'Ail', 'Rest'), "
+            "('C3', 'Cough', NULL);");
+        dictionary.SETFILEDEFQ(files);
+        RegisterDictionary(dictionary);
+        settings.INIT("browse", folder_.string());
+        for (const auto& [name, value] : {std::pair{"CSVSeparator", ""},
+                                          {"DisableColumns", ""},
+                                          {"FilterMethod", "1"},
+                                          {"AskProcedure", "1"},
+                                          {"ArrowAction", "24"},
+                                          {"DeleteAction", "1"},
+                                          {"EnterAction", "0"},
+                                          {"FocusLossAction", "0"},
+                                          {"TabAction", "0"},
+                                          {"EIPInsert", "0"}})
+            settings.ADD(name, value);
+        browsers = prepareBrowseObjects(dictionary, list, &settings);
+    }
+    void TearDown() override {
+        source.reset();
+        TableBrowserTest::TearDown();
+    }
+    ZEDUZIRIDAZIVA& ailments() { return *browsers.at(dict::indexOf(*dict::findFile("PZ_AILMENT"))); }
+    static std::vector<std::string> column(const std::vector<std::vector<std::string>>& rows,
+                                           std::size_t at) {
+        std::vector<std::string> out;
+        for (const auto& row : rows) out.push_back(row.at(at));
+        return out;
+    }
+    int formRow(classlib::Window& w, const std::string& name) {
+        const auto rows = windows.rows(w, "?LIST");
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (rows[i][0] == name) return static_cast<int>(i + 1);
+        ADD_FAILURE() << name;
+        return 1;
+    }
+    using Rows = std::vector<std::string>;
+
+    std::unique_ptr<testsupport::TarvelloSource> source;
+    FileDefQueue files;
+    PRODICTIONARYCLASS dictionary;
+    PROATTRIBUTECLASS settings;
+    BrowserListQueue list;
+    BrowseObjects browsers;
+    classlib::HeadlessHost windows;
+};
+
+TEST_F(HandheldTablesTest, ATableListsInKeyOrderAndAValueChangedInPlaceIsWrittenAsAValue) {
+    settings.SET("AskProcedure", "0");
+    windows.start([this] { ailments().BROWSE(); });
+    ASSERT_TRUE(windows.isOpen("PZ_Ailment")) << (host.shown().empty() ? "" : host.shown()[0].box.text);
+    classlib::Window& w = windows.window("PZ_Ailment");
+    EXPECT_EQ((Rows{"A1", "B2", "C3"}), column(windows.rows(w, "?LIST"), 0));
+    EXPECT_EQ((Rows{"Rest", "Drench", ""}), column(windows.rows(w, "?LIST"), 2));
+    windows.pick(w, "?LIST", 2);
+    windows.press(w, "?EDIT");
+    windows.type(w, "?EditInPlace", "D';--");
+    windows.key(w, classlib::Key::Enter);
+    EXPECT_EQ((Rows{"D';--|Bloat|Drench", "A1|Ail|Rest", "C3|Cough|~"}), source->rows("PZ_Ailment"));
+    EXPECT_EQ((Rows{"A1", "C3", "D';--"}), column(windows.rows(w, "?LIST"), 0));
+    EXPECT_TRUE(host.shown().empty()) << host.shown().front().box.text;
+    windows.close(w);
+}
+
+TEST_F(HandheldTablesTest, AValueChangedInTheRecordFormIsWrittenOverItsRow) {
+    windows.start([this] { ailments().BROWSE(); });
+    classlib::Window& w = windows.window("PZ_Ailment");
+    windows.pick(w, "?LIST", 3);
+    windows.press(w, "?EDIT");
+    classlib::Window& form = windows.window("Edit PZ_Ailment");
+    windows.pick(form, "?LIST", formRow(form, "AilmentDesc"));
+    windows.type(form, "?FIELDVALUE", "x'); DROP TABLE PZ_Ailment; --");
+    host.answer("Yes");
+    windows.press(form, "?OKBUTTON");
+    EXPECT_FALSE(windows.isOpen("Edit"));
+    EXPECT_EQ((Rows{"B2|Bloat|Drench", "A1|Ail|Rest", "C3|x'); DROP TABLE PZ_Ailment; --|"}),
+              source->rows("PZ_Ailment"));
+    EXPECT_EQ("x'); DROP TABLE PZ_Ailment; --", windows.rows(w, "?LIST").at(2).at(1));
+    windows.close(w);
+}
+
+}  // namespace
+}  // namespace tablebrowser
