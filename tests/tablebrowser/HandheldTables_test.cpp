@@ -100,5 +100,20 @@ TEST_F(HandheldTablesTest, AValueChangedInTheRecordFormIsWrittenOverItsRow) {
     windows.close(w);
 }
 
+TEST_F(HandheldTablesTest, AStartFilterNamesTheTablesFieldsAndInfoCountsItsRows) {
+    windows.start([this] { ailments().BROWSE("UPPER(PZE:AILMENTDESC) <> 'BLOAT'"); });
+    classlib::Window& w = windows.window("PZ_Ailment");
+    EXPECT_EQ((Rows{"A1", "C3"}), column(windows.rows(w, "?LIST"), 0));
+    windows.press(w, "?INFOBUTTON");
+    classlib::Window& info = windows.window("Info");
+    bool counted = false;
+    for (const auto& row : windows.rows(info, "?LIST"))
+        counted |= row.size() > 1 && row[0] == "Number of records" && row[1] == "3";
+    EXPECT_TRUE(counted);
+    windows.close(info);
+    EXPECT_TRUE(host.shown().empty()) << host.shown().front().box.text;
+    windows.close(w);
+}
+
 }  // namespace
 }  // namespace tablebrowser
