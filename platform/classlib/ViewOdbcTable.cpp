@@ -97,11 +97,11 @@ bool ViewOdbcTable::passes(const ViewRow& row) {
 }
 
 std::vector<ViewRow> ViewOdbcTable::readFrom(const std::vector<std::string>& from, int count, bool forward,
-                                             bool inclusive) {
+                                             bool inclusive, bool withoutCase) {
     std::vector<ViewRow> out;
     if (count <= 0 || !table_.isOpen()) return out;
     const std::vector<unsigned char> held = table_.held();  // the row a put() replaces stays the loaded one
-    if (table_.seek(tableOrder(), range_, from, forward, inclusive) == storage::NoError) {
+    if (table_.seek(tableOrder(), range_, from, forward, inclusive, withoutCase) == storage::NoError) {
         while (static_cast<int>(out.size()) < count && table_.next() == storage::NoError) {
             ViewRow row = rowOf(table_.record());
             if (passes(row)) out.push_back(std::move(row));
@@ -121,7 +121,7 @@ std::vector<ViewRow> ViewOdbcTable::read(const ViewRow* from, int count, bool fo
 std::vector<ViewRow> ViewOdbcTable::locate(std::string_view value, int count) {
     std::vector<std::string> from = range_;
     from.emplace_back(value);
-    return readFrom(from, count, true, true);
+    return readFrom(from, count, true, true, true);
 }
 
 void ViewOdbcTable::load(const ViewRow& row) {

@@ -71,7 +71,7 @@ class ViewOdbcTable : public ViewSource {
     // The row's record: its image as read with its view fields over it.
     std::vector<unsigned char> imageOf(const ViewRow& row) const;
     std::vector<ViewRow> readFrom(const std::vector<std::string>& from, int count, bool forward,
-                                  bool inclusive);
+                                  bool inclusive, bool withoutCase = false);
     bool passes(const ViewRow& row);
 
     storage::OdbcTable& table_;

@@ -347,7 +347,8 @@ std::vector<std::string> OdbcTable::orderValues(const std::vector<OrderComponent
 }
 
 int OdbcTable::seek(const std::vector<OrderComponent>& order, const std::vector<std::string>& range,
-                    const std::vector<std::string>& from, bool forward, bool inclusive) {
+                    const std::vector<std::string>& from, bool forward, bool inclusive,
+                    bool lastWithoutCase) {
     if (!isOpen()) return fail(FileNotOpen);
     closeCursor();
     const std::vector<OrderComponent> total = totalOrder(order);
@@ -375,8 +376,11 @@ int OdbcTable::seek(const std::vector<OrderComponent>& order, const std::vector<
                 values.push_back(rt::toUtf8(from[k]));
             }
             const bool up = forward != total[j].descending;
-            alternative += orderTerm(declaration_, total[j]) + (up ? " >" : " <") +
-                           (inclusive && j + 1 == n ? "= " : " ") + parameter(j);
+            const bool upper = lastWithoutCase && j + 1 == n && !total[j].noCase;
+            alternative += (upper ? "UPPER(" + orderTerm(declaration_, total[j]) + ")"
+                                  : orderTerm(declaration_, total[j])) +
+                           (up ? " >" : " <") + (inclusive && j + 1 == n ? "= " : " ") +
+                           (upper ? "UPPER(?)" : parameter(j));
             values.push_back(rt::toUtf8(from[j]));
             after += (j ? " OR (" : "(") + alternative + ")";
         }

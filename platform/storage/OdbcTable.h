@@ -73,9 +73,11 @@ class OdbcTable {
     // Positions the cursor for next(): rows in `order` (backwards when not
     // `forward`), only those whose leading components equal `range`, from
     // the first after `from` (values of the leading components; at it too
-    // when `inclusive`; empty: from the start). Every value is bound.
+    // when `inclusive`; empty: from the start; `lastWithoutCase`: its last
+    // value compared upper-cased, as a typed locator's). Every value is bound.
     int seek(const std::vector<OrderComponent>& order, const std::vector<std::string>& range,
-             const std::vector<std::string>& from, bool forward, bool inclusive);
+             const std::vector<std::string>& from, bool forward, bool inclusive,
+             bool lastWithoutCase = false);
     // The row a put() replaces: the one last read by next(), or given here.
     void hold(const unsigned char* image);
     const std::vector<unsigned char>& held() const { return held_; }

@@ -109,6 +109,7 @@ TEST_F(ViewOdbcTableTest, PagesGoOnAfterAndBeforeARowInEitherDirection) {
     // Located by the order's leading field, within a range, through a row test.
     view.setOrder({{0, false}});
     EXPECT_EQ(column(view.locate("A45", 2), 0), (Names{"A5", "A6"}));
+    EXPECT_EQ(column(view.locate("a2", 1), 0), (Names{"A2"}));  // a typed value, without regard to case
     view.setFilter([](const ViewRow& row) { return row.fields[1] != "Fia"; });
     EXPECT_EQ(column(view.locate("A45", 2), 0), (Names{"A5", "A7"}));
     view.setFilter(nullptr);
