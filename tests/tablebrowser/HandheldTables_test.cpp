@@ -79,6 +79,11 @@ TEST_F(HandheldTablesTest, ATableListsInKeyOrderAndAValueChangedInPlaceIsWritten
     windows.key(w, classlib::Key::Enter);
     EXPECT_EQ((Rows{"D';--|Bloat|Drench", "A1|Ail|Rest", "C3|Cough|~"}), source->rows("PZ_Ailment"));
     EXPECT_EQ((Rows{"A1", "C3", "D';--"}), column(windows.rows(w, "?LIST"), 0));
+    // A heading clicked sorts by its column, a second click turns it round.
+    windows.header(w, "?LIST", 2);
+    EXPECT_EQ((Rows{"Ail", "Bloat", "Cough"}), column(windows.rows(w, "?LIST"), 1));
+    windows.header(w, "?LIST", 2);
+    EXPECT_EQ((Rows{"Cough", "Bloat", "Ail"}), column(windows.rows(w, "?LIST"), 1));
     EXPECT_TRUE(host.shown().empty()) << host.shown().front().box.text;
     windows.close(w);
 }
