@@ -32,6 +32,7 @@
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/Ratios.h"
 #include "bench/herd/ReportBench.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Records.h"
@@ -39,7 +40,14 @@
 #include "dictionary/Vlk01Access.h"
 #include "lists/Vlk03.h"
 #include "platform/classlib/HeadlessHost.h"
+#include "platform/classlib/Procedures.h"
+#include "platform/classlib/RelationManagerView.h"
+#include "platform/report/ReportManager.h"
+#include "platform/report/preview/Premiere.h"
+#include "platform/report/progress/ViewProcess.h"
+#include "platform/storage/ReadPass.h"
 #include "platform/runtime/Date.h"
+#include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 #include "shared/Pickers.h"
 
@@ -80,6 +88,61 @@ void BM_ListC10(benchmark::State& state) {
 }
 BENCHMARK(BM_ListC10)->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// PrintC10's reading of the work file's rows as its process reads them (the
+// view over ZTW50 in the order that gives the rows as written, a portion at a
+// time in a read pass), driven by the report manager with a process that
+// prints no band: the page output switched off.
+std::uint64_t readRowsAsPrintC10Does() {
+    classlib::RelationManagerView view(dict::Relate::ZTW50(), {shared::fieldIndex("W50:ANIMALNUMBER")});
+    view.setOrder({{0, false}});
+    report::ViewProcess process(view);
+    report::Report nothingPrinted;
+    report::ReportManager manager;
+    manager.Init(process, nothingPrinted, nullptr);
+    manager.recordsPerPortion = 5000;
+    if (manager.Open() == report::LevelBenign) {
+        bool more = true;
+        while (more) {
+            storage::ReadPass pass;
+            more = manager.TakeTimer();
+        }
+    }
+    manager.Kill();
+    return process.RowsRead();
+}
+
+// The reads alone: ListC10 through its window from Print until PrintC10's
+// report has opened on its first row (the work file emptied, the walk by
+// code, the sire fetch per animal, the appends and their commit, the layout
+// and the first read), then, while the report's rows are still in the work
+// file (its preview is called), those rows read again as PrintC10's process
+// reads them with no page made. The pages themselves are made in between,
+// untimed; ListC10's emptying of the work file at the end is untimed too, as
+// the floor's emptying of its table before it fills it is timed.
+void BM_ListC10_Reads(benchmark::State& state) {
+    herd();
+    std::uint64_t rows = 0;
+    classlib::registerProcedure<report::PremiereSignature>(
+        "Premiere", [&rows](const report::PageQueue&, report::Report*, report::PremierePreviewerOptions&) {
+            herd::Timed timed("reads");
+            rows = readRowsAsPrintC10Does();
+            return 0;
+        });
+    for (auto _ : state) {
+        classlib::HeadlessHost host;
+        host.start([] { vlk03::ListC10(); });
+        classlib::Window& w = host.window("Print List of Animals");
+        {
+            herd::Timed timed("reads");
+            host.press(w, "?PRINT");
+        }
+        while (host.isOpen("Progress...")) host.advance(std::chrono::milliseconds(100));
+    }
+    classlib::unregisterProcedure("Premiere");
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_ListC10_Reads)->Iterations(2)->Unit(benchmark::kMillisecond);
+
 void BM_ListC10_Floor(benchmark::State& state) {
     Herd& h = herd();
     herd::SqliteFloor f(h.copies.floor);
@@ -98,6 +161,7 @@ void BM_ListC10_Floor(benchmark::State& state) {
     const auto text = [](sqlite3_stmt* s, int c) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, c))); };
     std::size_t rows = 0;
     for (auto _ : state) {
+        herd::Timed timed("floor");
         sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
         herd::SqliteFloor::run(clear);
         herd::SqliteFloor::rows(animals, [&](sqlite3_stmt* s) {
@@ -121,5 +185,8 @@ void BM_ListC10_Floor(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_ListC10_Floor)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The reads' two timed parts make one run.
+herd::Ratios printRatiosAtExit{herd::Ratios::Pair{"reads", "floor", 2}};
 
 }  // namespace
