@@ -18,6 +18,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "dictionary/AnimalRules.h"
@@ -214,14 +215,25 @@ class ListC10Window : public shared::SetUpWindow {
         return animal.ANIMALCLASS != 101;
     }
 
+    // A herd has few sires for many calves: each sire's code is fetched once
+    // a print and kept for the animals after it.
+    const std::string& sireCode(std::uint32_t sireNumber) {
+        const auto [place, added] = sireCodes_.try_emplace(sireNumber);
+        if (added) {
+            dict::Access::ZTC10S().ClearBuffer();
+            dict::C10S().ANIMALNUMBER = sireNumber;
+            shared::fetchBy(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY");
+            place->second = dict::C10S().ANIMALCODE.view();
+        }
+        return place->second;
+    }
+
     bool addRow(const dict::ZTC10Record& animal) {
-        dict::Access::ZTC10S().ClearBuffer();
-        dict::C10S().ANIMALNUMBER = animal.SIRENUMBER;
-        shared::fetchBy(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY");
+        const std::string& sire = sireCode(animal.SIRENUMBER);
         dict::Access::ZTW50().ClearBuffer();
         dict::ZTW50Record& row = dict::W50();
         row.ANIMALCODE = animal.ANIMALCODE.view();
-        row.SIRECODE = dict::C10S().ANIMALCODE.view();
+        row.SIRECODE = sire;
         row.BIRTHDATE = animal.DATEOFBIRTH;
         row.NAME = animal.NAME.view();
         row.HERDCODE = animal.HERDCODE.view();
@@ -285,6 +297,7 @@ class ListC10Window : public shared::SetUpWindow {
         window.setBusy(true);
         showProgress();
         shared::FCCLEARW50();
+        sireCodes_.clear();
         const bool written = shared::inWorkFileTransaction(
             [this] { return shared::SORTBYNUMBER() ? walkByNumber() : walkByCode(); });
         window.setBusy(false);
@@ -297,6 +310,7 @@ class ListC10Window : public shared::SetUpWindow {
     }
 
     std::string fromAnimal_, toAnimal_, fromDesc_, toDesc_, whichAnimals_, sex_, herdCode_;
+    std::unordered_map<std::uint32_t, std::string> sireCodes_;  // by sire number, for one print
     int from_ = 0, to_ = 0, lookUpFrom_ = 0, lookUpTo_ = 0, whichClass_ = 0, herd_ = 0;
 };
 

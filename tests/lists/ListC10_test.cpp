@@ -24,7 +24,8 @@ class ListC10Test : public liststest::ListsTest {
         animal(1, "KR10", 1,
                {{"C10:NAME", "Bella"}, {"C10:MRIDNUMBER", "4000000000"}, {"C10:BREEDCODE", "BON"}});
         animal(2, "KR11", 2, {{"C10:SIRENUMBER", "9"}, {"C10:MRIDNUMBER", "ABC"}});
-        animal(3, "KR100", 1, {{"C10:HERDCODE", "02"}, {"C10:MRIDNUMBER", "123456789012"}});
+        animal(3, "KR100", 1,
+               {{"C10:HERDCODE", "02"}, {"C10:MRIDNUMBER", "123456789012"}, {"C10:SIRENUMBER", "9"}});
         animal(4, "KR99999", 2);
         animal(5, "KR100000", 3);
         // Departed: no history code, and the number key leaves it out.
@@ -108,9 +109,10 @@ TEST_F(ListC10Test, EachRowShowsItsAnimalAndMarksDepartedOnes) {
     // The heading keeps the blanks of the 14-character codes.
     EXPECT_TRUE(has(texts, "From KR10" + std::string(12, ' ') + "to  KR16"));
     // The MRID as a number, 0 for text or a number past 32 bits; the sire's
-    // code, blank for a sire not on file; "**" for a departed animal.
+    // code (for each calf of a sire), blank for a sire not on file; "**" for a
+    // departed animal.
     EXPECT_EQ(between(texts, "KR10", "KR100"), (Texts{"KR10", "Bella", "01", "BON", "1", "4000000000"}));
-    EXPECT_EQ(between(texts, "KR100", "KR100000"), (Texts{"KR100", "02", "1", "0"}));
+    EXPECT_EQ(between(texts, "KR100", "KR100000"), (Texts{"KR100", "KR15", "02", "1", "0"}));
     EXPECT_EQ(between(texts, "KR11", "KR12"), (Texts{"KR11", "KR15", "01", "2", "0"}));
     EXPECT_EQ(between(texts, "KR12", "KR14"), (Texts{"KR12", "01", "0", "0", "**"}));
     EXPECT_EQ(between(texts, "KR16", "End of Report"), (Texts{"KR16", "01", "1", "0"}));
