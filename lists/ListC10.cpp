@@ -114,15 +114,16 @@ class ListC10Window : public shared::SetUpWindow {
         const Level level = SetUpWindow::Init();
         if (!Opened) return level;
         dict::FileAccessClass& animals = dict::Access::ZTC10();
+        const int key = shared::keyIndex(shared::SORTBYNUMBER() ? "C10:KEYANIMALCODENUMBER" : "C10:ANIMALCODEKEY");
         animals.ClearBuffer();
-        animals.SetOrder(shared::keyIndex(shared::SORTBYNUMBER() ? "C10:KEYANIMALCODENUMBER" : "C10:ANIMALCODEKEY"));
-        bool first = true;
-        while (animals.TryNext() == 0) {
-            if (first) {
-                fromAnimal_ = dict::C10().ANIMALCODE.clipped();
-                fromDesc_ = dict::C10().NAME.clipped();
-                first = false;
-            }
+        animals.SetOrder(key);
+        if (animals.TryNext() == 0) {
+            fromAnimal_ = dict::C10().ANIMALCODE.clipped();
+            fromDesc_ = dict::C10().NAME.clipped();
+        }
+        animals.ClearBuffer();
+        animals.SetOrder(key);
+        if (animals.TryPrevious() == 0) {
             toAnimal_ = dict::C10().ANIMALCODE.clipped();
             toDesc_ = dict::C10().NAME.clipped();
         }
