@@ -1,27 +1,45 @@
 // The list of animals over the generated herd (50,000 animals, 20 seasons):
 // ListC10 on the headless host with its defaults (the whole file by code),
-// Print: the walk by code with one sire fetch per animal, the rows written
-// into the thread's work file in one transaction, and PrintC10 reading them
-// back through its process onto page files (about 930 pages); the preview
-// only counts the pages. The floor, in the same run on an identical copy:
-// plain SQLite reading the animals in code order with their sires' codes,
-// inserting the rows into the work file's table in one transaction and
-// reading them back in insertion order. Pages are counted beside the time,
-// as pages a second.
+// Print: the walk by code with each animal's sire's code (fetched once a
+// sire), the rows written into the thread's work file in one transaction,
+// and PrintC10 reading them back through its process onto page files (about
+// 930 pages); the preview only counts the pages. The floor, in the same run
+// on an identical copy: plain SQLite reading the animals in code order with
+// their sires' codes (one look-up an animal), inserting the rows into the
+// work file's table in one transaction and reading them back in insertion
+// order. Pages are counted beside the time, as pages a second.
+//
+// BM_ListC10_Reads times the reads alone, beside the same floor, and prints
+// their ratio when the program ends ("reads"): ListC10 from Print until its
+// report has opened on its first row (the work file emptied, the walk by
+// code, the sires' codes, the appends and their commit), and the
+// work file's rows read through the report's process as PrintC10 reads them,
+// with no page made. The pages are made in between, untimed.
 //
 // Measured on 18 December 2026 on the 8-core machine shared with other
-// builds (load 10-13, nice 10), on the herd with its feeding statuses and
-// breeding values, three runs of two (seconds a run, the median first):
+// builds (nice 10), three runs of two (seconds a run, the median first):
 //
-//   ListC10 + PrintC10, 926 pages   wall 5.75 s (5.50-6.10)  CPU 5.75 s (5.47-6.00)  161 pages/s
-//   floor, 50,000 rows              wall 1.60 s (1.10-1.75)  CPU 1.55 s (1.01-1.62)
-//                                   ratio 3.6 (3.1-5.5), CPU 3.7
+//   before (sire fetched per animal, the window's opening reading every animal), load 11-13, one run:
+//   ListC10 + PrintC10, 926 pages   wall 4.83 s  CPU 4.82 s  192 pages/s
+//   reads                           wall 3.28 s  CPU 3.27 s
+//   floor, 50,000 rows              wall 1.27 s  CPU 1.16 s  reads ratio 2.6, CPU 2.8
 //
-// On 17 December, under a load of 18 to 20, a run of each: 25.7 s (CPU 8.28 s,
-// 36 pages/s) against a floor of 5.44 s (CPU 1.71 s), ratio 4.7 (CPU 4.8).
+//   now (each sire's code fetched once a print), load 12-15:
+//   ListC10 + PrintC10, 926 pages   wall 4.06 s (3.65-4.88)  CPU 3.94 s  228 pages/s (190-254)
+//   reads                           wall 2.51 s (1.90-3.21)  CPU 2.48 s (1.89-3.17)
+//   floor, 50,000 rows              wall 1.63 s (1.56-1.92)  CPU 1.31 s (1.30-1.55)
+//                                   reads ratio 1.6 (1.0-2.0), CPU 1.9 (1.45-2.05)
 //
-// The system's side includes laying out and writing the 926 page files, which
-// the floor does not do; the reads alone are not measured apart yet.
+// Of the reads, about two thirds are ListC10's fill (1.9 s in one run: the
+// inserts into the work file, then the walk) and one third the report's
+// process (1.0 s), most of it the view's loading of each row, which reads the
+// row again by its position to place the file's relation manager on it. The
+// page layout and the page files are about a twentieth of the whole case; the
+// rest of the whole case beside the reads is ListC10's emptying of the work
+// file at the end (a delete that keeps the undo of every row it deletes).
+//
+// On 17 December, under a load of 18 to 20, a run of the whole case: 25.7 s
+// (CPU 8.28 s, 36 pages/s) against a floor of 5.44 s (CPU 1.71 s), ratio 4.7.
 //
 //   build/bench/lists/bench_lists
 #include <benchmark/benchmark.h>
