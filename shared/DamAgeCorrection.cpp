@@ -8,6 +8,7 @@
 
 #include "platform/runtime/LogicalThread.h"
 
+#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 
 namespace shared {
@@ -16,20 +17,16 @@ namespace {
 
 constexpr double daysPerMonth = 30.4375;
 
-// Gives a file's buffer, order and position back when the look-up is done
-// (the buffer only, for a caller that reads the file again itself: putting
-// the position back costs a read).
+// Gives a file's buffer, order and position back when the look-up is done.
 class KeepFile {
   public:
-    explicit KeepFile(dict::FileAccessClass& file, bool position = true)
-        : file_(file), position_(position), id_(position ? file.SaveFile() : file.SaveBuffer()) {}
-    ~KeepFile() { position_ ? file_.RestoreFile(id_) : file_.RestoreBuffer(id_); }
+    explicit KeepFile(dict::FileAccessClass& file) : file_(file), id_(file.SaveFile()) {}
+    ~KeepFile() { file_.RestoreFile(id_); }
     KeepFile(const KeepFile&) = delete;
     KeepFile& operator=(const KeepFile&) = delete;
 
   private:
     dict::FileAccessClass& file_;
-    bool position_;
     int id_;
 };
 
@@ -133,31 +130,29 @@ void holdDam(std::string_view damCode, bool found, std::int32_t birth, std::stri
 
 namespace {
 
-// Where a dam not held yet is read from.
-enum class DamRead { KeepingPosition, KeepingBuffer, ThroughAlias };
-
-DamAgeCorrection correctionOf(const dict::ZTC10Record& animal, DamRead how) {
+DamAgeCorrection correctionOf(const dict::ZTC10Record& animal) {
     if (animal.DAMCODE.blank()) return {};
     const std::int32_t birth = animal.DATEOFBIRTH;
     const std::uint16_t sex = animal.SEX;
-    const auto damCode = animal.DAMCODE;  // `animal` may be the buffer the dam is read into
+    const auto damCode = animal.DAMCODE;
 
     HeldBands& held = heldBands();
     const std::string code = held.depth > 0 ? damCode.clipped() : std::string();
     auto known = held.depth > 0 ? held.dams.find(code) : held.dams.end();
     if (known == held.dams.end()) {
+        // Only her birth date and breed are read, in one statement that leaves
+        // the animal file's buffer, order and position alone: a dam's whole
+        // record (a hundred fields, part of it on overflow pages) cost most of
+        // a calf's re-posting in a group weighing's save.
         Dam dam;
-        {
-            const bool alias = how == DamRead::ThroughAlias;
-            dict::FileAccessClass& animals = alias ? dict::Access::ZTC10A() : dict::Access::ZTC10();
-            dict::ZTC10Record& read = alias ? dict::C10A() : dict::C10();
-            KeepFile keep(animals, how == DamRead::KeepingPosition);
-            static const int byCode = keyIndex("C10:ANIMALCODEKEY"),
-                             aliasByCode = keyIndex("C10A:ANIMALCODEKEY");
-            read.ANIMALCODE = damCode;
-            if (animals.TryFetch(alias ? aliasByCode : byCode) == 0)
-                dam = {true, read.DATEOFBIRTH, read.BREEDCODE.clipped()};
-        }
+        dict::ZTC10Record range = animal;
+        range.ANIMALCODE = damCode;
+        leanPass<dict::ZTC10Record>(dict::Access::ZTC10(), "C10:ANIMALCODEKEY", range, 1,
+                                    {"C10:DATEOFBIRTH", "C10:BREEDCODE"},
+                                    [&](const dict::ZTC10Record& found) {
+                                        if (dam.found) return;  // a unique key: one at most
+                                        dam = {true, found.DATEOFBIRTH, found.BREEDCODE.clipped()};
+                                    });
         if (held.depth == 0) {
             if (!dam.found) return {};
             const auto months = damAgeInMonths(birth, dam.birth);
@@ -175,15 +170,7 @@ DamAgeCorrection correctionOf(const dict::ZTC10Record& animal, DamRead how) {
 }  // namespace
 
 DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal) {
-    return correctionOf(animal, DamRead::KeepingPosition);
-}
-
-DamAgeCorrection damAgeCorrectionKeepingBuffer(const dict::ZTC10Record& animal) {
-    return correctionOf(animal, DamRead::KeepingBuffer);
-}
-
-DamAgeCorrection damAgeCorrectionThroughAlias(const dict::ZTC10Record& animal) {
-    return correctionOf(animal, DamRead::ThroughAlias);
+    return correctionOf(animal);
 }
 
 }  // namespace shared

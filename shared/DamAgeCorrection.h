@@ -52,17 +52,10 @@ class DamAgeBandsHeld {
 void holdDam(std::string_view damCode, bool found, std::int32_t birth, std::string_view breed);
 
 // The correction of `animal` (its dam found by "C10:AnimalCodeKey" from its
-// dam code). The thread's ZTC10 and ZTB12 buffers, orders and positions are
-// left as the caller had them.
+// dam code). The dam's birth date and breed are read in one statement of
+// their own: the thread's ZTC10 file keeps its buffer, order and position,
+// so a caller may still write the animal it read last; ZTB12 is left as the
+// caller had it too.
 DamAgeCorrection damAgeCorrection(const dict::ZTC10Record& animal);
-
-// The same for a caller that fetches its ZTC10 record again itself: only the
-// buffer is left as it was, not the file's order and position.
-DamAgeCorrection damAgeCorrectionKeepingBuffer(const dict::ZTC10Record& animal);
-
-// The same with the dam read through the ZTC10A alias: the thread's ZTC10
-// file keeps its buffer, order and position, so a caller may still write the
-// animal it read last. Only the alias's buffer is left as it was.
-DamAgeCorrection damAgeCorrectionThroughAlias(const dict::ZTC10Record& animal);
 
 }  // namespace shared

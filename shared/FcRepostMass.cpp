@@ -89,17 +89,15 @@ void FCREPOSTMASS(std::uint32_t animalNumber) {
 void repostMassOf(const dict::ZTC10Record& stored) {
     dict::ZTC10Record& animal = dict::C10();
     if (&stored != &animal) animal = stored;
-    // The animal is fetched again before it is written, so the file's
-    // position need not be put back after the dam's look-up.
-    repostWeighings(animal, damAgeCorrectionKeepingBuffer(animal).factor);
+    repostWeighings(animal, damAgeCorrection(animal).factor);
     putAnimalStraight({"C10:LASTMASS", "C10:PREVIOUSMASS", "C10:LASTMASSDATE", "C10:LASTCONDITIONSCORE",
                        "C10:PREVCONDITIONSCORE", "C10:LASTSHOULDERHEIGHT"});
 }
 
 void repostMassBeforeWrite(dict::ZTC10Record& animal) {
-    // The dam is read through the alias: the animal file stays on the record
-    // the caller writes next (a write goes to the record read last).
-    repostWeighings(animal, damAgeCorrectionThroughAlias(animal).factor);
+    // The dam's look-up leaves the animal file on the record the caller
+    // writes next (a write goes to the record read last).
+    repostWeighings(animal, damAgeCorrection(animal).factor);
 }
 
 }  // namespace shared

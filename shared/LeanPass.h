@@ -41,6 +41,24 @@ int leanPass(dict::FileAccessClass& file, std::string_view key, int rangeCompone
                         });
 }
 
+// The same with the range taken from `range` (a record of the file's type),
+// for a look-up that leaves the file's buffer alone too.
+template <class Record, class Each>
+int leanPass(dict::FileAccessClass& file, std::string_view key, const Record& range, int rangeComponents,
+             std::initializer_list<const char*> fields, Each&& each) {
+    std::vector<int> indexes;
+    for (const char* label : fields) indexes.push_back(fieldIndex(label));
+    if (int rc = file.UseFile()) return rc;
+    storage::KeyedFile* driver = file.File();
+    if (!driver) return storage::FileNotOpen;
+    return driver->scan(keyIndex(key), reinterpret_cast<const unsigned char*>(&range), rangeComponents,
+                        nullptr, indexes, [&](const unsigned char* image) {
+                            Record record;
+                            std::memcpy(&record, image, sizeof record);
+                            each(static_cast<const Record&>(record));
+                        });
+}
+
 // Every record of the key.
 template <class Record, class Each>
 int leanPass(dict::FileAccessClass& file, std::string_view key, std::initializer_list<const char*> fields,

@@ -29,8 +29,7 @@ void repostMassOf(const dict::ZTC10Record& stored);
 // The same for a caller that writes the animal itself, in one write with its
 // own changes: `animal` is the thread's ZTC10 buffer holding the record read
 // last. The gains of its weighings are rewritten and its last mass, condition
-// score and height laid into the buffer; the ZTC10 file stays on that record
-// (its dam is read through the ZTC10A alias, which must be open).
+// score and height laid into the buffer; the ZTC10 file stays on that record.
 void repostMassBeforeWrite(dict::ZTC10Record& animal);
 
 // The data set's gestation length: S01:GESTATIONDAYS of the first settings

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "shared/DamAgeCorrection.h"
+#include "shared/StraightWrite.h"
 #include "tests/shared/SharedFixture.h"
 
 namespace {
@@ -95,6 +97,31 @@ TEST_F(DamAgeBand, TheCalfsDamIsFoundByCodeAndTheCallersBuffersComeBack) {
     EXPECT_EQ(got.factor.toString(3), "12.000");
     EXPECT_EQ(C10().ANIMALNUMBER, 9u);  // the calf, not its dam
     EXPECT_EQ(B12().DESCRIPTION.clipped(), "caller's band");
+}
+
+// A caller reading the herd in number order looks each calf's dam up and
+// writes the calf: the look-up leaves the file where it was, so reading goes
+// on after the calf and the write goes to the calf, never to its dam. The dam
+// code matches whatever its case.
+TEST_F(DamAgeBand, TheLookUpLeavesTheAnimalFileOnTheCallersRecord) {
+    damAndCalf("BON", calfBorn - 1217);
+    animal(10, "CALF10", calfBorn, 2);
+    changeAnimal(10, [](ZTC10Record& c) { c.DAMCODE = "dam1"; });
+    std::vector<std::uint32_t> read;
+    Access::ZTC10().ClearBuffer();
+    Access::ZTC10().SetOrder(shared::keyIndex("C10:ANIMALNUMBERKEY"));
+    while (Access::ZTC10().TryNext() == 0) {
+        read.push_back(C10().ANIMALNUMBER);
+        if (C10().DAMCODE.blank()) continue;
+        const shared::DamAgeCorrection got = shared::damAgeCorrection(C10());
+        EXPECT_EQ(got.band, 2) << C10().ANIMALNUMBER;
+        C10().AVEBIRTHMASS = got.band;
+        ASSERT_EQ(Access::ZTC10().TryUpdate(), 0);
+    }
+    EXPECT_EQ(read, (std::vector<std::uint32_t>{1, 9, 10}));
+    EXPECT_EQ(animalOnDisk(9).AVEBIRTHMASS, 2);
+    EXPECT_EQ(animalOnDisk(10).AVEBIRTHMASS, 2);
+    EXPECT_EQ(animalOnDisk(1).AVEBIRTHMASS, 0);  // the dam untouched
 }
 
 // Held, a dam is read once: the second calf of the same dam, and a dam not
