@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "dictionary/Vlk01Access.h"
+#include "platform/storage/KeyedFile.h"
 #include "shared/DamAgeCorrection.h"
 #include "shared/Reposting.h"
 #include "shared/StraightWrite.h"
@@ -46,7 +47,10 @@ void repostWeighings(dict::ZTC10Record& animal, const rt::Decimal& correction) {
     weighings.ClearBuffer();
     weighing.ANIMALNUMBER = animalNumber;
     weighing.RECORDDATE = INT32_MIN;
-    if (weighings.SetOrderFromBuffer(byAnimal) == 0) {
+    // Reading is held to the animal's own weighings: read on from a position
+    // alone, each batch (of growing size) would also fetch the whole records
+    // of the animals after it, only to stop at the first of them.
+    if (weighings.SetOrderFromBuffer(byAnimal) == 0 && weighings.File()->setRange(byAnimal, 1) == 0) {
         while (weighings.TryNext() == 0 && weighing.ANIMALNUMBER == animalNumber) {
             if (weighing.MASS != 0) {
                 const rt::Decimal mass(weighing.MASS);

@@ -178,9 +178,10 @@ class RepostMass : public sharedtest::DataSetTest {
         B12().CORRECTIONFACTOR = rt::Decimal::fromText("2.5");
         ASSERT_EQ(Access::ZTB12().Insert(), 0);
     }
-    static void weighing(std::int32_t day, std::uint16_t mass, float score = 0, float height = 0) {
+    static void weighing(std::int32_t day, std::uint16_t mass, float score = 0, float height = 0,
+                         std::uint32_t animalNumber = 5) {
         Access::ZTM10().ClearBuffer();
-        M10().ANIMALNUMBER = 5;
+        M10().ANIMALNUMBER = animalNumber;
         M10().RECORDDATE = born + day;
         M10().MASS = mass;
         M10().CONDITIONSCORE = score;
@@ -262,6 +263,23 @@ TEST_F(RepostMass, AWeighingAddedBetweenOthersRewritesTheGainsAfterItFromTheAnim
     changeAnimal(5, [](ZTC10Record& c) { c.BIRTHMASS = 45; });  // every gain changes
     shared::repostMassOf(animalOnDisk(5));
     EXPECT_EQ(gains(), (std::vector<std::string>{"0.93 0.90", "0.64 0.35", "0.79 0.65"}));
+}
+
+// The animals numbered just before and after have weighings of their own:
+// only the animal's count, however many it has, and theirs keep their gains.
+TEST_F(RepostMass, OnlyTheAnimalsOwnWeighingsCount) {
+    weighing(100, 500, 0, 0, 4);
+    for (std::int32_t day = 100; day <= 700; day += 100)
+        weighing(day, static_cast<std::uint16_t>(35 + day / 2));
+    weighing(50, 500, 0, 0, 6);
+    weighing(60, 600, 0, 0, 6);
+    shared::FCREPOSTMASS(5);
+    EXPECT_EQ(gains(),
+              (std::vector<std::string>{"0.00 0.00", "0.53 0.50", "0.51 0.50", "0.51 0.50", "0.51 0.50",
+                                        "0.51 0.50", "0.50 0.50", "0.50 0.50", "0.00 0.00", "0.00 0.00"}));
+    EXPECT_EQ(animalOnDisk(5).LASTMASS, 385);
+    EXPECT_EQ(animalOnDisk(5).PREVIOUSMASS, 335);
+    EXPECT_EQ(animalOnDisk(5).LASTMASSDATE, born + 700);
 }
 
 TEST_F(RepostMass, AnUnknownAnimalChangesNothing) {
