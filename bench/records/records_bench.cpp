@@ -744,32 +744,34 @@ BENCHMARK(BM_GroupBreeding_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // ---- certifying cows in calf -----------------------------------------------------------
 
-// Cows still in the herd that calved, as the pregnancy check finds them.
-std::vector<std::string> cowsToCertify() {
-    std::vector<std::string> codes;
+// Cows still in the herd that calved, as the pregnancy check finds them: code and number.
+std::vector<std::pair<std::string, std::int64_t>> cowsToCertify() {
+    std::vector<std::pair<std::string, std::int64_t>> cows;
     auto* s = floorDb().sql(file::ZTC10,
-                            "SELECT \"ANIMALCODE\" FROM records WHERE \"SEX\" = 1 AND \"BREEDINGSTATUS\" <> 9 AND "
-                            "\"ANIMALCLASS\" < 100 AND \"ANIMALCODE\" <> '' AND \"LACTATIONNUMBER\" > 0 "
-                            "ORDER BY \"ANIMALNUMBER\" LIMIT ?1");
-    Floor::rows(s, [&](sqlite3_stmt* row) { codes.push_back(text(row, 0)); }, kCertified);
-    return codes;
+                            "SELECT \"ANIMALCODE\", \"ANIMALNUMBER\" FROM records WHERE \"SEX\" = 1 AND "
+                            "\"BREEDINGSTATUS\" <> 9 AND \"ANIMALCLASS\" < 100 AND \"ANIMALCODE\" <> '' AND "
+                            "\"LACTATIONNUMBER\" > 0 ORDER BY \"ANIMALNUMBER\" LIMIT ?1");
+    Floor::rows(s, [&](sqlite3_stmt* row) { cows.emplace_back(text(row, 0), number(row, 1)); }, kCertified);
+    return cows;
 }
 
 // "&Finished" on a queue of 500 cows found in calf three months (each cow
-// updated, a service dated back and the pregnancy check written). The queue
-// is typed in outside the measured time. Floor: the same reads and writes in
-// one all-or-nothing change over both files.
+// updated, a service dated back and the pregnancy check written, then the
+// queue cleared). The queue is typed in outside the measured time. Floor: the
+// same reads and writes in one all-or-nothing change over both files, the
+// queue read from and cleared out of the work list as the window does (it is
+// filled outside the measured time).
 void BM_CertifyCalfFinished(benchmark::State& state) {
     herd();
-    const std::vector<std::string> codes = cowsToCertify();
+    const auto cows = cowsToCertify();
     classlib::HeadlessHost host;
     for (auto _ : state) {
         state.PauseTiming();
         host.start([] { vlk05::CertifyCalf(0); });
         classlib::Window& w = host.window("Certify Animals");
         host.press(w, "?LOC:CICSTATUS");
-        for (const std::string& code : codes) {
-            host.type(w, "?LOC:ANIMALCODE", code);
+        for (const auto& cow : cows) {
+            host.type(w, "?LOC:ANIMALCODE", cow.first);
             host.type(w, "?LOC:MONTHSPREGNANT", "3");
             host.press(w, "?OK");
         }
@@ -777,18 +779,27 @@ void BM_CertifyCalfFinished(benchmark::State& state) {
         host.press(w, "?FINISHED");
         if (host.isOpen("Certify Animals")) state.SkipWithError("the queue was not written");
     }
-    state.counters["cows"] = static_cast<double>(codes.size());
+    state.counters["cows"] = static_cast<double>(cows.size());
 }
 BENCHMARK(BM_CertifyCalfFinished)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_CertifyCalfFinished_Floor(benchmark::State& state) {
     herd();
-    const std::vector<std::string> codes = cowsToCertify();
+    const auto cows = cowsToCertify();
     Floor& f = floorDb();
+    // The queue in the work list: the copy of the work file the set-up's thread made.
+    auto* queue = f.sql("ZtW50_T1",
+                        "INSERT INTO records (\"ANIMALNUMBER\", \"ANIMALCODE\", \"LACTATIONNUMBER\", "
+                        "\"BIRTHDATE\", \"BREDNUMBER\", \"MONTHPREGNANT\") VALUES (?1, ?2, ?3, ?4, 1, 30)");
+    auto* queued = f.sql("ZtW50_T1",
+                         "SELECT \"ANIMALNUMBER\", \"LACTATIONNUMBER\", \"BIRTHDATE\", \"BREDNUMBER\", "
+                         "\"DESCRIPTION\", \"MONTHPREGNANT\" FROM records ORDER BY rid");
+    auto* clear = f.sql("ZtW50_T1", "DELETE FROM records");
     auto* read = f.sql(file::ZTC10,
                        "SELECT rid, \"ANIMALNUMBER\", \"LACTATIONNUMBER\", \"LASTCALVINGDATE\", \"TYPEOFCYCLE\", "
-                       "\"LASTBREDSIRENUMBER\", \"LASTBREDNUMBER\" FROM records WHERE \"ANIMALCODE\" = ?1 "
-                       "COLLATE KVNOCASE AND \"ANIMALCODE\" <> ''");
+                       "\"LASTBREDSIRENUMBER\", \"LASTBREDNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1 "
+                       "AND \"ANIMALNUMBER\" <> 0");
+    auto* lactation = f.sql(file::ZTC10, "SELECT \"LACTATIONNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
     auto* cow = f.sql(file::ZTC10,
                       "UPDATE records SET \"LASTBREDDATE\" = ?2, \"CICDATE\" = ?3, \"EXPECTEDCALVINGDATE\" = ?4, "
                       "\"BREEDINGSTATUS\" = 1, \"EXPECTEDICP\" = ?5 WHERE rid = ?1");
@@ -798,9 +809,27 @@ void BM_CertifyCalfFinished_Floor(benchmark::State& state) {
                         "\"CICRESULT\", \"CERTIFIEDBYWHOM\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '')");
     const std::int64_t today = rt::today(), bred = today - 91;
     for (auto _ : state) {
+        state.PauseTiming();
+        sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
+        Floor::run(clear);  // what another floor left in the work list
+        for (const auto& c : cows) {
+            std::int64_t current = 0;
+            Floor::rows(lactation, [&](sqlite3_stmt* s) { current = number(s, 0); }, c.second);
+            Floor::run(queue, c.second, c.first, current, today);
+        }
+        sqlite3_exec(f.db("ZtW50_T1").db(), "COMMIT", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        struct Row {
+            std::int64_t number, lactation, date, inCalf, months;
+            std::string by;
+        };
+        std::vector<Row> rows;
+        Floor::rows(queued, [&](sqlite3_stmt* s) {
+            rows.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3), number(s, 5), text(s, 4)});
+        });
         f.exec(file::ZTC10, "BEGIN");
         f.exec(file::ZTA10, "BEGIN");
-        for (const std::string& code : codes) {
+        for (const Row& row : rows) {
             Floor::rows(
                 read,
                 [&](sqlite3_stmt* s) {
@@ -810,12 +839,13 @@ void BM_CertifyCalfFinished_Floor(benchmark::State& state) {
                                number(s, 6), "");
                     Floor::run(cycle, number(s, 1), number(s, 2), today, 0, 99, 0, 0, "Y");
                 },
-                code);
+                row.number);
         }
         f.exec(file::ZTA10, "COMMIT");
         f.exec(file::ZTC10, "COMMIT");
+        Floor::run(clear);
+        state.counters["cows"] = static_cast<double>(rows.size());
     }
-    state.counters["cows"] = static_cast<double>(codes.size());
 }
 BENCHMARK(BM_CertifyCalfFinished_Floor)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -850,8 +880,10 @@ std::int64_t weighingRows() {
 // weights and performance testing ticked, its first 2,000 rows given a new
 // mass in place (typed outside the measured time): per animal its summary,
 // its weighing, the phase record of its age and the re-posting of all its
-// weighings. Floor: the same reads and writes in one all-or-nothing change
-// over the three files.
+// weighings, then the work list cleared as the window closes. Floor: the
+// same reads and writes in one all-or-nothing change over the three files,
+// the list (filled outside the measured time) read from and cleared out of
+// the work file as the window does.
 void BM_EditAutoMassSave(benchmark::State& state) {
     herd();
     const int rows = static_cast<int>(std::min<std::int64_t>(kWeighed, weighingRows()));
@@ -903,10 +935,19 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
                       "SELECT \"PHASENUMBER\", \"YOUNGESTDAYSAGE\", \"OLDESTDAYSAGE\", \"MEASUREDAYS\" "
                       "FROM records ORDER BY \"PHASENUMBER\""),
                 [&](sqlite3_stmt* s) { phases.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3)}); });
+    // The list as the window fills it (outside the measured time): every
+    // animal of the group, the first rows given a mass.
     auto* listed = f.sql(file::ZTC10,
-                         "SELECT \"ANIMALNUMBER\" FROM records WHERE \"GROUPCODE\" = ?1 COLLATE KVNOCASE AND "
-                         "\"BREEDINGSTATUS\" <> 9 AND \"DATEOFBIRTH\" < ?2 "
-                         "ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid LIMIT ?3");
+                         "SELECT \"ANIMALNUMBER\", \"ANIMALCODE\" FROM records WHERE \"GROUPCODE\" = ?1 COLLATE "
+                         "KVNOCASE AND \"BREEDINGSTATUS\" <> 9 AND \"DATEOFBIRTH\" < ?2 "
+                         "ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* list = f.sql("ZtW50_T1",
+                       "INSERT INTO records (\"ANIMALNUMBER\", \"ANIMALCODE\", \"GROUPCODE\", \"MASS\") "
+                       "VALUES (?1, ?2, ?3, ?4)");
+    auto* work = f.sql("ZtW50_T1",
+                       "SELECT \"ANIMALNUMBER\", \"MASS\", \"GROUPCODE\" FROM records "
+                       "ORDER BY \"ANIMALCODE\" COLLATE KVNOCASE, rid");
+    auto* clear = f.sql("ZtW50_T1", "DELETE FROM records");
     auto* animal = f.sql(file::ZTC10,
                          "SELECT rid, \"DATEOFBIRTH\", \"SEX\", \"SIRENUMBER\", \"DAMCODE\", \"BIRTHMASS\" "
                          "FROM records WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
@@ -943,11 +984,28 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
     int turn = 0;
     for (auto _ : state) {
         ++turn;
-        std::vector<std::int64_t> numbers;
-        Floor::rows(listed, [&](sqlite3_stmt* s) { numbers.push_back(number(s, 0)); }, group, day, rows);
+        state.PauseTiming();
+        sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
+        Floor::run(clear);  // what another floor left in the work list
+        int at = 0;
+        Floor::rows(
+            listed,
+            [&](sqlite3_stmt* s) {
+                const std::int64_t mass = at < rows ? 700 + (at + turn) % 200 : 0;
+                Floor::run(list, number(s, 0), text(s, 1), group, mass);
+                ++at;
+            },
+            group, day);
+        sqlite3_exec(f.db("ZtW50_T1").db(), "COMMIT", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+        // The rows given a mass, in the list's order.
+        std::vector<std::pair<std::int64_t, std::int64_t>> numbers;
+        Floor::rows(work, [&](sqlite3_stmt* s) {
+            if (number(s, 1) != 0) numbers.emplace_back(number(s, 0), number(s, 1));
+        });
         for (int file : {file::ZTC10, file::ZTM10, file::ZTP10}) f.exec(file, "BEGIN");
         for (std::size_t row = 0; row < numbers.size(); ++row) {
-            const std::int64_t n = numbers[row], mass = 700 + (static_cast<int>(row) + turn) % 200;
+            const std::int64_t n = numbers[row].first, mass = numbers[row].second;
             std::int64_t rid = 0, born = 0, sex = 0, sire = 0, birthMass = 0;
             std::string damCode;
             Floor::rows(animal, [&](sqlite3_stmt* s) {
@@ -1019,6 +1077,7 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
             Floor::run(reposted, rid, last, previous, lastDate, lastScore, previousScore, height);
         }
         for (int file : {file::ZTP10, file::ZTM10, file::ZTC10}) f.exec(file, "COMMIT");
+        Floor::run(clear);  // the window's work list goes as it closes
         state.counters["rows"] = static_cast<double>(numbers.size());
     }
 }
