@@ -1103,8 +1103,10 @@ int KeyedFile::read(bool forward) {
                 cache_.erase(from, cache_.end());
             }
             // A write since the batch was read: whoever reads and rewrites
-            // record by record would otherwise read a full batch anew for each.
-            if (stamp != cacheStamp_) batch_ = 4;
+            // record by record would otherwise read a full batch anew for
+            // each, so the next batch is of the one record wanted (each
+            // batch after it four times the one before).
+            if (stamp != cacheStamp_) batch_ = 1;
             if (int rc = fetchBatch(forward)) return fail(rc);
             cacheStamp_ = stamp;
             cacheCondition_ = condition_;
