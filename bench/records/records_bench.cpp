@@ -145,6 +145,55 @@
 // collation. CertifyCalf's Finished likewise: 40% is the 500 cows' whole
 // records read by number.
 //
+// 18 December 2026, morning (Release; the machine shared with other helpers'
+// builds, load 9-22; CPU ms per run, system / floor; three full runs of the
+// bench, then the group weighing alone three times, median). The herd now
+// carries breeding groups, user marks, feeding statuses and breeding values.
+// "start" is the first full run of the morning, before this round's changes;
+// runs 1 and 2 have all of them but the batch of one record after a write,
+// run 3 all of them.
+//
+//   case                                  start         run 1         run 2         run 3         ratio 1-3
+//   StockRegister update, 50k animals     59.7 / 53.4   92.4 / 77.6   61.9 / 76.2   65.7 / 58.2   0.8-1.2
+//   AutoUpdateGroups, 50k animals         65.9 / 42.0   98.5 / 66.6   97.2 / 47.1   73.1 / 46.9   1.5-2.1
+//   ChangeBirthGroups, 2,533 animals      31.6 / 50.2   35.8 / 61.9   23.2 / 58.1   22.6 / 43.4   0.4-0.6
+//   WeighGroups fill, 2,285 rows          86.3 / 61.6   141 / 66.0    92.4 / 48.9   120 / 42.7    1.9-2.8
+//   PerformanceIndexes fill, 2,057 rows   249 / 126     138 / 86.0    152 / 91.4    138 / 81.4    1.6-1.7
+//   Paddock group shift, 2,000 animals    141 / 72.7    120 / 79.1    98.2 / 71.0   84.9 / 61.6   1.4-1.5
+//   GroupBreeding, 1,000 cows             69.4 / 35.3   89.5 / 46.9   97.2 / 36.2   57.7 / 29.2   1.9-2.7
+//   CertifyCalf "&Finished", 500 cows     43.1 / 16.7   64.1 / 35.5   64.2 / 28.7   40.8 / 22.4   1.8-2.2
+//   EditAutoMass "&Finished", 2,000 rows  253 / 99.7    316 / 102     303 / 139     261 / 91.0    2.2-3.1
+//   EditAutoMass alone, median of three   -             227 / 127     -             -             1.8
+//   CyclesGraphs counts, 50k animals      22.5 / 15.3   25.8 / 16.0   37.9 / 16.6   23.7 / 15.7   1.5-2.3
+//
+// The group weighing's save reads only the dam's birth date and breed (her
+// whole record, partly on overflow pages, was a third of the save) and
+// re-posts each animal's weighings reading only that animal's (read on from
+// a position, each batch also fetched the whole records of the animals after
+// it); a reader that rewrites record by record reads a batch of one record
+// after each write instead of four. The floors of CertifyCalf and of the
+// group weighing now also read their rows from the work list and clear it, as
+// the windows do ("start" is against the old floors, which did neither).
+// Within a full run the group weighing's save costs a fifth to a third more
+// than alone while its floor does not (not found why; the runs before it
+// regroup the herd: AutoUpdateGroups, ChangeBirthGroups, the paddock shift);
+// run to run the ratios swing by half under this load. What is left over the
+// floor, by profile: per row whole records read and written (about a hundred
+// columns of the animal, a part on overflow pages) where the floor touches
+// five, each write with its undo capture, and the multi-file commit's journal.
+//
+// The hubs' first pages this round (CPU ms, system / floor; tabs 1, 2, 4):
+//
+//   hub                       1k                 10k                100k
+//   Cycles                    1.36-1.54 / <0.1   1.83-2.32 / <0.4   2.42, 9.43, 12.9 / 0.06, 4.00, 11.8
+//   Calvings                  1.09-1.11 / <0.13  1.35-1.54 / <0.2   1.72, 8.12, 1.24 / 0.20, 5.82, 0.13
+//   MassRecordings            0.31-0.45 / 0.05   0.36-0.40 / 0.05   0.52-0.57 / 0.05-0.13
+//   OffCowEfficiency opened   5.20 / 0.03        6.23 / 0.12        16.5 / 8.60
+//
+// Within 5 ms and flat at 1k and 10k; at 100k the name and birth-group tabs
+// of the cow lists and OffCowEfficiency's page are the filtered walk over a
+// herd 88% departed, the floor's too (see above).
+//
 //   build/bench/records/bench_records
 #include <benchmark/benchmark.h>
 
