@@ -8,6 +8,7 @@
 #include "records/PhaseRecord.h"
 #include "shared/CorrectedMass.h"
 #include "shared/DamAgeCorrection.h"
+#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 #include "shared/TransactionError.h"
 
@@ -75,24 +76,39 @@ bool PostPhaseRecord(const PhaseWeighing& weighing, const PhaseList& phases) {
     record.FEEDSTATUS = weighing.feed;
     record.UNRELIABLE = weighing.unreliable;
 
-    dict::FileAccessClass& dams = dict::Access::ZTC10A();
-    dict::ZTC10ARecord& dam = dict::C10A();
-    static const int damByCode = shared::keyIndex("C10A:ANIMALCODEKEY");
-    dams.ClearBuffer();
-    dam.ANIMALCODE = animal.DAMCODE;
-    const bool damFound = !animal.DAMCODE.blank() && dams.TryFetch(damByCode) == 0;
+    // Only the four fields of the dam the record takes are read, in one
+    // statement that leaves every buffer alone: her whole record (a hundred
+    // fields, part of them on overflow pages) cost a group weighing's save
+    // more than the rest of the posting.
+    struct Dam {
+        std::uint32_t ANIMALNUMBER = 0;
+        std::int32_t DATEOFBIRTH = 0;
+        std::string BREEDCODE;
+        std::uint16_t LASTMASS = 0;
+    } dam;
+    bool damFound = false;
+    if (!animal.DAMCODE.blank()) {
+        dict::ZTC10Record range = animal;
+        range.ANIMALCODE = animal.DAMCODE;
+        shared::leanPass<dict::ZTC10Record>(
+            dict::Access::ZTC10(), "C10:ANIMALCODEKEY", range, 1,
+            {"C10:ANIMALNUMBER", "C10:DATEOFBIRTH", "C10:BREEDCODE", "C10:LASTMASS"},
+            [&](const dict::ZTC10Record& found) {
+                if (damFound) return;  // a unique key: one at most
+                damFound = true;
+                dam = {found.ANIMALNUMBER, found.DATEOFBIRTH, found.BREEDCODE.clipped(), found.LASTMASS};
+            });
+    }
     // A save that re-posts the calf's weighings next asks for the same dam.
     if (!animal.DAMCODE.blank())
-        shared::holdDam(animal.DAMCODE.clipped(), damFound, damFound ? dam.DATEOFBIRTH : 0,
-                        damFound ? dam.BREEDCODE.clipped() : std::string());
+        shared::holdDam(animal.DAMCODE.clipped(), damFound, dam.DATEOFBIRTH, dam.BREEDCODE);
     if (damFound && dam.DATEOFBIRTH != 0) {
         record.DAMNUMBER = dam.ANIMALNUMBER;
         record.BREEDCODE = dam.BREEDCODE;
         if (weighing.damRule == PhaseWeighing::DamRule::WhenDamKnown)
             record.DAMMASS = weighing.damMassGiven ? weighing.damMass : dam.LASTMASS;
         if (const auto months = shared::damAgeInMonths(animal.DATEOFBIRTH, dam.DATEOFBIRTH)) {
-            const shared::DamAgeCorrection band =
-                shared::damAgeBand(dam.BREEDCODE.clipped(), animal.SEX, *months);
+            const shared::DamAgeCorrection band = shared::damAgeBand(dam.BREEDCODE, animal.SEX, *months);
             if (band.band != 0) {
                 record.CORRECTIONFACTOR = band.factor;
                 record.MONTHAGE = band.band;
