@@ -170,14 +170,19 @@
 // whole record, partly on overflow pages, was a third of the save) and
 // re-posts each animal's weighings reading only that animal's (read on from
 // a position, each batch also fetched the whole records of the animals after
-// it); a reader that rewrites record by record reads a batch of one record
-// after each write instead of four. The floors of CertifyCalf and of the
+// it); the phase posting reads only the four fields of the dam it takes; a
+// reader that rewrites record by record reads a batch of one record after
+// each write instead of four. The floors of CertifyCalf and of the
 // group weighing now also read their rows from the work list and clear it, as
 // the windows do ("start" is against the old floors, which did neither).
 // Within a full run the group weighing's save costs a fifth to a third more
-// than alone while its floor does not (not found why; the runs before it
-// regroup the herd: AutoUpdateGroups, ChangeBirthGroups, the paddock shift);
-// run to run the ratios swing by half under this load. What is left over the
+// than alone while its floor does not: so it does after the WeighGroups and
+// PerformanceIndexes runs alone (after AutoUpdateGroups it does not), with
+// the same profile, every part slower; not found why. The save posts no phase
+// record in these runs (the posting never shows in its profile, the phase
+// file as the bench leaves it), so the posting's own reads are not measured
+// here. Run to run
+// the ratios swing by half under this load. What is left over the
 // floor, by profile: per row whole records read and written (about a hundred
 // columns of the animal, a part on overflow pages) where the floor touches
 // five, each write with its undo capture, and the multi-file commit's journal.
@@ -190,9 +195,10 @@
 //   MassRecordings            0.31-0.45 / 0.05   0.36-0.40 / 0.05   0.52-0.57 / 0.05-0.13
 //   OffCowEfficiency opened   5.20 / 0.03        6.23 / 0.12        16.5 / 8.60
 //
-// Within 5 ms and flat at 1k and 10k; at 100k the name and birth-group tabs
-// of the cow lists and OffCowEfficiency's page are the filtered walk over a
-// herd 88% departed, the floor's too (see above).
+// The hubs' pages within 5 ms and flat at 1k and 10k (OffCowEfficiency's
+// opening includes opening its files, about 5 ms); at 100k the name and
+// birth-group tabs of the cow lists and OffCowEfficiency's page are the
+// filtered walk over a herd 88% departed, the floor's too (see above).
 //
 //   build/bench/records/bench_records
 #include <benchmark/benchmark.h>
