@@ -178,10 +178,17 @@
 // Within a full run the group weighing's save costs a fifth to a third more
 // than alone while its floor does not: so it does after the WeighGroups and
 // PerformanceIndexes runs alone (after AutoUpdateGroups it does not), with
-// the same profile, every part slower; not found why. The save posts no phase
-// record in these runs (the posting never shows in its profile, the phase
-// file as the bench leaves it), so the posting's own reads are not measured
-// here. Run to run
+// the same profile, every part slower; not found why. In runs 1-3 the save
+// posted no phase record: no phase was on file. The herd now has the program
+// folder's shared codes seeded beside it, so the save posts the phase record
+// of each calf's age, the floor too. Run 4 (05:13, load 10-13, all changes,
+// codes seeded): StockRegister 90.5 / 77.0 (1.2), AutoUpdateGroups 101 / 62.0
+// (1.6), ChangeBirthGroups 38.4 / 59.4 (0.6), WeighGroups 123 / 65.6 (1.9),
+// PerformanceIndexes 201 / 92.1 (2.2), paddock shift 81.3 / 60.6 (1.3),
+// GroupBreeding 80.4 / 41.9 (1.9), CertifyCalf 62.5 / 31.2 (2.0), EditAutoMass
+// 466 / 155 (3.0; alone 416 / 121, 3.4), CyclesGraphs 40.5 / 22.9 (1.8): the
+// phase posting (per row the phase record read whole, added where missing,
+// rewritten) widens the group weighing's gap. Run to run
 // the ratios swing by half under this load. What is left over the
 // floor, by profile: per row whole records read and written (about a hundred
 // columns of the animal, a part on overflow pages) where the floor touches
@@ -224,6 +231,7 @@
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
 #include "bench/herd/SqliteFloor.h"
+#include "dictionary/SharedCodeSeeds.h"
 #include "dictionary/Vlk01.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/HeadlessHost.h"
@@ -261,6 +269,9 @@ struct Herd {
     int liveInGroup = 0;
     herd::HerdCopies copies{"records", herd::sharedHerd(kAnimals, kYears), scripted, [this] {
         names::W50 = (rt::currentFolder() / "ZtW50").string();
+        // The program folder's shared codes beside the herd: the group
+        // weighing's save posts the phase records of the ages they give.
+        dict::seedProgramFolder(rt::currentFolder());
         Access::ZTR10().Open();
         for (const StockClass& c : kClasses) {
             Access::ZTR10().ClearBuffer();
