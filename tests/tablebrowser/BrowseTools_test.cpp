@@ -436,8 +436,11 @@ TEST_F(BrowseToolsTest, InAfrikaansTheClassesOwnMessagesAreAfrikaans) {
          },
          "Ongeldige filter", "Foutiewe sintaksis in uitdrukking: onverwagte \")\" by posisie 11|C10:SEX = )"},
         {"a handheld table whose data source is missing",
-         [this] { browsers.at(dict::indexOf(*dict::findFile("PZ_AILMENT")))->BROWSE(); }, "Kan nie Blaai nie",
-         "Die tabel PZ_Ailment kan nie oopgemaak word nie:|Toegang geweier"},
+         [this] {
+             UnreachableTarvello source(folder_);
+             browsers.at(dict::indexOf(*dict::findFile("PZ_AILMENT")))->BROWSE();
+         },
+         "Kan nie Blaai nie", "Die tabel PZ_Ailment kan nie oopgemaak word nie:|Toegang geweier"},
         {"a replace of every match",
          [this] {
              windows.start([this] { animals().BROWSE(); });

@@ -405,6 +405,7 @@ TEST_F(BrowseWindowTest, InAfrikaansEachTablesWindowOpensTranslatedWithoutANotic
 }
 
 TEST_F(BrowseWindowTest, AHandheldTableWhoseDataSourceIsMissingIsSaidAndTheToolGoesOn) {
+    UnreachableTarvello source(folder_);
     windows.start([this] { browser("PZ_AILMENT").BROWSE(); });
     EXPECT_FALSE(windows.isOpen("PZ_Ailment"));
     ASSERT_EQ(1u, host.shown().size());

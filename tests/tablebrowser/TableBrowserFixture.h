@@ -3,7 +3,10 @@
 // and the headless host that runs the table browser's windows.
 #pragma once
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "dictionary/Vlk01.h"
@@ -16,8 +19,30 @@
 #include "shared/ProTaalClass.h"
 #include "tests/platform/login/ScriptedUi.h"
 #include "tests/support/DataSetFolderTest.h"
+#include "tests/support/OdbcSource.h"
 
 namespace tablebrowser {
+
+// The handheld recorder's data source "Tarvello" defined over a database
+// file that does not exist, for as long as this object lives. The driver
+// manager remembers a data source name it could not find for the rest of the
+// process, so a test of an unreachable source must not leave the name
+// undefined: the tests that come after it would not find theirs.
+class UnreachableTarvello {
+  public:
+    explicit UnreachableTarvello(const std::filesystem::path& folder) {
+        std::ofstream(folder / "odbc.ini")
+            << "[Tarvello]\nDriver=SQLite3\nDatabase=" << (folder / "missing.db").string() << "\nNoCreat=1\n";
+        setenv("ODBCSYSINI", testsupport::OdbcSource::driverFolder().c_str(), 1);
+        setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+    }
+    ~UnreachableTarvello() {
+        unsetenv("ODBCSYSINI");
+        unsetenv("ODBCINI");
+    }
+    UnreachableTarvello(const UnreachableTarvello&) = delete;
+    UnreachableTarvello& operator=(const UnreachableTarvello&) = delete;
+};
 
 // The windows opened while it lives are translated into Afrikaans from the
 // shipped texts (the fixture's tear-down sets English again).
