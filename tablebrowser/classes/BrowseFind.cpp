@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "platform/classlib/BrowseList.h"
-#include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
+#include "platform/classlib/ViewSource.h"
 #include "platform/runtime/ErrorClass.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/OdbcTable.h"
 #include "platform/storage/Transaction.h"
 #include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/FindReplace.h"
@@ -98,11 +99,11 @@ void BrowseFind::next(bool skip) {
     }
 }
 
-// The whole field takes the replacement, written through the view (the
-// table's relation manager and its rules).
+// The whole field takes the replacement, written through the view (a data
+// file's relation manager and its rules, or the data source's table).
 bool BrowseFind::replaceAt() {
-    classlib::ViewFile::setFieldText(view_.declaration().fields[static_cast<std::size_t>(declaredField_)],
-                                     buffer_, rt::clip(settings_->colreplacestring));
+    classlib::ViewFile::setFieldText(declaration_.fields[static_cast<std::size_t>(declaredField_)], buffer_,
+                                     rt::clip(settings_->colreplacestring));
     const int rc = view_.put();
     if (rc == 0) return true;
     if (!classlib::writeFailureShown(view_, rc, false))
@@ -114,13 +115,16 @@ void BrowseFind::replaceAll(const classlib::ViewRow& start) {
     column_ = 0;
     std::vector<storage::KeyedFile*> files;
     if (file_) files.push_back(file_);
-    const int begun = storage::logout(std::chrono::seconds(3), files);
+    const int begun = table_ ? table_->logout() : storage::logout(std::chrono::seconds(3), files);
     if (begun != storage::NoError && begun != storage::NotSupported) {
         rt::message(saidError(storage::errorText(begun)), said("Logout Error"), rt::Icon::Exclamation);
         return;
     }
     const bool inTransaction = begun == storage::NoError;
-    std::unordered_set<std::uint64_t> changed;  // a record moved on by its change is not changed twice
+    // A record moved on by its change is not changed twice. A row found by
+    // its values (a data source's table) is a new row once changed, so the
+    // changed row is remembered too.
+    std::unordered_set<std::uint64_t> changed, written;
     classlib::ViewRow from = start, last;
     bool inclusive = true, failed = false;
     while (!failed) {
@@ -129,7 +133,7 @@ void BrowseFind::replaceAll(const classlib::ViewRow& start) {
         inclusive = false;
         from = rows.back();
         for (const classlib::ViewRow& row : rows) {
-            if (changed.contains(row.position) ||
+            if (changed.contains(row.position) || written.contains(row.position) ||
                 !MatchFindValue(row.fields.at(static_cast<std::size_t>(viewField_)), *settings_))
                 continue;
             view_.load(row);
@@ -139,14 +143,21 @@ void BrowseFind::replaceAll(const classlib::ViewRow& start) {
             }
             changed.insert(row.position);
             last = view_.current();
+            written.insert(last.position);
         }
     }
     int committed = storage::NoError;
+    const auto rollback = [this] {
+        if (table_)
+            table_->rollback();
+        else
+            storage::rollback();
+    };
     if (failed) {
-        storage::rollback();
+        rollback();
     } else if (inTransaction) {
-        committed = storage::commit();
-        if (committed != storage::NoError) storage::rollback();
+        committed = table_ ? table_->commit() : storage::commit();
+        if (committed != storage::NoError) rollback();
     }
     if (failed || committed != storage::NoError) {
         if (committed != storage::NoError)

@@ -90,14 +90,13 @@ bool pictureFormats(std::string_view picture) {
 }
 
 // The Tools popup; the items of what this window does not do are shown
-// disabled: a data source's table has no keys to build and is not mass updated.
+// disabled: a data source's table has no keys to build.
 std::string toolsMenu(bool settings, bool dataFile) {
     const bool afrikaans = shared::GLO().LANGUAGENO == 2;
-    const std::string off = dataFile ? "" : "~";
     return std::string(afrikaans ? "Versteek kolomme|Herstel kolomwydtes|-|"
                                  : "Hide columns|Reset column width|-|") +
-           off + (afrikaans ? "Massa-opdatering - Basies|" : "Mass update - Basic|") + off +
-           (afrikaans ? "Massa-opdatering - Uitgebrei|-|" : "Mass update - Extended|-|") + off +
+           (afrikaans ? "Massa-opdatering - Basies|" : "Mass update - Basic|") +
+           (afrikaans ? "Massa-opdatering - Uitgebrei|-|" : "Mass update - Extended|-|") + (dataFile ? "" : "~") +
            (afrikaans ? "Bou sleutels|-|" : "Build keys|-|") + (settings ? "" : "~") +
            (afrikaans ? "Globale instellings" : "Global settings");
 }
@@ -260,10 +259,9 @@ class BrowseWindow : public classlib::WindowManager {
         // Ctrl+F asks what to find in the list's column, F3 finds the next match.
         window.addAlert(classlib::Key::ctrl('F'));
         window.addAlert(classlib::Key::F(3));
-        if (fileView_) {
-            finder_ = std::make_unique<BrowseFind>(*browse_, *fileView_, access.Buffer(), access.File());
-            finder_->allowChange = browser_.ALLOWCHANGE != 0;
-        }
+        finder_ = std::make_unique<BrowseFind>(*browse_, *view_, declaration(), access.Buffer(), access.File(),
+                                               access.Table());
+        finder_->allowChange = browser_.ALLOWCHANGE != 0;
         openFilterPanel();
     }
 
@@ -796,12 +794,14 @@ class BrowseWindow : public classlib::WindowManager {
     // The view's records changed in the chosen columns, basic or extended; the
     // list is read again afterwards.
     void massUpdate(std::uint8_t mode) {
-        if (!fileView_) return;
+        if (!view_) return;
         auto& access = dict::access(browser_.file());
         MassUpdateTable table;
-        table.view = fileView_;
+        table.view = view_.get();
+        table.declaration = &declaration();
         table.buffer = access.Buffer();
         table.file = access.File();
+        table.table = access.Table();
         table.form = &form_;
         for (Column& column : columns_)
             table.columns.push_back({column.header,
@@ -812,7 +812,9 @@ class BrowseWindow : public classlib::WindowManager {
         table.confirmSave = browser_.CONFIRMSAVE;
         table.cascadeUpdates = browser_.CASCADEUPDATES;
         table.recordsPerUpdate = browser_.RECORDSPERUPDATE;
-        table.numberOfRecords = access.File() ? access.File()->records() : 0;
+        table.numberOfRecords = access.File()    ? access.File()->records()
+                                : access.Table() ? access.Table()->records()
+                                                 : 0;
         table.font = shownFont();
         MassUpdate(table, mode);
         ApplyDisableColumns();  // hidden columns hidden in the form again

@@ -14,12 +14,14 @@
 namespace classlib {
 struct ViewRow;
 class BrowseList;
-class RelationManagerView;
+class ViewSource;
 class WindowManager;
 }  // namespace classlib
 namespace storage {
+struct FileDeclaration;
 class KeyedFile;
-}
+class OdbcTable;
+}  // namespace storage
 
 namespace tablebrowser {
 
@@ -49,11 +51,13 @@ bool AskFindSettings(ColumnSettings& settings, const FindColumn& column);
 // `declaredField` its field in the table's declaration.
 class BrowseFind {
   public:
-    // `buffer` is the table's record buffer, `file` its keyed file (the
-    // transaction of "All" is taken on it).
-    BrowseFind(classlib::BrowseList& list, classlib::RelationManagerView& view, unsigned char* buffer,
-               storage::KeyedFile* file)
-        : list_(list), view_(view), buffer_(buffer), file_(file) {}
+    // `declaration` is the table's, `buffer` its record buffer, and the
+    // transaction of "All" is taken on its keyed `file` or, for a data
+    // source's table, on `table`'s connection.
+    BrowseFind(classlib::BrowseList& list, classlib::ViewSource& view,
+               const storage::FileDeclaration& declaration, unsigned char* buffer, storage::KeyedFile* file,
+               storage::OdbcTable* table = nullptr)
+        : list_(list), view_(view), declaration_(declaration), buffer_(buffer), file_(file), table_(table) {}
 
     bool active() const { return column_ != 0; }
     int column() const { return column_; }
@@ -72,9 +76,11 @@ class BrowseFind {
     void replaceAll(const classlib::ViewRow& from);
 
     classlib::BrowseList& list_;
-    classlib::RelationManagerView& view_;
+    classlib::ViewSource& view_;
+    const storage::FileDeclaration& declaration_;
     unsigned char* buffer_;
     storage::KeyedFile* file_;
+    storage::OdbcTable* table_;
     int column_ = 0;
     int viewField_ = 0;
     int declaredField_ = 0;

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "platform/classlib/RelationManagerView.h"
 #include "platform/classlib/ViewFile.h"
+#include "platform/classlib/ViewSource.h"
 #include "platform/classlib/WindowEvents.h"
 #include "platform/classlib/WindowManager.h"
 #include "platform/classlib/WindowServices.h"
@@ -22,6 +22,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/KeyedFile.h"
+#include "platform/storage/OdbcTable.h"
 #include "platform/storage/Transaction.h"
 #include "tablebrowser/classes/ClassMessages.h"
 #include "tablebrowser/classes/PROFONTCLASS.h"
@@ -114,7 +115,8 @@ class ApplyUpdateWindow : public classlib::WindowManager {
         started_ = std::chrono::steady_clock::now();
         std::vector<storage::KeyedFile*> files;
         if (table_.file) files.push_back(table_.file);
-        const int rc = storage::logout(std::chrono::seconds(3), files);
+        const int rc =
+            table_.table ? table_.table->logout() : storage::logout(std::chrono::seconds(3), files);
         if (rc != storage::NoError && rc != storage::NotSupported) {
             rt::message(saidError(storage::errorText(rc)), said("Logout Error"), rt::Icon::Exclamation);
             notBegun_ = true;
@@ -130,8 +132,8 @@ class ApplyUpdateWindow : public classlib::WindowManager {
     void batch() {
         if (ended_) return;
         expr::BindScope scope;
-        expr::bindRecord(table_.view->declaration(), table_.buffer);
-        const auto& fields = table_.view->declaration().fields;
+        expr::bindRecord(*table_.declaration, table_.buffer);
+        const auto& fields = table_.declaration->fields;
         int done = 0;
         while (done < std::max(1, table_.recordsPerUpdate)) {
             if (pending_.empty()) {
@@ -146,7 +148,9 @@ class ApplyUpdateWindow : public classlib::WindowManager {
             }
             while (next_ < pending_.size() && done < table_.recordsPerUpdate) {
                 const classlib::ViewRow& row = pending_[next_++];
-                if (changed_.contains(row.position)) continue;  // moved on in the order by its own change
+                // Moved on in the order by its own change (a row found by its
+                // values, a data source's table's, is a new row once changed).
+                if (changed_.contains(row.position) || written_.contains(row.position)) continue;
                 table_.view->load(row);
                 bool usable = true;
                 std::vector<std::string> values;
@@ -172,6 +176,7 @@ class ApplyUpdateWindow : public classlib::WindowManager {
                     break;
                 }
                 changed_.insert(row.position);
+                written_.insert(table_.view->current().position);
                 ++done;
             }
             if (failed_) break;
@@ -197,9 +202,13 @@ class ApplyUpdateWindow : public classlib::WindowManager {
         reported_ = true;
         const bool completed = ended_ && !failed_;
         int committed = storage::NoError;
-        if (completed && inTransaction_) committed = storage::commit();
+        if (completed && inTransaction_)
+            committed = table_.table ? table_.table->commit() : storage::commit();
         if (inTransaction_ && (!completed || committed != storage::NoError)) {
-            storage::rollback();
+            if (table_.table)
+                table_.table->rollback();
+            else
+                storage::rollback();
             if (committed != storage::NoError)
                 rt::message(saidError(storage::errorText(committed)), said("Error PUT View"),
                             rt::Icon::Exclamation);
@@ -223,7 +232,7 @@ class ApplyUpdateWindow : public classlib::WindowManager {
     std::size_t next_ = 0;
     classlib::ViewRow from_;
     bool reading_ = false;
-    std::unordered_set<std::uint64_t> changed_;
+    std::unordered_set<std::uint64_t> changed_, written_;
     long skipped_ = 0;
     std::string firstError_;
     bool inTransaction_ = false, ended_ = false, failed_ = false, reported_ = false, notBegun_ = false;
@@ -339,7 +348,7 @@ class MassUpdateWindow : public classlib::WindowManager {
         form.CASCADEUPDATES = 0;
         if (form.EDIT(form.EDITFILEBUFFER, classlib::translateText(kProcedure, "Columns to change"), false) !=
             EditCancelled) {
-            const auto& fields = table_.view->declaration().fields;
+            const auto& fields = table_.declaration->fields;
             for (UpdateEntry& entry : entries_) {
                 const MassUpdateColumn& column = table_.columns[entry.FIELDNO];
                 entry.FIELDVALUE =
@@ -378,7 +387,7 @@ class MassUpdateWindow : public classlib::WindowManager {
         form.CONFIRMSAVE = 0;
         form.CASCADEUPDATES = 0;
         expr::BindScope scope;
-        expr::bindRecord(table_.view->declaration(), table_.buffer);
+        expr::bindRecord(*table_.declaration, table_.buffer);
         for (;;) {
             RecordQueue queue(kUpdateFields, 1112);
             for (const UpdateEntry& entry : entries_) {
@@ -457,7 +466,7 @@ class MassUpdateWindow : public classlib::WindowManager {
 }  // namespace
 
 void MassUpdate(MassUpdateTable& table, std::uint8_t mode) {
-    if (!table.view || !table.form) return;
+    if (!table.view || !table.declaration || !table.form) return;
     MassUpdateWindow window(table, mode == MassUpdateExtended ? MassUpdateExtended : MassUpdateBasic);
     window.Run();
 }

@@ -4,10 +4,11 @@
 // each record with that record in the buffer).
 //
 // The run ("Mass update") is all or nothing: every record is written through
-// the table's relation manager inside one transaction, so a write that the
-// rules or the file refuse, or a run stopped by closing its window, leaves
-// the table as it was. A record for which an expression fails is left out and
-// counted, the summary naming the first error.
+// the table's relation manager (a data source's table's straight over its
+// row) inside one transaction, so a write that the rules or the file refuse,
+// or a run stopped by closing its window, leaves the table as it was. A
+// record for which an expression fails is left out and counted, the summary
+// naming the first error.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +18,13 @@
 #include "platform/classlib/Window.h"
 
 namespace classlib {
-class RelationManagerView;
+class ViewSource;
 }
 namespace storage {
+struct FileDeclaration;
 class KeyedFile;
-}
+class OdbcTable;
+}  // namespace storage
 
 namespace tablebrowser {
 
@@ -40,11 +43,14 @@ struct MassUpdateColumn {
 };
 
 // What the mass update works on: the browse window's view, its table's
-// record buffer and file, its record form and options.
+// declaration, record buffer and file (or data source's table, whose
+// connection then holds the run's transaction), its record form and options.
 struct MassUpdateTable {
-    classlib::RelationManagerView* view = nullptr;
+    classlib::ViewSource* view = nullptr;
+    const storage::FileDeclaration* declaration = nullptr;
     unsigned char* buffer = nullptr;
     storage::KeyedFile* file = nullptr;
+    storage::OdbcTable* table = nullptr;
     PRORECORDEDITCLASS* form = nullptr;
     std::vector<MassUpdateColumn> columns;
     bool filtered = false;

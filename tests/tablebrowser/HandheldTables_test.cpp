@@ -1,6 +1,8 @@
 // The handheld recorder's tables in the browse window, over a private data
-// source: listed in their key's order, and a value changed in place or in the
-// record form written to the source as a value, whatever it holds.
+// source: listed in their key's order, and a value changed in place, in the
+// record form, by a replace or by a mass update written to the source as a
+// value, whatever it holds; a run the source refuses changes nothing.
+#include <algorithm>
 #include <memory>
 
 #include "dictionary/Records.h"
@@ -54,6 +56,47 @@ class HandheldTablesTest : public TableBrowserTest {
             if (rows[i][0] == name) return static_cast<int>(i + 1);
         ADD_FAILURE() << name;
         return 1;
+    }
+    int columnOf(classlib::Window& w, const std::string& heading) {
+        const auto& columns = w.control("?LIST").format.columns;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i].heading == heading) return static_cast<int>(i + 1);
+        ADD_FAILURE() << heading;
+        return 1;
+    }
+    // Replaces every value of a column from the first row on ("All").
+    void replaceAll(classlib::Window& w, const std::string& heading, const std::string& replacement) {
+        windows.pick(w, "?LIST", 1, columnOf(w, heading));
+        windows.press(w, "?FIND");
+        classlib::Window& finding = windows.window("Find and Replace");
+        windows.type(finding, "?THISFINDSTRING", "*");
+        windows.press(finding, "?THISFINDTYPE:3");
+        if (!windows.visible(finding, "?THISREPLACESTRING")) windows.press(finding, "?THISREPLACE");
+        windows.type(finding, "?THISREPLACESTRING", replacement);
+        host.answer("All");
+        windows.press(finding, "?FINDBUTTON");
+    }
+    // A basic mass update giving every row's column `heading` the value `value`.
+    void massUpdate(classlib::Window& w, const std::string& heading, const std::string& value) {
+        windows.answerPopup(3);
+        windows.press(w, "?TOOLSBUTTON");
+        classlib::Window& tags = windows.window("Select columns to update");
+        const auto tagged = windows.rows(tags, "?TAGQ");
+        for (std::size_t i = 0; i < tagged.size(); ++i)
+            if (tagged[i].back() == heading) {
+                windows.pick(tags, "?TAGQ", static_cast<int>(i + 1));
+                windows.press(tags, "?TAGSELECTBUTTON");
+            }
+        windows.press(tags, "?TAGOKBUTTON");
+        classlib::Window& update =
+            windows.window("Mass update Basic - Constant values checked against pictures");
+        classlib::Window& form = windows.window("Edit Columns to change");
+        windows.pick(form, "?LIST", formRow(form, heading));
+        windows.type(form, "?FIELDVALUE", value);
+        windows.press(form, "?OKBUTTON");
+        host.answer("Yes");
+        windows.press(update, "?UPDATEBUTTON");
+        windows.press(update, "?MASSCLOSEBUTTON");
     }
     using Rows = std::vector<std::string>;
 
@@ -117,6 +160,50 @@ TEST_F(HandheldTablesTest, AStartFilterNamesTheTablesFieldsAndInfoCountsItsRows)
     EXPECT_TRUE(counted);
     windows.close(info);
     EXPECT_TRUE(host.shown().empty()) << host.shown().front().box.text;
+    windows.close(w);
+}
+
+TEST_F(HandheldTablesTest, AReplaceOfAllRowsIsWrittenAsAValueAndARefusedOneChangesNothing) {
+    windows.start([this] { ailments().BROWSE(); });
+    classlib::Window& w = windows.window("PZ_Ailment");
+    EXPECT_TRUE(windows.enabled(w, "?FIND"));
+    replaceAll(w, "AilmentDesc", "O'Brien\" = 1");
+    ASSERT_FALSE(host.shown().empty());
+    EXPECT_EQ("Number of records changed: 3", host.shown().back().box.text);
+    EXPECT_EQ((Rows{"B2|O'Brien\" = 1|Drench", "A1|O'Brien\" = 1|Rest", "C3|O'Brien\" = 1|"}),
+              source->rows("PZ_Ailment"));
+    EXPECT_EQ("O'Brien\" = 1", windows.rows(w, "?LIST").at(0).at(1));
+
+    // One code for every row: the source refuses the second, and the first is undone.
+    source->exec("CREATE UNIQUE INDEX \"DZ_Ailment.PrimaryKey\" ON PZ_Ailment (AilmentCode);");
+    host.clear();
+    host.answer("OK");  // the code is the list's order: a warning first
+    replaceAll(w, "AilmentCode", "Z9");
+    ASSERT_FALSE(host.shown().empty());
+    EXPECT_EQ("No record was changed.", host.shown().back().box.text);
+    EXPECT_EQ((Rows{"B2|O'Brien\" = 1|Drench", "A1|O'Brien\" = 1|Rest", "C3|O'Brien\" = 1|"}),
+              source->rows("PZ_Ailment"));
+    windows.close(w);
+}
+
+TEST_F(HandheldTablesTest, AMassUpdateIsWrittenToEveryRowAsAValueAndARefusedOneChangesNothing) {
+    windows.start([this] { ailments().BROWSE("PZE:AILMENTCODE <> 'A1'"); });
+    classlib::Window& w = windows.window("PZ_Ailment");
+    massUpdate(w, "WhatTreatment", "x'); DROP TABLE PZ_Ailment; --");
+    ASSERT_FALSE(host.shown().empty());
+    EXPECT_EQ(0u, host.shown().back().box.text.find("Number of records updated: 2||"))
+        << host.shown().back().box.text;
+    EXPECT_EQ((Rows{"B2|Bloat|x'); DROP TABLE PZ_Ailment; --", "A1|Ail|Rest",
+                    "C3|Cough|x'); DROP TABLE PZ_Ailment; --"}),
+              source->rows("PZ_Ailment"));
+
+    source->exec("CREATE UNIQUE INDEX \"DZ_Ailment.PrimaryKey\" ON PZ_Ailment (AilmentCode);");
+    host.clear();
+    massUpdate(w, "AilmentCode", "Z9");
+    EXPECT_EQ("Number of records updated: 0||No record was changed.", host.shown().back().box.text);
+    EXPECT_EQ((Rows{"B2|Bloat|x'); DROP TABLE PZ_Ailment; --", "A1|Ail|Rest",
+                    "C3|Cough|x'); DROP TABLE PZ_Ailment; --"}),
+              source->rows("PZ_Ailment"));
     windows.close(w);
 }
 
