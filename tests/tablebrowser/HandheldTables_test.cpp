@@ -186,6 +186,18 @@ TEST_F(HandheldTablesTest, AReplaceOfAllRowsIsWrittenAsAValueAndARefusedOneChang
     windows.close(w);
 }
 
+TEST_F(HandheldTablesTest, ARowMovedOnInTheOrderByItsReplaceIsNotReplacedTwice) {
+    windows.start([this] { ailments().BROWSE(); });
+    classlib::Window& w = windows.window("PZ_Ailment");
+    windows.header(w, "?LIST", 2);  // in the order of the column replaced: each changed row goes to the end
+    host.answer("OK");
+    replaceAll(w, "AilmentDesc", "Zed");
+    ASSERT_FALSE(host.shown().empty());
+    EXPECT_EQ("Number of records changed: 3", host.shown().back().box.text);
+    EXPECT_EQ((Rows{"B2|Zed|Drench", "A1|Zed|Rest", "C3|Zed|"}), source->rows("PZ_Ailment"));
+    windows.close(w);
+}
+
 TEST_F(HandheldTablesTest, AMassUpdateIsWrittenToEveryRowAsAValueAndARefusedOneChangesNothing) {
     windows.start([this] { ailments().BROWSE("PZE:AILMENTCODE <> 'A1'"); });
     classlib::Window& w = windows.window("PZ_Ailment");
