@@ -51,6 +51,13 @@ class ConditionOf {
                 return compare(node, FieldCondition::Op::GreaterEqual, FieldCondition::Op::LessEqual);
             case Op::Name:
                 return truthOf(node);
+            case Op::Call:
+                return match(node, false);
+            case Op::Not: {
+                const expr::Node& operand = tree_.nodes[node.left];
+                if (operand.op == Op::Call) return match(operand, true);
+                return std::nullopt;
+            }
             default:
                 return std::nullopt;
         }
@@ -111,6 +118,30 @@ class ConditionOf {
         holds.text = std::string(tree_.literals[literal.index].textValue());
         if (!file_.comparable(holds)) return std::nullopt;
         return holds;
+    }
+
+    // MATCH(field, 'pattern') or MATCH(UPPER(field), 'pattern'), or its NOT.
+    std::optional<FieldCondition> match(const expr::Node& call, bool negated) const {
+        if (call.function != expr::Function::Match || call.count != 2) return std::nullopt;
+        const expr::Node* name = &tree_.nodes[tree_.arguments[call.first]];
+        const expr::Node& literal = tree_.nodes[tree_.arguments[call.first + 1]];
+        bool upper = false;
+        if (name->op == expr::Node::Op::Call && name->function == expr::Function::Upper && name->count == 1) {
+            upper = true;
+            name = &tree_.nodes[tree_.arguments[name->first]];
+        }
+        if (name->op != expr::Node::Op::Name || literal.op != expr::Node::Op::Literal) return std::nullopt;
+        const expr::Value& pattern = tree_.literals[literal.index];
+        if (!pattern.isText() && pattern.kind() != expr::Value::Kind::Integer) return std::nullopt;
+        FieldCondition fits;
+        fits.field = fieldNamed(tree_.names[name->index]);
+        if (fits.field < 0) return std::nullopt;
+        fits.op = negated ? FieldCondition::Op::NoMatch : FieldCondition::Op::Match;
+        fits.isText = true;
+        fits.upper = upper;
+        fits.text = pattern.toText();  // a number's text, as MATCH reads it
+        if (!file_.comparable(fits)) return std::nullopt;
+        return fits;
     }
 
     bool isWhole(const expr::Node& node, std::int64_t number) const {

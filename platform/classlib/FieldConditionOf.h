@@ -1,5 +1,6 @@
 // The part of a filter text that SQLite can test for a keyed file:
-// comparisons of one of the file's fields with a constant, joined by AND and
+// comparisons of one of the file's fields with a constant and MATCH of one
+// with a constant pattern (or its NOT), joined by AND and
 // OR. Whatever it leaves out only lets more records through (an AND keeps the
 // comparisons it can test, an OR only when it can test them all), so a reader
 // that hands SQLite this part still tests the whole text on what comes back.

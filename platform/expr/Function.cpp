@@ -7,6 +7,7 @@
 
 #include "platform/expr/NameKey.h"
 #include "platform/expr/Picture.h"
+#include "platform/runtime/MatchPattern.h"
 #include "platform/runtime/Text.h"
 
 namespace expr {
@@ -75,28 +76,7 @@ int compareValues(const Value& a, const Value& b) noexcept {
 }
 
 bool matchPattern(std::string_view text, std::string_view pattern) noexcept {
-    text = rt::clipView(text);
-    pattern = rt::clipView(pattern);
-    // Greedy with a return to the last "*": each "*" only ever moves forward,
-    // so the work is at most text length times pattern length.
-    std::size_t t = 0, p = 0;
-    std::size_t starPattern = std::string_view::npos, starText = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
-            ++t;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
-            starPattern = p++;
-            starText = t;
-        } else if (starPattern != std::string_view::npos) {
-            p = starPattern + 1;
-            t = ++starText;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
-    return p == pattern.size();
+    return rt::matchPattern(text, pattern);
 }
 
 Value callFunction(Function function, std::span<const Value> arguments) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/runtime/LogicalThread.h"
+#include "platform/runtime/MatchPattern.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
 #include "platform/storage/FolderLock.h"
@@ -85,6 +86,39 @@ void containsUpper(sqlite3_context* context, int, sqlite3_value** values) {
         found = i == needleLength;
     }
     sqlite3_result_int(context, found);
+}
+
+// kvmatch(value, pattern, width, upper): whether the value as a record of
+// that width shows it (a text in Windows-1252, cut to the width; a whole
+// number in plain decimal, the text an expression makes of it), upper-cased
+// when `upper` is not 0, fits the pattern (Windows-1252 bytes) by the very
+// matcher MATCH uses; 1 or 0.
+void matchesPattern(sqlite3_context* context, int, sqlite3_value** values) {
+    thread_local std::string converted;
+    std::string_view text;
+    if (sqlite3_value_type(values[0]) == SQLITE_INTEGER) {
+        converted = std::to_string(sqlite3_value_int64(values[0]));
+        text = converted;
+    } else {
+        const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+        text = std::string_view(raw ? raw : "", raw ? static_cast<std::size_t>(sqlite3_value_bytes(values[0])) : 0);
+        if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            converted = rt::fromUtf8(text);
+            text = converted;
+        }
+        const sqlite3_int64 width = sqlite3_value_int64(values[2]);
+        if (width >= 0 && text.size() > static_cast<std::size_t>(width))
+            text = text.substr(0, static_cast<std::size_t>(width));
+    }
+    thread_local std::string upper;
+    if (sqlite3_value_int(values[3])) {
+        upper = rt::upper(text);
+        text = upper;
+    }
+    const auto* pattern = static_cast<const char*>(sqlite3_value_blob(values[1]));
+    const std::string_view patternText(pattern ? pattern : "",
+                                       pattern ? static_cast<std::size_t>(sqlite3_value_bytes(values[1])) : 0);
+    sqlite3_result_int(context, rt::matchPattern(text, patternText) ? 1 : 0);
 }
 
 // Plain decimal texts ("-1234567890123456789.25", kept as text when too long
@@ -240,6 +274,8 @@ int Connection::openInto(Connection& c, const std::string& path, bool create, bo
     sqlite3_create_collation(c.db_, "KVDECIMAL", SQLITE_UTF8, nullptr, &compareDecimal);
     sqlite3_create_function_v2(c.db_, "kvcontains", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &containsUpper, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(c.db_, "kvmatch", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &matchesPattern, nullptr, nullptr, nullptr);
     sqlite3_busy_handler(c.db_, &Connection::busy, &c);
     // A thread's scratch file still rolls back through its journal; only the
     // syncs go, since a crash ends the thread that would read it. Its journal

@@ -896,8 +896,12 @@ bool KeyedFile::comparable(const FieldCondition& comparison) const {
         case FieldType::ULong:
         case FieldType::Date:
         case FieldType::Time:
+            if (comparison.op == FieldCondition::Op::Match || comparison.op == FieldCondition::Op::NoMatch)
+                return comparison.isText;
             return !comparison.isText && comparison.op != FieldCondition::Op::Contains;
         case FieldType::String:
+            if (comparison.op == FieldCondition::Op::Match || comparison.op == FieldCondition::Op::NoMatch)
+                return comparison.isText;
             // A constant ending in a blank could meet the record's padding, which the column does not hold.
             if (comparison.op == FieldCondition::Op::Contains)
                 return comparison.isText && !comparison.text.empty() && comparison.text.back() != ' ';
@@ -943,6 +947,12 @@ void KeyedFile::conditionSql(const FieldCondition& condition, std::string& sql, 
         sql += "kvcontains(" + c.name + ", ?" + std::to_string(parameter++) + ", " + std::to_string(c.width) + ")";
         return;
     }
+    if (condition.op == FieldCondition::Op::Match || condition.op == FieldCondition::Op::NoMatch) {
+        sql += std::string(condition.op == FieldCondition::Op::NoMatch ? "NOT " : "") + "kvmatch(" + c.name + ", ?" +
+               std::to_string(parameter++) + ", " + std::to_string(c.type == FieldType::String ? c.width : -1) +
+               ", " + (condition.upper ? "1" : "0") + ")";
+        return;
+    }
     // Byte for byte, whatever collation the column's keys use. The "+" keeps
     // the planner on the order's own index: searching another key's index
     // for the condition and sorting what it finds costs far more on a large
@@ -956,7 +966,8 @@ void KeyedFile::bindCondition(sqlite3_stmt* s, const FieldCondition& condition, 
         for (const FieldCondition& operand : condition.operands) bindCondition(s, operand, parameter);
         return;
     }
-    if (condition.op == FieldCondition::Op::Contains)
+    if (condition.op == FieldCondition::Op::Contains || condition.op == FieldCondition::Op::Match ||
+        condition.op == FieldCondition::Op::NoMatch)
         sqlite3_bind_blob(s, parameter++, condition.text.data(), static_cast<int>(condition.text.size()),
                           SQLITE_TRANSIENT);
     else if (condition.isText)

@@ -490,6 +490,93 @@ TEST_F(RealFile, ContainsHandedToTheFileFindsWhatInstringFinds) {
               storage::NotSupported);
 }
 
+// MATCH of a field with a constant pattern (and its NOT) goes to the file
+// as a condition of its own: the rows SQLite lets through are the rows the
+// expression picks when it walks every record, whatever the case mode,
+// padding, Windows-1252 letters or the number's sign.
+TEST_F(RealFile, MatchHandedToTheFileGivesTheWalkedRows) {
+    const std::tuple<const char*, const char*, int> records[] = {
+        {"1", "Bergvlei", 37},   {"2", "HOOGEBERG", 137},          {"3", "ho\xC3\xAB berg", -37},
+        {"4", " Red", 370},      {"5", "Red", 0},                  {"6", "50%_Dun*?", -370},
+        {"7", "O'Neil", 3700},   {"8", "Sandveld Roan Bontberg", 7}, {"11", "Bontbergie", -1},
+    };
+    for (const auto& [code, description, uses] : records) add(code, rt::fromUtf8(description), uses);
+    view->setOrder({{0, false}});
+    enum ToFile { None, Part, Whole };
+    const struct {
+        const char* filter;
+        ToFile toFile;
+    } cases[] = {
+        {"MATCH(C50:DESCRIPTION, '*berg')", Whole},
+        {"MATCH(C50:DESCRIPTION, '*BERG')", Whole},
+        {"MATCH(upper(C50:DESCRIPTION) , '*BERG')", Whole},  // the filter panel's no-case form
+        {"MATCH(UPPER(C50:DESCRIPTION), '*berg')", Whole},    // never in an upper-cased text
+        {"MATCH(upper(C50:DESCRIPTION), '*\xC3\x8B B*')", Whole},
+        {"MATCH(C50:DESCRIPTION, '*\xC3\xAB*')", Whole},
+        {"NOT MATCH(C50:DESCRIPTION, '*berg*')", Whole},
+        {"NOT MATCH(upper(C50:DESCRIPTION), 'B*')", Whole},
+        {"MATCH(C50:DESCRIPTION, 'Red')", Whole},
+        {"MATCH(C50:DESCRIPTION, 'Red   ')", Whole},  // trailing blanks of the pattern do not count
+        {"MATCH(C50:DESCRIPTION, ' R?d')", Whole},
+        {"MATCH(C50:DESCRIPTION, '?ed')", Whole},
+        {"MATCH(C50:DESCRIPTION, '*')", Whole},
+        {"MATCH(C50:DESCRIPTION, '')", Whole},
+        {"MATCH(C50:DESCRIPTION, 'O''*')", Whole},
+        {"MATCH(C50:DESCRIPTION, '*Roan Bontberg')", Whole},  // the last letters of a full record
+        {"MATCH(C50:COLOURCODE, '?')", Whole},
+        {"MATCH(C50:USES, '*37')", Whole},
+        {"MATCH(C50:USES, 37)", Whole},
+        {"MATCH(C50:USES, '-*')", Whole},
+        {"MATCH(C50:USES, '-37*')", Whole},
+        {"MATCH(C50:USES, '?7')", Whole},
+        {"NOT MATCH(C50:USES, '*7*')", Whole},
+        {"MATCH(C50:DESCRIPTION, '*berg') OR MATCH(C50:USES, '*37')", Whole},
+        {"MATCH(C50:DESCRIPTION, '*berg') AND Sub(C50:DESCRIPTION,1,1) = 'B'", Part},
+        // An OR with a term SQLite cannot test, a pattern that is no constant: the view tests them.
+        {"MATCH(C50:DESCRIPTION, '*berg') OR Sub(C50:DESCRIPTION,1,1) = 'R'", None},
+        {"MATCH(C50:DESCRIPTION, C50:COLOURCODE)", None},
+        {"MATCH(Sub(C50:DESCRIPTION,1,3), 'Red')", None},
+    };
+    std::vector<unsigned char> record(colourFile.recordLength);
+    expr::BindScope names;
+    expr::bindRecord(colourFile, record.data());
+    const auto readAll = [&](expr::Filter* filter) {
+        std::vector<std::string> out;
+        file->set(0);
+        while (file->next() == 0) {
+            std::memcpy(record.data(), file->record(), record.size());
+            if (!filter || filter->passes()) out.push_back(ViewFile::fieldText(colourFields[0], file->record()));
+        }
+        return out;
+    };
+    for (const auto& c : cases) {
+        const std::string filter = rt::fromUtf8(c.filter);
+        expr::Filter parsed(filter);
+        ASSERT_TRUE(parsed.expression().tree()) << c.filter;
+        const std::vector<std::string> walked = readAll(&parsed);
+        const std::optional<storage::FieldCondition> condition =
+            fieldConditionOf(*parsed.expression().tree(), *file);
+        EXPECT_EQ(condition.has_value(), c.toFile != None) << c.filter;
+        view->setFilterText(filter);
+        std::vector<std::string> shown = codes(view->read(nullptr, 20, true));
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> expected = walked;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected) << c.filter;
+        if (!condition) continue;
+        ASSERT_EQ(file->setCondition(std::make_shared<const storage::FieldCondition>(*condition)), 0) << c.filter;
+        const std::vector<std::string> found = readAll(c.toFile == Whole ? nullptr : &parsed);
+        file->setCondition(nullptr);
+        EXPECT_EQ(found, walked) << c.filter;
+    }
+    view->setFilterText("");
+    // A pattern is text; a real field is not tested by the file.
+    storage::FieldCondition number;
+    number.field = 2;
+    number.op = storage::FieldCondition::Op::Match;
+    EXPECT_EQ(file->setCondition(std::make_shared<const storage::FieldCondition>(number)), storage::NotSupported);
+}
+
 TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {
     for (auto [code, description] : {std::pair{"A1", "Red"}, {"A2", "Red"}, {"A3", "Dun"}, {"B1", "Red"}, {"B2", "Ash"}})
         add(code, description);
