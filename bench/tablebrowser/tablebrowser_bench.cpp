@@ -54,12 +54,28 @@
 // | Mass update basic, every animal (wall)        |           |           | 8,866 (10,232) | |                |
 // | Replace All, one column (wall)                |           |           | 8,247 (10,167) | |                |
 //
+// The first pages again at 05:43-05:45 UTC (load 13-21, CPU ms), once SQLite
+// tests a filter's MATCH itself (the 1 % filters read a hundred records per
+// row shown and tested each in C++ before; the rows above are from then):
+//
+// | case                                          | 1k        | 10k       | 100k      | x 1k | x floor (100k) |
+// |-----------------------------------------------|-----------|-----------|-----------|------|----------------|
+// | First page, browse key                        | 2.98      | 3.07      | 4.08      | 1.37 | 27             |
+// | Typed filter 50 %                             | 3.46      | 3.41      | 5.22      | 1.51 | 35             |
+// | Typed filter 10 %                             | 3.63      | 3.62      | 4.87      | 1.34 | 33             |
+// | Typed filter 1 %                              | 3.52      | 3.94      | 4.78      | 1.36 | 32             |
+// | Panel filter 50 %                             | 4.17      | 3.99      | 4.49      | 1.08 | 30             |
+// | Panel filter 10 %                             | 3.82      | 4.36      | 5.17      | 1.35 | 35             |
+// | Panel filter 1 %                              | 3.59      | 4.18      | 4.35      | 1.21 | 29             |
+// | Typed equality on the key's first component   | 3.48      | 3.31      | 4.70      | 1.35 | 32             |
+// | Floor: the same first page, driver alone      | 0.161     | 0.157     | 0.149     |      |                |
+//
 // The typed equality on the key's first component now seeks that part of the
 // key (it walked the rest of the file before: 15.5 ms at 100k under load, 8.07
 // quiet, against 2.96 at 1k); a second run of the first pages at 04:40 (load
-// 22) gave it 5.76 / 5.81 / 6.26, the browse key 5.67 / 5.03 / 6.83. The 1 %
-// filters read about a hundred records for each row they show (page / share),
-// so they stay above 5 ms; quiet, they measured 8-9 ms at every size (03:32).
+// 22) gave it 5.76 / 5.81 / 6.26, the browse key 5.67 / 5.03 / 6.83. Before
+// SQLite tested MATCH, the 1 % filters measured 8-9 ms quiet at every size
+// (03:32).
 // The no-key column's click at 100k is one iteration under load 22; quiet it
 // was 45.7 ms (build 52.4 against 37.8, 1.39x).
 #include <benchmark/benchmark.h>
