@@ -77,6 +77,7 @@ void PrintC10(std::string fromAnimal, std::string toAnimal) {
         // The rows carry no animal number, so this order gives them as they were written.
         classlib::RelationManagerView view(rows, {shared::fieldIndex("W50:ANIMALNUMBER")});
         view.setOrder({{0, false}});
+        view.setReadOnly(true);
         AnimalsFrame manager(layout, std::move(fromAnimal), std::move(toAnimal), header);
         frame = &manager;
         shared::DetailProcess process(view, manager, detail, [&count] { ++count; });

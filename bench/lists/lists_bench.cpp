@@ -113,6 +113,7 @@ BENCHMARK(BM_ListC10)->Iterations(2)->Unit(benchmark::kMillisecond);
 std::uint64_t readRowsAsPrintC10Does() {
     classlib::RelationManagerView view(dict::Relate::ZTW50(), {shared::fieldIndex("W50:ANIMALNUMBER")});
     view.setOrder({{0, false}});
+    view.setReadOnly(true);
     report::ViewProcess process(view);
     report::Report nothingPrinted;
     report::ReportManager manager;

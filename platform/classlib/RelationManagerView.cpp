@@ -19,6 +19,10 @@ RelationManagerView::RelationManagerView(RelationManager& relation, std::vector<
 
 void RelationManagerView::load(const ViewRow& row) {
     rows_->load(row);
+    if (readOnly_) {
+        std::memcpy(file_.Buffer(), file_.File()->record(), file_.RecordLength());
+        return;
+    }
     const std::vector<unsigned char> image(file_.File()->record(),
                                            file_.File()->record() + file_.RecordLength());
     if (!row.anchor.empty() && file_.TryReget(row.anchor) == level::Benign) relation_.Save();
@@ -45,6 +49,11 @@ int RelationManagerView::result(int rc) const {
     return code;
 }
 
+int RelationManagerView::refused() const {
+    rt::setError(storage::AccessDenied, std::string(storage::errorText(storage::AccessDenied)));
+    return storage::AccessDenied;
+}
+
 // The view's place of the record now in the buffer, so the list finds it again.
 void RelationManagerView::anchorBuffer() {
     ViewRow row = current();
@@ -66,6 +75,7 @@ void RelationManagerView::anchorBuffer() {
 }
 
 int RelationManagerView::add() {
+    if (readOnly_) return refused();
     lastAdd_ = true;
     const int rc = file_.TryInsert();
     if (rc == level::Benign) {
@@ -77,6 +87,7 @@ int RelationManagerView::add() {
 }
 
 int RelationManagerView::put() {
+    if (readOnly_) return refused();
     lastAdd_ = false;
     relation_.ReportWriteErrors = false;
     const int rc = relation_.Update(true);
@@ -86,6 +97,7 @@ int RelationManagerView::put() {
 }
 
 int RelationManagerView::remove() {
+    if (readOnly_) return refused();
     return result(relation_.Delete(false));
 }
 

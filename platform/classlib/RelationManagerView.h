@@ -41,6 +41,10 @@ class RelationManagerView : public ViewSource {
     // Loading makes the row the file's current record, with its linking
     // values kept (Save) for the update rules.
     void load(const ViewRow& row) override;
+    // A view only read (a report's rows) loads each row into the file's
+    // buffer without placing the file on it, which costs a second read of
+    // every record; its writes are refused, as the file stands on no row.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
     ViewRow current() const override;
     void clearBuffer() override;
     // Insert, update (with the rules, as from a form) and delete (without
@@ -52,12 +56,14 @@ class RelationManagerView : public ViewSource {
 
   private:
     int result(int rc) const;
+    int refused() const;
     void anchorBuffer();
 
     RelationManager& relation_;
     FileManager& file_;
     std::unique_ptr<ViewFile> rows_;
     bool lastAdd_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace classlib

@@ -448,3 +448,37 @@ TEST_F(RelationList, ARowChangedInAnOrderNoKeyGivesIsNotListedTwice) {
     EXPECT_EQ(codes(view.read(&written, 5, true, true)), std::vector<std::string>{"H2"});
     files.herdRelate.Close();
 }
+
+// A view only read (a report's rows) loads every row into the file's buffer
+// just as a list's view does, reading on from each; it stands the file on no
+// row, so whatever writes through it is refused and the file stays as it was.
+TEST_F(RelationList, AReadOnlyViewLoadsTheRowsAsAListsViewAndRefusesWrites) {
+    HerdFiles files(errors);
+    ASSERT_EQ(files.herdRelate.Open(), 0);
+    RelationManagerView placing(files.herdRelate, {0, 1}), reading(files.herdRelate, {0, 1});
+    reading.setReadOnly(true);
+    auto loadedRows = [&files](RelationManagerView& view) {
+        std::vector<std::string> out;
+        std::vector<ViewRow> page = view.read(nullptr, 1, true);
+        while (!page.empty()) {
+            std::memset(&files.herd, 'x', sizeof files.herd);
+            view.load(page.front());
+            out.emplace_back(reinterpret_cast<const char*>(&files.herd), sizeof files.herd);
+            const ViewRow last = page.front();
+            page = view.read(&last, 1, true);
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = loadedRows(placing);
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(loadedRows(reading), expected);
+
+    std::memcpy(files.herd.name, "Herd H2 changed     ", 20);
+    for (int (RelationManagerView::*write)() : {&RelationManagerView::put, &RelationManagerView::remove,
+                                                 &RelationManagerView::add}) {
+        EXPECT_EQ((reading.*write)(), storage::AccessDenied);
+        EXPECT_EQ(rt::errorCode(), storage::AccessDenied);
+    }
+    files.herdRelate.Close();
+    EXPECT_EQ(stored(herds, 1), (std::vector<std::string>{"Herd H1", "Herd H2"}));
+}
