@@ -30,11 +30,18 @@
 //   floor, 50,000 rows              wall 1.63 s (1.56-1.92)  CPU 1.31 s (1.30-1.55)
 //                                   reads ratio 1.6 (1.0-2.0), CPU 1.9 (1.45-2.05)
 //
-// Of the reads, about two thirds are ListC10's fill (1.9 s in one run: the
-// inserts into the work file, then the walk) and one third the report's
-// process (1.0 s), most of it the view's loading of each row, which reads the
-// row again by its position to place the file's relation manager on it. The
-// page layout and the page files are about a twentieth of the whole case; the
+//   reads with the report's view read-only (its rows not read again by position to place the file),
+//   same day, 05:47-05:48 UTC, a quieter machine (load 10, then 3-5), three runs of two:
+//   reads                           wall 1.51 s (1.47-1.51)  CPU 1.51 s (1.47-1.51)
+//   floor, 50,000 rows              wall 0.92 s (0.92-0.94)  CPU 0.88 s (0.875-0.89)
+//                                   reads ratio 1.61 (1.60-1.63), CPU 1.69 (1.68-1.71)
+//   the bench rebuilt with that view placing the file on each row, right after, load 3-4, two runs:
+//   reads 2.08-2.22 s against 1.02-1.05 s, ratio 1.97-2.18, CPU 2.20-2.39
+//
+// Of the reads, most is now ListC10's fill (the inserts into the work file,
+// each binding every column and kept for the transaction's undo, then the
+// walk); the report's process now reads each row once. The page layout and
+// the page files are about a twentieth of the whole case; the
 // rest of the whole case beside the reads is ListC10's emptying of the work
 // file at the end (a delete that keeps the undo of every row it deletes).
 //
