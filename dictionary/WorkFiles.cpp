@@ -44,6 +44,7 @@ struct Made {
     std::string base;  // the declared name it stands in for
     std::string name;  // its own name
     std::filesystem::path path;
+    pid_t owner = ::getpid();  // the process that made it
 };
 
 struct ThreadScratchFiles {
@@ -81,14 +82,17 @@ ThreadScratchFiles& threadState() {
     return slot.get();
 }
 
-// The process that made the kept copies: a forked child leaves them alone.
-pid_t spareOwner = 0;
-
+// Removes the kept copies this process made; a forked child leaves its
+// parent's alone and takes away its own.
 void removeSpares() {
-    if (::getpid() != spareOwner) return;
     Spares& s = spares();
     std::lock_guard lock(s.mutex);
-    removeCopies(s.kept);
+    const pid_t self = ::getpid();
+    std::erase_if(s.kept, [self](const Made& copy) {
+        if (copy.owner != self) return false;
+        removeCopy(copy.path);
+        return true;
+    });
 }
 
 void registerCleanup() {
@@ -99,7 +103,6 @@ void registerCleanup() {
         }});
         // A host that returns from main without ending the process's hooks
         // still takes the kept copies away.
-        spareOwner = ::getpid();
         std::atexit(removeSpares);
         return true;
     }();

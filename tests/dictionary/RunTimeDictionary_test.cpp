@@ -229,6 +229,18 @@ TEST(RunTimeDictionary, KeptCopiesGoWhenTheProgramEndsEvenWithoutItsEndHooks) {
             found += entry.path().filename().string().starts_with("ZtW50_T");
         return found;
     };
+    // This process keeps a copy of its own first, in a folder of its own.
+    const auto parents = folder / "parent";
+    std::filesystem::create_directories(parents);
+    dict::names::W50 = (parents / "ZtW50").string();
+    std::string parentsCopy;
+    rt::start([&parentsCopy] {
+        dict::Access::ZTW50().UseFile();
+        const storage::NameVariable& name = dict::declarationFor(dict::file::ZTW50).nameVariable;
+        parentsCopy = std::string(rt::clipView(std::string_view(name.bytes, name.width))) + ".tps";
+    });
+    rt::runUntilIdle();
+    ASSERT_TRUE(std::filesystem::exists(parentsCopy));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -242,7 +254,9 @@ TEST(RunTimeDictionary, KeptCopiesGoWhenTheProgramEndsEvenWithoutItsEndHooks) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(copies(), 0);
+    EXPECT_EQ(copies(), 0);                                 // the child took its own away
+    EXPECT_TRUE(std::filesystem::exists(parentsCopy));      // and left its parent's
+    dict::names::W50.clear();
     std::filesystem::remove_all(folder);
 }
 
