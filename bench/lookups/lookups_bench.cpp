@@ -17,9 +17,14 @@
 //   calves (half of each coloured for the run). 50k animals. Floor: the same
 //   UPDATEs in one transaction.
 // - ViewOneCalvings and ViewOneProgeny opened for the cow with the most
-//   calvings of the 50k herd: the calves' phase records copied into the work
-//   files and the first pages. Floor: the same reads and work-row inserts in
-//   one transaction and the same first pages.
+//   calvings of the 50k herd (of those, the one whose calves have the most
+//   phase records): the work rows built and the first pages. Floor, each
+//   window's own: the same reads (a calf's number by its code in the herd,
+//   and for the calvings also among the departed, with the departed phase
+//   records where there are no herd ones; for the progeny the sire's code,
+//   the phases' measure days and the averages, written on the cow only when
+//   they changed), the work rows in temporary tables with the keys the lists
+//   read in, in one transaction, and the same first pages with their joins.
 // - EditAilmentCoupling over 2,000 treatments: opened from the ailment list
 //   (the marks of the last OK reset), and its OK with 50 marked treatments.
 //   Floor: the same mark reset, and the same coupling checks and inserts, each
@@ -32,6 +37,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +83,11 @@ std::string physical(int file) {
     return std::string(declared.physicalName.empty() ? declared.managerLabel : declared.physicalName) + ".tps";
 }
 
+// The fields of a phase record the history windows copy into their work rows.
+constexpr const char* kPhaseColumns =
+    "ANIMALNUMBER, SIRENUMBER, PHASENUMBER, RECORDDATE, MASS, MASSDAYS, CORRECTEDMASS, CORRECTEDADG, CORRECTEDADA, "
+    "CORRECTIONFACTOR, PHASEINDEX, OFFICIALINDEX";
+
 // Plain SQLite over one folder: `main` is the animal file, every other file
 // attached under its label, so one transaction can span them.
 class Floor {
@@ -84,14 +95,21 @@ class Floor {
     explicit Floor(const std::filesystem::path& folder) {
         int error = 0;
         db_ = storage::Connection::openPrivate((folder / physical(file::ZTC10)).string(), error);
-        for (int f : {file::ZTC10S, file::ZTC15, file::ZTC16, file::ZTP10, file::ZTP11, file::ZKS40, file::ZTB10,
+        for (int f : {file::ZTC10S, file::ZTC15, file::ZTC16, file::ZTC90, file::ZTP10, file::ZTP11, file::ZKS40, file::ZTB10,
                       file::ZTB11, file::ZTB12, file::ZTB15, file::ZTB16, file::ZTB17, file::ZTB22, file::ZTR10,
                       file::ZTS10, file::ZTC50, file::ZTV10, file::ZTV11, file::ZTV12})
             if (f != file::ZTC10S && std::filesystem::exists(folder / physical(f)))
                 exec("ATTACH DATABASE '" + (folder / physical(f)).string() + "' AS " +
                      std::string(fileAt(f).declaration->label));
-        exec("CREATE TEMP TABLE w50 (CALVINGNUMBER INTEGER, ANIMALNUMBER INTEGER)");
-        exec("CREATE TEMP TABLE w51 AS SELECT * FROM ZTP10.records WHERE 0");
+        // The history windows' work rows: the fields they fill, with the keys
+        // their lists read in.
+        exec("CREATE TEMP TABLE w50 (CALVINGNUMBER INTEGER, ANIMALNUMBER INTEGER, LACTATIONNUMBER INTEGER, "
+             "ANIMALCODE TEXT, BREDNUMBER INTEGER, MASS INTEGER, BIRTHDATE INTEGER, SIRECODE TEXT, "
+             "EXPECTEDICP INTEGER)");
+        exec("CREATE INDEX temp.w50animal ON w50 (ANIMALNUMBER)");
+        exec("CREATE INDEX temp.w50calving ON w50 (CALVINGNUMBER)");
+        exec("CREATE TEMP TABLE w51 (" + std::string(kPhaseColumns) + ", AVEMASS INTEGER)");
+        exec("CREATE INDEX temp.w51animal ON w51 (ANIMALNUMBER, PHASENUMBER)");
     }
     void exec(const std::string& sql) {
         char* message = nullptr;
@@ -430,9 +448,17 @@ BENCHMARK(BM_ColourCodeChange_Floor)->Iterations(6)->Unit(benchmark::kMillisecon
 
 // ---- one cow's history --------------------------------------------------------------------
 
+// The cow with the most calvings, and of those the one whose calves have the
+// most phase records (herd and departed): about three a calf.
 std::int64_t cowWithMostCalvings() {
-    return floorOf(kWriteHerd).number(
-        "SELECT ANIMALNUMBER FROM ZTC15.records GROUP BY ANIMALNUMBER ORDER BY count(*) DESC, ANIMALNUMBER LIMIT 1");
+    static const std::int64_t cow = floorOf(kWriteHerd).number(
+        "SELECT c15.ANIMALNUMBER FROM ZTC15.records c15 JOIN ZTC16.records c16 USING (CALVINGNUMBER) "
+        "LEFT JOIN records a ON a.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE AND a.ANIMALCODE <> '' "
+        "GROUP BY c15.ANIMALNUMBER ORDER BY count(*) DESC, "
+        "sum((SELECT count(*) FROM ZTP10.records p WHERE p.ANIMALNUMBER = a.ANIMALNUMBER) + "
+        "(SELECT count(*) FROM ZTP11.records p WHERE p.ANIMALNUMBER = a.ANIMALNUMBER)) DESC, "
+        "c15.ANIMALNUMBER LIMIT 1");
+    return cow;
 }
 
 struct HistoryView {
@@ -461,54 +487,222 @@ void BM_CowHistoryOpen(benchmark::State& state) {
         state.ResumeTiming();
     }
     KillFileManagers();
-    state.counters["calvings"] = static_cast<double>(
-        floorOf(kWriteHerd).number("SELECT count(*) FROM ZTC15.records WHERE ANIMALNUMBER = " + std::to_string(cow)));
+    Floor& f = floorOf(kWriteHerd);
+    const std::string ofCow = " WHERE c15.ANIMALNUMBER = " + std::to_string(cow);
+    state.counters["calvings"] = static_cast<double>(f.number("SELECT count(*) FROM ZTC15.records c15" + ofCow));
+    state.counters["phases"] = static_cast<double>(f.number(
+        "SELECT count(*) FROM ZTC15.records c15 JOIN ZTC16.records c16 USING (CALVINGNUMBER) "
+        "JOIN records a ON a.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE AND a.ANIMALCODE <> '' "
+        "JOIN (SELECT ANIMALNUMBER FROM ZTP10.records UNION ALL SELECT ANIMALNUMBER FROM ZTP11.records) p "
+        "ON p.ANIMALNUMBER = a.ANIMALNUMBER" + ofCow));
 }
 
-void BM_CowHistoryOpen_Floor(benchmark::State& state) {
-    Floor& f = floorOf(kWriteHerd);
-    const std::int64_t cow = cowWithMostCalvings();
+// The floor of ViewOneCalvings: the cow's calves in calving and code order,
+// each calf's number by its code in the herd file, else among the departed;
+// its herd phase records, else its departed ones, copied into the work rows
+// with a row for each calf that had any; then the three lists' first pages:
+// the calvings with their sire's and donor's codes, the first calving's calves
+// and its calves' phase rows with the phase descriptions.
+void calvingsFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
     sqlite3_stmt* calves = f.sql(
-        "SELECT c15.CALVINGNUMBER, a.ANIMALNUMBER FROM ZTC15.records c15 "
-        "JOIN ZTC16.records c16 ON c16.CALVINGNUMBER = c15.CALVINGNUMBER "
-        "JOIN records a ON a.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE AND a.ANIMALCODE <> '' "
-        "WHERE c15.ANIMALNUMBER = ?1");
+        "SELECT c16.CALVINGNUMBER, coalesce("
+        "(SELECT ANIMALNUMBER FROM records a WHERE a.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE "
+        "AND a.ANIMALCODE <> ''), "
+        "(SELECT ANIMALNUMBER FROM ZTC90.records d WHERE d.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE LIMIT 1), 0) "
+        "FROM ZTC15.records c15 JOIN ZTC16.records c16 ON c16.CALVINGNUMBER = c15.CALVINGNUMBER "
+        "WHERE c15.ANIMALNUMBER = ?1 AND c16.CALFCODE <> '' "
+        "ORDER BY c15.ANIMALNUMBER, c15.LACTNUMBER, c16.CALVINGNUMBER, c16.CALFCODE COLLATE KVNOCASE");
     sqlite3_bind_int64(calves, 1, cow);
-    sqlite3_stmt* copy = f.sql("INSERT INTO w51 SELECT * FROM ZTP10.records WHERE ANIMALNUMBER = ?1");
-    sqlite3_stmt* work = f.sql("INSERT INTO w50 VALUES (?1, ?2)");
+    const std::string copy = std::string("INSERT INTO w51 (") + kPhaseColumns + ") SELECT " + kPhaseColumns;
+    sqlite3_stmt* herdPhases = f.sql(copy + " FROM ZTP10.records WHERE ANIMALNUMBER = ?1 ORDER BY PHASENUMBER");
+    sqlite3_stmt* departedPhases =
+        f.sql(copy + " FROM ZTP11.records WHERE ANIMALNUMBER = ?1 ORDER BY PHASENUMBER");
+    sqlite3_stmt* work = f.sql("INSERT INTO w50 (CALVINGNUMBER, ANIMALNUMBER) VALUES (?1, ?2)");
     sqlite3_stmt* calvings = f.sql(
-        "SELECT c.*, s.ANIMALCODE FROM ZTC15.records c "
+        "SELECT c.LACTNUMBER, c.CALVINGDATE, s.ANIMALCODE, c.NUMBEROFCALVES, c.INTERCALVINGPERIOD, "
+        "c.NUMBEROFSERVES, d.ANIMALCODE, c.CONDITIONSCORE, c.COWMASS, c.CONCEIVEDBY, c.BIRTHREMARKS, "
+        "c.BIRTHSTATUS, c.EASEOFCALVING, c.CALVINGNUMBER FROM ZTC15.records c "
         "LEFT JOIN records s ON s.ANIMALNUMBER = c.SIRENUMBER AND s.ANIMALNUMBER <> 0 "
+        "LEFT JOIN records d ON d.ANIMALNUMBER = c.DONATORNUMBER AND d.ANIMALNUMBER <> 0 "
         "WHERE c.ANIMALNUMBER = ?1 ORDER BY c.ANIMALNUMBER, c.LACTNUMBER LIMIT 12");
     sqlite3_bind_int64(calvings, 1, cow);
     sqlite3_stmt* firstCalves = f.sql(
-        "SELECT c16.* FROM ZTC16.records c16 WHERE c16.CALVINGNUMBER = (SELECT CALVINGNUMBER FROM ZTC15.records "
-        "WHERE ANIMALNUMBER = ?1 ORDER BY ANIMALNUMBER, LACTNUMBER LIMIT 1) LIMIT 12");
-    sqlite3_bind_int64(firstCalves, 1, cow);
+        "SELECT CALFCODE, SEX, YEARLETTER, SEQUENCENUMBER, BIRTHMASS FROM ZTC16.records WHERE CALVINGNUMBER = ?1 "
+        "ORDER BY CALVINGNUMBER, CALFCODE COLLATE KVNOCASE LIMIT 12");
     sqlite3_stmt* firstPhases = f.sql(
-        "SELECT w51.*, c.DESCRIPTION FROM w50 JOIN w51 ON w51.ANIMALNUMBER = w50.ANIMALNUMBER "
-        "LEFT JOIN ZKS40.records c ON c.PHASENUMBER = w51.PHASENUMBER LIMIT 12");
+        "SELECT c.DESCRIPTION, w51.MASS, w51.PHASEINDEX, w51.OFFICIALINDEX FROM w50 "
+        "JOIN w51 ON w51.ANIMALNUMBER = w50.ANIMALNUMBER LEFT JOIN ZKS40.records c ON c.PHASENUMBER = w51.PHASENUMBER "
+        "WHERE w50.CALVINGNUMBER = ?1 ORDER BY w50.CALVINGNUMBER, w50.rowid, w51.ANIMALNUMBER, w51.PHASENUMBER "
+        "LIMIT 12");
     for (auto _ : state) {
         f.exec("BEGIN");
-        f.exec("DELETE FROM w50");
-        f.exec("DELETE FROM w51");
         while (sqlite3_step(calves) == SQLITE_ROW) {
-            sqlite3_bind_int64(copy, 1, sqlite3_column_int64(calves, 1));
-            sqlite3_step(copy);
-            sqlite3_reset(copy);
+            const std::int64_t calf = sqlite3_column_int64(calves, 1);
+            if (calf == 0) continue;
+            int copied = 0;
+            for (sqlite3_stmt* phases : {herdPhases, departedPhases}) {
+                sqlite3_bind_int64(phases, 1, calf);
+                sqlite3_step(phases);
+                sqlite3_reset(phases);
+                if ((copied = sqlite3_changes(sqlite3_db_handle(phases))) != 0) break;
+            }
+            if (copied == 0) continue;
             sqlite3_bind_int64(work, 1, sqlite3_column_int64(calves, 0));
-            sqlite3_bind_int64(work, 2, sqlite3_column_int64(calves, 1));
+            sqlite3_bind_int64(work, 2, calf);
             sqlite3_step(work);
             sqlite3_reset(work);
         }
         sqlite3_reset(calves);
         f.exec("COMMIT");
-        benchmark::DoNotOptimize(Floor::rows(calvings) + Floor::rows(firstCalves) + Floor::rows(firstPhases));
+        std::int64_t firstCalving = 0;
+        int shown = 0;
+        while (sqlite3_step(calvings) == SQLITE_ROW)
+            if (shown++ == 0) firstCalving = sqlite3_column_int64(calvings, 13);
+        sqlite3_reset(calvings);
+        sqlite3_bind_int64(firstCalves, 1, firstCalving);
+        sqlite3_bind_int64(firstPhases, 1, firstCalving);
+        benchmark::DoNotOptimize(shown + Floor::rows(firstCalves) + Floor::rows(firstPhases));
+        state.PauseTiming();  // the window empties its work rows as it closes, outside the measure
+        state.counters["work rows"] = static_cast<double>(f.number("SELECT count(*) FROM w51"));
+        f.exec("DELETE FROM w50");
+        f.exec("DELETE FROM w51");
+        state.ResumeTiming();
     }
 }
 
+// The floor of ViewOneProgeny: the cow's calvings with their calves, each
+// calf's number by its code in the herd file and its sire's code, the cow's
+// average inter-calving period (each lactation above 1 once) and calf birth
+// mass; the herd phase records of each calf with their phase's measure days,
+// the corrected masses summed per phase; the work rows written with each
+// phase's average; the two averages written on the cow's record when they
+// changed; then the calves' first page with their departures and the first
+// calf's phase rows.
+void progenyFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
+    sqlite3_stmt* calves = f.sql(
+        "SELECT c15.CALVINGNUMBER, c15.LACTNUMBER, c15.CALVINGDATE, c15.INTERCALVINGPERIOD, "
+        "(SELECT ANIMALCODE FROM records s WHERE s.ANIMALNUMBER = c15.SIRENUMBER AND s.ANIMALNUMBER <> 0), "
+        "c16.CALFCODE, c16.SEX, c16.BIRTHMASS, "
+        "coalesce((SELECT ANIMALNUMBER FROM records a WHERE a.ANIMALCODE = c16.CALFCODE COLLATE KVNOCASE "
+        "AND a.ANIMALCODE <> ''), 0) "
+        "FROM ZTC15.records c15 LEFT JOIN ZTC16.records c16 ON c16.CALVINGNUMBER = c15.CALVINGNUMBER "
+        "WHERE c15.ANIMALNUMBER = ?1 "
+        "ORDER BY c15.ANIMALNUMBER, c15.LACTNUMBER, c16.CALVINGNUMBER, c16.CALFCODE COLLATE KVNOCASE");
+    sqlite3_bind_int64(calves, 1, cow);
+    sqlite3_stmt* phases = f.sql(std::string("SELECT ") + kPhaseColumns +
+                                 ", coalesce(k.MEASUREDAYS, 0) FROM ZTP10.records p "
+                                 "LEFT JOIN ZKS40.records k USING (PHASENUMBER) "
+                                 "WHERE p.ANIMALNUMBER = ?1 ORDER BY p.ANIMALNUMBER, p.PHASENUMBER");
+    sqlite3_stmt* phaseRow = f.sql(std::string("INSERT INTO w51 (") + kPhaseColumns +
+                                   ", AVEMASS) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    sqlite3_stmt* calfRow = f.sql(
+        "INSERT INTO w50 (CALVINGNUMBER, ANIMALNUMBER, LACTATIONNUMBER, ANIMALCODE, BREDNUMBER, MASS, BIRTHDATE, "
+        "SIRECODE, EXPECTEDICP) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    sqlite3_stmt* stored = f.sql("SELECT AVEICP, AVEBIRTHMASS FROM records WHERE ANIMALNUMBER = ?1 AND ANIMALNUMBER <> 0");
+    sqlite3_bind_int64(stored, 1, cow);
+    sqlite3_stmt* store = f.sql("UPDATE records SET AVEICP = ?2, AVEBIRTHMASS = ?3 WHERE ANIMALNUMBER = ?1 AND ANIMALNUMBER <> 0");
+    sqlite3_stmt* firstCalves = f.sql(
+        "SELECT w50.ANIMALNUMBER, LACTATIONNUMBER, w50.ANIMALCODE, BREDNUMBER, MASS, BIRTHDATE, SIRECODE, "
+        "EXPECTEDICP, d.LEFTHERDCODE, d.LEFTHERDDATE, d.CLIENTCODE, d.SOLDPRICE FROM w50 "
+        "LEFT JOIN ZTC90.records d ON d.ANIMALNUMBER = w50.ANIMALNUMBER ORDER BY w50.ANIMALNUMBER LIMIT 12");
+    sqlite3_stmt* firstPhases = f.sql(
+        "SELECT k.DESCRIPTION, RECORDDATE, MASS, MASSDAYS, PHASEINDEX, OFFICIALINDEX, AVEMASS, k.MEASUREDAYS "
+        "FROM w51 LEFT JOIN ZKS40.records k USING (PHASENUMBER) WHERE w51.ANIMALNUMBER = ?1 "
+        "ORDER BY w51.ANIMALNUMBER, w51.PHASENUMBER LIMIT 12");
+    struct Total {
+        std::uint64_t sum = 0, count = 0;
+    };
+    std::map<std::int64_t, Total> totals;
+    std::vector<std::array<std::int64_t, 12>> rows;
+    for (auto _ : state) {
+        totals.clear();
+        rows.clear();
+        std::uint64_t periods = 0, lactations = 0, masses = 0, weighed = 0;
+        std::int64_t lastLactation = -1;
+        f.exec("BEGIN");
+        while (sqlite3_step(calves) == SQLITE_ROW) {
+            const std::int64_t lactation = sqlite3_column_int64(calves, 1);
+            if (lactation != lastLactation && lactation > 1) {
+                periods += sqlite3_column_int64(calves, 3);
+                ++lactations;
+            }
+            lastLactation = lactation;
+            if (sqlite3_column_type(calves, 5) == SQLITE_NULL) continue;  // a calving without calves
+            const std::int64_t birthMass = sqlite3_column_int64(calves, 7), calf = sqlite3_column_int64(calves, 8);
+            if (birthMass != 0) masses += birthMass, ++weighed;
+            sqlite3_bind_int64(calfRow, 1, sqlite3_column_int64(calves, 0));
+            sqlite3_bind_int64(calfRow, 2, calf);
+            sqlite3_bind_int64(calfRow, 3, lactation);
+            sqlite3_bind_value(calfRow, 4, sqlite3_column_value(calves, 5));
+            sqlite3_bind_int64(calfRow, 5, sqlite3_column_int64(calves, 6));
+            sqlite3_bind_int64(calfRow, 6, birthMass);
+            sqlite3_bind_int64(calfRow, 7, sqlite3_column_int64(calves, 2));
+            sqlite3_bind_value(calfRow, 8, sqlite3_column_value(calves, 4));
+            sqlite3_bind_int64(calfRow, 9, sqlite3_column_int64(calves, 3));
+            sqlite3_step(calfRow);
+            sqlite3_reset(calfRow);
+            if (calf == 0) continue;
+            sqlite3_bind_int64(phases, 1, calf);
+            while (sqlite3_step(phases) == SQLITE_ROW) {
+                auto& row = rows.emplace_back();
+                for (int i = 0; i < 12; ++i) row[i] = sqlite3_column_int64(phases, i);
+                const std::int64_t mass = row[4], days = row[5], measure = sqlite3_column_int64(phases, 12);
+                if (mass == 0) continue;
+                const double corrected =
+                    days == 0 ? 0 : static_cast<double>(mass - birthMass) / static_cast<double>(days) * measure + birthMass;
+                Total& total = totals[row[2]];
+                total.sum += corrected < 0 ? 0 : static_cast<std::uint64_t>(corrected);
+                ++total.count;
+            }
+            sqlite3_reset(phases);
+        }
+        sqlite3_reset(calves);
+        for (const auto& row : rows) {
+            for (int i = 0; i < 12; ++i) sqlite3_bind_int64(phaseRow, i + 1, row[i]);
+            const auto total = totals.find(row[2]);
+            sqlite3_bind_int64(phaseRow, 13, total == totals.end() ? 0 : total->second.sum / total->second.count);
+            sqlite3_step(phaseRow);
+            sqlite3_reset(phaseRow);
+        }
+        f.exec("COMMIT");
+        if (sqlite3_step(stored) == SQLITE_ROW) {
+            const std::int64_t icp = lactations ? periods / lactations : sqlite3_column_int64(stored, 0);
+            const std::int64_t mass = weighed ? masses / weighed : sqlite3_column_int64(stored, 1);
+            if (icp != sqlite3_column_int64(stored, 0) || mass != sqlite3_column_int64(stored, 1)) {
+                sqlite3_reset(stored);
+                sqlite3_bind_int64(store, 1, cow);
+                sqlite3_bind_int64(store, 2, icp);
+                sqlite3_bind_int64(store, 3, mass);
+                sqlite3_step(store);
+                sqlite3_reset(store);
+            }
+        }
+        sqlite3_reset(stored);
+        std::int64_t firstCalf = 0;
+        int shown = 0;
+        while (sqlite3_step(firstCalves) == SQLITE_ROW)
+            if (shown++ == 0) firstCalf = sqlite3_column_int64(firstCalves, 0);
+        sqlite3_reset(firstCalves);
+        sqlite3_bind_int64(firstPhases, 1, firstCalf);
+        benchmark::DoNotOptimize(shown + Floor::rows(firstPhases));
+        state.PauseTiming();  // the window empties its work rows as it closes, outside the measure
+        state.counters["work rows"] = static_cast<double>(f.number("SELECT count(*) FROM w51"));
+        f.exec("DELETE FROM w50");
+        f.exec("DELETE FROM w51");
+        state.ResumeTiming();
+    }
+}
+
+void BM_CowHistoryOpen_Floor(benchmark::State& state) {
+    Floor& f = floorOf(kWriteHerd);
+    if (state.range(0) == 0)
+        calvingsFloor(state, f, cowWithMostCalvings());
+    else
+        progenyFloor(state, f, cowWithMostCalvings());
+}
+
 BENCHMARK(BM_CowHistoryOpen)->DenseRange(0, 1)->ArgName("view")->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CowHistoryOpen_Floor)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CowHistoryOpen_Floor)->DenseRange(0, 1)->ArgName("view")->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // ---- couplings ----------------------------------------------------------------------------
 
