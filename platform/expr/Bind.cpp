@@ -2,7 +2,6 @@
 #include "platform/expr/Bind.h"
 
 #include "platform/expr/BindingTable.h"
-#include "platform/expr/NameKey.h"
 
 namespace expr {
 
@@ -40,27 +39,7 @@ void bindProcedure(std::string_view name, Procedure procedure) {
 
 void bindRecord(std::string_view prefix, std::span<const storage::FieldDeclaration> fields,
                 const void* buffer) {
-    auto& table = threadBindings();
-    const auto* bytes = static_cast<const unsigned char*>(buffer);
-    for (const storage::FieldDeclaration& field : fields) {
-        if (!storage::inRecord(field) || storage::elementCount(field) != 1 || field.dims[0] != 0) continue;
-        const auto colon = field.label.find(':');
-        const std::string_view name =
-            colon == std::string_view::npos ? field.label : field.label.substr(colon + 1);
-        Binding binding;
-        binding.kind = Binding::Kind::Field;
-        binding.type = field.type;
-        binding.address = bytes + field.offset;
-        binding.size = field.size;
-        binding.places = field.places;
-        binding.owner = buffer;
-        std::string key;
-        key.reserve(prefix.size() + 1 + name.size());
-        for (char c : prefix) key += asciiUpper(c);
-        key += ':';
-        for (char c : name) key += asciiUpper(c);
-        table.bindKey(std::move(key), std::move(binding));
-    }
+    threadBindings().bindRecord(prefix, fields, buffer);
 }
 
 void bindRecord(const storage::FileDeclaration& file, const void* buffer) {

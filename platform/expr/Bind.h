@@ -84,7 +84,9 @@ void bindProcedure(std::string_view name, Procedure procedure);
 
 // Binds every field of a record buffer under prefix + ":" + the field's name
 // (its label without the label's own prefix). Array fields and fields outside
-// the record image (MEMO, BLOB) are not bound.
+// the record image (MEMO, BLOB) are not bound. The declared fields are read
+// when a name is first looked up: like the buffer, they must outlive the
+// binding.
 void bindRecord(std::string_view prefix, std::span<const storage::FieldDeclaration> fields,
                 const void* buffer);
 // The same under the file's own prefix.

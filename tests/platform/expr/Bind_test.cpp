@@ -155,6 +155,40 @@ TEST_F(BindTest, UnbindingARecordTakesItsFieldsFromEveryScope) {
     pushBind();  // for the fixture's TearDown
 }
 
+// A record's fields and names bound one by one stand in one order: the later
+// binding wins, however each was made, and unbinding one name of a record
+// leaves its other fields bound.
+TEST_F(BindTest, RecordFieldsAndSingleNamesShadowInTheOrderBound) {
+    AnimalRecord record, inner;
+    record.sex = 1;
+    record.animalClass = 5;
+    inner.sex = 3;
+    std::uint8_t before = 7, after = 9;
+    expr::bind("T10:Sex", before);
+    Expression sex("T10:SEX");
+    EXPECT_EQ(sex.evaluate().text(), "7");
+    bindRecord(test::kAnimalFile, &record);
+    EXPECT_EQ(sex.evaluate().text(), "1");
+    expr::bind("t10:sex", after);
+    EXPECT_EQ(sex.evaluate().text(), "9");
+    {
+        BindScope scope;
+        bindRecord(test::kAnimalFile, &inner);
+        EXPECT_EQ(sex.evaluate().text(), "3");
+    }
+    const char* const unbinding[] = {"9", "1", "7"};  // what each unbind leaves
+    for (const char* left : unbinding) {
+        EXPECT_EQ(sex.evaluate().text(), left);
+        EXPECT_TRUE(unbind("T10:Sex"));
+    }
+    EXPECT_EQ(sex.evaluate().error.code, UnknownName);
+    EXPECT_FALSE(unbind("T10:Sex"));
+    EXPECT_EQ(evaluateText("T10:AnimalClass"), "5");
+    EXPECT_EQ(evaluate("T10:LineCodes").error.code, UnknownName);  // an array has no name of its own
+    unbindRecord(&record);
+    EXPECT_EQ(evaluate("T10:AnimalClass").error.code, UnknownName);
+}
+
 TEST_F(BindTest, AnExpressionFollowsBindingsMadeAfterItWasParsed) {
     Expression expression("Loc:Late * 2");
     EXPECT_EQ(expression.check().code, UnknownName);
