@@ -26,8 +26,14 @@ std::filesystem::path lookUpPath(const std::string& name) {
         if (c == '\\') c = '/';
     std::filesystem::path given(rt::toUtf8(text));
     std::filesystem::path base = given.is_absolute() ? std::filesystem::path("/") : rt::currentFolder();
-    std::filesystem::path result = base;
     std::error_code error;
+    // Mostly the name is spelled as on disk: one look at the whole path
+    // finds it without a look at each of its folders in turn.
+    std::filesystem::path asGiven = base;
+    for (const auto& part : given.relative_path())
+        if (!part.empty() && part != ".") asGiven /= part;
+    if (std::filesystem::exists(asGiven, error)) return asGiven.lexically_normal();
+    std::filesystem::path result = base;
     for (const auto& part : given.relative_path()) {
         const std::string wanted = part.string();
         if (wanted.empty() || wanted == ".") continue;

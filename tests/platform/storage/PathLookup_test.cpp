@@ -1,10 +1,12 @@
-// Names of data files with a drive letter open the file in the drive's folder.
+// Names of data files: found without regard to case, spelled as on disk, and
+// with a drive letter in the drive's folder.
 #include "platform/storage/PathLookup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Path.h"
@@ -23,6 +25,34 @@ TEST(PathLookup, ADriveLetterStandsForItsFolderOrForNoFile) {
     rt::setDriveFolder('C', "");
     EXPECT_TRUE(storage::lookUpPath("c:\\scale\\read.dat").empty());
     EXPECT_EQ(storage::lookUpPath("scale\\read.dat"), root / "scale" / "read.dat");
+    rt::setCurrentFolder(previous);
+    fs::remove_all(root);
+}
+
+// Whether the name is found as given in one look or folder by folder, the
+// path is the same: each existing part spelled as on disk.
+TEST(PathLookup, ANameIsSpelledAsOnDiskWhetherGivenSoOrNot) {
+    const fs::path root = fs::temp_directory_path() / ("kovantra-spelling-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Data" / "Sub");
+    for (const char* file : {"ZtC10.tps", "ztc15.tps", "ZTC15.tps"}) std::ofstream(root / "Data" / file);
+    const fs::path previous = rt::currentFolder();
+    rt::setCurrentFolder(root);
+    const struct {
+        const char* name;
+        fs::path found;
+    } cases[] = {
+        {"Data\\ZtC10.tps", root / "Data" / "ZtC10.tps"},
+        {"DATA/ztc10.TPS", root / "Data" / "ZtC10.tps"},
+        {"./Data/./ZtC10.tps", root / "Data" / "ZtC10.tps"},
+        {"Data/Sub/../ZtC10.tps", root / "Data" / "ZtC10.tps"},
+        {"data/", root / "Data"},
+        {"Data/", root / "Data"},
+        {"Data/ZTC15.tps", root / "Data" / "ZTC15.tps"},  // the spelling given, when two are there
+        {"data/NewFile.tps", root / "Data" / "NewFile.tps"},
+        {"Other/NewFile.tps", root / "Other" / "NewFile.tps"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(storage::lookUpPath(c.name), c.found) << c.name;
+    EXPECT_EQ(storage::lookUpPath((root / "data" / "ztc10.tps").string()), root / "Data" / "ZtC10.tps");
     rt::setCurrentFolder(previous);
     fs::remove_all(root);
 }
