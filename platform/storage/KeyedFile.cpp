@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <tuple>
 
 #include "platform/runtime/Text.h"
 #include "platform/storage/Connection.h"
@@ -220,19 +221,23 @@ struct DeclarationCopy {
 
 // Each declaration's checked layout, built once per process for each table
 // it is opened as instead of once per logical thread that opens it. A layout
-// never changes once built, so every open shares it.
+// never changes once built, so every open shares it. It is known by the
+// declared fields and keys it was built from, not by the declaration that
+// holds them: a thread's copy of a work file is another declaration (under
+// its own name) over the same fields and keys, made anew by each thread.
 struct BuiltLayout {
     DeclarationCopy declaration;
     std::string problem;
     std::shared_ptr<const RecordLayout> layout;
 };
+using LayoutKey = std::tuple<const FieldDeclaration*, const KeyDeclaration*, std::string>;
 std::mutex layoutsMutex;
-std::map<std::pair<const FileDeclaration*, std::string>, BuiltLayout> builtLayouts;
+std::map<LayoutKey, BuiltLayout> builtLayouts;
 
 std::shared_ptr<const RecordLayout> sharedLayout(const FileDeclaration& declaration, const std::string& table,
                                                  std::string& problem) {
     std::lock_guard lock(layoutsMutex);
-    auto key = std::pair{&declaration, table};
+    LayoutKey key{declaration.fields.data(), declaration.keys.data(), table};
     if (const auto found = builtLayouts.find(key);
         found != builtLayouts.end() && found->second.declaration.sameAs(declaration)) {
         problem = found->second.problem;

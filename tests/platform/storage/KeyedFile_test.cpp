@@ -500,6 +500,18 @@ TEST_F(KeyedFileTest, ADeclarationChangedInPlaceOpensAsItNowDeclares) {
     EXPECT_EQ(opens(), storage::KeysNeedRebuild);
     keys[2].flags = kf::noCase;
     EXPECT_EQ(opens(), 0);
+
+    // Another declaration over the same fields, as a thread's copy of a work
+    // file is, opens as what it declares: with the same keys as the first,
+    // with fewer keys as a file whose keys need building.
+    std::vector<storage::FileDeclaration> others(2, declaration);
+    others[1].keys = std::span<const KeyDeclaration>(keys, std::size(keys) - 1);
+    const int expected[] = {0, storage::KeysNeedRebuild};
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        KeyedFile f(others[i]);
+        EXPECT_EQ(f.open(), expected[i]) << i;
+    }
+    EXPECT_EQ(opens(), 0);
 }
 
 // A connection a logical thread let go of serves the next thread that opens
