@@ -1225,7 +1225,10 @@ int KeyedFile::get(int key) {
         for (std::size_t j = 0; j < k.terms.size(); ++j)
             sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
         if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
-        return sql + " ORDER BY rid LIMIT 1";
+        // Of equal keys the first added; a unique key has one record at most,
+        // which the planner does not know of a collated or partial index and
+        // would sort.
+        return sql + (k.unique ? " LIMIT 1" : " ORDER BY rid LIMIT 1");
     });
     if (!s) return fail(InvalidStructure);
     int index = 1;
