@@ -23,7 +23,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -81,10 +83,73 @@ const CodeStep kCodeSteps[] = {
 // The files step 12 writes, in one transaction.
 const int kAnimalFiles[] = {file::ZTC10, file::ZTA10, file::ZTP10, file::ZTC11,
                             file::ZTC13, file::ZTC15, file::ZTC16, file::ZTV20};
+// The files of an animal's own dependent records.
+const int kAnimalDependents[] = {file::ZTA10, file::ZTP10, file::ZTC11,
+                                 file::ZTC13, file::ZTC15, file::ZTV20};
 
 std::string errorLine(std::string_view what, const rt::FixedString<14>& code, storage::KeyedFile& to) {
     return std::string(what) + std::string(code.view()) + say("|Error ", "|Fout ") + std::string(to.errorText());
 }
+
+// The FROM records of one dependent file, read once in the order of a key
+// that starts with their owner's number (an animal's or a calving's) and
+// handed out owner by owner as the merge asks for them. The owners come in
+// animal-code order, which need not follow their numbers, so the records the
+// walk passes of an owner still to come are kept until it comes; those of a
+// number no owner has are passed over. Each owner gets exactly the records
+// a read of the key's range at its number would give, in the same order.
+class OwnerWalk {
+  public:
+    // `expected`: how many times at most each owner's number will be asked
+    // for; without it every record passed is kept to the end.
+    void start(storage::KeyedFile& file, int key, std::size_t numberOffset,
+               std::optional<std::unordered_map<std::uint32_t, int>> expected) {
+        file_ = &file;
+        numberOffset_ = numberOffset;
+        expected_ = std::move(expected);
+        kept_.clear();
+        ended_ = held_ = false;
+        file.set(key);
+    }
+
+    // The records of `owner`, one image after another.
+    const std::vector<unsigned char>& recordsOf(std::uint32_t owner) {
+        const std::uint32_t length = file_->recordLength();
+        while (!ended_) {
+            // A read that fails ends the walk as the end of the file would.
+            if (!held_ && file_->next() != storage::NoError) {
+                ended_ = true;
+                break;
+            }
+            held_ = true;
+            std::uint32_t number = 0;
+            std::memcpy(&number, file_->record() + numberOffset_, sizeof number);
+            if (number > owner) break;
+            if (!expected_ || expected_->count(number) != 0)
+                kept_[number].insert(kept_[number].end(), file_->record(), file_->record() + length);
+            held_ = false;
+        }
+        const auto found = kept_.find(owner);
+        return found == kept_.end() ? none_ : found->second;
+    }
+
+    // `owner` has been handled once more (its records copied, or passed over).
+    void done(std::uint32_t owner) {
+        if (!expected_) return;
+        const auto found = expected_->find(owner);
+        if (found == expected_->end() || --found->second > 0) return;
+        expected_->erase(found);
+        kept_.erase(owner);
+    }
+
+  private:
+    storage::KeyedFile* file_ = nullptr;
+    std::size_t numberOffset_ = 0;
+    std::optional<std::unordered_map<std::uint32_t, int>> expected_;
+    std::unordered_map<std::uint32_t, std::vector<unsigned char>> kept_;
+    const std::vector<unsigned char> none_;
+    bool ended_ = false, held_ = false;  // held_: the file's buffer holds a record not yet placed
+};
 
 class MergeDataWindow : public classlib::WindowManager {
   public:
@@ -220,7 +285,50 @@ class MergeDataWindow : public classlib::WindowManager {
         stepStarted_ = true;
         window.setProgress(file_, 0);
         if (step_ <= 11) return begin({f});
+        startWalks();
         return begin(std::vector<int>(std::begin(kAnimalFiles), std::end(kAnimalFiles)));
+    }
+
+    // Step 12 reads each dependent FROM file once, in the order of the key
+    // that starts with its owner's number. What each walk keeps for later is
+    // limited to the numbers of the FROM animals, and of their calvings.
+    void startWalks() {
+        using Counts = std::unordered_map<std::uint32_t, int>;
+        const auto field = [](const char* label) { return dict::findField(label)->index; };
+        // How many FROM animals have each number, and how many times each
+        // FROM calving is reached through them. Should a count fail, its
+        // walks keep every record they pass.
+        std::optional<Counts> animals = Counts(), calvings = Counts();
+        const auto countAnimal = [&](const unsigned char* image, const std::string&) {
+            ++(*animals)[reinterpret_cast<const dict::ZTC10Record*>(image)->ANIMALNUMBER];
+        };
+        const auto countCalving = [&](const unsigned char* image, const std::string&) {
+            const auto& calving = *reinterpret_cast<const dict::ZTC15Record*>(image);
+            if (const auto dam = animals->find(calving.ANIMALNUMBER); dam != animals->end())
+                (*calvings)[calving.CALVINGNUMBER] += dam->second;
+        };
+        if (from(file::ZTC10).scanInFileOrder({field("C10:ANIMALNUMBER")}, countAnimal) != storage::NoError)
+            animals.reset();
+        if (!animals || from(file::ZTC15)
+                                .scanInFileOrder({field("C15:CALVINGNUMBER"), field("C15:ANIMALNUMBER")},
+                                                 countCalving) != storage::NoError)
+            calvings.reset();
+        const struct {
+            int file;
+            const char* key;
+            std::size_t number;
+        } walks[] = {
+            {file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER)},
+            {file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER)},
+            {file::ZTC11, "C11:KEYANIMALPHASE", offsetof(dict::ZTC11Record, ANIMALNUMBER)},
+            {file::ZTC13, "C13:ANIMALNUMBERKEY", offsetof(dict::ZTC13Record, ANIMALNUMBER)},
+            {file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER)},
+            {file::ZTV20, "V20:ANIMALNUMBERKEY", offsetof(dict::ZTV20Record, ANIMALNUMBER)},
+            {file::ZTC16, "C16:CALVINGNUMBERKEY", offsetof(dict::ZTC16Record, CALVINGNUMBER)},
+        };
+        for (const auto& w : walks)
+            walks_[w.file].start(from(w.file), keyOf(w.key), w.number,
+                                 w.file == file::ZTC16 ? calvings : animals);
     }
 
     bool endStep() {
@@ -284,27 +392,31 @@ class MergeDataWindow : public classlib::WindowManager {
     }
 
     // Copies the FROM records of `f` whose first key component (at
-    // `numberOffset`) is `fromNumber`, read in `key` order, each under
-    // `toNumber` and changed by `fill` before it is added.
-    void dependents(int f, const char* key, std::size_t numberOffset, std::uint32_t fromNumber, std::uint32_t toNumber,
-                    const rt::FixedString<14>& code, std::string_view what,
-                    const std::function<void(unsigned char* record)>& fill = {},
-                    const std::function<void(const unsigned char* fromRecord, const unsigned char* added)>& after = {}) {
-        storage::KeyedFile& source = from(f);
+    // `numberOffset`) is `fromNumber`, in the order of the key `f`'s walk
+    // reads, each under `toNumber` and changed by `fill` before it is added;
+    // `after` is told of each add (`added` null when it failed).
+    void dependents(
+        int f, std::size_t numberOffset, std::uint32_t fromNumber, std::uint32_t toNumber,
+        const rt::FixedString<14>& code, std::string_view what,
+        const std::function<void(unsigned char* record)>& fill = {},
+        const std::function<void(const unsigned char* fromRecord, const unsigned char* added)>& after = {}) {
+        OwnerWalk& walk = walks_.at(f);
         storage::KeyedFile& target = to(f);
-        source.clearRecord();
-        std::memcpy(source.record() + numberOffset, &fromNumber, sizeof fromNumber);
-        source.setRange(keyOf(key), 1);
-        while (source.next() == storage::NoError) {
-            std::memcpy(target.record(), source.record(), source.recordLength());
+        const std::uint32_t length = target.recordLength();
+        const std::vector<unsigned char>& records = walk.recordsOf(fromNumber);
+        for (std::size_t at = 0; at < records.size(); at += length) {
+            const unsigned char* record = records.data() + at;
+            std::memcpy(target.record(), record, length);
             std::memcpy(target.record() + numberOffset, &toNumber, sizeof toNumber);
             if (fill) fill(target.record());
             if (target.add() != storage::NoError) {
                 rt::message(errorLine(what, code, target), say("Warning!", "Waarskuwing!"), rt::Icon::Exclamation);
+                if (after) after(record, nullptr);
                 continue;
             }
-            if (after) after(source.record(), target.record());
+            if (after) after(record, target.record());
         }
+        walk.done(fromNumber);
     }
 
     // One FROM animal with its dependent records.
@@ -321,6 +433,7 @@ class MergeDataWindow : public classlib::WindowManager {
         animal.LASTBREDSIRENUMBER = translateSire(animal.LASTBREDSIRENUMBER);
         if (target.add() != storage::NoError) {
             ++failedAnimals_;
+            for (int f : kAnimalDependents) walks_.at(f).done(fromAnimal.ANIMALNUMBER);
             rt::message(errorLine(say("Error adding animal ", "Fout met byvoeg van dier "), fromAnimal.ANIMALCODE, target),
                         say("Warning!", "Waarskuwing!"), rt::Icon::Exclamation);
             return;
@@ -329,27 +442,28 @@ class MergeDataWindow : public classlib::WindowManager {
         animals_[fromAnimal.ANIMALNUMBER] = number;
         const auto& code = fromAnimal.ANIMALCODE;
         const std::uint32_t was = fromAnimal.ANIMALNUMBER;
-        dependents(file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER), was, number, code,
-                   say("Error adding breeding record for animal ", "Fout met byvoeg van teelrekord vir dier "),
-                   [&](unsigned char* r) {
-                       auto& breeding = *reinterpret_cast<dict::ZTA10Record*>(r);
-                       breeding.SIRENUMBER = translateSire(breeding.SIRENUMBER);
-                   });
-        dependents(file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER), was, number, code,
+        dependents(
+            file::ZTA10, offsetof(dict::ZTA10Record, ANIMALNUMBER), was, number, code,
+            say("Error adding breeding record for animal ", "Fout met byvoeg van teelrekord vir dier "),
+            [&](unsigned char* r) {
+                auto& breeding = *reinterpret_cast<dict::ZTA10Record*>(r);
+                breeding.SIRENUMBER = translateSire(breeding.SIRENUMBER);
+            });
+        dependents(file::ZTP10, offsetof(dict::ZTP10Record, ANIMALNUMBER), was, number, code,
                    say("Error adding performance testing record for animal ",
                        "Fout met byvoeg van prestasietoetsrekord vir dier "),
                    [&](unsigned char* r) {
                        auto& test = *reinterpret_cast<dict::ZTP10Record*>(r);
                        test.SIRENUMBER = translateSire(test.SIRENUMBER);
                    });
-        dependents(file::ZTC11, "C11:KEYANIMALPHASE", offsetof(dict::ZTC11Record, ANIMALNUMBER), was, number, code,
+        dependents(file::ZTC11, offsetof(dict::ZTC11Record, ANIMALNUMBER), was, number, code,
                    say("Error adding progeny averages record for animal ",
                        "Fout met byvoeg van nageslaggemiddeldes-rekord vir dier "));
-        dependents(file::ZTC13, "C13:ANIMALNUMBERKEY", offsetof(dict::ZTC13Record, ANIMALNUMBER), was, number, code,
+        dependents(file::ZTC13, offsetof(dict::ZTC13Record, ANIMALNUMBER), was, number, code,
                    say("Error adding Management notes record for animal ",
                        "Fout met byvoeg van bestuursnotas-rekord vir dier "));
         dependents(
-            file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER), was, number, code,
+            file::ZTC15, offsetof(dict::ZTC15Record, ANIMALNUMBER), was, number, code,
             say("Error adding calving record for animal ", "Fout met byvoeg van kalwingsrekord vir dier "),
             [&](unsigned char* r) {
                 auto& calving = *reinterpret_cast<dict::ZTC15Record*>(r);
@@ -357,16 +471,19 @@ class MergeDataWindow : public classlib::WindowManager {
                                                    offsetof(dict::ZTC15Record, CALVINGNUMBER));
                 calving.SIRENUMBER = translateSire(calving.SIRENUMBER);
             },
-            // Its calves, under the calving's new number.
+            // Its calves, under the calving's new number; a calving not added gets none.
             [&](const unsigned char* fromCalving, const unsigned char* added) {
-                dependents(file::ZTC16, "C16:CALVINGNUMBERKEY", offsetof(dict::ZTC16Record, CALVINGNUMBER),
-                           reinterpret_cast<const dict::ZTC15Record*>(fromCalving)->CALVINGNUMBER,
+                const std::uint32_t was =
+                    reinterpret_cast<const dict::ZTC15Record*>(fromCalving)->CALVINGNUMBER;
+                if (!added) return walks_.at(file::ZTC16).done(was);
+                dependents(file::ZTC16, offsetof(dict::ZTC16Record, CALVINGNUMBER), was,
                            reinterpret_cast<const dict::ZTC15Record*>(added)->CALVINGNUMBER, code,
                            say("Error adding calving detail record for animal ",
                                "Fout met byvoeg van kalwingsbesonderhede-rekord vir dier "));
             });
-        dependents(file::ZTV20, "V20:ANIMALNUMBERKEY", offsetof(dict::ZTV20Record, ANIMALNUMBER), was, number, code,
-                   say("Error adding veterinary record for animal ", "Fout met byvoeg van veeartsenyrekord vir dier "));
+        dependents(file::ZTV20, offsetof(dict::ZTV20Record, ANIMALNUMBER), was, number, code,
+                   say("Error adding veterinary record for animal ",
+                       "Fout met byvoeg van veeartsenyrekord vir dier "));
     }
 
     std::uint32_t translateSire(std::uint32_t fromNumber) {
@@ -489,6 +606,7 @@ class MergeDataWindow : public classlib::WindowManager {
     long siresTranslated_ = 0, damsTranslated_ = 0, damsCleared_ = 0;
     std::uint32_t sireCounter_ = 0, animalCounter_ = 0, calvingCounter_ = 0;
     std::map<std::uint32_t, std::uint32_t> sires_, animals_;
+    std::map<int, OwnerWalk> walks_;  // step 12's dependent FROM files, by file
     legacy::Summary summary_;
     std::string error_;
     int total_ = 0, file_ = 0, cancel_ = 0;

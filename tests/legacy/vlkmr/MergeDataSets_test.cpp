@@ -6,6 +6,7 @@
 // is never changed, and the TO set changes only in one step at the end.
 #include <gtest/gtest.h>
 
+#include <tuple>
 
 #include "legacy/common/ProgramMain.h"
 #include "legacy/vlkmr/Vlkmr.h"
@@ -137,6 +138,65 @@ TEST_F(MergeTest, CodesByCodeAnimalsUnderNewNumbersWithSiresDamsAndDonorsTransla
     EXPECT_TRUE(legacytest::foldersNamed(folder_, "staging").empty());
     EXPECT_EQ(legacytest::foldersNamed(folder_, "Before-vlkmr-").size(), 1u);
     EXPECT_TRUE(fs::exists(folder_ / "vlkmr.log"));
+}
+
+// The FROM animals' codes run in another order than their numbers, one has
+// no dependent records between two that have, one clashes with the TO set,
+// and some records belong to no FROM animal: each merged record goes with
+// its own animal, in its file's key order, and nothing else comes along.
+TEST_F(MergeTest, DependentRecordsGoWithTheirOwnAnimalsWhateverTheOrderOfCodesAndNumbers) {
+    add(file::ZTC10, {{"C10:ANIMALNUMBER", "500"}, {"C10:ANIMALCODE", "T500"}});
+    dict::KillFileManagers();
+    for (const auto& [number, code] : {std::pair{"9", "C9"}, std::pair{"1", "D1"}, std::pair{"5", "A5"},
+                                       std::pair{"3", "T500"}, std::pair{"2", "B2"}})
+        addFrom(file::ZTC10, {{"C10:ANIMALNUMBER", number}, {"C10:ANIMALCODE", code}});
+    for (const auto& [animal, lactation] : {std::pair{"5", "2"}, std::pair{"3", "4"}, std::pair{"1", "3"},
+                                            std::pair{"99", "5"}, std::pair{"5", "1"}})
+        addFrom(file::ZTA10, {{"A10:ANIMALNUMBER", animal}, {"A10:LACTNUMBER", lactation}});
+    for (const auto& [animal, phase] : {std::pair{"99", "1"}, std::pair{"9", "2"}, std::pair{"9", "1"}})
+        addFrom(file::ZTC11, {{"C11:ANIMALNUMBER", animal}, {"C11:PHASENUMBER", phase}});
+    for (const auto& [animal, note] : {std::pair{"3", "clash"}, std::pair{"9", "nine"}})
+        addFrom(file::ZTC13, {{"C13:ANIMALNUMBER", animal}, {"C13:REMARKS", note}});
+    for (const auto& [animal, phase] : {std::pair{"9", "1"}, std::pair{"5", "3"}})
+        addFrom(file::ZTP10, {{"P10:ANIMALNUMBER", animal}, {"P10:PHASENUMBER", phase}});
+    for (const auto& [animal, remarks] :
+         {std::pair{"42", "orphan"}, std::pair{"1", "one"}, std::pair{"9", "nine"}})
+        addFrom(file::ZTV20, {{"V20:ANIMALNUMBER", animal}, {"V20:REMARKS", remarks}});
+    for (const auto& [calving, animal, lactation] : {std::tuple{"30", "1", "1"}, std::tuple{"40", "3", "1"},
+                                                     std::tuple{"10", "5", "2"}, std::tuple{"20", "5", "1"}})
+        addFrom(
+            file::ZTC15,
+            {{"C15:CALVINGNUMBER", calving}, {"C15:ANIMALNUMBER", animal}, {"C15:LACTNUMBER", lactation}});
+    for (const auto& [calving, calf] : {std::pair{"10", "Y1"}, std::pair{"20", "X2"}, std::pair{"77", "Q1"},
+                                        std::pair{"20", "X1"}, std::pair{"40", "W1"}, std::pair{"30", "Z1"}})
+        addFrom(file::ZTC16, {{"C16:CALVINGNUMBER", calving}, {"C16:CALFCODE", calf}});
+
+    classlib::Window& w = chooseFrom("Herd From");
+    host.clear();
+    host_.press(w, "?Start");
+    runMerge();
+    ASSERT_EQ(host.shown().size(), 2u);
+    EXPECT_EQ(host.shown()[0].box.text.rfind("Error adding animal T500", 0), 0u) << host.shown()[0].box.text;
+
+    // A5 501, B2 502, C9 503, D1 504 (the clash used up 505).
+    EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE"), (Strings{"T500", "A5", "B2", "C9", "D1"}));
+    EXPECT_EQ(column(file::ZTC10, "C10:ANIMALNUMBER"), (Strings{"500", "501", "502", "503", "504"}));
+    EXPECT_EQ(column(file::ZTA10, "A10:ANIMALNUMBER"), (Strings{"501", "501", "504"}));
+    EXPECT_EQ(column(file::ZTA10, "A10:LACTNUMBER"), (Strings{"1", "2", "3"}));
+    EXPECT_EQ(column(file::ZTC11, "C11:ANIMALNUMBER"), (Strings{"503", "503"}));
+    EXPECT_EQ(column(file::ZTC11, "C11:PHASENUMBER"), (Strings{"1", "2"}));
+    EXPECT_EQ(column(file::ZTC13, "C13:ANIMALNUMBER"), (Strings{"503"}));
+    EXPECT_EQ(column(file::ZTC13, "C13:REMARKS"), (Strings{"nine"}));
+    EXPECT_EQ(column(file::ZTP10, "P10:ANIMALNUMBER"), (Strings{"501", "503"}));
+    EXPECT_EQ(column(file::ZTP10, "P10:PHASENUMBER"), (Strings{"3", "1"}));
+    EXPECT_EQ(column(file::ZTV20, "V20:ANIMALNUMBER"), (Strings{"503", "504"}));
+    EXPECT_EQ(column(file::ZTV20, "V20:REMARKS"), (Strings{"nine", "one"}));
+    // A5's calvings in lactation order, then D1's; each calving's calves by calf code.
+    EXPECT_EQ(column(file::ZTC15, "C15:CALVINGNUMBER"), (Strings{"1", "2", "3"}));
+    EXPECT_EQ(column(file::ZTC15, "C15:ANIMALNUMBER"), (Strings{"501", "501", "504"}));
+    EXPECT_EQ(column(file::ZTC15, "C15:LACTNUMBER"), (Strings{"1", "2", "1"}));
+    EXPECT_EQ(column(file::ZTC16, "C16:CALFCODE"), (Strings{"X1", "X2", "Y1", "Z1"}));
+    EXPECT_EQ(column(file::ZTC16, "C16:CALVINGNUMBER"), (Strings{"1", "1", "2", "3"}));
 }
 
 // A FROM set whose animals are still in the layout the earlier merge program
