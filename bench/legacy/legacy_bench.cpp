@@ -852,6 +852,7 @@ classlib::HeadlessHost& host() {
 
 // A merge case: the herd merged into a fresh copy of the target each run.
 void mergeInto(benchmark::State& state, const std::string& label, const std::function<fs::path()>& target) {
+    herdFolder();  // generated before the first run is timed
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path set = target();
@@ -1092,6 +1093,7 @@ class MergeFloor {
 void mergeFloorInto(benchmark::State& state, const std::string& label,
                     const std::function<fs::path()>& target) {
     std::size_t rows = 0;
+    herdFolder();
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path set = target();
