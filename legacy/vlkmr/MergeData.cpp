@@ -24,8 +24,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01.h"
@@ -499,49 +499,56 @@ class MergeDataWindow : public classlib::WindowManager {
 
     // Dam and donor numbers, once every animal has its new number: the
     // merged records of each merged animal, rewritten where they changed.
-    // The new numbers follow one another, so each file is read once over
-    // their span rather than once for every animal.
+    // Each file is read once, only the two numbers of each record, and the
+    // records that change are then rewritten one by one (a rewrite in the
+    // middle of a read in key order would have the read start afresh at
+    // every record).
     bool translateDamsAndDonors() {
         struct AnimalField {
             int file;
-            const char* key;          // read from the animal's number
-            std::size_t animal, field;  // offsets of the animal number and of the number translated
+            const char* animal;  // the record's animal
+            const char* field;   // the number translated
+            std::size_t animalOffset, fieldOffset;
         };
         static const AnimalField fields[] = {
-            {file::ZTC10, "C10:ANIMALNUMBERKEY", offsetof(dict::ZTC10Record, ANIMALNUMBER),
+            {file::ZTC10, "C10:ANIMALNUMBER", "C10:DONATORNUMBER", offsetof(dict::ZTC10Record, ANIMALNUMBER),
              offsetof(dict::ZTC10Record, DONATORNUMBER)},
-            {file::ZTA10, "A10:ANIMALNUMBERKEY", offsetof(dict::ZTA10Record, ANIMALNUMBER),
+            {file::ZTA10, "A10:ANIMALNUMBER", "A10:DONATORNUMBER", offsetof(dict::ZTA10Record, ANIMALNUMBER),
              offsetof(dict::ZTA10Record, DONATORNUMBER)},
-            {file::ZTC15, "C15:ANIMALNUMBERKEY", offsetof(dict::ZTC15Record, ANIMALNUMBER),
+            {file::ZTC15, "C15:ANIMALNUMBER", "C15:DONATORNUMBER", offsetof(dict::ZTC15Record, ANIMALNUMBER),
              offsetof(dict::ZTC15Record, DONATORNUMBER)},
-            {file::ZTP10, "P10:ANIMALNUMBERKEY", offsetof(dict::ZTP10Record, ANIMALNUMBER),
+            {file::ZTP10, "P10:ANIMALNUMBER", "P10:DAMNUMBER", offsetof(dict::ZTP10Record, ANIMALNUMBER),
              offsetof(dict::ZTP10Record, DAMNUMBER)},
         };
         if (animals_.empty()) return true;
-        std::set<std::uint32_t> merged;
+        std::unordered_set<std::uint32_t> merged;
         for (const auto& [was, number] : animals_) merged.insert(number);
-        const std::uint32_t lowest = *merged.begin(), highest = *merged.rbegin();
+        const auto failed = [&](int rc) {
+            error_ = say("Error translating dam and donor numbers|Error ",
+                         "Fout met vertaal van moer- en skenkernommers|Fout ") +
+                     std::string(storage::errorText(rc));
+            return false;
+        };
+        std::vector<std::pair<std::string, std::uint32_t>> changes;  // a record's position, its new number
         for (const AnimalField& f : fields) {
             storage::KeyedFile& target = to(f.file);
-            target.clearRecord();
-            std::memcpy(target.record() + f.animal, &lowest, sizeof lowest);
-            target.setFromRecord(keyOf(f.key), 1);
-            while (target.next() == storage::NoError) {
-                std::uint32_t animal = 0;
-                std::memcpy(&animal, target.record() + f.animal, sizeof animal);
-                if (animal > highest) break;
-                if (merged.count(animal) == 0) continue;  // a number whose animal could not be added
-                std::uint32_t value = 0;
-                std::memcpy(&value, target.record() + f.field, sizeof value);
+            changes.clear();
+            const auto note = [&](const unsigned char* image, const std::string& position) {
+                std::uint32_t animal = 0, value = 0;
+                std::memcpy(&animal, image + f.animalOffset, sizeof animal);
+                // The set's own animal, or a number whose animal could not be added.
+                if (merged.count(animal) == 0) return;
+                std::memcpy(&value, image + f.fieldOffset, sizeof value);
                 const std::uint32_t now = translateAnimal(value);
-                if (now == value) continue;
-                std::memcpy(target.record() + f.field, &now, sizeof now);
-                if (const int rc = target.put()) {
-                    error_ = say("Error translating dam and donor numbers|Error ",
-                                 "Fout met vertaal van moer- en skenkernommers|Fout ") +
-                             std::string(storage::errorText(rc));
-                    return false;
-                }
+                if (now != value) changes.emplace_back(position, now);
+            };
+            const int read = target.scanInFileOrder(
+                {dict::findField(f.animal)->index, dict::findField(f.field)->index}, note);
+            if (read) return failed(read);
+            for (const auto& [position, now] : changes) {
+                if (const int rc = target.getByPosition(position)) return failed(rc);
+                std::memcpy(target.record() + f.fieldOffset, &now, sizeof now);
+                if (const int rc = target.put()) return failed(rc);
             }
         }
         return true;

@@ -79,7 +79,8 @@ class MergeTest : public codetabletest::CodeTableTest {
 TEST_F(MergeTest, CodesByCodeAnimalsUnderNewNumbersWithSiresDamsAndDonorsTranslated) {
     add(file::ZTB10, {{"B10:BREEDCODE", "AB"}, {"B10:BREEDDESCRIPTION", "Ours"}});
     add(file::ZTS10, {{"S10:SIRENUMBER", "1"}, {"S10:SIRECODE", "BULL1"}});
-    add(file::ZTC10, {{"C10:ANIMALNUMBER", "500"}, {"C10:ANIMALCODE", "T500"}});
+    // The set's own donor number stays: it is one of the set's own animals.
+    add(file::ZTC10, {{"C10:ANIMALNUMBER", "500"}, {"C10:ANIMALCODE", "T500"}, {"C10:DONATORNUMBER", "1"}});
     dict::KillFileManagers();
     addFrom(file::ZTB10, {{"B10:BREEDCODE", "ab"}, {"B10:BREEDDESCRIPTION", "Theirs"}});
     addFrom(file::ZTB10, {{"B10:BREEDCODE", "HH"}, {"B10:BREEDDESCRIPTION", "New"}});
@@ -120,7 +121,8 @@ TEST_F(MergeTest, CodesByCodeAnimalsUnderNewNumbersWithSiresDamsAndDonorsTransla
     EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE"), (Strings{"T500", "C1", "C2"}));
     EXPECT_EQ(column(file::ZTC10, "C10:ANIMALNUMBER"), (Strings{"500", "501", "502"}));
     EXPECT_EQ(column(file::ZTC10, "C10:SIRENUMBER"), (Strings{"0", "2", "1"}));
-    EXPECT_EQ(column(file::ZTC10, "C10:DONATORNUMBER"), (Strings{"0", "0", "0"}));  // T500 of FROM was not merged
+    EXPECT_EQ(column(file::ZTC10, "C10:DONATORNUMBER"),
+              (Strings{"1", "0", "0"}));  // T500 of FROM was not merged
     EXPECT_EQ(column(file::ZTA10, "A10:ANIMALNUMBER"), (Strings{"501"}));
     EXPECT_EQ(column(file::ZTA10, "A10:SIRENUMBER"), (Strings{"2"}));
     EXPECT_EQ(column(file::ZTA10, "A10:DONATORNUMBER"), (Strings{"502"}));
