@@ -87,6 +87,12 @@ const int kAnimalFiles[] = {file::ZTC10, file::ZTA10, file::ZTP10, file::ZTC11,
 const int kAnimalDependents[] = {file::ZTA10, file::ZTP10, file::ZTC11,
                                  file::ZTC13, file::ZTC15, file::ZTV20};
 
+// A message's text in both languages, put in words only when it is shown.
+struct Text {
+    const char* english;
+    const char* afrikaans;
+};
+
 std::string errorLine(std::string_view what, const rt::FixedString<14>& code, storage::KeyedFile& to) {
     return std::string(what) + std::string(code.view()) + say("|Error ", "|Fout ") + std::string(to.errorText());
 }
@@ -397,7 +403,7 @@ class MergeDataWindow : public classlib::WindowManager {
     // `after` is told of each add (`added` null when it failed).
     void dependents(
         int f, std::size_t numberOffset, std::uint32_t fromNumber, std::uint32_t toNumber,
-        const rt::FixedString<14>& code, std::string_view what,
+        const rt::FixedString<14>& code, Text what,
         const std::function<void(unsigned char* record)>& fill = {},
         const std::function<void(const unsigned char* fromRecord, const unsigned char* added)>& after = {}) {
         OwnerWalk& walk = walks_.at(f);
@@ -410,7 +416,8 @@ class MergeDataWindow : public classlib::WindowManager {
             std::memcpy(target.record() + numberOffset, &toNumber, sizeof toNumber);
             if (fill) fill(target.record());
             if (target.add() != storage::NoError) {
-                rt::message(errorLine(what, code, target), say("Warning!", "Waarskuwing!"), rt::Icon::Exclamation);
+                rt::message(errorLine(say(what.english, what.afrikaans), code, target),
+                            say("Warning!", "Waarskuwing!"), rt::Icon::Exclamation);
                 if (after) after(record, nullptr);
                 continue;
             }
@@ -444,27 +451,27 @@ class MergeDataWindow : public classlib::WindowManager {
         const std::uint32_t was = fromAnimal.ANIMALNUMBER;
         dependents(
             file::ZTA10, offsetof(dict::ZTA10Record, ANIMALNUMBER), was, number, code,
-            say("Error adding breeding record for animal ", "Fout met byvoeg van teelrekord vir dier "),
+            Text{"Error adding breeding record for animal ", "Fout met byvoeg van teelrekord vir dier "},
             [&](unsigned char* r) {
                 auto& breeding = *reinterpret_cast<dict::ZTA10Record*>(r);
                 breeding.SIRENUMBER = translateSire(breeding.SIRENUMBER);
             });
         dependents(file::ZTP10, offsetof(dict::ZTP10Record, ANIMALNUMBER), was, number, code,
-                   say("Error adding performance testing record for animal ",
-                       "Fout met byvoeg van prestasietoetsrekord vir dier "),
+                   Text{"Error adding performance testing record for animal ",
+                        "Fout met byvoeg van prestasietoetsrekord vir dier "},
                    [&](unsigned char* r) {
                        auto& test = *reinterpret_cast<dict::ZTP10Record*>(r);
                        test.SIRENUMBER = translateSire(test.SIRENUMBER);
                    });
         dependents(file::ZTC11, offsetof(dict::ZTC11Record, ANIMALNUMBER), was, number, code,
-                   say("Error adding progeny averages record for animal ",
-                       "Fout met byvoeg van nageslaggemiddeldes-rekord vir dier "));
+                   Text{"Error adding progeny averages record for animal ",
+                        "Fout met byvoeg van nageslaggemiddeldes-rekord vir dier "});
         dependents(file::ZTC13, offsetof(dict::ZTC13Record, ANIMALNUMBER), was, number, code,
-                   say("Error adding Management notes record for animal ",
-                       "Fout met byvoeg van bestuursnotas-rekord vir dier "));
+                   Text{"Error adding Management notes record for animal ",
+                        "Fout met byvoeg van bestuursnotas-rekord vir dier "});
         dependents(
             file::ZTC15, offsetof(dict::ZTC15Record, ANIMALNUMBER), was, number, code,
-            say("Error adding calving record for animal ", "Fout met byvoeg van kalwingsrekord vir dier "),
+            Text{"Error adding calving record for animal ", "Fout met byvoeg van kalwingsrekord vir dier "},
             [&](unsigned char* r) {
                 auto& calving = *reinterpret_cast<dict::ZTC15Record*>(r);
                 calving.CALVINGNUMBER = nextNumber(calvingCounter_, file::ZTC15, "C15:CALVINGNUMBERKEY",
@@ -478,12 +485,12 @@ class MergeDataWindow : public classlib::WindowManager {
                 if (!added) return walks_.at(file::ZTC16).done(was);
                 dependents(file::ZTC16, offsetof(dict::ZTC16Record, CALVINGNUMBER), was,
                            reinterpret_cast<const dict::ZTC15Record*>(added)->CALVINGNUMBER, code,
-                           say("Error adding calving detail record for animal ",
-                               "Fout met byvoeg van kalwingsbesonderhede-rekord vir dier "));
+                           Text{"Error adding calving detail record for animal ",
+                                "Fout met byvoeg van kalwingsbesonderhede-rekord vir dier "});
             });
         dependents(file::ZTV20, offsetof(dict::ZTV20Record, ANIMALNUMBER), was, number, code,
-                   say("Error adding veterinary record for animal ",
-                       "Fout met byvoeg van veeartsenyrekord vir dier "));
+                   Text{"Error adding veterinary record for animal ",
+                        "Fout met byvoeg van veeartsenyrekord vir dier "});
     }
 
     std::uint32_t translateSire(std::uint32_t fromNumber) {

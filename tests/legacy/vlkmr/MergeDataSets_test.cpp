@@ -148,6 +148,8 @@ TEST_F(MergeTest, CodesByCodeAnimalsUnderNewNumbersWithSiresDamsAndDonorsTransla
 // its own animal, in its file's key order, and nothing else comes along.
 TEST_F(MergeTest, DependentRecordsGoWithTheirOwnAnimalsWhateverTheOrderOfCodesAndNumbers) {
     add(file::ZTC10, {{"C10:ANIMALNUMBER", "500"}, {"C10:ANIMALCODE", "T500"}});
+    // A stray record under the number C9 is to get: C9's own of that phase cannot be added.
+    add(file::ZTC11, {{"C11:ANIMALNUMBER", "503"}, {"C11:PHASENUMBER", "2"}});
     dict::KillFileManagers();
     for (const auto& [number, code] : {std::pair{"9", "C9"}, std::pair{"1", "D1"}, std::pair{"5", "A5"},
                                        std::pair{"3", "T500"}, std::pair{"2", "B2"}})
@@ -177,8 +179,13 @@ TEST_F(MergeTest, DependentRecordsGoWithTheirOwnAnimalsWhateverTheOrderOfCodesAn
     host.clear();
     host_.press(w, "?Start");
     runMerge();
-    ASSERT_EQ(host.shown().size(), 2u);
-    EXPECT_EQ(host.shown()[0].box.text.rfind("Error adding animal T500", 0), 0u) << host.shown()[0].box.text;
+    ASSERT_EQ(host.shown().size(), 3u);
+    EXPECT_EQ(host.shown()[0].box.caption, "Warning!");
+    EXPECT_EQ(host.shown()[0].box.text.rfind(
+                  "Error adding progeny averages record for animal C9            |Error ", 0),
+              0u)
+        << host.shown()[0].box.text;
+    EXPECT_EQ(host.shown()[1].box.text.rfind("Error adding animal T500", 0), 0u) << host.shown()[1].box.text;
 
     // A5 501, B2 502, C9 503, D1 504 (the clash used up 505).
     EXPECT_EQ(column(file::ZTC10, "C10:ANIMALCODE"), (Strings{"T500", "A5", "B2", "C9", "D1"}));
@@ -186,7 +193,7 @@ TEST_F(MergeTest, DependentRecordsGoWithTheirOwnAnimalsWhateverTheOrderOfCodesAn
     EXPECT_EQ(column(file::ZTA10, "A10:ANIMALNUMBER"), (Strings{"501", "501", "504"}));
     EXPECT_EQ(column(file::ZTA10, "A10:LACTNUMBER"), (Strings{"1", "2", "3"}));
     EXPECT_EQ(column(file::ZTC11, "C11:ANIMALNUMBER"), (Strings{"503", "503"}));
-    EXPECT_EQ(column(file::ZTC11, "C11:PHASENUMBER"), (Strings{"1", "2"}));
+    EXPECT_EQ(column(file::ZTC11, "C11:PHASENUMBER"), (Strings{"2", "1"}));
     EXPECT_EQ(column(file::ZTC13, "C13:ANIMALNUMBER"), (Strings{"503"}));
     EXPECT_EQ(column(file::ZTC13, "C13:REMARKS"), (Strings{"nine"}));
     EXPECT_EQ(column(file::ZTP10, "P10:ANIMALNUMBER"), (Strings{"501", "503"}));
