@@ -228,6 +228,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/herd/FloorJournal.h"
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
 #include "bench/herd/SqliteFloor.h"
@@ -741,7 +742,10 @@ BENCHMARK(BM_PaddockGroupShift_Floor)->Iterations(4)->Unit(benchmark::kMilliseco
 
 // One service for each of the 1,000 cows of the breeding group, with the cows'
 // last-service fields (a run again adds the next service). Floor: the same
-// reads, inserts and updates in one all-or-nothing change over both files.
+// reads, inserts and updates in one all-or-nothing change over both files,
+// committed as the system commits one (FloorJournal: the cows' old values
+// and the new services' row ids in a synced journal, both files committed,
+// the journal removed).
 void BM_GroupBreeding(benchmark::State& state) {
     herd();
     for (auto _ : state) {
@@ -764,7 +768,8 @@ void BM_GroupBreeding_Floor(benchmark::State& state) {
                         "WHERE \"BREEDINGGROUP\" = 'BG1' COLLATE KVNOCASE");
     auto* members = f.sql(file::ZTC10,
                           "SELECT rid, \"ANIMALNUMBER\", \"LACTATIONNUMBER\", \"LASTBREDNUMBER\", \"LASTMASS\", "
-                          "\"LASTCONDITIONSCORE\", \"LASTCALVINGDATE\", \"LASTBREDDATE\", \"DATEOFBIRTH\" "
+                          "\"LASTCONDITIONSCORE\", \"LASTCALVINGDATE\", \"LASTBREDDATE\", \"DATEOFBIRTH\", "
+                          "\"LASTBREDOUTDATE\", \"LASTBREDSIRENUMBER\", \"TYPEOFCYCLE\" "
                           "FROM records WHERE \"BREEDINGGROUP\" = 'BG1' COLLATE KVNOCASE "
                           "ORDER BY \"BREEDINGGROUP\" COLLATE KVNOCASE, \"HISTORYANIMALCODE\" COLLATE KVNOCASE, rid");
     auto* service = f.sql(file::ZTA10,
@@ -775,6 +780,8 @@ void BM_GroupBreeding_Floor(benchmark::State& state) {
     auto* cow = f.sql(file::ZTC10,
                       "UPDATE records SET \"LASTBREDDATE\" = ?2, \"LASTBREDOUTDATE\" = ?3, "
                       "\"LASTBREDSIRENUMBER\" = ?4, \"TYPEOFCYCLE\" = ?5, \"LASTBREDNUMBER\" = ?6 WHERE rid = ?1");
+    auto* added = f.sql(file::ZTA10, "SELECT ?1");  // a new service's row id, kept as its undo
+    herd::FloorJournal journal(herd().floor / "floor-breeding.journal");
     for (auto _ : state) {
         std::int64_t sire = 0, in = 0, out = 0, type = 0;
         Floor::rows(group, [&](sqlite3_stmt* s) {
@@ -783,14 +790,15 @@ void BM_GroupBreeding_Floor(benchmark::State& state) {
             out = number(s, 2);
             type = number(s, 3);
         });
-        f.exec(file::ZTC10, "BEGIN");
-        f.exec(file::ZTA10, "BEGIN");
+        journal.enlist(f.db(file::ZTC10).db());
+        journal.enlist(f.db(file::ZTA10).db());
         struct Cow {
             std::int64_t rid, number, lactation, bredNumber, mass, calved, bred, born;
             double score;
         };
         std::vector<Cow> cows;
         Floor::rows(members, [&](sqlite3_stmt* s) {
+            journal.keepRow(s);
             cows.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3), number(s, 4), number(s, 6),
                             number(s, 7), number(s, 8), sqlite3_column_double(s, 5)});
         });
@@ -799,10 +807,11 @@ void BM_GroupBreeding_Floor(benchmark::State& state) {
                 c.calved != 0 ? std::max(c.bred, c.calved) : (c.bred != 0 && c.bred > c.born ? c.bred : in);
             const std::int64_t days = std::max<std::int64_t>(0, in - since);
             Floor::run(service, c.number, c.lactation, in, out, c.bredNumber + 1, sire, type, c.mass, c.score, days);
+            Floor::rows(added, [&](sqlite3_stmt* s) { journal.keepRow(s); },
+                        sqlite3_last_insert_rowid(f.db(file::ZTA10).db()));
             Floor::run(cow, c.rid, in, out, sire, type, c.bredNumber + 1);
         }
-        f.exec(file::ZTA10, "COMMIT");
-        f.exec(file::ZTC10, "COMMIT");
+        if (!journal.commit()) state.SkipWithError("commit failed");
         state.counters["cows"] = static_cast<double>(cows.size());
     }
 }
@@ -824,9 +833,11 @@ std::vector<std::pair<std::string, std::int64_t>> cowsToCertify() {
 // "&Finished" on a queue of 500 cows found in calf three months (each cow
 // updated, a service dated back and the pregnancy check written, then the
 // queue cleared). The queue is typed in outside the measured time. Floor: the
-// same reads and writes in one all-or-nothing change over both files, the
-// queue read from and cleared out of the work list as the window does (it is
-// filled outside the measured time).
+// same reads and writes in one all-or-nothing change over both files,
+// committed as the system commits one (FloorJournal: the cows' old values and
+// the new records' row ids in a synced journal), the queue read from and
+// cleared out of the work list as the window does (it is filled outside the
+// measured time).
 void BM_CertifyCalfFinished(benchmark::State& state) {
     herd();
     const auto cows = cowsToCertify();
@@ -863,9 +874,13 @@ void BM_CertifyCalfFinished_Floor(benchmark::State& state) {
     auto* clear = f.sql("ZtW50_T1", "DELETE FROM records");
     auto* read = f.sql(file::ZTC10,
                        "SELECT rid, \"ANIMALNUMBER\", \"LACTATIONNUMBER\", \"LASTCALVINGDATE\", \"TYPEOFCYCLE\", "
-                       "\"LASTBREDSIRENUMBER\", \"LASTBREDNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1 "
-                       "AND \"ANIMALNUMBER\" <> 0");
-    auto* lactation = f.sql(file::ZTC10, "SELECT \"LACTATIONNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1");
+                       "\"LASTBREDSIRENUMBER\", \"LASTBREDNUMBER\", \"LASTBREDDATE\", \"CICDATE\", "
+                       "\"EXPECTEDCALVINGDATE\", \"BREEDINGSTATUS\", \"EXPECTEDICP\" FROM records "
+                       "WHERE \"ANIMALNUMBER\" = ?1 AND \"ANIMALNUMBER\" <> 0");
+    // By the animal number's index, which leaves out number 0.
+    auto* lactation = f.sql(file::ZTC10,
+                            "SELECT \"LACTATIONNUMBER\" FROM records WHERE \"ANIMALNUMBER\" = ?1 "
+                            "AND \"ANIMALNUMBER\" <> 0");
     auto* cow = f.sql(file::ZTC10,
                       "UPDATE records SET \"LASTBREDDATE\" = ?2, \"CICDATE\" = ?3, \"EXPECTEDCALVINGDATE\" = ?4, "
                       "\"BREEDINGSTATUS\" = 1, \"EXPECTEDICP\" = ?5 WHERE rid = ?1");
@@ -873,6 +888,12 @@ void BM_CertifyCalfFinished_Floor(benchmark::State& state) {
                         "INSERT INTO records (\"ANIMALNUMBER\", \"LACTNUMBER\", \"CYCLEDATE\", "
                         "\"INSEMINATIONDATE\", \"TYPEOFCYCLE\", \"SIRENUMBER\", \"BREEDINGNUMBER\", "
                         "\"CICRESULT\", \"CERTIFIEDBYWHOM\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, '')");
+    auto* added = f.sql(file::ZTA10, "SELECT ?1");  // a new record's row id, kept as its undo
+    herd::FloorJournal journal(herd().floor / "floor-certify.journal");
+    const auto keepAdded = [&] {
+        Floor::rows(added, [&](sqlite3_stmt* s) { journal.keepRow(s); },
+                    sqlite3_last_insert_rowid(f.db(file::ZTA10).db()));
+    };
     const std::int64_t today = rt::today(), bred = today - 91;
     for (auto _ : state) {
         state.PauseTiming();
@@ -893,22 +914,24 @@ void BM_CertifyCalfFinished_Floor(benchmark::State& state) {
         Floor::rows(queued, [&](sqlite3_stmt* s) {
             rows.push_back({number(s, 0), number(s, 1), number(s, 2), number(s, 3), number(s, 5), text(s, 4)});
         });
-        f.exec(file::ZTC10, "BEGIN");
-        f.exec(file::ZTA10, "BEGIN");
+        journal.enlist(f.db(file::ZTC10).db());
+        journal.enlist(f.db(file::ZTA10).db());
         for (const Row& row : rows) {
             Floor::rows(
                 read,
                 [&](sqlite3_stmt* s) {
+                    journal.keepRow(s);
                     const std::int64_t expected = bred + 279;
                     Floor::run(cow, number(s, 0), bred, today, expected, expected - number(s, 3));
                     Floor::run(cycle, number(s, 1), number(s, 2), bred, bred, number(s, 4), number(s, 5),
                                number(s, 6), "");
+                    keepAdded();
                     Floor::run(cycle, number(s, 1), number(s, 2), today, 0, 99, 0, 0, "Y");
+                    keepAdded();
                 },
                 row.number);
         }
-        f.exec(file::ZTA10, "COMMIT");
-        f.exec(file::ZTC10, "COMMIT");
+        if (!journal.commit()) state.SkipWithError("commit failed");
         Floor::run(clear);
         state.counters["cows"] = static_cast<double>(rows.size());
     }
