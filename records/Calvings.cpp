@@ -208,10 +208,7 @@ class CalvingsWindow : public shared::FileListWindow {
         const classlib::Window& w = window;
         const Level level = FileListWindow::TakeEvent();
         if (!Opened) return level;
-        if (w.event() == Event::NewSelection && w.field() == sheet_) {
-            cowBrowse_->ResetFromStart();
-            window.select(list_);
-        }
+        if (w.event() == Event::NewSelection && w.field() == sheet_) window.select(list_);
         update();
         return level;
     }

@@ -199,10 +199,7 @@ class CyclesWindow : public shared::FileListWindow {
         if (w.field() == code_ && w.event() == Event::Selected) window.touch(code_);
         const Level level = FileListWindow::TakeEvent();
         if (!Opened) return level;
-        if (w.event() == Event::NewSelection && w.field() == sheet_) {
-            cowBrowse_->ResetFromStart();
-            window.select(list_);
-        }
+        if (w.event() == Event::NewSelection && w.field() == sheet_) window.select(list_);
         if (w.field() == spin_ && (w.event() == Event::Accepted || w.event() == Event::NewSelection))
             window.update(spin_);
         if (lactation_ != lastLactation_) {

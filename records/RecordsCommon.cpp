@@ -143,6 +143,8 @@ std::unique_ptr<ChosenOrderBrowse> cowBrowse(classlib::WindowManager& hub, const
     browse->SetSheet(sheet);
     browse->SetLocatorEntry(controls.code);
     browse->HeaderSort = true;
+    // A new tab lists its cows from the start, read once.
+    browse->TabFromStart = true;
     return browse;
 }
 

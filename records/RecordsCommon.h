@@ -70,7 +70,8 @@ int cowOrder(const classlib::Window& window, int sheet, const CowOrders& orders)
 // code, name, code text, code number, group and history code: the code and
 // name columns, the four sort orders numbered as `orders` says (from 1), the
 // order and its filter (`filters`, by order number) chosen from the selected
-// tab each time the list is read, the tabs and the code entry as its locator.
+// tab each time the list is read (a new tab from its start), the tabs and the
+// code entry as its locator.
 std::unique_ptr<ChosenOrderBrowse> cowBrowse(classlib::WindowManager& hub, const CowListControls& controls,
                                              classlib::RelationManagerView& cows, const CowOrders& orders,
                                              const char* const* filters);

@@ -575,7 +575,7 @@ Level BrowseList::TakeEvent(WindowManager& wm) {
         const bool headerSorted = headerColumn_ != 0;
         applySort();  // another tab: the tab's own order, the header sort forgotten
         if (headerSorted) rememberHeaderSort();
-        if (anchor)
+        if (anchor && !TabFromStart)
             fillAround(*anchor, 0);
         else
             ResetFromStart();

@@ -87,6 +87,9 @@ class BrowseList : public WindowComponent {
     std::function<int(int column, int key, const ViewRow& row)> NextCell;
     // After a new row is saved, another new row opens at once (until Esc).
     bool ContinuousInsert = false;
+    // A tab switch shows the new order from its start (its first row
+    // highlighted) instead of the rows around the highlighted record.
+    bool TabFromStart = false;
     // Sorting by a clicked heading; the choice is remembered per list in the
     // settings object and comes back when the list opens again.
     bool HeaderSort = false;

@@ -44,6 +44,30 @@ TEST_F(CodeTableWindow, ListsAPageInTabOrderAndLocatesByTyping) {
     EXPECT_EQ(response, RequestCompleted);
 }
 
+// A tab switch keeps the highlighted record in view, or (TabFromStart)
+// shows the new order from its start, read once.
+TEST_F(CodeTableWindow, ATabSwitchShowsTheHighlightedRecordOrTheStart) {
+    struct Case {
+        bool fromStart;
+        std::vector<std::string> descriptions;
+        int highlight;
+    };
+    for (const Case& c : {Case{false, {"Dun", "Red", "White", "Yellow"}, 2},
+                          Case{true, {"Black", "Brown", "Dun", "Red"}, 1}}) {
+        SCOPED_TRACE(c.fromStart);
+        Window& w = open(RequestNone);
+        window->b().TabFromStart = c.fromStart;
+        host.keys(w, "r");  // Red highlighted
+        host.tab(w, "?CurrentTab", 2);
+        std::vector<std::string> shown;
+        for (const auto& row : host.rows(w, "?Browse:1")) shown.push_back(row[1]);
+        EXPECT_EQ(shown, c.descriptions);
+        EXPECT_EQ(host.selection(w, "?Browse:1"), c.highlight);
+        EXPECT_EQ(file.record.description.clipped(), c.descriptions[static_cast<std::size_t>(c.highlight - 1)]);
+        host.close(w);
+    }
+}
+
 TEST_F(CodeTableWindow, HeaderSortReplacesTheOrderUntilTheTabChanges) {
     Window& w = open(RequestNone);
     host.header(w, "?Browse:1", 2);
