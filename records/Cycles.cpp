@@ -136,6 +136,9 @@ class CyclesWindow : public shared::FileListWindow {
         cycles_ = std::make_unique<classlib::ViewJoin>(*cycleRows_);
         cycles_->setPrimaryDeclaration(dict::access(dict::file::ZTA10).Declaration());
         cycles_->setFilterText("(A10:LactNumber = Loc:LactationNumber)");
+        // The cycles of other lactations are left out as they are read,
+        // before their bull is looked up.
+        cycleRows_->setFilterText("(A10:LactNumber = Loc:LactationNumber)");
         cycles_->addJoin({.file = dict::access(dict::file::ZTC10S).File(),
                           .key = dict::findKey("C10S:ANIMALNUMBERKEY")->index,
                           .link = {{14, fieldIndex("C10S:ANIMALNUMBER")}},
