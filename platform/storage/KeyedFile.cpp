@@ -836,7 +836,7 @@ std::string KeyedFile::orderSql(bool forward) const {
 // row value nor mixed directions to the index and scans the whole file.
 // Parameters: ?1..?n the anchor's key values, ?n+1 its row id, ?n+2 the
 // limit, ?n+3.. the range's values.
-std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
+std::string KeyedFile::seekSql(bool forward, std::size_t level, int blankSide) const {
     std::vector<std::string> where;
     const std::vector<std::string> noTerms;
     const std::vector<std::string>& terms = order_ >= 0 ? layout_->keys()[order_].terms : noTerms;
@@ -859,6 +859,9 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
     // A range: the leading components equal to the values given when it was set.
     for (std::size_t j = 0; j < rangeComponents_; ++j)
         where.push_back(terms[j] + " = ?" + std::to_string(terms.size() + 3 + j));
+    // One side of the blanks of the component after the range (see blankSkipComponent).
+    if (blankSide != 0)
+        where.push_back(terms[rangeComponents_] + (blankSide < 0 ? " < ''" : " > ''"));
     // A view's condition: its constants follow the range's values.
     if (condition_) {
         std::string condition;
@@ -874,6 +877,38 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level) const {
         anchor_ != Anchor::Start && level == terms.size() && order_ >= 0 && layout_->keys()[order_].unique;
     if (!oneRecord) sql += " ORDER BY " + orderSql(forward);
     return sql + " LIMIT ?" + std::to_string(terms.size() + 2);
+}
+
+namespace {
+
+// Whether `condition` passes no record whose `field` is blank.
+bool wantsNotBlank(const FieldCondition& condition, int field) {
+    if (condition.kind == FieldCondition::Kind::And)
+        return std::any_of(condition.operands.begin(), condition.operands.end(),
+                           [field](const FieldCondition& c) { return wantsNotBlank(c, field); });
+    return condition.kind == FieldCondition::Kind::Compare && condition.field == field &&
+           condition.op == FieldCondition::Op::NotEqual && condition.isText && rt::clip(condition.text).empty();
+}
+
+}  // namespace
+
+// A read from the start whose condition passes no record with the order's
+// component after the range blank need not step over the blank ones. A text
+// column holds its value clipped, so under the key's collation (trailing
+// blanks not significant) the blank values are exactly those equal to '',
+// and they lie together in the key's index: after the values that sort below
+// '' (a control character before any other non-blank) and before the rest.
+// Two searches, one each side of '', read in key order every record the
+// condition can pass and no blank one. Returns that component, or -1.
+int KeyedFile::blankSkipComponent() const {
+    if (anchor_ != Anchor::Start || !condition_ || order_ < 0) return -1;
+    const KeyPlan& key = layout_->keys()[static_cast<std::size_t>(order_)];
+    if (rangeComponents_ >= key.columns.size()) return -1;
+    const std::string& term = key.terms[rangeComponents_];
+    if (!term.ends_with(" COLLATE KVNOCASE") && !term.ends_with(" COLLATE KVTEXT")) return -1;
+    const Column& c = layout_->columns()[static_cast<std::size_t>(key.columns[rangeComponents_])];
+    if (!c.text() || conditionColumn(c.field) != key.columns[rangeComponents_]) return -1;
+    return wantsNotBlank(*condition_, c.field) ? static_cast<int>(rangeComponents_) : -1;
 }
 
 int KeyedFile::conditionColumn(int field) const {
@@ -1031,6 +1066,46 @@ int KeyedFile::fetchBatch(bool forward) {
     return NoError;
 }
 
+// Runs one statement of a batch (seekSql's parameters) and adds its rows to the cache.
+int KeyedFile::fetchStatement(const std::string& sql, std::size_t terms) {
+    sqlite3_stmt* s = connection_->statement(sql);
+    if (!s) {
+        dropCache();
+        const int code = driverError(sqlite3_errcode(connection_->db()));
+        return code == SystemError ? InvalidStructure : code;
+    }
+    int index = 1;
+    if (anchor_ != Anchor::Start) {
+        if (order_ >= 0) bindKey(s, index, layout_->keys()[order_], anchorImage_.data());
+        if (anchor_ != Anchor::Values) sqlite3_bind_int64(s, static_cast<int>(terms) + 1, anchorRid_);
+    }
+    sqlite3_bind_int(s, static_cast<int>(terms) + 2, batch_ - static_cast<int>(cache_.size()));
+    for (std::size_t j = 0; j < rangeComponents_; ++j) {
+        const Column& c = layout_->columns()[layout_->keys()[order_].columns[j]];
+        layout_->bind(s, static_cast<int>(terms + 3 + j), c, rangeImage_.data());
+    }
+    if (condition_) {
+        int parameter = static_cast<int>(terms + 3 + rangeComponents_);
+        bindCondition(s, *condition_, parameter);
+    }
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (spare_.empty()) {
+            cache_.emplace_back();
+        } else {
+            cache_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+        }
+        loadRow(s, cache_.back());
+    }
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) {
+        dropCache();
+        return driverError(rc);
+    }
+    return NoError;
+}
+
 int KeyedFile::fetchRows(bool forward) {
     dropCache();
     cacheNext_ = 0;
@@ -1043,6 +1118,16 @@ int KeyedFile::fetchRows(bool forward) {
         return anchorImage_.size() >= c.offset + c.width && rangeImage_.size() >= c.offset + c.width &&
                std::memcmp(anchorImage_.data() + c.offset, rangeImage_.data() + c.offset, c.width) == 0;
     };
+    // From the start, past the blanks the condition refuses: the side below
+    // '' comes first where the index runs upwards in the reading's direction.
+    if (const int skipped = blankSkipComponent(); skipped >= 0) {
+        const bool belowFirst = forward != layout_->keys()[static_cast<std::size_t>(order_)].descending[skipped];
+        for (const int side : {belowFirst ? -1 : 1, belowFirst ? 1 : -1}) {
+            if (static_cast<int>(cache_.size()) >= batch_) break;
+            if (const int rc = fetchStatement(seekSql(forward, 0, side), terms); rc != NoError) return rc;
+        }
+        return NoError;
+    }
     for (std::size_t level = deepest + 1; level-- > 0 && static_cast<int>(cache_.size()) < batch_;) {
         // A level inside the range asks for that component beyond the
         // anchor's value while the range holds it to the same value: no
@@ -1051,41 +1136,7 @@ int KeyedFile::fetchRows(bool forward) {
         if (level < rangeComponents_ && anchor_ != Anchor::Start &&
             !(anchor_ == Anchor::Values && level == anchorDepth_) && sameComponent(level))
             continue;
-        sqlite3_stmt* s = connection_->statement(seekSql(forward, level));
-        if (!s) {
-            dropCache();
-            const int code = driverError(sqlite3_errcode(connection_->db()));
-            return code == SystemError ? InvalidStructure : code;
-        }
-        int index = 1;
-        if (anchor_ != Anchor::Start) {
-            if (order_ >= 0) bindKey(s, index, layout_->keys()[order_], anchorImage_.data());
-            if (anchor_ != Anchor::Values) sqlite3_bind_int64(s, static_cast<int>(terms) + 1, anchorRid_);
-        }
-        sqlite3_bind_int(s, static_cast<int>(terms) + 2, batch_ - static_cast<int>(cache_.size()));
-        for (std::size_t j = 0; j < rangeComponents_; ++j) {
-            const Column& c = layout_->columns()[layout_->keys()[order_].columns[j]];
-            layout_->bind(s, static_cast<int>(terms + 3 + j), c, rangeImage_.data());
-        }
-        if (condition_) {
-            int parameter = static_cast<int>(terms + 3 + rangeComponents_);
-            bindCondition(s, *condition_, parameter);
-        }
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            if (spare_.empty()) {
-                cache_.emplace_back();
-            } else {
-                cache_.push_back(std::move(spare_.back()));
-                spare_.pop_back();
-            }
-            loadRow(s, cache_.back());
-        }
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE) {
-            dropCache();
-            return driverError(rc);
-        }
+        if (const int rc = fetchStatement(seekSql(forward, level), terms); rc != NoError) return rc;
     }
     return NoError;
 }

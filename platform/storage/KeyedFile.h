@@ -171,6 +171,8 @@ private:
     int fetchBatch(bool forward);
     void dropCache();
     int fetchRows(bool forward);  // the batch's rows into the cache; may run twice
+    int fetchStatement(const std::string& sql, std::size_t terms);
+    int blankSkipComponent() const;
     int loadRow(sqlite3_stmt* s, Row& row);
     void takeRow(Row& row);
     int takeOne(sqlite3_stmt* s);
@@ -179,7 +181,7 @@ private:
     sqlite3_stmt* cached(int slot, const std::function<std::string()>& sql);  // steps a one-row query into the buffer; 35 when it finds none
     void bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image);
     std::string orderSql(bool forward) const;
-    std::string seekSql(bool forward, std::size_t level) const;
+    std::string seekSql(bool forward, std::size_t level, int blankSide = 0) const;
     void conditionSql(const FieldCondition& condition, std::string& sql, int& parameter) const;
     int checkSelection(int key, int rangeComponents, const FieldCondition* condition);
     std::string selectionSql(int key, int rangeComponents, const FieldCondition* condition, int& parameter) const;

@@ -183,6 +183,53 @@ TEST_F(AnimalsTest, EachTabListsItsAnimalsInItsOrderAndCountsThem) {
     host_.press(w, "?Close");
 }
 
+// Departed animals have no history code: in the orders that hold them they
+// lie between the listed animals (by name) or before them (after a range's
+// value), and every tab leaves them out without changing its order.
+TEST_F(AnimalsTest, DepartedAnimalsAmongTheListedOnesAreLeftOut) {
+    const struct {
+        int number;
+        const char* code;
+        const char* name;
+        const char* herd;
+    } departed[] = {{8, "OLD8", "A", "H1"}, {9, "OLD9", "Bull B", "H1"}, {10, "OLD10", "Cow A", "H2"}};
+    for (const auto& d : departed)
+        add(file::ZTC10, {{"C10:ANIMALNUMBER", std::to_string(d.number)},
+                          {"C10:ANIMALCODE", d.code},
+                          {"C10:NAME", d.name},
+                          {"C10:SEX", "1"},
+                          {"C10:ANIMALCLASS", "1001"},
+                          {"C10:BREEDINGSTATUS", "9"},
+                          {"C10:HERDCODE", d.herd},
+                          {"C10:BREEDCODE", "BRA"},
+                          {"C10:SIRENUMBER", "1"},
+                          {"C10:GROUPCODE", "G1"}});
+    Window& w = open();
+    host_.pick(w, "?Browse:1", 4);  // TR3: sire 1, birth group G1
+    const struct Case {
+        int tab;
+        Codes listed;
+    } cases[] = {
+        {3, {"TR2", "TR3", "TR4"}},                        // sire 1
+        {6, {"TR2", "TR3", "TR4"}},                        // birth group G1
+        {2, {"TR10", "TR4", "TR2", "TR6", "TR3", "AB1"}},  // by name
+        {7, {"AB1", "TR10", "TR2", "TR3", "TR4", "TR6"}},  // no breeding group
+        {1, {"AB1", "TR10", "TR2", "TR3", "TR4", "TR6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        host_.tab(w, "?CurrentTab", c.tab);
+        EXPECT_EQ(codes(w), c.listed);
+    }
+    host_.tab(w, "?CurrentTab", 4);
+    host_.press(w, "?SelectHerd");
+    Window& herds = host_.window("Herd Files");
+    host_.pick(herds, "?Browse:1", 1);  // H1
+    host_.press(herds, "?Select");
+    EXPECT_EQ(codes(w), (Codes{"AB1", "TR10", "TR2", "TR6"}));
+    host_.press(w, "?Close");
+}
+
 TEST_F(AnimalsTest, SortByNumberPutsTwoBeforeTen) {
     shared::SORTBYNUMBER() = 1;
     Window& w = open();

@@ -392,6 +392,77 @@ TEST_F(KeyedFileTest, PositionedReadsSearchTheKeysIndex) {
     sqlite3_trace_v2(file.connection()->db(), 0, nullptr, nullptr);
 }
 
+// A condition that a key component be not blank: reading from the start
+// lists the same records in the same order as testing every record would,
+// whether the component leads the key or follows a range, runs up or down,
+// and whatever sorts below a blank (a control character, also after
+// leading blanks); the reads cross batches.
+TEST_F(KeyedFileTest, ANotBlankConditionOnAKeyComponentListsWhatTestingEachRecordWould) {
+    static constexpr KeyComponent byBirthNameDown[] = {{3, false}, {2, true}};
+    static constexpr KeyDeclaration downKeys[] = {
+        {.label = "AN:NUMBERKEY", .flags = kf::primary | kf::noCase, .components = byNumber},
+        {.label = "AN:BIRTHNAMEDOWN", .flags = kf::noCase, .components = byBirthNameDown},
+    };
+    static constexpr storage::FileDeclaration down = {
+        .label = "ZTAD", .prefix = "AN", .physicalName = "ZtDown", .flags = storage::file_flags::create,
+        .recordLength = 54, .fields = animalFields, .keys = downKeys};
+    KeyedFile downward(down);
+    ASSERT_EQ(KeyedFile(down).create(), 0);
+    ASSERT_EQ(downward.open(), 0);
+    const struct {
+        std::int32_t birth;
+        const char* name;
+    } records[] = {
+        {300, ""},     {300, "\x01x"}, {300, " \x02"}, {300, "anna"}, {300, "Bella"}, {300, ""},
+        {300, "carla"}, {300, " "},     {300, "Dora"},  {300, ""},     {300, "eve"},   {300, "Fay"},
+        {200, ""},      {200, "Zed"},   {400, ""},      {400, "Abe"},  {300, "bella"},
+    };
+    std::uint32_t number = 0;
+    for (const auto& r : records) {
+        ++number;
+        ASSERT_EQ(addAnimal(file, number, numbered("C", number), r.name, r.birth), 0);
+        ASSERT_EQ(addAnimal(downward, number, numbered("C", number), r.name, r.birth), 0);
+    }
+    storage::FieldCondition named;
+    named.field = 2;  // AN:NAME
+    named.op = storage::FieldCondition::Op::NotEqual;
+    named.isText = true;
+    const auto condition = std::make_shared<const storage::FieldCondition>(named);
+    auto named300 = [&](const std::vector<std::uint32_t>& numbers, bool all) {
+        std::vector<std::uint32_t> kept;
+        for (std::uint32_t n : numbers) {
+            const std::string name = records[n - 1].name;
+            if (name.find_first_not_of(' ') != std::string::npos && (all || records[n - 1].birth == 300))
+                kept.push_back(n);
+        }
+        return kept;
+    };
+    const struct Case {
+        KeyedFile* file;
+        int key;
+        bool ranged;  // birth = 300
+    } cases[] = {{&file, NameKey, false}, {&file, BirthKey, true}, {&downward, 1, true}};
+    for (const Case& c : cases) {
+        for (bool forward : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.file->declaration().label << " key " << c.key
+                                            << (forward ? " next" : " previous"));
+            auto start = [&] {
+                c.file->clearRecord();
+                animal(*c.file).birth = 300;
+                return c.ranged ? c.file->setRange(c.key, 1) : c.file->set(c.key);
+            };
+            ASSERT_EQ(c.file->setCondition(nullptr), 0);
+            ASSERT_EQ(start(), 0);
+            const std::vector<std::uint32_t> expected = named300(readAll(*c.file, forward), !c.ranged);
+            ASSERT_GE(expected.size(), 6u);
+            ASSERT_EQ(c.file->setCondition(condition), 0);
+            ASSERT_EQ(start(), 0);
+            EXPECT_EQ(readAll(*c.file, forward), expected);
+        }
+        c.file->setCondition(nullptr);
+    }
+}
+
 TEST_F(KeyedFileTest, FieldValuesRoundTripAndTextIsUtf8OnDisk) {
     file.clearRecord();
     Animal& a = animal(file);
