@@ -18,6 +18,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Errors.h"
+#include "platform/storage/ReadPass.h"
 
 namespace classlib {
 
@@ -268,14 +269,20 @@ void BrowseList::refreshChildren(bool force) {
     }
 }
 
+// A page is read in a read pass: each file of the view (a join reads
+// several per row) keeps its lock until the page is shown, instead of taking
+// and letting go of it at every record, and the page shows the files as of
+// one moment.
 void BrowseList::ResetFromStart() {
     if (ResetFromView) ResetFromView();
+    const storage::ReadPass pass;
     page_ = source_.read(nullptr, PageSize, true);
     showPage(1);
     loadHighlighted();
 }
 
 void BrowseList::fillAround(const ViewRow& anchor, int above) {
+    const storage::ReadPass pass;
     std::vector<ViewRow> before = source_.read(&anchor, above, false);
     std::vector<ViewRow> after =
         source_.read(&anchor, PageSize - static_cast<int>(before.size()), true, true);
@@ -312,12 +319,14 @@ void BrowseList::followVisibleRows() {
 
 void BrowseList::ResetFromBuffer() {
     if (ResetFromView) ResetFromView();
+    const storage::ReadPass pass;
     const ViewRow anchor = source_.current();
     fillAround(anchor, std::max(0, Highlight() - 1));
     loadHighlighted();
 }
 
 void BrowseList::moveBy(int event) {
+    const storage::ReadPass pass;
     const int count = static_cast<int>(page_.size());
     int h = Highlight();
     switch (event) {
