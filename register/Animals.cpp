@@ -440,6 +440,7 @@ class AnimalsWindow : public shared::FileListWindow {
         b.SetSheet(sheet_);
         b.UpdateProcedure = 1;
         b.SetButtons(insert_, change_, 0, select_);
+        b.TabFromStart = true;
         // The order's range goes to the view once the list has set its order.
         // The head counts follow every reset, once the page is shown: the
         // list is usable at once, however many animals it counts.
@@ -474,7 +475,6 @@ class AnimalsWindow : public shared::FileListWindow {
             groupRange_ = dict::C10().GROUPCODE.clipped();
         }
         const Level level = FileListWindow::TakeEvent();
-        if (w.event() == Event::NewSelection && w.field() == sheet_) browse_->ResetFromStart();
         if (w.event() == Event::NewSelection && (w.field() == sheet_ || w.field() == list_))
             window.select(list_);
         if (w.event() == Event::Timer) {
