@@ -359,6 +359,7 @@ int KeyedFile::resolve(bool forCreate) {
 int KeyedFile::open(std::uint8_t mode) {
     if (isOpen()) return fail(FileAlreadyOpen);
     statements_.clear();
+    seekStatements_.clear();
     if (!layoutProblem_.empty()) return fail(InvalidStructure);
     if (int rc = resolve(false)) return fail(rc);
     if (inMemory()) {
@@ -616,6 +617,7 @@ int KeyedFile::close() {
     while (connection_->streamDepth > 0) flush();
     rewritten::forget(this);
     statements_.clear();
+    seekStatements_.clear();
     connection_.reset();
     shareLock_.release();
     cache_.clear();
@@ -911,6 +913,26 @@ int KeyedFile::blankSkipComponent() const {
     return wantsNotBlank(*condition_, c.field) ? static_cast<int>(rangeComponents_) : -1;
 }
 
+sqlite3_stmt* KeyedFile::seekStatement(bool forward, std::size_t level, int blankSide) {
+    const SeekShape shape{order_,
+                          forward,
+                          level,
+                          static_cast<int>(anchor_),
+                          anchor_ == Anchor::Values && level == anchorDepth_,
+                          rangeComponents_,
+                          condition_.get(),
+                          blankSide};
+    for (const auto& [known, statement] : seekStatements_)
+        if (known == shape) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+            return statement;
+        }
+    sqlite3_stmt* s = connection_->statement(seekSql(forward, level, blankSide));
+    if (s) seekStatements_.emplace_back(shape, s);
+    return s;
+}
+
 int KeyedFile::conditionColumn(int field) const {
     int found = -1;
     const auto& columns = layout_->columns();
@@ -967,6 +989,7 @@ int KeyedFile::setCondition(std::shared_ptr<const FieldCondition> condition) {
         }
     }
     condition_ = std::move(condition);
+    seekStatements_.clear();
     return ok();
 }
 
@@ -1067,8 +1090,7 @@ int KeyedFile::fetchBatch(bool forward) {
 }
 
 // Runs one statement of a batch (seekSql's parameters) and adds its rows to the cache.
-int KeyedFile::fetchStatement(const std::string& sql, std::size_t terms) {
-    sqlite3_stmt* s = connection_->statement(sql);
+int KeyedFile::fetchStatement(sqlite3_stmt* s, std::size_t terms) {
     if (!s) {
         dropCache();
         const int code = driverError(sqlite3_errcode(connection_->db()));
@@ -1124,7 +1146,7 @@ int KeyedFile::fetchRows(bool forward) {
         const bool belowFirst = forward != layout_->keys()[static_cast<std::size_t>(order_)].descending[skipped];
         for (const int side : {belowFirst ? -1 : 1, belowFirst ? 1 : -1}) {
             if (static_cast<int>(cache_.size()) >= batch_) break;
-            if (const int rc = fetchStatement(seekSql(forward, 0, side), terms); rc != NoError) return rc;
+            if (const int rc = fetchStatement(seekStatement(forward, 0, side), terms); rc != NoError) return rc;
         }
         return NoError;
     }
@@ -1136,7 +1158,7 @@ int KeyedFile::fetchRows(bool forward) {
         if (level < rangeComponents_ && anchor_ != Anchor::Start &&
             !(anchor_ == Anchor::Values && level == anchorDepth_) && sameComponent(level))
             continue;
-        if (const int rc = fetchStatement(seekSql(forward, level), terms); rc != NoError) return rc;
+        if (const int rc = fetchStatement(seekStatement(forward, level), terms); rc != NoError) return rc;
     }
     return NoError;
 }

@@ -171,7 +171,7 @@ private:
     int fetchBatch(bool forward);
     void dropCache();
     int fetchRows(bool forward);  // the batch's rows into the cache; may run twice
-    int fetchStatement(const std::string& sql, std::size_t terms);
+    int fetchStatement(sqlite3_stmt* s, std::size_t terms);
     int blankSkipComponent() const;
     int loadRow(sqlite3_stmt* s, Row& row);
     void takeRow(Row& row);
@@ -182,6 +182,8 @@ private:
     void bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const unsigned char* image);
     std::string orderSql(bool forward) const;
     std::string seekSql(bool forward, std::size_t level, int blankSide = 0) const;
+    // The statement of seekSql for the read as it is set now, reset.
+    sqlite3_stmt* seekStatement(bool forward, std::size_t level, int blankSide = 0);
     void conditionSql(const FieldCondition& condition, std::string& sql, int& parameter) const;
     int checkSelection(int key, int rangeComponents, const FieldCondition* condition);
     std::string selectionSql(int key, int rangeComponents, const FieldCondition* condition, int& parameter) const;
@@ -204,6 +206,22 @@ private:
 
     std::shared_ptr<Connection> connection_;
     std::vector<sqlite3_stmt*> statements_;  // owned by the connection; cleared when it changes
+    // The read statements made so far, by what their text depends on: a read
+    // batch takes its statement without building and looking up its text (a
+    // hundred-odd columns) again. Cleared with statements_ and when the
+    // condition changes.
+    struct SeekShape {
+        int order;
+        bool forward;
+        std::size_t level;
+        int anchor;
+        bool valuesLevel;
+        std::size_t rangeComponents;
+        const void* condition;
+        int blankSide;
+        bool operator==(const SeekShape&) const = default;
+    };
+    std::vector<std::pair<SeekShape, sqlite3_stmt*>> seekStatements_;
     ShareLock shareLock_;
     std::uint8_t mode_ = open_mode::standard;
     std::string databasePath_, tableName_;
