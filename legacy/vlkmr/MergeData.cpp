@@ -118,9 +118,17 @@ class OwnerWalk {
         file.set(key);
     }
 
-    // The records of `owner`, one image after another.
+    // The records of `owner`, one image after another. An owner's records
+    // follow one another in the walk: either it passed all of them before
+    // (they are kept) or it comes to all of them now.
     const std::vector<unsigned char>& recordsOf(std::uint32_t owner) {
         const std::uint32_t length = file_->recordLength();
+        // To be asked for again (owners sharing a number): its records are kept.
+        bool again = !expected_;
+        if (expected_)
+            if (const auto found = expected_->find(owner); found != expected_->end())
+                again = found->second > 1;
+        current_.clear();
         while (!ended_) {
             // A read that fails ends the walk as the end of the file would.
             if (!held_ && file_->next() != storage::NoError) {
@@ -131,12 +139,16 @@ class OwnerWalk {
             std::uint32_t number = 0;
             std::memcpy(&number, file_->record() + numberOffset_, sizeof number);
             if (number > owner) break;
-            if (!expected_ || expected_->count(number) != 0)
-                kept_[number].insert(kept_[number].end(), file_->record(), file_->record() + length);
+            if (number == owner && !again) {
+                current_.insert(current_.end(), file_->record(), file_->record() + length);
+            } else if (!expected_ || expected_->count(number) != 0) {
+                std::vector<unsigned char>& kept = kept_[number];
+                kept.insert(kept.end(), file_->record(), file_->record() + length);
+            }
             held_ = false;
         }
         const auto found = kept_.find(owner);
-        return found == kept_.end() ? none_ : found->second;
+        return found == kept_.end() ? current_ : found->second;
     }
 
     // `owner` has been handled once more (its records copied, or passed over).
@@ -153,7 +165,7 @@ class OwnerWalk {
     std::size_t numberOffset_ = 0;
     std::optional<std::unordered_map<std::uint32_t, int>> expected_;
     std::unordered_map<std::uint32_t, std::vector<unsigned char>> kept_;
-    const std::vector<unsigned char> none_;
+    std::vector<unsigned char> current_;  // the records of the owner asked for, when not kept
     bool ended_ = false, held_ = false;  // held_: the file's buffer holds a record not yet placed
 };
 
