@@ -4,6 +4,10 @@
 // what a row never touched or a removed row leaves alone.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
+#include "platform/classlib/ViewFile.h"
 #include "platform/runtime/Picture.h"
 #include "records/Vlk05.h"
 #include "tests/records/WeighingTest.h"
@@ -16,6 +20,48 @@ using weighingtest::calfBorn;
 using Values = std::vector<std::string>;
 
 constexpr std::int32_t weighDay = calfBorn + 190;
+
+// Every field of every record of the file, in file order.
+std::vector<std::map<std::string, std::string>> records(int fileIndex) {
+    dict::FileAccessClass& file = dict::access(fileIndex);
+    file.Open();
+    std::vector<std::map<std::string, std::string>> out;
+    file.ClearBuffer();
+    file.SetOrder(-1);
+    while (file.TryNext() == 0) {
+        auto& record = out.emplace_back();
+        for (const auto& f : file.Declaration().fields)
+            record.emplace(f.label, rt::clip(classlib::ViewFile::fieldText(f, file.Buffer())));
+    }
+    file.Close();
+    return out;
+}
+
+// What changed between two snapshots of a file, a line a record: "#n FIELD
+// before>after ..." for a record that was there, "+n FIELD value ..." with
+// the filled fields of a record added (the file's prefix left out).
+Values changes(const std::vector<std::map<std::string, std::string>>& before,
+               const std::vector<std::map<std::string, std::string>>& after) {
+    Values out;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool added = i >= before.size();
+        std::ostringstream line;
+        line << (added ? "+" : "#") << i + 1;
+        bool changed = false;
+        for (const auto& [label, value] : after[i]) {
+            const std::string name = label.substr(label.find(':') + 1);
+            if (!added && before[i].at(label) != value) {
+                line << " " << name << " " << before[i].at(label) << ">" << value;
+                changed = true;
+            } else if (added && !value.empty() && value != "0") {
+                line << " " << name << " " << value;
+                changed = true;
+            }
+        }
+        if (changed) out.push_back(line.str());
+    }
+    return out;
+}
 
 class EditAutoMassTest : public weighingtest::WeighingTest {
   protected:
@@ -164,6 +210,91 @@ TEST_F(EditAutoMassTest, FinishedWritesTheCompletedRowsOnly) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0], "2 1 80190 220 190 249 1.311 15 1 1 BON 120");
     EXPECT_EQ(records[1].substr(0, 4), "4 1 ");
+}
+
+// Every field "&Finished" changes, record by record, and nothing else: calves
+// with earlier and later weighings (whose gains follow the new one), one
+// weighed already that day with its phase record on file, one weighed twice
+// on an earlier day and without a dam code, one whose dam is not on file; the masses, scores, phase records
+// and the dam's weighing of the day.
+TEST_F(EditAutoMassTest, FinishedChangesTheseFieldsAndNoOthers) {
+    const auto weighed = [](const char* animal, std::int32_t day, const char* mass, const char* score) {
+        add(file::ZTM10, {{"M10:ANIMALNUMBER", animal},
+                          {"M10:RECORDDATE", std::to_string(day)},
+                          {"M10:MASS", mass},
+                          {"M10:CONDITIONSCORE", score}});
+    };
+    weighed("3", calfBorn + 100, "120", "0");
+    weighed("3", calfBorn + 250, "260", "0");  // after the day: its daily gain follows the new one
+    weighed("4", weighDay, "200", "3");        // the same day: the new one comes after it
+    weighed("7", calfBorn + 100, "140", "0");  // two of one day: read in the order they were added
+    weighed("7", calfBorn + 100, "130", "2");
+    add(file::ZTP10, {{"P10:ANIMALNUMBER", "4"},
+                      {"P10:PHASENUMBER", "1"},
+                      {"P10:MASS", "200"},
+                      {"P10:OFFICIALINDEX", "105"}});
+    changeAnimal(3, [](ZTC10Record& r) { r.BIRTHMASS = 30; });
+    changeAnimal(7, [](ZTC10Record& r) { r.DAMCODE = ""; });
+    changeAnimal(8, [](ZTC10Record& r) { r.DAMCODE = "NODAM"; });
+    const auto animals = records(file::ZTC10), weighings = records(file::ZTM10),
+               phases = records(file::ZTP10);
+
+    Window& w = open();
+    host_.press(w, "?LOC:GETMASS");
+    host_.press(w, "?LOC:GETCS");
+    host_.press(w, "?LOC:UPDATEPT");
+    host_.press(w, "?LOC:UPDATEDAMS");
+    fill(w, "G24", "", "", "");  // CALF2, CALF3, CALF4, CALF7, CALF8
+    edit(w, 1, {"220"});
+    edit(w, 2, {"240", "3.5"});
+    edit(w, 3, {"230"});
+    edit(w, 4, {"210", "2.5"});
+    edit(w, 5, {"250"});
+    host_.press(w, "?FINISHED");
+    ASSERT_FALSE(host_.isOpen("Group Weighing"));
+
+    EXPECT_EQ(changes(animals, records(file::ZTC10)),
+              (Values{
+                  "#1 LASTMASSDATE 0>80190",
+                  "#2 LASTMASS 100>220 LASTMASSDATE 0>80190",
+                  "#3 LASTCONDITIONSCORE 3>3.5 LASTMASS 200>260 LASTMASSDATE 0>80250 PREVIOUSMASS 0>240",
+                  "#4 LASTCONDITIONSCORE 0>3 LASTMASS 0>230 LASTMASSDATE 0>80190 PREVIOUSMASS 0>200",
+                  "#7 LASTCONDITIONSCORE 0>2.5 LASTMASS 0>210 LASTMASSDATE 0>80190 PREVCONDITIONSCORE 0>2 "
+                  "PREVIOUSMASS 0>130",
+                  "#8 LASTMASS 0>250 LASTMASSDATE 0>80190",
+              }));
+    EXPECT_EQ(
+        changes(weighings, records(file::ZTM10)),
+        (Values{
+            "#1 AVEDAILYGAIN 0>0.9 AVEDAYAGE 0>0.9",
+            "#2 AVEDAILYGAIN 0>0.33 AVEDAYAGE 0>0.92",
+            "#3 AVEDAILYGAIN 0>1.05 AVEDAYAGE 0>1.13",
+            "#4 AVEDAILYGAIN 0>1.4 AVEDAYAGE 0>1.4",
+            "#5 AVEDAYAGE 0>1.3",
+            "+6 ANIMALNUMBER 2 AVEDAILYGAIN 0.97 AVEDAYAGE 1.05 CONDITIONSCORE 2 DAMMASS 120 GROUPCODE G2 "
+            "MASS 220 RECORDDATE 80190",
+            "+7 ANIMALNUMBER 1 AVEDAILYGAIN 0.09 AVEDAYAGE 0.09 GROUPCODE G1 MASS 120 RECORDDATE 80190",
+            "+8 ANIMALNUMBER 3 AVEDAILYGAIN 1.33 AVEDAYAGE 1.11 CONDITIONSCORE 3.5 DAMMASS 120 GROUPCODE G2 "
+            "MASS 240 RECORDDATE 80190",
+            "+9 ANIMALNUMBER 4 AVEDAYAGE 1.29 DAMMASS 120 GROUPCODE G2 MASS 230 RECORDDATE 80190",
+            "+10 ANIMALNUMBER 7 AVEDAILYGAIN 0.89 AVEDAYAGE 1.11 CONDITIONSCORE 2.5 GROUPCODE G2 MASS 210 "
+            "RECORDDATE 80190",
+            "+11 ANIMALNUMBER 8 AVEDAILYGAIN 1.32 AVEDAYAGE 1.32 GROUPCODE G2 MASS 250 RECORDDATE 80190",
+        }));
+    EXPECT_EQ(changes(phases, records(file::ZTP10)),
+              (Values{
+                  "#1 BREEDCODE >BON CORRECTEDADA 0>1.384 CORRECTEDMASS 0>263 CORRECTIONFACTOR 0>15 DAMMASS "
+                  "0>120 DAMNUMBER 0>1 MASS 200>230 MASSDAYS 0>190 MONTHAGE 0>1 RECORDDATE 0>80190",
+                  "+2 ANIMALNUMBER 2 BREEDCODE BON CORRECTEDADA 1.311 CORRECTEDMASS 249 CORRECTIONFACTOR 15 "
+                  "DAMMASS 120 DAMNUMBER 1 MASS 220 MASSDAYS 190 MONTHAGE 1 PHASENUMBER 1 RECORDDATE 80190 "
+                  "SEX 2 SIRENUMBER 7",
+                  "+3 ANIMALNUMBER 3 BREEDCODE BON CORRECTEDADA 1.347 CORRECTEDMASS 256 DAMMASS 120 "
+                  "DAMNUMBER 1 MASS 240 MASSDAYS 190 PHASENUMBER 1 RECORDDATE 80190 SEX 1",
+                  "+4 ANIMALNUMBER 7 CORRECTEDADA 1.189 CORRECTEDMASS 226 MASS 210 MASSDAYS 190 PHASENUMBER "
+                  "1 RECORDDATE 80190 SEX 2",
+                  "+5 ANIMALNUMBER 8 CORRECTEDADA 1.416 CORRECTEDMASS 269 MASS 250 MASSDAYS 190 PHASENUMBER "
+                  "1 RECORDDATE 80190 SEX 2",
+              }));
 }
 
 // A saved row replaces only its own values in the new averages: the same row
