@@ -7,6 +7,7 @@
 // is no weighing; any failure undoes the whole save and keeps the list.
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/runtime/Decimal.h"
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "records/PhaseRecord.h"
 #include "records/RecordsCommon.h"
@@ -42,6 +44,12 @@ namespace {
 using classlib::ControlType;
 using classlib::Level;
 namespace Key = classlib::Key;
+
+std::vector<int> fieldIndexes(std::initializer_list<const char*> labels) {
+    std::vector<int> indexes;
+    for (const char* label : labels) indexes.push_back(shared::fieldIndex(label));
+    return indexes;
+}
 
 // The work list's view fields; list column n shows field n - 1.
 enum Field {
@@ -541,6 +549,24 @@ class EditAutoMassWindow : public shared::FileListWindow {
         };
         dict::ZTC10Record& animal = dict::C10();
         dict::ZTM10Record& weighing = dict::M10();
+        // The animal is read and written a few fields at a time: its record
+        // has about a hundred, and reading each whole and comparing it column
+        // by column for the write was a quarter of the save. The buffer holds
+        // the fields read, the rest blank.
+        static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
+        static const std::vector<int> readFields =
+            fieldIndexes({"C10:ANIMALNUMBER", "C10:SIRENUMBER", "C10:SEX", "C10:DAMCODE", "C10:DATEOFBIRTH",
+                          "C10:BIRTHMASS"});
+        static const std::vector<int> summaryFields =
+            fieldIndexes({"C10:LASTMASS", "C10:PREVIOUSMASS", "C10:LASTMASSDATE", "C10:LASTCONDITIONSCORE",
+                          "C10:PREVCONDITIONSCORE", "C10:LASTSHOULDERHEIGHT"});
+        static const int lastMass = shared::fieldIndex("C10:LASTMASS"),
+                         lastMassDate = shared::fieldIndex("C10:LASTMASSDATE"),
+                         lastScore = shared::fieldIndex("C10:LASTCONDITIONSCORE"),
+                         lastHeight = shared::fieldIndex("C10:LASTSHOULDERHEIGHT"),
+                         indexGroup = shared::fieldIndex("C10:INDEXGROUP");
+        if (animals.UseFile() != 0) return fail(animals);
+        storage::KeyedFile& animalFile = *animals.File();
         work.ClearBuffer();
         work.SetOrder(shared::keyIndex("W50:ANIMALCODEKEY"));
         while (work.TryNext() == 0) {
@@ -548,7 +574,18 @@ class EditAutoMassWindow : public shared::FileListWindow {
             if (!edited_.contains(std::to_string(row.ANIMALNUMBER)) || !rowCounts(row)) continue;
             animals.ClearBuffer();
             animal.ANIMALNUMBER = row.ANIMALNUMBER;
-            if (!fetchBy(animals, "C10:ANIMALNUMBERKEY")) continue;
+            bool found = false;
+            const int read = animalFile.scan(byNumber, animals.Buffer(), 1, nullptr, readFields,
+                                             [&](const unsigned char* image) {
+                                                 if (found) return;  // a unique key: one at most
+                                                 found = true;
+                                                 std::memcpy(&animal, image, sizeof animal);
+                                             });
+            if (read != 0) {
+                failed(read);
+                return false;
+            }
+            if (!found) continue;
             if (getMassOn_ && row.MASS != 0) {
                 animal.LASTMASS = row.MASS;
                 animal.LASTMASSDATE = enterDate_;
@@ -589,12 +626,28 @@ class EditAutoMassWindow : public shared::FileListWindow {
             weighing.DAMCONDITION = row.DAMCONDITION;
             weighing.DAMSHOULDERHEIGHT = row.DAMSHOULDERHEIGHT;
             if (row.DAMMASS != 0 && updateDams_) weighing.DAMMASS = row.DAMMASS;
+            // The weighing added, the re-posted summary goes into the animal's one write below.
+            if (any && shared::addWeighingReposting(animal) != 0) return fail(weighings);
+            // The fields the row set and, after a weighing, the summary the
+            // re-posting laid anew.
+            std::vector<int> changed;
             if (any) {
-                if (weighings.TryInsert() != 0) return fail(weighings);
-                // The re-posted summary goes into the animal's one write below.
-                shared::repostMassBeforeWrite(animal);
+                changed = summaryFields;
+            } else {
+                if (getMassOn_ && row.MASS != 0) {
+                    changed.push_back(lastMass);
+                    changed.push_back(lastMassDate);
+                }
+                if (getScoreOn_) changed.push_back(lastScore);
+                if (getHeightOn_) changed.push_back(lastHeight);
             }
-            if (animals.TryUpdate() != 0) return fail(animals);
+            if (updateIndexGroups_ && !row.INDEXGROUP.blank()) changed.push_back(indexGroup);
+            long written = 0;
+            const auto* image = reinterpret_cast<const unsigned char*>(&animal);
+            if (const int rc = animalFile.assign(byNumber, image, 1, nullptr, changed, image, written)) {
+                failed(rc);
+                return false;
+            }
 
             if (row.DAMMASS != 0 && updateDams_ && !animal.DAMCODE.blank()) {
                 dict::Access::ZTC10A().ClearBuffer();

@@ -32,6 +32,15 @@ void repostMassOf(const dict::ZTC10Record& stored);
 // score and height laid into the buffer; the ZTC10 file stays on that record.
 void repostMassBeforeWrite(dict::ZTC10Record& animal);
 
+// For a caller that adds a weighing of `animal` (the thread's ZTC10 buffer
+// holding at least its number, birth date, birth mass, sex and dam code) and
+// writes the animal itself: adds the weighing in the ZTM10 buffer with its
+// gains, rewrites the gains of the animal's other weighings where they
+// change and lays its last mass, condition score and height into `animal`,
+// as repostMassBeforeWrite after the add does. The ZTC10 file is left alone.
+// 0, or the add's error.
+int addWeighingReposting(dict::ZTC10Record& animal);
+
 // The data set's gestation length: S01:GESTATIONDAYS of the first settings
 // record, the default 279 days when there is none or it holds 0.
 std::uint16_t gestationDays();
