@@ -967,7 +967,8 @@ std::int64_t weighingRows() {
 
 // "&Finished" of the group weighing of the largest live birth group with
 // weights and performance testing ticked, its first 2,000 rows given a new
-// mass in place (typed outside the measured time): per animal its summary,
+// mass in place (typed outside the measured time), each run on the day after
+// the run before, as a herd is weighed: per animal its summary,
 // its weighing, the phase record of its age and the re-posting of all its
 // weighings, then the work list cleared as the window closes. Floor: the
 // same reads and writes in one all-or-nothing change over the three files,
@@ -977,12 +978,12 @@ void BM_EditAutoMassSave(benchmark::State& state) {
     herd();
     const int rows = static_cast<int>(std::min<std::int64_t>(kWeighed, weighingRows()));
     classlib::HeadlessHost host;
-    int turn = 0;
+    static int turn = 0;  // every run of the process its own day
     for (auto _ : state) {
         state.PauseTiming();
         host.start([] { vlk05::EditAutoMass(); });
         classlib::Window& w = host.window("Group Weighing");
-        host.type(w, "?LOC:ENTERDATE", rt::format(static_cast<std::int32_t>(weighingDay()), "@d17"));
+        host.type(w, "?LOC:ENTERDATE", rt::format(static_cast<std::int32_t>(weighingDay() + turn), "@d17"));
         host.press(w, "?LOC:GETMASS");
         host.press(w, "?LOC:UPDATEPT");
         host.type(w, "?LOC:GROUPCODE", herd().largestLiveGroup);
@@ -1006,7 +1007,7 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
     herd();
     Floor& f = floorDb();
     const int rows = static_cast<int>(std::min<std::int64_t>(kWeighed, weighingRows()));
-    const std::int64_t day = weighingDay();
+    const std::int64_t firstDay = weighingDay();
     // The dam-age bands: the file the window makes at its first run, where there is one.
     const std::string bandFile = std::string(fileAt(file::ZTB12).declaration->physicalName) + ".tps";
     const bool bands = std::filesystem::exists(herd().floor / bandFile) ||
@@ -1070,8 +1071,9 @@ void BM_EditAutoMassSave_Floor(benchmark::State& state) {
                            "\"LASTCONDITIONSCORE\" = ?5, \"PREVCONDITIONSCORE\" = ?6, \"LASTSHOULDERHEIGHT\" = ?7 "
                            "WHERE rid = ?1");
     const std::string group = herd().largestLiveGroup;
-    int turn = 0;
+    static int turn = 0;  // every run of the process its own day
     for (auto _ : state) {
+        const std::int64_t day = firstDay + turn;
         ++turn;
         state.PauseTiming();
         sqlite3_exec(f.db("ZtW50_T1").db(), "BEGIN", nullptr, nullptr, nullptr);
