@@ -11,12 +11,13 @@
 // rewrite costs a write with its undo capture.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "dictionary/Vlk01Access.h"
 #include "platform/storage/KeyedFile.h"
 #include "shared/DamAgeCorrection.h"
-#include "shared/LeanPass.h"
+#include "shared/FileListWindow.h"
 #include "shared/Reposting.h"
 #include "shared/StraightWrite.h"
 
@@ -130,14 +131,20 @@ int addWeighingReposting(dict::ZTC10Record& animal) {
     // The weighings on file, only the fields the re-posting takes, in one
     // statement: read in key order they came in batches of a statement or
     // two each, every batch after a write starting again at one record.
+    static const int byAnimal = keyIndex("M10:ANIMALNUMBERKEY");
+    static const std::vector<int> taken = {fieldIndex("M10:RECORDDATE"),     fieldIndex("M10:MASS"),
+                                           fieldIndex("M10:CONDITIONSCORE"), fieldIndex("M10:SHOULDERHEIGHT"),
+                                           fieldIndex("M10:AVEDAYAGE"),      fieldIndex("M10:AVEDAILYGAIN")};
     std::vector<dict::ZTM10Record> onFile;
     dict::ZTM10Record range = added;
     range.ANIMALNUMBER = animal.ANIMALNUMBER;
-    const int read =
-        leanPass<dict::ZTM10Record>(weighings, "M10:ANIMALNUMBERKEY", range, 1,
-                                    {"M10:RECORDDATE", "M10:MASS", "M10:CONDITIONSCORE", "M10:SHOULDERHEIGHT",
-                                     "M10:AVEDAYAGE", "M10:AVEDAILYGAIN"},
-                                    [&](const dict::ZTM10Record& weighing) { onFile.push_back(weighing); });
+    const int read = weighings.UseFile() != 0
+                         ? weighings.GetError()
+                         : weighings.File()->scan(byAnimal, reinterpret_cast<const unsigned char*>(&range), 1,
+                                                  nullptr, taken, [&](const unsigned char* image) {
+                                                      std::memcpy(&onFile.emplace_back(), image,
+                                                                  sizeof(dict::ZTM10Record));
+                                                  });
     std::stable_sort(onFile.begin(), onFile.end(),
                      [](const auto& a, const auto& b) { return a.RECORDDATE < b.RECORDDATE; });
     // Weighings of one day come in the order they were added, which the
@@ -153,7 +160,6 @@ int addWeighingReposting(dict::ZTC10Record& animal) {
     // The new weighing is added last: after every weighing of its day.
     const auto at = std::upper_bound(onFile.begin(), onFile.end(), added.RECORDDATE,
                                      [](std::int32_t date, const auto& w) { return date < w.RECORDDATE; });
-    static const int byAnimal = keyIndex("M10:ANIMALNUMBERKEY");
     static const std::vector<int> gains = {fieldIndex("M10:AVEDAYAGE"), fieldIndex("M10:AVEDAILYGAIN")};
     Posting posting(animal, correction);
     for (auto weighing = onFile.begin(); weighing != onFile.end(); ++weighing) {
