@@ -113,4 +113,15 @@ TEST_F(PostPhaseRecordTest, NoBandOrABirthDayWeighing) {
                                                         "2 1 80190 220 190 234 1.232 0 0 1 BON 0"}));
 }
 
+// Two records of the animal's phase on file (an older data set): the first
+// added takes the weighing, the other keeps what it held.
+TEST_F(PostPhaseRecordTest, OfTwoRecordsOfThePhaseTheFirstIsPosted) {
+    herd();
+    add(file::ZTP10, {{"P10:ANIMALNUMBER", "2"}, {"P10:PHASENUMBER", "1"}, {"P10:MASS", "150"}});
+    add(file::ZTP10, {{"P10:ANIMALNUMBER", "2"}, {"P10:PHASENUMBER", "1"}, {"P10:MASS", "160"}});
+    ASSERT_TRUE(post(weighing(190, 220)));
+    EXPECT_EQ(phaseRecords(), (std::vector<std::string>{"2 1 80190 220 190 249 1.311 15 1 1 BON 0",
+                                                        "2 1 0 160 0 0 0 0 0 0  0"}));
+}
+
 }  // namespace
