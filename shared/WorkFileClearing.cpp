@@ -1,12 +1,15 @@
-// Work-file clearing. The list goes in one statement inside a transaction:
-// when the transaction cannot be started (another holder of the lock past the
-// one-second wait) no record is touched, and a delete or commit that fails
-// leaves the whole list, so a failed clearing never leaves half a work list.
+// Work-file clearing. The list goes in one statement, which SQLite makes or
+// undoes as a whole: when it cannot finish (another holder of the lock past
+// the one-second wait) no record is touched, so a failed clearing never leaves
+// half a work list. It runs on its own rather than in a transaction of the
+// thread's: there every deleted row went through the transaction's undo log
+// one by one, where SQLite alone empties the table at once.
 #include "shared/WorkFileClearing.h"
 
 #include <chrono>
 
 #include "dictionary/Vlk01Access.h"
+#include "platform/storage/Connection.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/Transaction.h"
 #include "shared/TransactionError.h"
@@ -18,27 +21,43 @@ void clearWorkFile(dict::FileAccessClass& file) {
     storage::KeyedFile* driver = file.File();
     if (driver->records() == 0) return;
 
-    storage::KeyedFile* const enlisted[] = {driver};
-    if (int rc = storage::logout(std::chrono::seconds(1), enlisted)) {
-        transactionError(rc);
+    if (storage::transactionActive()) {
+        // Inside a transaction of the thread's the clearing cannot commit alone.
+        storage::KeyedFile* const enlisted[] = {driver};
+        if (int rc = storage::logout(std::chrono::seconds(1), enlisted)) {
+            transactionError(rc);
+            return;
+        }
+        if (driver->eraseAll() != 0) {
+            const int code = driver->error();
+            storage::rollback();
+            transactionError(code);
+            return;
+        }
+        file.ClearBuffer();
+        // A commit that cannot be made is undone as a whole; the user hears of it.
+        if (int rc = storage::commit()) transactionError(rc);
         return;
     }
-    if (driver->eraseAll() != 0) {
-        const int code = driver->error();
-        storage::rollback();
-        transactionError(code);
+    storage::Connection& connection = *driver->connection();
+    const auto wait = connection.lockWait();
+    connection.setLockWait(std::chrono::seconds(1));
+    const int rc = driver->eraseAll();
+    connection.setLockWait(wait);
+    if (rc != 0) {
+        transactionError(driver->error());
         return;
     }
     file.ClearBuffer();
-    // A commit that cannot be made is undone as a whole; the user hears of it.
-    if (int rc = storage::commit()) transactionError(rc);
 }
 
 }  // namespace shared
 
 namespace shared {
 
-bool inWorkFileTransaction(const std::function<bool()>& walk) { return inFileTransaction(dict::Access::ZTW50(), walk); }
+bool inWorkFileTransaction(const std::function<bool()>& walk) {
+    return inFileTransaction(dict::Access::ZTW50(), walk);
+}
 
 bool inFileTransaction(dict::FileAccessClass& file, const std::function<bool()>& walk) {
     file.UseFile();

@@ -8,7 +8,7 @@
 
 namespace shared {
 
-// Deletes every record of the file in one transaction with a one-second lock
+// Deletes every record of the file in one statement with a one-second lock
 // wait; on a failure the file is left as it was and the user is told.
 void clearWorkFile(dict::FileAccessClass& file);
 
