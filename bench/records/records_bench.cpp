@@ -207,6 +207,48 @@
 // birth-group tabs of the cow lists and OffCowEfficiency's page are the
 // filtered walk over a herd 88% departed, the floor's too (see above).
 //
+// 18 December 2026, late morning (Release; the machine shared with other
+// helpers' builds, load 14-17; CPU ms, system / floor; run 1 a full run of
+// the bench, run 2 the same cases five times each, the median):
+//
+//   case                                  run 1         ratio   run 2 (median of 5)   ratio
+//   StockRegister update, 50k animals     106 / 96.0    1.10    53.8 / 48.8           1.10
+//   AutoUpdateGroups, 50k animals         94.6 / 62.2   1.52    62.1 / 40.8           1.52
+//   ChangeBirthGroups, 2,533 animals      34.8 / 52.0   0.67    21.2 / 45.2           0.47
+//   WeighGroups fill, 2,285 rows          90.2 / 70.0   1.29    56.4 / 50.4           1.12
+//   PerformanceIndexes fill, 2,057 rows   163 / 113     1.44    112 / 111             1.01
+//   Paddock group shift, 2,000 animals    105 / 95.2    1.10    86.8 / 81.5           1.07
+//   GroupBreeding, 1,000 cows             92.2 / 53.5   1.72    77.0 / 40.5           1.90
+//   CertifyCalf "&Finished", 500 cows     51.9 / 32.3   1.61    50.7 / 29.1           1.74
+//   EditAutoMass "&Finished", 2,000 rows  134 / 109     1.23    136 / 105 (alone)     1.30
+//   CyclesGraphs counts, 50k animals      24.7 / 16.4   1.51    25.1 / 18.9           1.33
+//
+// The group weighing's save with phase posting (3.0x this morning) reads of
+// each animal the six fields it takes and writes its summary in one
+// statement; it reads the animal's weighings in one statement of their six
+// fields and adds the new weighing with its gains already worked out, instead
+// of re-reading them in key order after the add (after a write each batch
+// started again at one record: three statements an animal); the phase
+// posting reads the phase record's thirteen fields and rewrites only those
+// that change. Each save now weighs on the day after the one before: every
+// save of a process on one day piled up weighings of one day that no herd
+// has. The save's slowdown after the WeighGroups and PerformanceIndexes runs
+// was not seen again: eight runs alternating alone and after them gave
+// 1.89-2.07x alone and 1.75-2.22x after, and a profile of each the same
+// shape part by part; the load it was. Clearing a work list is one statement
+// of its own, which SQLite empties at once, where inside a transaction every
+// row went through the undo log (a third of the WeighGroups fill, 2.8x before).
+// GroupBreeding, CertifyCalf, CyclesGraphs and the hubs are measured here
+// without the changes another round makes to them at the same time.
+//
+// The hubs' first pages in run 1 (CPU ms; tabs 1, 2, 4; the floor at 100k):
+//
+//   hub                       1k                 10k                100k
+//   Cycles                    2.09, 1.91, 1.46   2.03, 3.15, 2.17   2.47, 8.67, 13.1 / 0.09, 5.96, 17.9
+//   Calvings                  1.58, 1.59, 1.87   1.96, 1.43, 1.17   1.66, 7.63, 1.22 / 0.20, 5.59, 0.14
+//   MassRecordings            0.42-0.52          0.32-0.53          0.48-0.65
+//   OffCowEfficiency opened   1.86 / 0.02        2.05 / 0.15        10.6 / 10.9
+//
 //   build/bench/records/bench_records
 #include <benchmark/benchmark.h>
 
