@@ -127,6 +127,7 @@ int BrowseList::SetSort() {
 // ---- life cycle ------------------------------------------------------------------
 
 void BrowseList::Init(WindowManager& wm) {
+    started_ = starting_ = true;
     mode_ = wm.Request == SelectRecord ? Mode::Select
             : wm.Request == ViewRecord ? Mode::View
                                        : Mode::Maintain;
@@ -154,6 +155,7 @@ void BrowseList::Init(WindowManager& wm) {
     applySort();
     restoreHeaderSort();
     ResetFromStart();
+    starting_ = false;
     if (!window_.focus() || window_[window_.focus()].type == ControlType::Button) window_.select(list_);
 }
 
@@ -265,6 +267,10 @@ void BrowseList::refreshChildren(bool force) {
             continue;
         }
         child.list->source_.setRange(child.range());
+        // As this list starts, a child that has yet to start reads its rows
+        // when it does, in its own order: read now, before its order is set,
+        // its range could not narrow the read.
+        if (starting_ && !child.list->started_) continue;
         child.list->ResetFromStart();
     }
 }

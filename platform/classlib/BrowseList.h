@@ -225,6 +225,8 @@ class BrowseList : public WindowComponent {
         std::function<std::vector<std::string>()> range;
     };
     std::vector<Child> children_;
+    bool started_ = false;   // Init has run
+    bool starting_ = false;  // within Init
     std::optional<std::uint64_t> childrenFor_;  // the record the children were last read for
     void refreshChildren(bool force);
 };

@@ -108,6 +108,7 @@ TEST_F(Controls, ChildListFollowsTheParentsHighlightAndFocusLeavingAcceptsTouche
         return out;
     };
     EXPECT_EQ(animalsShown(), (std::vector<std::string>{"A1", "A3"}));  // Black is highlighted
+    EXPECT_EQ(resets, 1);  // read once as the window opens, within its range
     host.pick(w, "?Browse:1", 3);  // Dun
     EXPECT_EQ(animalsShown(), std::vector<std::string>{"A4"});
     host.pick(w, "?Browse:1", 2);  // Brown: none
