@@ -8,6 +8,7 @@
 // form's own coupling are written in one transaction: when the form's own
 // save fails, no marked coupling stays behind. A pair already coupled is not
 // coupled again, and a blank code couples nothing of its own.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/runtime/Message.h"
 #include "platform/runtime/Text.h"
 #include "platform/storage/Transaction.h"
+#include "shared/FileListWindow.h"
 #include "shared/Globals.h"
 
 namespace vlk02 {
@@ -63,13 +65,27 @@ bool fetchCode(const Side& side, const std::string& code) {
     return file.TryFetch(0) == 0;
 }
 
-// The codes of one side, each with its mark, in code order.
-std::vector<std::pair<std::string, bool>> marks(const Side& side) {
+// The codes of one side, each with its mark (only the marked ones when
+// `markedOnly`), in no particular order. Only the code and the mark of each
+// record are read, in one statement; the file's buffer and order stay as
+// they are.
+std::vector<std::pair<std::string, bool>> marks(const Side& side, bool markedOnly) {
     dict::FileAccessClass& file = dict::access(side.file);
     std::vector<std::pair<std::string, bool>> out;
-    file.ClearBuffer();
-    if (file.SetOrder(0) != 0) return out;
-    while (file.TryNext() == 0) out.emplace_back(text(side.codeField), text(side.markField) != "0");
+    if (file.UseFile() != 0 || !file.File()) return out;
+    storage::KeyedFile& driver = *file.File();
+    const int codeIndex = shared::fieldIndex(side.codeField), markIndex = shared::fieldIndex(side.markField);
+    const storage::FieldDeclaration& code = driver.declaration().fields[static_cast<std::size_t>(codeIndex)];
+    const storage::FieldDeclaration& mark = driver.declaration().fields[static_cast<std::size_t>(markIndex)];
+    storage::FieldCondition marked;
+    marked.field = markIndex;
+    marked.op = storage::FieldCondition::Op::NotEqual;
+    driver.scan(0, nullptr, 0, markedOnly ? &marked : nullptr, {codeIndex, markIndex},
+                [&](const unsigned char* image) {
+                    out.emplace_back(
+                        rt::clip(std::string(reinterpret_cast<const char*>(image + code.offset), code.size)),
+                        image[mark.offset] != 0);
+                });
     return out;
 }
 
@@ -247,7 +263,7 @@ class CouplingForm : public CodeFormWindow {
         dict::FileAccessClass& file = dict::access(design_.chosen.file);
         storage::KeyedFile* files[] = {file.File()};
         if (storage::logout(1000ms, files) != 0) return;
-        for (const auto& [code, marked] : marks(design_.chosen)) {
+        for (const auto& [code, marked] : marks(design_.chosen, false)) {
             const bool wanted = !own.empty() && rt::equalNoCase(code, own);
             if (marked == wanted || !fetchCode(design_.chosen, code)) continue;
             setText(design_.chosen.markField, wanted ? "1" : "0");
@@ -272,8 +288,14 @@ class CouplingForm : public CodeFormWindow {
     // existing coupling gets the usage text.
     bool coupleMarked(const std::string& usage) {
         dict::FileAccessClass& couplings = dict::access(dict::file::ZTV12);
-        for (const auto& [code, marked] : marks(design_.chosen)) {
-            if (!marked || rt::equalNoCase(code, remembered_)) continue;
+        // In code order (upper-cased, trailing blanks not significant), as
+        // the code file's key lists them.
+        std::vector<std::pair<std::string, bool>> marked = marks(design_.chosen, true);
+        std::sort(marked.begin(), marked.end(),
+                  [](const auto& a, const auto& b) { return rt::compareNoCase(a.first, b.first) < 0; });
+        for (const auto& entry : marked) {
+            const std::string& code = entry.first;
+            if (rt::equalNoCase(code, remembered_)) continue;
             const bool exists = pairExists(code);
             if (!exists) {
                 couplings.ClearBuffer();
