@@ -49,7 +49,7 @@ void PrintC10(std::string fromAnimal, std::string toAnimal) {
         const shared::ReportFrame* frame = nullptr;
         report::Report layout;
         const std::vector<ListText> headings = {
-            {10, 719, "Code"},    {917, 719, "Name"},  {2563, 719, "Birth Date"}, {3188, 719, "Sire"},
+            {10, 719, "Code"},    {917, 719, "Name"},  {2450, 719, "Birth Date"}, {3250, 719, "Sire"},
             {4115, 719, "Dam"},   {5083, 719, "Hrd"},  {5333, 719, "Brd"},        {5635, 719, "Sx"},
             {5867, 719, "Registration #"}};
         report::Band& pageHeader = listPageHeader(layout, "List of Animals", frame, headings);
@@ -59,8 +59,8 @@ void PrintC10(std::string fromAnimal, std::string toAnimal) {
         report::Band& detail = layout.detail("Detail", kWidth, kLine);
         placeFields(detail, {{10, 0, "W50:ANIMALCODE", "s14"},
                              {917, 0, "W50:NAME", "s25"},
-                             {2563, 0, "W50:BIRTHDATE", "d17"},
-                             {3188, 0, "W50:SIRECODE", "s14"},
+                             {2450, 0, "W50:BIRTHDATE", "d17"},
+                             {3250, 0, "W50:SIRECODE", "s14"},
                              {4115, 0, "W50:DAMCODE", "s14"},
                              {5083, 0, "W50:HERDCODE", "s2"},
                              {5333, 0, "W50:BREEDCODE", "s3"},

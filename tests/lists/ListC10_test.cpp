@@ -3,6 +3,7 @@
 #include "lists/Vlk03.h"
 #include "platform/classlib/Procedures.h"
 #include "shared/Globals.h"
+#include "shared/ProTaalClass.h"
 #include "tests/lists/ListsTest.h"
 
 namespace {
@@ -121,15 +122,22 @@ TEST_F(ListC10Test, EachRowShowsItsAnimalAndMarksDepartedOnes) {
     EXPECT_EQ(clippedTexts(), Texts{});
 }
 
-TEST_F(ListC10Test, InAfrikaansTheRangeSaysVanafAndTot) {
+// The report's texts come from the shipped Afrikaans texts: every heading
+// prints whole in its column.
+TEST_F(ListC10Test, InAfrikaansTheRangeSaysVanafAndTotAndEveryHeadingPrintsWhole) {
     dozen();
+    shared::PROTAALCLASS translator;
+    translator.INIT("VLK", folder_.string(), 1, 2, true, true);
     shared::GLO().LANGUAGENO = 2;
     Window& w = start(vlk03::ListC10, "Print List of Animals");
     host_.type(w, "?LOC:TOANIMAL", "KR10");
     host_.press(w, "?PRINT");
     waitForReport();
     shared::GLO().LANGUAGENO = 1;
+    translator.KILL();
     EXPECT_TRUE(has(allTexts(), "Vanaf KR10" + std::string(12, ' ') + "tot  KR10"));
+    EXPECT_TRUE(has(allTexts(), "Geboortedatum"));
+    EXPECT_EQ(clippedTexts(), Texts{});
 }
 
 // Without the herd list a herd not on file keeps the window on the herd code.
