@@ -937,3 +937,28 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // 17% the three lists' first pages. The floor opens nothing and reads with one join; below 2× is out of reach
 // of a window that opens its files on a thread of its own. The couplings' OK was 4.81 (25.4) against 2.64
 // (20.2) a round ago; its floor's CPU fell more than the window's, not profiled this round.
+//
+// 18 December 2026, second session (Release; load 13-18 with other helpers' builds and benches; CPU ms, wall in
+// brackets; median of 5 runs of the program without the history windows, the couplings also of 10 runs of their
+// own at load 13-15), after a list read each page in one read pass (a lock per file a page, not per record) and
+// the coupling forms read the code file's marks by one statement of code and mark (the OK only the marked
+// ones) instead of every whole record through the file manager:
+//
+//   case                                         1k             10k            100k          floor (100k)   target
+//   SelectAllSires, first page read anew     0.12 (0.12)    0.12 (0.12)    0.21 (0.21)   0.03 (0.03)   ≤ 5, flat: met
+//   SelectMaternalDam, first page            0.12 (0.12)    0.13 (0.13)    0.21 (0.21)   0.02 (0.02)   ≤ 5, flat: met
+//   SelectAllSires, window opened            1.68 (1.86)    1.63 (1.82)    2.46 (2.46)        —         ≤ 5, flat: met
+//   SelectMaternalDam, window opened         1.59 (1.79)    1.64 (1.64)    2.38 (2.38)        —         ≤ 5, flat: met
+//   PerformanceTesting, birth-group order    0.19 (0.19)    0.20 (0.20)    0.19 (0.20)   0.06 (0.06)   ≤ 5, flat: met
+//   PerformanceTesting, opened (code order)  2.28 (2.28)    2.25 (2.25)    2.59 (2.99)   0.06 (0.07)   ≤ 5, flat: met
+//
+//   50k animals                                    window            floor          ratio        target
+//   breed code changed (15,788 animals named)    481 (750)        375 (601)      1.3× (1.2×)  ≤ 2×: met
+//   colour code changed                          354 (535)        236 (418)      1.5× (1.3×)  ≤ 2×: met
+//   EditAilmentCoupling opened, 2,000            1.74 (4.91)      2.77 (13.9)    0.6× (0.4×)  ≤ 2×: met
+//   its OK with 50 marked                        1.77 (6.84)      1.39 (5.54)    1.3× (1.2×)  ≤ 2×: met (was 2.8×)
+//
+// In the program's run the couplings took 2.63 and 3.10 against 2.77-4.45 and 1.56 (OK 2.0×); at load 8-10,
+// 1.95 against 1.08 (1.8×). The OK's floor is fair: the same 50 look-ups and inserts into the couplings file in
+// one transaction of one file (SQLite's own commit on both sides); what the OK spent over it was reading all
+// 2,000 treatments whole to find the 50 marked ones. The history windows were left out of this round.

@@ -163,6 +163,41 @@
 // Electronic# tab 145 ms at 1k until an optional key's "not blank" did too).
 // The animal form's cases stopped at the sex picker until the bench's herd
 // copies got the program folder's seeded codes.
+//
+// An eighth round (18 December 2026, second session; Release; load 13-18 with
+// other helpers' builds and benches; CPU ms, wall in brackets; median of 5
+// runs, the cases after the animal form of 4, since the prepared non-herd
+// animals last four runs), after a read from the start of a key whose filter
+// refuses a blank in the key's next component searched the index on each side
+// of the blanks instead of stepping over them (the departed animals of the
+// Herd, Breeding Group, Sire, Breed and Birth Group tabs), a list read each
+// page in one read pass (a lock per file a page, not per record), and a new
+// tab read its order once from the start instead of first filling a page
+// around the highlighted row:
+//
+//   case                                    system               floor                 ratio
+//   Animals first page, 1k, tabs 1-12       0.03-0.39            0.10-1.61             (target: <= 5 ms, flat)
+//   Animals first page, 10k, tabs 1-12      0.05-0.64            0.08-26.9
+//   Animals first page, 50k, tabs 1-12      0.22-1.46; tab 2 5.39   0.08-152
+//   Animals first page, 100k, tabs 1-12     0.18-1.23; tab 2 5.45   0.07-299
+//   Head count, 50k, tabs 1 / 4 / 10 / 11   10.8/5.1/14.1/12.6   10.6/14.0/15.5/12.0   1.0/0.4/0.9/1.1
+//   Head count, 100k, tabs 1 / 4 / 10 / 11  22.6/10.4/27.8/25.2  26.2/21.6/22.9/26.4   0.9/0.5/1.2/1.0
+//   EditAnimals OK, changed animal          13.2 (69.7)     7.8 (46.5)     1.7 (1.5)   (target <= 2: met)
+//   EditAnimals OK, new animal              7.6 (20.4)      5.4 (19.2)     1.4 (1.1)   (met)
+//   NonHerdAnimals delete                   26.3 (142)      30.0 (174)     0.9 (0.8)   (met)
+//   UpdateCalvingSeasonResults (50k herd)   79.8 (93.8)     62.6 (62.8)    1.3 (1.5)   (met)
+//   QuickIntake, 100 calves                 1,068 (7,787)   1,355 (8,551)  0.8 (0.9)   (met)
+//   AnimalGraphs, 10k / 100k animals        8.1 / 86.9      6.5 / 66.5     1.2 / 1.3   (met; 8 runs of their own,
+//                                                                                      load 13-15; 2.1 / 1.4 at 10k /
+//                                                                                      100k in the whole program's run)
+//
+// The Herd and Breeding Group tabs at 50k and 100k went from 4.7-10.1 to 0.9-1.5, every other tab but the
+// Name tab from 3-4 to 0.2-1.5. The Name tab (2) is the one left over 5 ms at 50k and 100k (5.4-5.5 here,
+// 3.4 and 7.0 in runs of its own at load 7-8): its key holds the name alone, so each departed animal before
+// the first page's twelfth listed one costs SQLite a read of its table row to test the history code (1,234
+// rows at 50k, 1,782 at 100k in the generated herd); only an index over the names of the animals with a
+// history code would pass over them, which no declared key gives. The generated herd has 88% of its animals
+// departed (the case asks for 30%), which is what makes that pass long.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
