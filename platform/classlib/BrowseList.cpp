@@ -127,7 +127,6 @@ int BrowseList::SetSort() {
 // ---- life cycle ------------------------------------------------------------------
 
 void BrowseList::Init(WindowManager& wm) {
-    started_ = starting_ = true;
     mode_ = wm.Request == SelectRecord ? Mode::Select
             : wm.Request == ViewRecord ? Mode::View
                                        : Mode::Maintain;
@@ -154,8 +153,8 @@ void BrowseList::Init(WindowManager& wm) {
     if (list.visibleRows > 0) PageSize = list.visibleRows;
     applySort();
     restoreHeaderSort();
+    started_ = true;
     ResetFromStart();
-    starting_ = false;
     if (!window_.focus() || window_[window_.focus()].type == ControlType::Button) window_.select(list_);
 }
 
@@ -261,17 +260,12 @@ void BrowseList::refreshChildren(bool force) {
     if (!force && childrenFor_ == record) return;
     childrenFor_ = record;
     for (Child& child : children_) {
-        if (!record) {  // no parent row: the child shows nothing
-            child.list->page_.clear();
-            child.list->showPage(0);
-            continue;
-        }
-        child.list->source_.setRange(child.range());
-        // As this list starts, a child that has yet to start reads its rows
-        // when it does, in its own order: read now, before its order is set,
-        // its range could not narrow the read.
-        if (starting_ && !child.list->started_) continue;
-        child.list->ResetFromStart();
+        BrowseList& list = *child.list;
+        list.withoutParentRow_ = !record;
+        if (record) list.source_.setRange(child.range());
+        // A list not started yet reads once, as it starts, in its own order
+        // (read before its order is set, its range could not narrow the read).
+        if (list.started_) list.ResetFromStart();
     }
 }
 
@@ -280,6 +274,12 @@ void BrowseList::refreshChildren(bool force) {
 // and letting go of it at every record, and the page shows the files as of
 // one moment.
 void BrowseList::ResetFromStart() {
+    if (withoutParentRow_) {  // a child follows its parent's row: with none, it shows nothing
+        page_.clear();
+        showPage(0);
+        loadHighlighted();
+        return;
+    }
     if (ResetFromView) ResetFromView();
     const storage::ReadPass pass;
     page_ = source_.read(nullptr, PageSize, true);

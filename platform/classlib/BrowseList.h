@@ -225,9 +225,9 @@ class BrowseList : public WindowComponent {
         std::function<std::vector<std::string>()> range;
     };
     std::vector<Child> children_;
-    bool started_ = false;   // Init has run
-    bool starting_ = false;  // within Init
     std::optional<std::uint64_t> childrenFor_;  // the record the children were last read for
+    bool started_ = false;           // Init has run: the list reads itself from now on
+    bool withoutParentRow_ = false;  // a child list whose parent list has no row: it shows nothing
     void refreshChildren(bool force);
 };
 

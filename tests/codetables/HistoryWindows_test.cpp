@@ -112,6 +112,30 @@ TEST_F(HistoryWindowsTest, CalvingsShowTheirCalvesAndTheCalvesPhaseRecords) {
     EXPECT_EQ(column(file::ZTC15, "C15:CALVINGNUMBER").size(), 3u);
 }
 
+// An animal without calvings: every list of both windows stays empty (the
+// lower lists follow a calving or calf that is not there), and nothing is
+// written to her record.
+TEST_F(HistoryWindowsTest, AnAnimalWithoutCalvingsShowsEmptyLists) {
+    const auto bull = [] {
+        access(file::ZTC10).Open();
+        fetchAnimal(7);
+    };
+    Window& calvings = start(vlk02::ViewOneCalvings, "Calvings and Production for (BUL7)", 0, bull);
+    for (const char* list : {"?Browse:1", "?Browse:2", "?Browse:3"})
+        EXPECT_TRUE(host_.rows(calvings, list).empty()) << list;
+    host_.press(calvings, "?Close");
+    Window& progeny = start(vlk02::ViewOneProgeny, "View progeny for (BUL7", 0, bull);
+    for (const char* list : {"?Browse:1", "?Browse:2"}) EXPECT_TRUE(host_.rows(progeny, list).empty()) << list;
+    EXPECT_EQ(host_.screen(progeny, "?LOC:AVEICP"), "0");
+    EXPECT_EQ(host_.screen(progeny, "?LOC:AVEBM"), "0");
+    host_.press(progeny, "?Close");
+    access(file::ZTC10).Open();
+    const ZTC10Record stored = animalOnDisk(7);
+    access(file::ZTC10).Close();
+    EXPECT_EQ(stored.AVEICP, 0);
+    EXPECT_EQ(stored.AVEBIRTHMASS, 0);
+}
+
 TEST_F(HistoryWindowsTest, ProgenyShowsCorrectedMassesAndWritesOnlyTheCowsAverages) {
     Window& w = start(vlk02::ViewOneProgeny, "View progeny for (KOE1", 0, [] {
         access(file::ZTC10).Open();
