@@ -262,21 +262,6 @@ int openFailure(const std::string& path) {
 
 }  // namespace
 
-KeyedFile::KeyedFile(const FileDeclaration& declaration) : declaration_(declaration) {
-    std::string table = singleTable;
-    const std::string declared(declaration_.physicalName);
-    if (const auto cut = declared.find(tableSeparator); cut != std::string::npos)
-        table = declared.substr(cut + tableSeparator.size());
-    layout_ = sharedLayout(declaration_, table, layoutProblem_);
-    buffer_.assign(declaration_.recordLength, 0);
-    blobs_.resize(declaration_.fields.size());
-    clearRecord();
-}
-
-KeyedFile::~KeyedFile() {
-    close();
-}
-
 namespace {
 
 // Blank text, zero numbers over a whole record image.
@@ -295,8 +280,24 @@ void blankImage(const FileDeclaration& declaration, unsigned char* image) {
 
 }  // namespace
 
+KeyedFile::KeyedFile(const FileDeclaration& declaration) : declaration_(declaration) {
+    std::string table = singleTable;
+    const std::string declared(declaration_.physicalName);
+    if (const auto cut = declared.find(tableSeparator); cut != std::string::npos)
+        table = declared.substr(cut + tableSeparator.size());
+    layout_ = sharedLayout(declaration_, table, layoutProblem_);
+    blank_.assign(declaration_.recordLength, 0);
+    blankImage(declaration_, blank_.data());
+    buffer_ = blank_;
+    blobs_.resize(declaration_.fields.size());
+}
+
+KeyedFile::~KeyedFile() {
+    close();
+}
+
 void KeyedFile::clearRecord() {
-    blankImage(declaration_, buffer_.data());
+    std::copy(blank_.begin(), blank_.end(), buffer_.begin());
     for (auto& b : blobs_) b.clear();
 }
 
@@ -1372,8 +1373,8 @@ int KeyedFile::scan(int key, const unsigned char* rangeImage, int rangeComponent
     bindSelection(s, index, key, rangeImage, rangeComponents, condition);
     ReadHold hold(connection_.get());
     if (hold.error()) return fail(hold.error());
-    std::vector<unsigned char> blank(declaration_.recordLength), image;
-    blankImage(declaration_, blank.data());
+    const std::vector<unsigned char>& blank = blank_;
+    std::vector<unsigned char> image;
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         image = blank;
@@ -1401,8 +1402,8 @@ int KeyedFile::scanInFileOrder(
     if (!s) return fail(InvalidStructure);
     ReadHold hold(connection_.get());
     if (hold.error()) return fail(hold.error());
-    std::vector<unsigned char> blank(declaration_.recordLength), image;
-    blankImage(declaration_, blank.data());
+    const std::vector<unsigned char>& blank = blank_;
+    std::vector<unsigned char> image;
     // A position in file order: no order (0), then the row id (see position()).
     std::string position(1 + sizeof(std::int64_t), '\0');
     int rc;

@@ -201,6 +201,9 @@ private:
     std::shared_ptr<const RecordLayout> layout_;
     std::string layoutProblem_;
     std::vector<unsigned char> buffer_;
+    // A record as clearRecord leaves it (blank text, zero numbers), made once:
+    // a buffer is cleared before every record a procedure composes.
+    std::vector<unsigned char> blank_;
     std::vector<std::string> blobs_;
     int error_ = NoError;
 
