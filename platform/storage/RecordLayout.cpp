@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "platform/runtime/Text.h"
 
@@ -38,7 +39,8 @@ void store(unsigned char* p, T v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-std::string textOf(const Column& c, const unsigned char* image) {
+// The column's text in the record image, without its trailing blanks.
+std::string_view textView(const Column& c, const unsigned char* image) {
     const char* p = reinterpret_cast<const char*>(image + c.offset);
     std::size_t n = c.width;
     if (c.type == FieldType::CString) {
@@ -48,7 +50,11 @@ std::string textOf(const Column& c, const unsigned char* image) {
         ++p;
     }
     while (n > 0 && p[n - 1] == ' ') --n;
-    return std::string(p, n);
+    return {p, n};
+}
+
+std::string textOf(const Column& c, const unsigned char* image) {
+    return std::string(textView(c, image));
 }
 
 }  // namespace
@@ -280,7 +286,17 @@ void RecordLayout::bind(sqlite3_stmt* s, int i, const Column& c, const unsigned 
         else
             bindText(s, i, unpackText(p, c.width, c.places));
         break;
-    default: bindText(s, i, rt::toUtf8(textOf(c, image))); break;
+    default: {
+        // Plain ASCII, most text, reads the same in UTF-8: it is bound as it
+        // stands in the record, without converting a copy.
+        const std::string_view text = textView(c, image);
+        bool ascii = true;
+        for (std::size_t k = 0; k < text.size() && ascii; ++k) ascii = static_cast<unsigned char>(text[k]) < 0x80;
+        if (ascii)
+            sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        else
+            bindText(s, i, rt::toUtf8(std::string(text)));
+    }
     }
 }
 
