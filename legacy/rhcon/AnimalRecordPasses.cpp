@@ -130,6 +130,7 @@ void Ve3Conversion::matings() {
         a.CICRESULT = dekk.text("DRAGTIG");
         legacy::directAdd(dict::Access::ZTA10());
     });
+    release(DEKK);
     if (withoutSire)
         summary.warn(legacy::say("Matings without a sire in the sire file: ",
                                  "Dekkings sonder 'n vaar in die vaarlêer: ") +

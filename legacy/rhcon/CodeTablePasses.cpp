@@ -5,6 +5,7 @@
 // record the file refuses (a code already there) is left out, as a code
 // already in the set keeps its description. A code cut to its field's width
 // that meets a code already taken is listed.
+#include <algorithm>
 #include <cstring>
 
 #include "dictionary/Records.h"
@@ -73,7 +74,39 @@ int Ve3Conversion::rowOf(CodePass pass) {
     return designOf(pass).row;
 }
 
+void Ve3Conversion::hold(Ve3Table table) {
+    HeldTable& held = held_[table] = HeldTable{};
+    classlib::FileManager& source = sources[table]->file();
+    if (source.TryOpen()) return;
+    held.opened = true;
+    held.total = source.Records();
+    source.SetOrder(-1);
+    unsigned char* buffer = sources[table]->buffer();
+    const std::size_t length = sources[table]->declaration().recordLength;
+    while (source.TryNext() == 0) held.records.emplace_back(buffer, buffer + length);
+    held.atEnd.assign(buffer, buffer + length);
+    held.dbase = source.Dbase() != nullptr;
+    if (held.dbase) held.diagnostics = source.Dbase()->diagnostics();
+    source.Close();
+}
+
 void Ve3Conversion::eachRecord(Ve3Table table, int row, const std::function<void(std::uint32_t)>& each) {
+    if (const auto found = held_.find(table); found != held_.end()) {
+        const HeldTable& held = found->second;
+        if (!held.opened) return;
+        unsigned char* buffer = sources[table]->buffer();
+        std::uint32_t record = 0;
+        for (const std::vector<unsigned char>& image : held.records) {
+            std::copy(image.begin(), image.end(), buffer);
+            ++record;
+            if (progress && row)
+                progress(row, held.total > 0 ? static_cast<long>(record * 100LL / held.total) : 0);
+            each(record);
+        }
+        std::copy(held.atEnd.begin(), held.atEnd.end(), buffer);
+        if (held.dbase) summary.listed(sources[table]->label(), held.diagnostics);
+        return;
+    }
     classlib::FileManager& source = sources[table]->file();
     if (source.TryOpen()) return;  // a missing table gives no records
     const long total = source.Records();

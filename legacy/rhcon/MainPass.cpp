@@ -138,6 +138,10 @@ bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
             }
         }
     }
+    // The matings are read again by the matings pass, the animal table by
+    // both loops: each is read from its file once.
+    hold(DEKK);
+    hold(DATA);
     // Each cow's latest mating, read once.
     latestMating_.clear();
     eachRecord(DEKK, 0, [&](std::uint32_t record) {
@@ -151,6 +155,7 @@ bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
             latestMating_[cow] = {when, day(DEKK, record, "VERWAGT")};
     });
     if (!loopA() || !loopB()) return false;
+    release(DATA);
     progressText = "Updating the Calving Numbers and ICP";
     return renumberCalvings(calvingDates);
 }

@@ -18,6 +18,7 @@
 #include "legacy/common/SourceTable.h"
 #include "legacy/common/Summary.h"
 #include "legacy/rhcon/Ve3Sources.h"
+#include "platform/storage/DbaseTable.h"
 
 namespace storage {
 class KeyedFile;
@@ -69,7 +70,20 @@ class Ve3Conversion {
     void cowAverages();
 
   private:
-    // Reads every record of a table in file order with its row's progress.
+    // A table read once into memory: the passes that read it again take its
+    // records from here, in the same order and with the same findings.
+    struct HeldTable {
+        bool opened = false;
+        long total = 0;  // the records its header counts
+        std::vector<std::vector<unsigned char>> records;
+        std::vector<unsigned char> atEnd;  // the buffer as the reading left it
+        std::vector<storage::DbaseDiagnostic> diagnostics;
+        bool dbase = false;
+    };
+    void hold(Ve3Table table);
+    void release(Ve3Table table) { held_.erase(table); }
+    // Reads every record of a table in file order with its row's progress
+    // (from memory when it is held), then lists what the reader found.
     void eachRecord(Ve3Table table, int row, const std::function<void(std::uint32_t record)>& each);
     bool loopA();
     bool loopB();
@@ -102,6 +116,7 @@ class Ve3Conversion {
     // Each cow's latest mating: its date and expected calving day.
     std::map<std::string, std::pair<std::int32_t, std::int32_t>> latestMating_;
     bool failed_ = false;
+    std::map<int, HeldTable> held_;  // by Ve3Table
 };
 
 }  // namespace rhcon
