@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dictionary/Records.h"
@@ -62,7 +63,7 @@ std::uint32_t Ve3Conversion::whole(Ve3Table table, std::uint32_t record, const c
     const double value = sources[table]->number(column);
     bool bad = false;
     const std::uint32_t taken = wholeNumber(value, largest, &bad);
-    if (bad) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
+    if (bad && !quiet_) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
     return taken;
 }
 
@@ -71,7 +72,7 @@ std::uint32_t Ve3Conversion::wholeOfText(Ve3Table table, std::uint32_t record, c
     const std::string text = sources[table]->text(column);
     bool bad = false;
     const std::uint32_t taken = wholeNumber(text, largest, &bad);
-    if (bad) summary.listed(sources[table]->label(), record, column, text, "0");
+    if (bad && !quiet_) summary.listed(sources[table]->label(), record, column, text, "0");
     return taken;
 }
 
@@ -79,7 +80,7 @@ std::int32_t Ve3Conversion::day(Ve3Table table, std::uint32_t record, const char
     const double value = sources[table]->number(column);
     bool bad = false;
     const std::int32_t taken = dayNumber(value, &bad);
-    if (bad) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
+    if (bad && !quiet_) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
     return taken;
 }
 
@@ -87,7 +88,7 @@ float Ve3Conversion::shortReal(Ve3Table table, std::uint32_t record, const char*
     const double value = sources[table]->number(column);
     bool bad = false;
     const float taken = rhcon::shortReal(value, &bad);
-    if (bad) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
+    if (bad && !quiet_) summary.listed(sources[table]->label(), record, column, rt::numberText(value), "0");
     return taken;
 }
 
@@ -103,17 +104,98 @@ std::uint32_t Ve3Conversion::newAnimal(const std::string& code, std::uint16_t se
     dict::C10().ANIMALNUMBER = nextAnimal_;
     dict::C10().ANIMALCODE = code;
     dict::C10().SEX = sex;
+    const auto own = wholeParents_ ? ownRecord_.find(nextAnimal_) : ownRecord_.end();
+    const bool whole = own != ownRecord_.end() && own->second != 0;
+    if (whole) {
+        // Filled as loop B fills it from its own record, which it then
+        // leaves as it is; the reading of the table goes on where it was.
+        legacy::SourceTable& data = *sources[DATA];
+        const std::vector<unsigned char> reading(data.buffer(),
+                                                 data.buffer() + data.declaration().recordLength);
+        const std::vector<unsigned char>& image = held_.at(DATA).records.at(own->second - 1);
+        std::copy(image.begin(), image.end(), data.buffer());
+        quiet_ = true;
+        asOf_ = own->second;
+        const bool departed = !data.text("UITKREDE").empty() && data.number("UITKDATUM") != 0;
+        fillAnimal(data, own->second, departed);
+        finishAnimal(data, own->second, departed);
+        quiet_ = false;
+        asOf_ = 0;
+        std::copy(reading.begin(), reading.end(), data.buffer());
+    }
     if (legacy::directAdd(animals) != 0) {
         fail(legacy::lastErrorText(animals));
         return 0;
     }
+    if (whole) addedWhole_[nextAnimal_] = {code, sex};
     codes_.add(code, nextAnimal_);
     sexOf_[nextAnimal_] = sex;
     return nextAnimal_++;
 }
 
 std::uint32_t Ve3Conversion::numberOfCode(const std::string& code) {
-    return codes_.find(code);
+    if (asOf_ == 0) return codes_.find(code);
+    const std::uint32_t number = planned_.find(code);
+    const auto at = numberedAt_.find(number);
+    return at == numberedAt_.end() || at->second <= asOf_ ? number : 0;
+}
+
+// Loop A adds the parents bare and loop B writes each animal whole from its
+// record. A parent with exactly one record of its own is written whole by
+// loop A instead, and loop B leaves it as it is: the record and its place in
+// the file are the same, with one write. For that loop A needs the numbers
+// loop B will find at that record, so both loops' numbering is worked out
+// here first. It is done only over an emptied animal file, and not when
+// two records share a registration or MR ID number: such a pair fails its
+// second write, which must fail where it did.
+void Ve3Conversion::planParents() {
+    wholeParents_ = false;
+    planned_ = codes_;
+    numberedAt_.clear();
+    ownRecord_.clear();
+    addedWhole_.clear();
+    const auto found = held_.find(DATA);
+    if (dict::Access::ZTC10().Records() != 0 || found == held_.end() || !found->second.opened) return;
+    legacy::SourceTable& data = *sources[DATA];
+    const std::vector<std::vector<unsigned char>>& records = found->second.records;
+    const std::vector<unsigned char> reading(data.buffer(), data.buffer() + data.declaration().recordLength);
+    std::uint32_t next = nextAnimal_;
+    for (const std::vector<unsigned char>& image : records) {
+        std::copy(image.begin(), image.end(), data.buffer());
+        for (const char* parent : {"IDVAAR", "IDMOER"}) {
+            const std::string code = data.text(parent);
+            if (!code.empty() && planned_.find(code) == 0) planned_.add(code, next++);
+        }
+    }
+    const std::uint32_t parents = next;
+    std::unordered_set<std::string> registrations, mrids;
+    bool shared = false;
+    std::uint32_t record = 0;
+    for (const std::vector<unsigned char>& image : records) {
+        std::copy(image.begin(), image.end(), data.buffer());
+        ++record;
+        const std::string code = data.text("IDNR");
+        std::uint32_t number = planned_.find(code);
+        if (number == 0) {
+            number = next++;
+            planned_.add(code, number);
+            numberedAt_[number] = record;
+        }
+        if (number < parents) {
+            const auto [own, first] = ownRecord_.emplace(number, record);
+            if (!first) own->second = 0;
+        }
+        // As the unique keys compare them: as stored, letter case aside.
+        dict::ZTC10Record stored;
+        stored.REGISTRATIONNUMBER = data.text("REKNR");
+        stored.MRIDNUMBER = mridText(data.text("REKNR"));
+        const std::string registration = rt::upper(stored.REGISTRATIONNUMBER.clippedView()),
+                          mrid = rt::upper(stored.MRIDNUMBER.clippedView());
+        if (!registration.empty() && !registrations.insert(registration).second) shared = true;
+        if (!mrid.empty() && !mrids.insert(mrid).second) shared = true;
+    }
+    std::copy(reading.begin(), reading.end(), data.buffer());
+    wholeParents_ = !shared;
 }
 
 bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
@@ -154,6 +236,7 @@ bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
         if (found == latestMating_.end() || when >= found->second.first)
             latestMating_[cow] = {when, day(DEKK, record, "VERWAGT")};
     });
+    planParents();
     if (!loopA() || !loopB()) return false;
     release(DATA);
     progressText = "Updating the Calving Numbers and ICP";
@@ -181,18 +264,32 @@ bool Ve3Conversion::loopA() {
     return !failed_;
 }
 
-// Each animal is written once, whole: a new one added, one loop A added or
-// an earlier record named updated. The phase records and the departure read
-// only fields the text numbers leave alone. A write that fails names the step
-// under way when the animal's own fields were filled.
+// Each animal is written once, whole: a new one added, one loop A added
+// bare or an earlier record named updated; one loop A added whole is filled
+// again as she was (for her phases, departure and calving) and left as she
+// is. The phase records and the departure read only fields the text numbers
+// leave alone. A write that fails names the step under way when the
+// animal's own fields were filled.
 bool Ve3Conversion::loopB() {
     legacy::SourceTable& data = *sources[DATA];
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     eachRecord(DATA, 0, [&](std::uint32_t record) {
         if (failed_) return;
         const std::string code = data.text("IDNR");
-        // A code that is not on file is not looked for.
-        const bool known = codes_.find(code) != 0 && fetchByCode(animals, "C10:ANIMALCODEKEY", dict::C10(), code);
+        const std::uint32_t number = codes_.find(code);
+        const auto whole = number ? addedWhole_.find(number) : addedWhole_.end();
+        bool known;
+        if (whole != addedWhole_.end()) {
+            // The bare record loop A would have added.
+            animals.ClearBuffer();
+            dict::C10().ANIMALNUMBER = number;
+            dict::C10().ANIMALCODE = whole->second.first;
+            dict::C10().SEX = whole->second.second;
+            known = true;
+        } else {
+            // A code that is not on file is not looked for.
+            known = number != 0 && fetchByCode(animals, "C10:ANIMALCODEKEY", dict::C10(), code);
+        }
         if (!known) {
             progressText = "Adding all the Animals - " + code;
             ++counts[MainFiles];
@@ -210,20 +307,12 @@ bool Ve3Conversion::loopB() {
         if (departed) {
             progressText = "Adding Historical Animals - " + code;
             if (!addDeparture(data, record)) return;
-            animal.ANIMALCODETEXT = "";
-            animal.ANIMALCODENUMBER = 0;
-            animal.HISTORYANIMALCODE = "";
-            animal.BREEDINGSTATUS = 9;
         } else {
             progressText = "Adding Text Numbers - " + code;
-            bool bad = false;
-            animal.ANIMALCODENUMBER = animalCodeNumber(animal.DATEOFBIRTH, animal.SEQUENCENUMBER, &bad);
-            if (bad)
-                summary.listed(data.label(), record, "GEBDATUM",
-                               rt::numberText(rt::year(animal.DATEOFBIRTH)) + " " + data.text("VOLGNO"), "0");
-            animal.HISTORYANIMALCODE = animal.ANIMALCODE;
         }
-        if ((known ? legacy::directPut(animals) : legacy::directAdd(animals)) != 0) {
+        finishAnimal(data, record, departed);
+        if (whole == addedWhole_.end() &&
+            (known ? legacy::directPut(animals) : legacy::directAdd(animals)) != 0) {
             const std::string why = legacy::lastErrorText(animals);
             progressText = filled;
             fail(why);
@@ -233,6 +322,24 @@ bool Ve3Conversion::loopB() {
         if (!data.text("IDMOER").empty()) addCalving(data);
     });
     return !failed_;
+}
+
+// The text numbers, or for a departed animal none and breeding status 9.
+void Ve3Conversion::finishAnimal(legacy::SourceTable& data, std::uint32_t record, bool departed) {
+    dict::ZTC10Record& animal = dict::C10();
+    if (departed) {
+        animal.ANIMALCODETEXT = "";
+        animal.ANIMALCODENUMBER = 0;
+        animal.HISTORYANIMALCODE = "";
+        animal.BREEDINGSTATUS = 9;
+        return;
+    }
+    bool bad = false;
+    animal.ANIMALCODENUMBER = animalCodeNumber(animal.DATEOFBIRTH, animal.SEQUENCENUMBER, &bad);
+    if (bad && !quiet_)
+        summary.listed(data.label(), record, "GEBDATUM",
+                       rt::numberText(rt::year(animal.DATEOFBIRTH)) + " " + data.text("VOLGNO"), "0");
+    animal.HISTORYANIMALCODE = animal.ANIMALCODE;
 }
 
 bool Ve3Conversion::fillAnimal(legacy::SourceTable& data, std::uint32_t record, bool departed) {

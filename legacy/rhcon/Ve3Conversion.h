@@ -85,9 +85,11 @@ class Ve3Conversion {
     // Reads every record of a table in file order with its row's progress
     // (from memory when it is held), then lists what the reader found.
     void eachRecord(Ve3Table table, int row, const std::function<void(std::uint32_t record)>& each);
+    void planParents();
     bool loopA();
     bool loopB();
     bool fillAnimal(legacy::SourceTable& data, std::uint32_t record, bool departed);
+    void finishAnimal(legacy::SourceTable& data, std::uint32_t record, bool departed);
     bool addPhases(legacy::SourceTable& data, std::uint32_t record);
     bool addDeparture(legacy::SourceTable& data, std::uint32_t record);
     bool addCalving(legacy::SourceTable& data);
@@ -112,6 +114,17 @@ class Ve3Conversion {
     std::string herdCode_;       // "1" when the farm settings held a record
     std::uint32_t nextAnimal_ = 1, nextCalving_ = 1;
     legacy::AnimalCodes codes_;  // the animal file's numbers by code, kept as animals are numbered
+    // A parent whose one record of its own loop B would write over the one
+    // loop A adds is added whole by loop A (see planParents).
+    bool wholeParents_ = false;
+    legacy::AnimalCodes planned_;  // every number the main pass will give, by code
+    // By number: the loop B record that gives it, and a parent's one record
+    // of its own (0: several).
+    std::unordered_map<std::uint32_t, std::uint32_t> numberedAt_, ownRecord_;
+    // The parents loop A added whole: the code and sex their bare record had.
+    std::unordered_map<std::uint32_t, std::pair<std::string, std::uint16_t>> addedWhole_;
+    std::uint32_t asOf_ = 0;  // not 0: codes are looked up as loop B finds them at that record
+    bool quiet_ = false;      // values are not listed (loop B fills the same record again, listing them)
     std::unordered_map<std::uint32_t, std::uint16_t> sexOf_;  // each animal's sex as the main pass wrote it
     // Each cow's latest mating: its date and expected calving day.
     std::map<std::string, std::pair<std::int32_t, std::int32_t>> latestMating_;

@@ -229,6 +229,61 @@ TEST_F(ConvertDataTest, DeclinedOrFailedConversionsLeaveTheSetAsItWas) {
     EXPECT_TRUE(folders("Before-Rhcon-").empty());
 }
 
+// A parent's record is the one her own animal record gives, whichever comes
+// first in the table: the code as the child named her, her own sex and
+// values, the codes she names looked up as they stand at her record (an
+// animal numbered further on is not found yet), her values listed once. A
+// parent with two records of her own takes the second over the first.
+TEST_F(ConvertDataTest, AParentTakesHerOwnRecordWhereverItStands) {
+    write(rhcon::DATA,
+          {{{"IDNR", "S2"}, {"GESLAG", "2"}, {"IDNAAM", "Early bull"}, {"REKNR", "0101"}, {"BULID", "C9"},
+            {"GEBDATUM", day(1994, 6, 1)}, {"VOLGNO", "1"}},
+           {{"IDNR", "C5"}, {"IDVAAR", "S2"}, {"IDMOER", "d7"}, {"GESLAG", "1"}, {"GEBDATUM", day(2001, 2, 3)},
+            {"VOLGNO", "5"}},
+           {{"IDNR", "D7"}, {"IDVAAR", "S3"}, {"IDMOER", "D8"}, {"GESLAG", "1"}, {"IDNAAM", "Cow"},
+            {"GEBDATUM", day(1996, 4, 4)}, {"BULID", "S2"}, {"SKENKER", "C5"}, {"REKNR", "0200"},
+            {"GENERASIE", "SP"}, {"GEBMASSA", "-5"}, {"MAS205", "180"}, {"DAT205", day(1996, 10, 26)},
+            {"VOLGNO", "7"}},
+           {{"IDNR", "D8"}, {"GESLAG", "1"}, {"IDNAAM", "First"}, {"GENERASIE", "F2"}, {"GEBDATUM", day(1990, 1, 1)},
+            {"VOLGNO", "8"}, {"BULID", "S2"}},
+           {{"IDNR", "C9"}, {"IDMOER", "D7"}, {"GESLAG", "2"}, {"GEBDATUM", day(2002, 3, 3)}},
+           {{"IDNR", "d8"}, {"GESLAG", "1"}, {"IDNAAM", "Second"}, {"UITKREDE", "02"},
+            {"UITKDATUM", day(2003, 1, 1)}}});
+    classlib::Window& w = open();
+    host_.press(w, "?Start");
+    ASSERT_TRUE(host_.visible(w, "?OK")) << (host.shown().empty() ? "" : host.shown().back().box.text);
+    const std::string summary = host.shown().back().box.text;
+    host_.press(w, "?OK");
+
+    const auto rows = [&](int file, const Strings& fields) {
+        std::vector<Strings> columns;
+        for (const std::string& f : fields) columns.push_back(column(file, f));
+        Strings out;
+        for (std::size_t r = 0; r < columns[0].size(); ++r) {
+            std::string row;
+            for (const Strings& c : columns) row += (row.empty() ? "" : " ") + c[r];
+            out.push_back(row);
+        }
+        return out;
+    };
+    // Code, sex, name, sire, last bred sire, donor, class, history code,
+    // breeding status, registration number.
+    EXPECT_EQ(rows(dict::file::ZTC10, {"C10:ANIMALCODE", "C10:SEX", "C10:NAME", "C10:SIRENUMBER",
+                                      "C10:LASTBREDSIRENUMBER", "C10:DONATORNUMBER", "C10:REGCLASS",
+                                      "C10:HISTORYANIMALCODE", "C10:BREEDINGSTATUS", "C10:REGISTRATIONNUMBER"}),
+              (Strings{"S2 2 Early bull 0 0 0 3 S2 0 0101", "d7 1 Cow 3 1 5 1 d7 0 0200", "S3 2  0 0 0 0  0 ",
+                       "D8 1 Second 0 0 0 3  9 ", "C5 1  1 0 0 3 C5 0 ", "C9 2  0 0 0 3 C9 0 "}));
+    EXPECT_EQ(rows(dict::file::ZTP10, {"P10:ANIMALNUMBER", "P10:SIRENUMBER", "P10:SEX"}), (Strings{"2 3 1"}));
+    EXPECT_EQ(rows(dict::file::ZTC15, {"C15:ANIMALNUMBER", "C15:SIRENUMBER", "C15:LACTNUMBER"}),
+              (Strings{"2 1 1", "4 3 1", "2 0 2"}));
+    EXPECT_EQ(rows(dict::file::ZTC16, {"C16:CALFCODE", "C16:SEX"}), (Strings{"C5 1", "d7 1", "C9 2"}));
+    std::size_t listed = 0;
+    for (std::size_t at = summary.find("GEBMASSA"); at != std::string::npos; at = summary.find("GEBMASSA", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, 1u) << summary;
+    EXPECT_NE(summary.find("record 3 GEBMASSA"), std::string::npos) << summary;
+}
+
 // Whatever the conversion writes fits the older record layouts the set may be
 // read under: every text within its older width, the registration number's
 // value as digits.
