@@ -148,25 +148,34 @@ std::uint32_t Ve3Conversion::numberOfCode(const std::string& code) {
 // here first. It is done only over an emptied animal file, and not when
 // two records share a registration or MR ID number: such a pair fails its
 // second write, which must fail where it did.
+// When the calving file is empty too, each cow's calvings are numbered here
+// by date as the renumbering will number them, so that each is added with
+// its numbers; the renumbering still numbers every cow's dates and writes
+// those that differ from what was added.
 void Ve3Conversion::planParents() {
     wholeParents_ = false;
     planned_ = codes_;
     numberedAt_.clear();
     ownRecord_.clear();
     addedWhole_.clear();
+    calvingNumbers_.clear();
     const auto found = held_.find(DATA);
     if (dict::Access::ZTC10().Records() != 0 || found == held_.end() || !found->second.opened) return;
     legacy::SourceTable& data = *sources[DATA];
     const std::vector<std::vector<unsigned char>>& records = found->second.records;
     const std::vector<unsigned char> reading(data.buffer(), data.buffer() + data.declaration().recordLength);
     std::uint32_t next = nextAnimal_;
+    std::unordered_map<std::uint32_t, std::uint16_t> sexOf;  // as the animal is last written
     for (const std::vector<unsigned char>& image : records) {
         std::copy(image.begin(), image.end(), data.buffer());
-        for (const char* parent : {"IDVAAR", "IDMOER"}) {
+        for (const auto& [parent, sex] : {std::pair{"IDVAAR", 2}, std::pair{"IDMOER", 1}}) {
             const std::string code = data.text(parent);
-            if (!code.empty() && planned_.find(code) == 0) planned_.add(code, next++);
+            if (code.empty() || planned_.find(code) != 0) continue;
+            sexOf[next] = static_cast<std::uint16_t>(sex);
+            planned_.add(code, next++);
         }
     }
+    std::unordered_map<std::uint32_t, std::vector<std::int32_t>> calvingDates;
     const std::uint32_t parents = next;
     std::unordered_set<std::string> registrations, mrids;
     bool shared = false;
@@ -185,6 +194,10 @@ void Ve3Conversion::planParents() {
             const auto [own, first] = ownRecord_.emplace(number, record);
             if (!first) own->second = 0;
         }
+        sexOf[number] = static_cast<std::uint16_t>(wholeNumber(data.text("GESLAG"), 0xFFFF));
+        if (!data.text("IDMOER").empty())
+            if (const std::uint32_t dam = planned_.find(data.text("IDMOER")))
+                calvingDates[dam].push_back(dayNumber(data.number("GEBDATUM")));
         // As the unique keys compare them: as stored, letter case aside.
         dict::ZTC10Record stored;
         stored.REGISTRATIONNUMBER = data.text("REKNR");
@@ -196,6 +209,17 @@ void Ve3Conversion::planParents() {
     }
     std::copy(reading.begin(), reading.end(), data.buffer());
     wholeParents_ = !shared;
+    if (dict::Access::ZTC15().Records() != 0) return;
+    for (auto& [cow, dates] : calvingDates) {
+        if (sexOf[cow] != 1) continue;
+        std::sort(dates.begin(), dates.end());
+        dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+        auto& numbers = calvingNumbers_[cow];
+        for (std::size_t i = 0; i < dates.size(); ++i)
+            numbers[dates[i]] = {
+                static_cast<std::uint16_t>(i + 1),
+                i == 0 ? std::uint16_t{0} : static_cast<std::uint16_t>(dates[i] - dates[i - 1])};
+    }
 }
 
 bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
@@ -461,6 +485,11 @@ bool Ve3Conversion::addCalving(legacy::SourceTable& data) {
     c.CALVINGNUMBER = nextCalving_;
     c.ANIMALNUMBER = dam;
     c.CALVINGDATE = calf.DATEOFBIRTH;
+    if (const auto cow = calvingNumbers_.find(dam); cow != calvingNumbers_.end())
+        if (const auto numbers = cow->second.find(c.CALVINGDATE); numbers != cow->second.end()) {
+            c.LACTNUMBER = numbers->second.first;
+            c.INTERCALVINGPERIOD = numbers->second.second;
+        }
     c.SIRENUMBER = calf.SIRENUMBER;
     c.CONCEIVEDBY = calf.CONCEIVEDBY;
     c.BIRTHREMARKS = data.text("KALFSTAT");
@@ -493,9 +522,11 @@ bool Ve3Conversion::addCalving(legacy::SourceTable& data) {
 
 // Each cow's calving dates go through the work file, which numbers them in
 // date order with the period since the date before; each date's number and
-// period are then written to her calvings of that date in one statement.
-// The calvings' dams and dates are read once, in a lean pass (the
-// renumbering changes neither), and only the cows with calvings are walked.
+// period are then written to her calvings of that date in one statement,
+// unless they were added with them. The calvings' dams and dates are read
+// once, in a lean pass (the renumbering changes neither), and only the cows
+// with calvings are walked. A dam whose calvings were added numbered but
+// who is not a cow has them set back to 0.
 bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
     struct DateRecord {
         std::int32_t date;
@@ -540,7 +571,13 @@ bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
             previous = r.date;
             numbered.push_back(r);
         }
+        const auto added = calvingNumbers_.find(cow);
         for (const DateRecord& r : numbered) {
+            if (added != calvingNumbers_.end()) {
+                const auto numbers = added->second.find(r.date);
+                if (numbers != added->second.end() && numbers->second == std::pair{r.number, r.period})
+                    continue;
+            }
             calvings.ClearBuffer();
             dict::C15().ANIMALNUMBER = cow;
             const std::vector<unsigned char> range(calvings.Buffer(), calvings.Buffer() + calvings.RecordLength());
@@ -555,6 +592,18 @@ bool Ve3Conversion::renumberCalvings(storage::KeyedFile& dates) {
         dates.set(-1);
         while (dates.next() == storage::NoError)
             if (dates.erase() != storage::NoError) return fail(std::string(dates.errorText()));
+    }
+    for (const auto& [dam, numbers] : calvingNumbers_) {
+        if (std::binary_search(cows.begin(), cows.end(), dam)) continue;
+        calvings.ClearBuffer();
+        dict::C15().ANIMALNUMBER = dam;
+        const std::vector<unsigned char> range(calvings.Buffer(),
+                                               calvings.Buffer() + calvings.RecordLength());
+        dict::C15().LACTNUMBER = 0;
+        dict::C15().INTERCALVINGPERIOD = 0;
+        long changed = 0;
+        calvings.File()->assign(calvingsOfCow, range.data(), 1, nullptr, numberedFields, calvings.Buffer(),
+                                changed);
     }
     return true;
 }

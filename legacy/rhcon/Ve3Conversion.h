@@ -123,6 +123,11 @@ class Ve3Conversion {
     std::unordered_map<std::uint32_t, std::uint32_t> numberedAt_, ownRecord_;
     // The parents loop A added whole: the code and sex their bare record had.
     std::unordered_map<std::uint32_t, std::pair<std::string, std::uint16_t>> addedWhole_;
+    // Each cow's calvings' lactation number and period by date, as the
+    // renumbering gives them, written as the calvings are added when the
+    // calving file held nothing before (see planParents).
+    std::unordered_map<std::uint32_t, std::map<std::int32_t, std::pair<std::uint16_t, std::uint16_t>>>
+        calvingNumbers_;
     std::uint32_t asOf_ = 0;  // not 0: codes are looked up as loop B finds them at that record
     bool quiet_ = false;      // values are not listed (loop B fills the same record again, listing them)
     std::unordered_map<std::uint32_t, std::uint16_t> sexOf_;  // each animal's sex as the main pass wrote it

@@ -284,6 +284,27 @@ TEST_F(ConvertDataTest, AParentTakesHerOwnRecordWhereverItStands) {
     EXPECT_NE(summary.find("record 3 GEBMASSA"), std::string::npos) << summary;
 }
 
+// Calvings are numbered by date per cow, twins sharing their number; a dam
+// whose own record makes her no cow keeps hers at 0 (with a warning where
+// her record came first).
+TEST_F(ConvertDataTest, OnlyCowsHaveTheirCalvingsNumbered) {
+    write(rhcon::DATA, {{{"IDNR", "B1"}, {"GESLAG", "2"}},
+                        {{"IDNR", "K1"}, {"IDMOER", "M1"}, {"GEBDATUM", day(2003, 5, 1)}},
+                        {{"IDNR", "K2"}, {"IDMOER", "B1"}, {"GEBDATUM", day(2002, 5, 1)}},
+                        {{"IDNR", "K3"}, {"IDMOER", "M1"}, {"GEBDATUM", day(2001, 5, 1)}},
+                        {{"IDNR", "K4"}, {"IDMOER", "B1"}, {"GEBDATUM", day(2001, 5, 1)}},
+                        {{"IDNR", "K5"}, {"IDMOER", "M1"}, {"GEBDATUM", day(2003, 5, 1)}}});
+    classlib::Window& w = open();
+    host_.press(w, "?Start");
+    ASSERT_TRUE(host_.visible(w, "?OK")) << (host.shown().empty() ? "" : host.shown().back().box.text);
+    const std::string summary = host.shown().back().box.text;
+    host_.press(w, "?OK");
+    EXPECT_EQ(column(dict::file::ZTC15, "C15:ANIMALNUMBER"), (Strings{"1", "2", "1", "2", "1"}));
+    EXPECT_EQ(column(dict::file::ZTC15, "C15:LACTNUMBER"), (Strings{"2", "0", "1", "0", "2"}));
+    EXPECT_EQ(column(dict::file::ZTC15, "C15:INTERCALVINGPERIOD"), (Strings{"730", "0", "0", "0", "730"}));
+    EXPECT_NE(summary.find("who is not a cow"), std::string::npos) << summary;
+}
+
 // Whatever the conversion writes fits the older record layouts the set may be
 // read under: every text within its older width, the registration number's
 // value as digits.
