@@ -67,11 +67,13 @@ void Ve3Conversion::matings() {
     // read once, in lean passes (this pass writes none of them, and a cow
     // has many matings). A cow's calvings are kept in the order of her
     // calvings' key: by lactation, equal ones in the order they were added.
-    legacy::AnimalCodes cows;
+    // The main pass's codes are the animal file's when it has ended. A file
+    // that cannot be read leaves its matings out, as a fetch that fails does.
+    legacy::AnimalCodes read;
+    if (!animalsNumbered_) read.load();
+    const legacy::AnimalCodes& cows = animalsNumbered_ ? codes_ : read;
     std::unordered_map<std::uint32_t, std::vector<std::pair<std::int32_t, std::uint16_t>>> calvingsOf;
     dict::FileAccessClass& calvings = dict::Access::ZTC15();
-    // A file that cannot be read leaves its matings out, as a fetch that fails does.
-    cows.load();
     if (calvings.UseFile() == 0)
         calvings.File()->scanInFileOrder(
             {shared::fieldIndex("C15:ANIMALNUMBER"), shared::fieldIndex("C15:CALVINGDATE"),

@@ -224,6 +224,7 @@ void Ve3Conversion::planParents() {
 
 bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
     failed_ = false;
+    animalsNumbered_ = false;
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     if (animals.UseFile()) return fail(legacy::lastErrorText(animals));
     animals.File()->eraseAll();
@@ -264,7 +265,8 @@ bool Ve3Conversion::mainPass(storage::KeyedFile& calvingDates) {
     if (!loopA() || !loopB()) return false;
     release(DATA);
     progressText = "Updating the Calving Numbers and ICP";
-    return renumberCalvings(calvingDates);
+    animalsNumbered_ = renumberCalvings(calvingDates);
+    return animalsNumbered_;
 }
 
 bool Ve3Conversion::loopA() {

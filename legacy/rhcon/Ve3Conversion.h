@@ -114,6 +114,7 @@ class Ve3Conversion {
     std::string herdCode_;       // "1" when the farm settings held a record
     std::uint32_t nextAnimal_ = 1, nextCalving_ = 1;
     legacy::AnimalCodes codes_;  // the animal file's numbers by code, kept as animals are numbered
+    bool animalsNumbered_ = false;  // the main pass has ended: codes_ is the whole animal file's
     // A parent whose one record of its own loop B would write over the one
     // loop A adds is added whole by loop A (see planParents).
     bool wholeParents_ = false;
