@@ -30,10 +30,10 @@ namespace legconv {
 // their key as it stood (lactation, then the order they were added), as a
 // walk that rewrites them in that order leaves her. The calvings' dams,
 // dates and lactations are read once, in file order; then each date of a
-// dam is written to her calvings of that date in one statement, and each
-// dam's date and lactation in one, rather than a read and a write for every
-// calving.
-void TarnHoltConversion::numberLactations() {
+// dam is written to her calvings of that date in one statement, unless
+// they were added with these numbers, and each dam's date and lactation in
+// one, rather than a read and a write for every calving.
+void TarnHoltConversion::numberLactations(const CalvingNumbers& added, bool asAdded) {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::FileAccessClass& calvingFile = dict::Access::ZTC15();
     static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
@@ -51,7 +51,8 @@ void TarnHoltConversion::numberLactations() {
         [&](const unsigned char* image, const std::string&) {
             dict::ZTC15Record c;
             std::memcpy(&c, image, sizeof c);
-            all.push_back({c.ANIMALNUMBER, c.CALVINGDATE, c.LACTNUMBER});
+            // Calvings added numbered stood at 0 before this step numbered them.
+            all.push_back({c.ANIMALNUMBER, c.CALVINGDATE, asAdded ? std::uint16_t{0} : c.LACTNUMBER});
         });
     std::stable_sort(all.begin(), all.end(), [](const Calving& a, const Calving& b) {
         return a.dam != b.dam ? a.dam < b.dam : a.lactation < b.lactation;
@@ -75,15 +76,23 @@ void TarnHoltConversion::numberLactations() {
             return static_cast<std::uint16_t>(std::lower_bound(dates.begin(), dates.end(), date) -
                                               dates.begin() + 1);
         };
+        const auto numbersAdded = asAdded ? added.find(damNumber) : added.end();
         for (auto date = dates.begin(); date != dates.end();
              date = std::upper_bound(date, dates.end(), *date)) {
+            const auto lactation = static_cast<std::uint16_t>(date - dates.begin() + 1);
+            const auto period =
+                date != dates.begin() ? static_cast<std::uint16_t>(*date - *(date - 1)) : std::uint16_t{0};
+            if (numbersAdded != added.end()) {
+                const auto numbers = numbersAdded->second.find(*date);
+                if (numbers != numbersAdded->second.end() && numbers->second == std::pair{lactation, period})
+                    continue;
+            }
             calvingFile.ClearBuffer();
             calving.ANIMALNUMBER = damNumber;
             const std::vector<unsigned char> range(calvingFile.Buffer(),
                                                    calvingFile.Buffer() + calvingFile.RecordLength());
-            calving.LACTNUMBER = static_cast<std::uint16_t>(date - dates.begin() + 1);
-            calving.INTERCALVINGPERIOD =
-                date != dates.begin() ? static_cast<std::uint16_t>(*date - *(date - 1)) : std::uint16_t{0};
+            calving.LACTNUMBER = lactation;
+            calving.INTERCALVINGPERIOD = period;
             const storage::FieldCondition onDate = shared::fieldIs("C15:CALVINGDATE", Op::Equal, *date);
             calvingFile.File()->assign(byDam, range.data(), 1, &onDate, numbered, calvingFile.Buffer(),
                                        changed);
@@ -207,6 +216,30 @@ bool TarnHoltConversion::convertCalvings() {
         animal.INDEXGROUP = found->second.indexGroup;
         return true;
     };
+    // When the calving file is empty, each calving is added with the
+    // lactation and period its date will get among its dam's (those this
+    // step adds, read first); the numbering then writes only what differs.
+    const bool fresh = dict::Access::ZTC15().Records() == 0;
+    CalvingNumbers numbersOf;
+    if (fresh && cone.file().TryOpen() == 0) {
+        std::unordered_map<std::uint32_t, std::vector<std::int32_t>> datesOf;
+        cone.file().SetOrder(-1);
+        while (cone.file().TryNext() == 0) {
+            if (cone.text("IDNOMMER").empty() || cone.text("GEBDATUM").empty()) continue;
+            const std::uint32_t dam = codes_.find(rt::upper(cone.text("MOERID")));
+            if (dam != 0 && taken.count(dam)) datesOf[dam].push_back(tarnHoltDate(cone.text("GEBDATUM")));
+        }
+        cone.file().Close();
+        for (auto& [dam, dates] : datesOf) {
+            std::sort(dates.begin(), dates.end());
+            auto& numbers = numbersOf[dam];
+            for (auto date = dates.begin(); date != dates.end();
+                 date = std::upper_bound(date, dates.end(), *date))
+                numbers[*date] = {static_cast<std::uint16_t>(date - dates.begin() + 1),
+                                  date != dates.begin() ? static_cast<std::uint16_t>(*date - *(date - 1))
+                                                        : std::uint16_t{0}};
+        }
+    }
     calvings = 0;
     std::uint32_t done = 0, withoutDam = 0;
     const std::uint32_t total =
@@ -228,6 +261,11 @@ bool TarnHoltConversion::convertCalvings() {
         calving.ANIMALNUMBER = animal.ANIMALNUMBER;
         calving.NUMBEROFCALVES = static_cast<std::uint16_t>(cone.number("KALWERS"));
         calving.CALVINGDATE = dateOf(cone, record, "GEBDATUM");
+        if (const auto dam = numbersOf.find(calving.ANIMALNUMBER); dam != numbersOf.end())
+            if (const auto numbers = dam->second.find(calving.CALVINGDATE); numbers != dam->second.end()) {
+                calving.LACTNUMBER = numbers->second.first;
+                calving.INTERCALVINGPERIOD = numbers->second.second;
+            }
         calving.SIRENUMBER = codes_.find(rt::upper(cone.text("VAARID")));
         calving.COWMASS = static_cast<std::uint16_t>(cone.number("SPNMMASSA"));
         calving.CONCEIVEDBY = static_cast<std::uint16_t>(cone.number("BEKOMSTS"));
@@ -263,7 +301,7 @@ bool TarnHoltConversion::convertCalvings() {
     });
     if (cone.file().Dbase()) summary.listed(cone.label(), cone.file().Dbase()->diagnostics());
 
-    numberLactations();
+    numberLactations(numbersOf, fresh);
     done += static_cast<std::uint32_t>(std::max(0L, animals.Records()));
     if (progress) progress(done, total);
 

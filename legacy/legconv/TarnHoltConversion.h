@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "legacy/common/AnimalCodes.h"
@@ -68,7 +70,13 @@ private:
     // The phase weighings of the animal in the animal buffer from a table's
     // four phase column groups; missingOnly keeps the phases it has already.
     void addPhaseWeighings(legacy::SourceTable& table, std::uint32_t record, bool missingOnly);
-    void numberLactations();
+    // Each dam's calvings' lactation numbers and periods by date, as they
+    // are added (see convertCalvings).
+    using CalvingNumbers =
+        std::unordered_map<std::uint32_t, std::map<std::int32_t, std::pair<std::uint16_t, std::uint16_t>>>;
+    // added: the numbers the calvings were added with; asAdded: the calving
+    // file held only this step's calvings, all added with those numbers.
+    void numberLactations(const CalvingNumbers& added, bool asAdded);
     void convertDam(legacy::SourceTable& conf, std::uint32_t record);
     void addService(legacy::SourceTable& conf, std::uint32_t record, int service);
     // A yyyymmdd column's day number; a text that is no date is listed and gives 0.

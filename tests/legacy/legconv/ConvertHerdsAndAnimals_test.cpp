@@ -167,5 +167,30 @@ TEST_F(ConvertHerdsAndAnimalsTest, CalvingsLactationsAndServices) {
     EXPECT_EQ(summary.values(), (Strings{"CONE11 record 5 MOERID: \"NOBODY\" stored as no calving: the dam is not on file"}));
 }
 
+// A set that already holds calvings: the converted dam's calvings are
+// numbered together with one on file under her number, and she takes the
+// date and lactation of the last calving in the order the key had (the one
+// on file, numbered before, comes after those just added).
+TEST_F(ConvertHerdsAndAnimalsTest, CalvingsOnFileAreNumberedWithTheConvertedOnes) {
+    using Strings = std::vector<std::string>;
+    add(dict::file::ZTC15, {{"C15:CALVINGNUMBER", "50"}, {"C15:ANIMALNUMBER", "1"}, {"C15:LACTNUMBER", "9"},
+                            {"C15:CALVINGDATE", std::to_string(rt::dayNumber(2000, 1, 1))}});
+    writeTable(exported_, legconv::CONB11, {{{"IDNOMMER", "COW1"}, {"GEBDATUM", "19980101"}, {"GESLAG", "2"}}});
+    writeTable(exported_, legconv::CONE11,
+               {{{"IDNOMMER", "CALF2"}, {"GEBDATUM", "20020410"}, {"MOERID", "COW1"}},
+                {{"IDNOMMER", "CALF1"}, {"GEBDATUM", "20010301"}, {"MOERID", "COW1"}}});
+    dict::KillFileManagers();
+
+    auto sources = legconv::tarnHoltSources(exported_);
+    legacy::Summary summary;
+    legconv::TarnHoltConversion conversion(sources, summary);
+    ASSERT_TRUE(conversion.convertAnimals()) << conversion.stop;
+    ASSERT_TRUE(conversion.convertCalvings()) << conversion.stop;
+    EXPECT_EQ(column(dict::file::ZTC15, "C15:LACTNUMBER"), (Strings{"1", "3", "2"}));
+    EXPECT_EQ(column(dict::file::ZTC15, "C15:INTERCALVINGPERIOD"), (Strings{"0", "405", "425"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:LACTATIONNUMBER"), (Strings{"1"}));
+    EXPECT_EQ(column(dict::file::ZTC10, "C10:LASTCALVINGDATE"), (Strings{std::to_string(rt::dayNumber(2000, 1, 1))}));
+}
+
 }  // namespace
 
