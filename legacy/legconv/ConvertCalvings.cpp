@@ -31,12 +31,12 @@ namespace legconv {
 // walk that rewrites them in that order leaves her. The calvings' dams,
 // dates and lactations are read once, in file order; then each date of a
 // dam is written to her calvings of that date in one statement, unless
-// they were added with these numbers, and each dam's date and lactation in
-// one, rather than a read and a write for every calving.
+// they were added with these numbers, rather than a read and a write for
+// every calving. Each dam's date and lactation are kept for the dams' pass,
+// which writes them with her own data (see writeDamCalvings).
 void TarnHoltConversion::numberLactations(const CalvingNumbers& added, bool asAdded) {
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::FileAccessClass& calvingFile = dict::Access::ZTC15();
-    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
     static const int byDam = shared::keyIndex("C15:ANIMALNUMBERKEY");
     struct Calving {
         std::uint32_t dam;
@@ -59,11 +59,8 @@ void TarnHoltConversion::numberLactations(const CalvingNumbers& added, bool asAd
     });
     using Op = storage::FieldCondition::Op;
     const std::vector<int> numbered = {shared::fieldIndex("C15:LACTNUMBER"),
-                                       shared::fieldIndex("C15:INTERCALVINGPERIOD")},
-                           damFields = {shared::fieldIndex("C10:LASTCALVINGDATE"),
-                                        shared::fieldIndex("C10:LACTATIONNUMBER")};
+                                       shared::fieldIndex("C15:INTERCALVINGPERIOD")};
     dict::ZTC15Record& calving = dict::C15();
-    dict::ZTC10Record& dam = dict::C10();
     long changed = 0;
     for (auto first = all.begin(); first != all.end();) {
         const std::uint32_t damNumber = first->dam;
@@ -99,16 +96,30 @@ void TarnHoltConversion::numberLactations(const CalvingNumbers& added, bool asAd
         }
         if (damNumber != 0) {
             const Calving& last = *(end - 1);
-            animals.ClearBuffer();
-            dam.ANIMALNUMBER = damNumber;
-            const std::vector<unsigned char> range(animals.Buffer(),
-                                                   animals.Buffer() + animals.RecordLength());
-            dam.LASTCALVINGDATE = last.date;
-            dam.LACTATIONNUMBER = lactationOf(last.date);
-            animals.File()->assign(byNumber, range.data(), 1, nullptr, damFields, animals.Buffer(), changed);
+            damCalvings_[damNumber] = {last.date, lactationOf(last.date)};
         }
         first = end;
     }
+}
+
+// The dams' last calving dates and lactations the dams' pass has not
+// written with their own data, each dam's in one statement.
+void TarnHoltConversion::writeDamCalvings() {
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
+    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
+    static const std::vector<int> damFields = {shared::fieldIndex("C10:LASTCALVINGDATE"),
+                                               shared::fieldIndex("C10:LACTATIONNUMBER")};
+    dict::ZTC10Record& dam = dict::C10();
+    long changed = 0;
+    for (const auto& [number, last] : damCalvings_) {
+        animals.ClearBuffer();
+        dam.ANIMALNUMBER = number;
+        const std::vector<unsigned char> range(animals.Buffer(), animals.Buffer() + animals.RecordLength());
+        dam.LASTCALVINGDATE = last.first;
+        dam.LACTATIONNUMBER = last.second;
+        animals.File()->assign(byNumber, range.data(), 1, nullptr, damFields, animals.Buffer(), changed);
+    }
+    damCalvings_.clear();
 }
 
 void TarnHoltConversion::addService(legacy::SourceTable& conf, std::uint32_t record, int service) {
@@ -132,16 +143,36 @@ void TarnHoltConversion::addService(legacy::SourceTable& conf, std::uint32_t rec
     if (legacy::directAdd(dict::Access::ZTA10())) ++unwritten;
 }
 
-void TarnHoltConversion::convertDam(legacy::SourceTable& conf, std::uint32_t record) {
+// The dam's own data are written over her record in one statement of the
+// fields they set (with her last calving date and lactation when the
+// lactations left them to this pass), as a rewrite of her whole record
+// after reading it would leave it.
+void TarnHoltConversion::convertDam(legacy::SourceTable& conf, std::uint32_t record, std::uint32_t number,
+                                    std::uint16_t lactation) {
+    static const int byNumber = shared::keyIndex("C10:ANIMALNUMBERKEY");
+    dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::ZTC10Record& dam = dict::C10();
+    animals.ClearBuffer();
+    dam.ANIMALNUMBER = number;
+    const std::vector<unsigned char> range(animals.Buffer(), animals.Buffer() + animals.RecordLength());
+    dam.LACTATIONNUMBER = lactation;
+    std::vector<int> fields;
+    const auto set = [&](const char* field) { fields.push_back(shared::fieldIndex(field)); };
     dam.REGISTRATIONNUMBER = conf.text("REGNOMMER");
-    if (!conf.text("REGNOMMER").empty()) dam.REGCLASS = 1;
+    set("C10:REGISTRATIONNUMBER");
+    if (!conf.text("REGNOMMER").empty()) {
+        dam.REGCLASS = 1;
+        set("C10:REGCLASS");
+    }
     dam.COLOURCODE = conf.text("KLEURKODE");
     dam.GENERATION = codeOf(conf.number("GENERASIE"));
     dam.MATERNALSIRECODE = rt::upper(conf.text("MATVAARID"));
     dam.MATERNALDAMCODE = rt::upper(conf.text("MATMOERID"));
     dam.BLOODTYPINGNUMBER = codeOf(conf.number("BLOEDTIPE"));
     dam.LASTBREDDATE = dateOf(conf, record, "DEKDATUM11");
+    for (const char* field : {"C10:COLOURCODE", "C10:GENERATION", "C10:MATERNALSIRECODE",
+                              "C10:MATERNALDAMCODE", "C10:BLOODTYPINGNUMBER", "C10:LASTBREDDATE"})
+        set(field);
     if (!conf.text("DEKDATUM11").empty()) addService(conf, record, 1);
     if (!conf.text("DEKDATUM21").empty()) addService(conf, record, 2);
     // The last service is the one with a sire, the second before the first.
@@ -151,15 +182,32 @@ void TarnHoltConversion::convertDam(legacy::SourceTable& conf, std::uint32_t rec
         if (sire.empty()) continue;
         dam.LASTBREDDATE = dateOf(conf, record, ("DEKDATUM" + n + "1").c_str());
         dam.TYPEOFCYCLE = static_cast<std::uint16_t>(conf.number("DEKKODE" + n));
-        if (const std::uint32_t number = codes_.find(sire)) dam.LASTBREDSIRENUMBER = number;
+        set("C10:TYPEOFCYCLE");
+        if (const std::uint32_t sireNumber = codes_.find(sire)) {
+            dam.LASTBREDSIRENUMBER = sireNumber;
+            set("C10:LASTBREDSIRENUMBER");
+        }
         break;
     }
     if (conf.number("DRAGTIGTIP") == 1) {
         dam.CICDATE = dateOf(conf, record, "DRAGTIGDAT");
         dam.EXPECTEDCALVINGDATE = dam.LASTBREDDATE + 279;
         dam.BREEDINGSTATUS = 1;
+        for (const char* field : {"C10:CICDATE", "C10:EXPECTEDCALVINGDATE", "C10:BREEDINGSTATUS"}) set(field);
     }
-    if (legacy::directPut(dict::Access::ZTC10())) ++unwritten;
+    const auto calving = damCalvings_.find(number);
+    if (calving != damCalvings_.end()) {
+        dam.LASTCALVINGDATE = calving->second.first;
+        for (const char* field : {"C10:LASTCALVINGDATE", "C10:LACTATIONNUMBER"}) set(field);
+    }
+    long changed = 0;
+    if (animals.UseFile() ||
+        animals.File()->assign(byNumber, range.data(), 1, nullptr, fields, animals.Buffer(), changed) != 0 ||
+        changed != 1) {
+        ++unwritten;
+        return;
+    }
+    if (calving != damCalvings_.end()) damCalvings_.erase(calving);
 }
 
 bool TarnHoltConversion::convertCalvings() {
@@ -167,34 +215,30 @@ bool TarnHoltConversion::convertCalvings() {
     legacy::SourceTable& conf = *sources[CONF11];
     dict::FileAccessClass& animals = dict::Access::ZTC10();
     dict::ZTC10Record& animal = dict::C10();
-    static const int byCode = shared::keyIndex("C10:ANIMALCODEKEY");
-    const auto fetchByCode = [&](const std::string& code) {
-        animals.ClearBuffer();
-        animal.ANIMALCODE = code;
-        return !code.empty() && animals.Fetch(byCode) == 0;
-    };
     // Sires are named by code: their numbers are looked up in the codes read
     // once here (this step adds no animals).
     if (const int rc = codes_.load()) {
         stop = "Transaction Error - " + std::string(storage::errorText(rc));
         return false;
     }
-    // What the calvings take from their dams and calves, read once too: no
-    // animal is written before the dams' pass.
+    // What the calvings take from their dams and calves, and the dams'
+    // lactations their services take, read once too: no animal is written
+    // before the lactations.
     struct Taken {
         std::uint32_t sire;
         std::int32_t born;
         std::string herd, breed, group, indexGroup;
+        std::uint16_t lactation;
     };
     std::unordered_map<std::uint32_t, Taken> taken;
     if (const int rc = shared::leanPass<dict::ZTC10Record>(
             animals, "C10:ANIMALNUMBERKEY",
             {"C10:ANIMALNUMBER", "C10:SIRENUMBER", "C10:DATEOFBIRTH", "C10:HERDCODE", "C10:BREEDCODE",
-             "C10:GROUPCODE", "C10:INDEXGROUP"},
+             "C10:GROUPCODE", "C10:INDEXGROUP", "C10:LACTATIONNUMBER"},
             [&](const dict::ZTC10Record& a) {
-                taken[a.ANIMALNUMBER] = {a.SIRENUMBER,          a.DATEOFBIRTH,
-                                         a.HERDCODE.clipped(),  a.BREEDCODE.clipped(),
-                                         a.GROUPCODE.clipped(), a.INDEXGROUP.clipped()};
+                taken[a.ANIMALNUMBER] = {a.SIRENUMBER,          a.DATEOFBIRTH,         a.HERDCODE.clipped(),
+                                         a.BREEDCODE.clipped(), a.GROUPCODE.clipped(), a.INDEXGROUP.clipped(),
+                                         a.LACTATIONNUMBER};
             })) {
         stop = "Transaction Error - " + std::string(storage::errorText(rc));
         return false;
@@ -302,14 +346,21 @@ bool TarnHoltConversion::convertCalvings() {
     if (cone.file().Dbase()) summary.listed(cone.label(), cone.file().Dbase()->diagnostics());
 
     numberLactations(numbersOf, fresh);
+    for (const auto& [dam, last] : damCalvings_)
+        if (const auto found = taken.find(dam); found != taken.end()) found->second.lactation = last.second;
     done += static_cast<std::uint32_t>(std::max(0L, animals.Records()));
     if (progress) progress(done, total);
 
+    // The dams are found by the codes read at the start (as a fetch on the
+    // code key would find them).
     eachSourceRecord(conf, total, progress, done, [&](std::uint32_t record) {
-        if (!fetchByCode(rt::upper(conf.text("IDNOMMER"))) || animal.ANIMALNUMBER == 0) return true;
-        convertDam(conf, record);
+        const std::uint32_t number = codes_.find(rt::upper(conf.text("IDNOMMER")));
+        if (number == 0) return true;
+        const auto found = taken.find(number);
+        convertDam(conf, record, number, found == taken.end() ? std::uint16_t{0} : found->second.lactation);
         return true;
     });
+    writeDamCalvings();
     if (conf.file().Dbase()) summary.listed(conf.label(), conf.file().Dbase()->diagnostics());
     summary.step(legacy::say("Calvings: ", "Kalwings: ") + std::to_string(dict::Access::ZTC15().Records()));
     if (withoutDam)

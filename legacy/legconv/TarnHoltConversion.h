@@ -77,7 +77,10 @@ private:
     // added: the numbers the calvings were added with; asAdded: the calving
     // file held only this step's calvings, all added with those numbers.
     void numberLactations(const CalvingNumbers& added, bool asAdded);
-    void convertDam(legacy::SourceTable& conf, std::uint32_t record);
+    // number: the dam's; lactation: her lactation as the lactations left it.
+    void convertDam(legacy::SourceTable& conf, std::uint32_t record, std::uint32_t number,
+                    std::uint16_t lactation);
+    void writeDamCalvings();
     void addService(legacy::SourceTable& conf, std::uint32_t record, int service);
     // A yyyymmdd column's day number; a text that is no date is listed and gives 0.
     std::int32_t dateOf(legacy::SourceTable& table, std::uint32_t record, const char* column);
@@ -86,6 +89,9 @@ private:
     std::uint32_t highestAnimal_ = 0;
     legacy::AnimalCodes codes_;  // the animal file's numbers by code, for the step that runs
     std::set<std::string> breedsOnFile_, groupsOnFile_;  // the animals step's codes looked for, upper-cased
+    // Each dam's last calving date and lactation as the lactations give them,
+    // until they are written.
+    std::map<std::uint32_t, std::pair<std::int32_t, std::uint16_t>> damCalvings_;
 };
 
 }  // namespace legconv

@@ -192,5 +192,50 @@ TEST_F(ConvertHerdsAndAnimalsTest, CalvingsOnFileAreNumberedWithTheConvertedOnes
     EXPECT_EQ(column(dict::file::ZTC10, "C10:LASTCALVINGDATE"), (Strings{std::to_string(rt::dayNumber(2000, 1, 1))}));
 }
 
+// The dams' pass over what the lactations left: a dam with two rows takes
+// both (the second's service at her lactation as numbered), one whose row
+// cannot be written (a registration number another dam has) is counted and
+// still has her last calving and lactation, as has one without a row.
+TEST_F(ConvertHerdsAndAnimalsTest, DamsTakeTheirRowsOverTheirLactations) {
+    using Strings = std::vector<std::string>;
+    writeTable(exported_, legconv::CONB11,
+               {{{"IDNOMMER", "COW1"}, {"GEBDATUM", "19980101"}, {"GESLAG", "2"}},
+                {{"IDNOMMER", "COW2"}, {"GEBDATUM", "19980101"}, {"GESLAG", "2"}},
+                {{"IDNOMMER", "COW3"}, {"GEBDATUM", "19980101"}, {"GESLAG", "2"}}});
+    writeTable(exported_, legconv::CONE11,
+               {{{"IDNOMMER", "A1"}, {"GEBDATUM", "20010301"}, {"MOERID", "COW1"}},
+                {{"IDNOMMER", "A2"}, {"GEBDATUM", "20020301"}, {"MOERID", "COW1"}},
+                {{"IDNOMMER", "B1"}, {"GEBDATUM", "20010601"}, {"MOERID", "COW2"}},
+                {{"IDNOMMER", "C1"}, {"GEBDATUM", "20030101"}, {"MOERID", "COW3"}}});
+    writeTable(exported_, legconv::CONF11,
+               {{{"IDNOMMER", "COW1"}, {"REGNOMMER", "R1"}, {"DEKDATUM11", "20020601"}, {"DEKKODE1", "1"}},
+                {{"IDNOMMER", "COW2"}, {"REGNOMMER", "R1"}, {"KLEURKODE", "7"}},
+                {{"IDNOMMER", "COW1"}, {"REGNOMMER", "R2"}, {"KLEURKODE", "5"}, {"DEKDATUM11", "20030601"},
+                 {"DEKKODE1", "1"}}});
+
+    auto sources = legconv::tarnHoltSources(exported_);
+    legacy::Summary summary;
+    legconv::TarnHoltConversion conversion(sources, summary);
+    ASSERT_TRUE(conversion.convertAnimals()) << conversion.stop;
+    ASSERT_TRUE(conversion.convertCalvings()) << conversion.stop;
+    EXPECT_EQ(conversion.unwritten, 1u);
+    const auto rows = [&](int file, const Strings& fields) {
+        std::vector<Strings> columns;
+        for (const std::string& f : fields) columns.push_back(column(file, f));
+        Strings out;
+        for (std::size_t r = 0; r < columns[0].size(); ++r) {
+            std::string row;
+            for (const Strings& c : columns) row += (row.empty() ? "" : " ") + c[r];
+            out.push_back(row);
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(dict::file::ZTC10, {"C10:ANIMALCODE", "C10:REGISTRATIONNUMBER", "C10:COLOURCODE",
+                                      "C10:LASTCALVINGDATE", "C10:LACTATIONNUMBER", "C10:LASTBREDDATE"}),
+              (Strings{"COW1 R2 5 73477 2 73934", "COW2   73204 1 0", "COW3   73783 1 0"}));
+    EXPECT_EQ(rows(dict::file::ZTA10, {"A10:ANIMALNUMBER", "A10:LACTNUMBER", "A10:INSEMINATIONDATE"}),
+              (Strings{"1 2 73569", "1 2 73934"}));
+}
+
 }  // namespace
 
