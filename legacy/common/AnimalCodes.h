@@ -10,6 +10,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "legacy/common/NoCaseKey.h"
+
 namespace legacy {
 
 class AnimalCodes {
@@ -22,8 +24,9 @@ class AnimalCodes {
     void add(std::string_view code, std::uint32_t number);
 
   private:
-    static std::string keyOf(std::string_view code);
-    std::unordered_map<std::string, std::uint32_t> numbers_;
+    // The code as the field stores it: cut to its width, trailing blanks dropped.
+    static std::string_view stored(std::string_view code);
+    std::unordered_map<std::string, std::uint32_t, NoCaseHash, NoCaseEqual> numbers_;  // by upper-case code
 };
 
 }  // namespace legacy

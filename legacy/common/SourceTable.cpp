@@ -57,7 +57,7 @@ void SourceTable::place(std::string_view folder, bool create, rt::ErrorClass* er
 
 const storage::FieldDeclaration& SourceTable::field(std::string_view column) const {
     // Every value is read by its column's name, many times a record.
-    const auto found = byColumn_.find(rt::upper(column));
+    const auto found = byColumn_.find(column);
     if (found == byColumn_.end()) throw std::logic_error("no column " + std::string(column) + " in " + label_);
     return fields_[found->second];
 }

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "legacy/common/NoCaseKey.h"
 #include "platform/classlib/FileManager.h"
 #include "platform/runtime/ErrorClass.h"
 #include "platform/storage/Declaration.h"
@@ -56,7 +57,8 @@ private:
     std::string label_, prefix_, path_;
     std::vector<std::string> labels_, names_;  // storage the declaration's views point at
     std::vector<storage::FieldDeclaration> fields_;
-    std::unordered_map<std::string, std::size_t> byColumn_;  // each field by its column's name, upper-cased
+    // Each field by its column's name, found whatever the letter case.
+    std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual> byColumn_;
     storage::FileDeclaration declaration_;
     std::vector<unsigned char> buffer_;
     classlib::FileManager file_;
