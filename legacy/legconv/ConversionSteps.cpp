@@ -1,5 +1,7 @@
 #include "legacy/legconv/ConversionSteps.h"
 
+#include <algorithm>
+
 namespace legconv {
 
 std::uint32_t recordsIn(legacy::SourceTable& table) {
@@ -24,6 +26,35 @@ bool eachSourceRecord(legacy::SourceTable& table, std::uint32_t total, const Pro
     }
     file.Close();
     return going;
+}
+
+bool holdRecords(legacy::SourceTable& table, HeldRecords& held, const std::function<void()>& each) {
+    held = {};
+    classlib::FileManager& file = table.file();
+    if (file.TryOpen()) return false;
+    file.SetOrder(-1);
+    const std::size_t length = table.declaration().recordLength;
+    while (file.TryNext() == 0) {
+        held.images.emplace_back(table.buffer(), table.buffer() + length);
+        each();
+    }
+    if (file.Dbase()) held.found = file.Dbase()->diagnostics();
+    file.Close();
+    return true;
+}
+
+bool eachHeldRecord(legacy::SourceTable& table, const HeldRecords& held, std::uint32_t total,
+                    const Progress& progress, std::uint32_t& done,
+                    const std::function<bool(std::uint32_t record)>& each) {
+    std::uint32_t record = 0;
+    for (const std::vector<unsigned char>& image : held.images) {
+        std::copy(image.begin(), image.end(), table.buffer());
+        const bool going = each(++record);
+        ++done;
+        if (progress) progress(done, total);
+        if (!going) return false;
+    }
+    return true;
 }
 
 }  // namespace legconv

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "legacy/common/SourceTable.h"
+#include "platform/storage/DbaseTable.h"
 
 namespace legconv {
 
@@ -18,6 +20,20 @@ std::uint32_t recordsIn(legacy::SourceTable& table);
 // progress; false when each stopped the reading. A missing table gives none.
 bool eachSourceRecord(legacy::SourceTable& table, std::uint32_t total, const Progress& progress, std::uint32_t& done,
                       const std::function<bool(std::uint32_t record)>& each);
+
+// A table's records read once into memory, for a step that reads them
+// twice, with what the reader found in them.
+struct HeldRecords {
+    std::vector<std::vector<unsigned char>> images;
+    std::vector<storage::DbaseDiagnostic> found;
+};
+// Reads every record in file order into held, calling each with the record
+// in the table's buffer; false for a missing table.
+bool holdRecords(legacy::SourceTable& table, HeldRecords& held, const std::function<void()>& each);
+// eachSourceRecord over the records held.
+bool eachHeldRecord(legacy::SourceTable& table, const HeldRecords& held, std::uint32_t total,
+                    const Progress& progress, std::uint32_t& done,
+                    const std::function<bool(std::uint32_t record)>& each);
 
 struct PhaseColumns {
     std::uint16_t number;

@@ -262,18 +262,19 @@ bool TarnHoltConversion::convertCalvings() {
     };
     // When the calving file is empty, each calving is added with the
     // lactation and period its date will get among its dam's (those this
-    // step adds, read first); the numbering then writes only what differs.
+    // step adds, read first, into memory, where the calvings are then read
+    // from); the numbering then writes only what differs.
     const bool fresh = dict::Access::ZTC15().Records() == 0;
     CalvingNumbers numbersOf;
-    if (fresh && cone.file().TryOpen() == 0) {
-        std::unordered_map<std::uint32_t, std::vector<std::int32_t>> datesOf;
-        cone.file().SetOrder(-1);
-        while (cone.file().TryNext() == 0) {
-            if (cone.text("IDNOMMER").empty() || cone.text("GEBDATUM").empty()) continue;
-            const std::uint32_t dam = codes_.find(rt::upper(cone.text("MOERID")));
-            if (dam != 0 && taken.count(dam)) datesOf[dam].push_back(tarnHoltDate(cone.text("GEBDATUM")));
-        }
-        cone.file().Close();
+    HeldRecords held;
+    std::unordered_map<std::uint32_t, std::vector<std::int32_t>> datesOf;
+    const auto readDates = [&] {
+        if (cone.text("IDNOMMER").empty() || cone.text("GEBDATUM").empty()) return;
+        const std::uint32_t dam = codes_.find(rt::upper(cone.text("MOERID")));
+        if (dam != 0 && taken.count(dam)) datesOf[dam].push_back(tarnHoltDate(cone.text("GEBDATUM")));
+    };
+    const bool heldCalvings = fresh && holdRecords(cone, held, readDates);
+    if (heldCalvings) {
         for (auto& [dam, dates] : datesOf) {
             std::sort(dates.begin(), dates.end());
             auto& numbers = numbersOf[dam];
@@ -289,7 +290,7 @@ bool TarnHoltConversion::convertCalvings() {
     const std::uint32_t total =
         recordsIn(cone) + static_cast<std::uint32_t>(std::max(0L, animals.Records())) + recordsIn(conf);
 
-    eachSourceRecord(cone, total, progress, done, [&](std::uint32_t record) {
+    const auto eachCalving = [&](std::uint32_t record) {
         const std::string calfCode = rt::upper(cone.text("IDNOMMER"));
         if (calfCode.empty() || cone.text("GEBDATUM").empty()) return true;
         if (!takeByCode(rt::upper(cone.text("MOERID")))) {
@@ -342,8 +343,15 @@ bool TarnHoltConversion::convertCalvings() {
         }
         addPhaseWeighings(cone, record, true);  // those the animal table gave are kept
         return true;
-    });
-    if (cone.file().Dbase()) summary.listed(cone.label(), cone.file().Dbase()->diagnostics());
+    };
+    if (heldCalvings) {
+        eachHeldRecord(cone, held, total, progress, done, eachCalving);
+        summary.listed(cone.label(), held.found);
+        held = {};
+    } else {
+        eachSourceRecord(cone, total, progress, done, eachCalving);
+        if (cone.file().Dbase()) summary.listed(cone.label(), cone.file().Dbase()->diagnostics());
+    }
 
     numberLactations(numbersOf, fresh);
     for (const auto& [dam, last] : damCalvings_)
