@@ -47,8 +47,21 @@
 // seconds a run, wall and CPU; the rows the floors write):
 //   Legconv         9.547 /  7.738   floor 4.375 / 3.480   2.2x / 2.2x   171,030 rows
 //   Rhcon          12.622 / 12.078   floor 3.924 / 3.470   3.2x / 3.5x   214,981 rows
-//   Merge          12.340 /  9.969   floor 6.302 / 5.255   2.0x / 1.9x   330,940 rows
-//   Merge into set 12.872 / 11.073   floor 5.847 / 5.531   2.2x / 2.0x   330,919 rows
+//   Merge           8.954 /  7.348   floor 5.202 / 4.544   1.7x / 1.6x   330,940 rows
+//   Merge into set  9.416 /  7.875   floor 5.938 / 5.507   1.6x / 1.4x   330,919 rows
+// The two merges' rows are a later run (18 Dec 2026, 07:17-07:25, load 8-19;
+// medians of five repetitions of three runs, interleaved at random with
+// their floors: --benchmark_filter='^Merge' --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true). The merge now reads each
+// FROM file of the animals' dependent records once in its key's order
+// instead of once an animal, and the dam and donor numbers from one lean
+// read a file; the code before, measured the same way just after (07:25-
+// 07:36, load 17-19): Merge 11.435 / 8.830 s, floor 7.325 / 5.078 s, 1.6x /
+// 1.7x; Merge into set 12.771 / 9.793 s, floor 5.144 / 4.287 s, 2.5x / 2.3x.
+// By profile four fifths of the merge is now its adds (the floor inserts the
+// same rows); what they cost beyond the floor's inserts is the storage
+// layer's (the transaction's undo log of each add, the fields bound one by
+// one).
 // Rhcon's 12.1 s of CPU there is the run's noise: run alone twice beside the
 // build before its last change (04:49-04:52, load 11-15) it took 9.8 s and
 // 9.9 s of CPU (2.6x to 2.8x its floor of 3.5 to 3.8 s); at load 21-22
