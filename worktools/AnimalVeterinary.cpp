@@ -165,6 +165,7 @@ class AnimalVeterinaryWindow : public classlib::WindowManager {
         a.AddSortOrder({{CodeText, false}, {CodeNumber, false}});
         a.AddSortOrder({{Group, false}, {History, false}}, classlib::LocatorKind::Step);
         a.SetSheet(animalSheet_);
+        a.TabFromStart = true;
         a.SetLocatorEntry(code_);
 
         treatmentRows_ = fileView(dict::file::ZTV20, kTreatmentFields);
@@ -220,10 +221,7 @@ class AnimalVeterinaryWindow : public classlib::WindowManager {
         if (w.field() == code_ && w.event() == Event::Selected) window.touch(code_);
         const Level level = WindowManager::TakeEvent();
         if (!Opened) return level;
-        if (w.event() == Event::NewSelection && w.field() == animalSheet_) {
-            animalBrowse_->ResetFromStart();
-            window.select(animalList_);
-        }
+        if (w.event() == Event::NewSelection && w.field() == animalSheet_) window.select(animalList_);
         if (w.event() == Event::NewSelection && w.field() == sheet_) {
             // Choosing the lifetime tab clears its filter.
             filter_ = window[sheet_].selection <= 1 ? "" : kSingleCalving;

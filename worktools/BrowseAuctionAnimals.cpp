@@ -136,6 +136,7 @@ class BrowseAuctionAnimalsWindow : public classlib::WindowManager {
         b.AddSortOrder({{Code, false}});
         b.AddSortOrder({{Category, false}, {Lot, false}});
         b.SetSheet(sheet_);
+        b.TabFromStart = true;
         b.SetButtons(0, change_, 0);
         b.ResetFromView = [this] { totalSales(); };
         b.CellCompleted = [this](int column, classlib::ViewRow& row) { return categoryCell(column, row); };
@@ -164,7 +165,6 @@ class BrowseAuctionAnimalsWindow : public classlib::WindowManager {
     Level TakeEvent() override {
         const Level level = WindowManager::TakeEvent();
         if (!Opened) return level;
-        if (window.event() == classlib::Event::NewSelection && window.field() == sheet_) browse_->ResetFromStart();
         enableButtons();
         return level;
     }

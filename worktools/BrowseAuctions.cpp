@@ -50,6 +50,7 @@ class BrowseAuctionsWindow : public shared::FileListWindow {
         b.AddSortOrder({{0, false}});
         b.AddSortOrder({{2, false}});
         b.SetSheet(sheet_);
+        b.TabFromStart = true;
         b.SetButtons(insert_, change_, delete_);
         b.UpdateProcedure = 1;
         b.Deleting = classlib::DeleteMode::Confirmed;
@@ -70,8 +71,6 @@ class BrowseAuctionsWindow : public shared::FileListWindow {
 
     Level TakeEvent() override {
         const Level level = FileListWindow::TakeEvent();
-        if (Opened && window.event() == classlib::Event::NewSelection && window.field() == sheet_)
-            browse_->ResetFromStart();
         if (Opened) enableButtons();
         return level;
     }

@@ -117,6 +117,7 @@ class CalvingRecordsWindow : public classlib::WindowManager {
             browse_->AddColumn({field, false});
         browse_->AddSortOrder({{0, false}, {1, false}}, classlib::LocatorKind::Step);
         browse_->SetSheet(sheet_);
+        browse_->TabFromStart = true;
         editAndDelete(*browse_, change_, delete_);
     }
 
@@ -131,8 +132,6 @@ class CalvingRecordsWindow : public classlib::WindowManager {
 
     Level TakeEvent() override {
         const Level level = WindowManager::TakeEvent();
-        if (Opened && window.event() == classlib::Event::NewSelection && window.field() == sheet_)
-            browse_->ResetFromStart();
         return level;
     }
 
