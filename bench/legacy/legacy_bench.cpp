@@ -90,6 +90,35 @@
 // Rhcon 9.579 / 8.909 s, floor 5.562 / 5.114 s, 1.7x / 1.7x, though its
 // floor took 3.5 to 3.8 s of CPU in the runs before: against those, 2.3x to
 // 2.5x.
+// This round's Legconv and Rhcon (HEAD, three repetitions of three runs,
+// medians; seconds a run, wall / CPU):
+//   07:48-07:52, load 7-14:
+//   Legconv         6.988 / 5.883   floor 3.954 / 3.654   1.8x / 1.6x
+//   Rhcon           8.932 / 8.146   floor 4.788 / 3.900   1.9x / 2.1x
+//   07:53-07:57, load 13-17:
+//   Legconv         7.805 / 6.369   floor 3.722 / 2.988   2.1x / 2.1x
+//   Rhcon           7.312 / 6.280   floor 4.317 / 3.615   1.7x / 1.7x
+// The floors alone vary by a third between repetitions at such loads, so
+// one run's ratio swings between 1.6x and 2.1x. Run side by side with the
+// build before this round, both at once (07:38-07:46, load 13-17, CPU
+// medians), Legconv took 6.12 s against 6.48 s and 7.01 s against 7.57 s,
+// Rhcon 6.97 s against 8.77 s. What changed: Rhcon reads its animal and
+// mating tables from their files once, adds a parent with one record of its
+// own whole in loop A (loop B leaves it), adds each calving with its
+// lactation number and period when the calving file starts empty (the
+// renumbering writes only what differs) and takes the matings' cows from the
+// main pass's codes; Legconv adds its calvings numbered in the same way
+// (reading the calving table once), and writes a dam's own data with her
+// last calving date and lactation in one statement of the fields it sets,
+// without reading her record; both find source columns and animal codes
+// without an upper-case copy a look-up. Every converted row is as before.
+// What is left, by profile: about 60 % of each converter is the adds the
+// floor makes too, and the storage's own work on each add (binding each
+// column through the record layout, the undo log's pre-update hook, the
+// statement's reset and cleared bindings) is some 13 % of each, which the
+// floor's plain inserts do not have; then Legconv's code renumbering (3 %),
+// per-dam averages (3 %) and dams' rows (4 %), Rhcon's ZTW60 walk (5 %),
+// per-cow averages (4 %) and the working out of its main pass (3 %).
 //
 // The run before (18 Dec 2026, 02:49-02:59, load 15-18):
 //   Legconv        20.353 / 16.066   floor 4.460 / 3.721   4.6x / 4.3x   171,030 rows
