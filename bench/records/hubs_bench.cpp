@@ -8,6 +8,8 @@
 //   and her bull choices; her calvings and the calves of the first; her
 //   weighings and phase records). Floor: the cow page as one statement, then
 //   the first cow's rows and the codes they show, statement by statement.
+// - Each hub opened (its files, its first tab's page and the first cow's
+//   lists). Floor: the first tab's page and the first cow's rows as above.
 // - OffCowEfficiency: the window opened to its first page (its files opened
 //   too). Floor: the page as one statement.
 //
@@ -216,6 +218,32 @@ void hubArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_HubFirstPage)->Apply(hubArgs)->Iterations(10);
 BENCHMARK(BM_HubFirstPage_Floor)->Apply(hubArgs);
+
+// The hub opened (its files, its first tab's page and the first cow's
+// lists) and closed outside the measured time. Floor: the first page of the
+// first tab with the first cow's rows (BM_HubFirstPage_Floor, tab 1).
+void BM_HubOpen(benchmark::State& state) {
+    const auto animals = static_cast<std::uint32_t>(state.range(0));
+    const Hub hub = static_cast<Hub>(state.range(1));
+    hubHerd(animals);
+    classlib::HeadlessHost host;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        host.start(kHubs[hub].procedure);
+        classlib::Window& w = host.window(kHubs[hub].title);
+        state.PauseTiming();
+        rows = host.rows(w, kHubs[hub].list).size();
+        host.close(w);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    KillFileManagers();
+}
+BENCHMARK(BM_HubOpen)
+    ->ArgsProduct({{1000, 10000, 100000}, {CyclesHub, CalvingsHub, MassHub}})
+    ->ArgNames({"animals", "hub"})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- OffCowEfficiency ------------------------------------------------------------------
 
