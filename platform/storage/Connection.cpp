@@ -23,6 +23,13 @@
 namespace storage {
 namespace {
 
+// SQLite keeps statistics of its memory use (nobody here asks for them) and
+// takes a process-wide mutex at every allocation and release to keep them;
+// reading a wide record allocates for each of its text columns. Set as the
+// library loads, before SQLite is first used; once SQLite is in use the
+// call is refused and changes nothing.
+const int memoryStatisticsOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+
 // Decodes the next UTF-8 character of s at i as a Windows-1252 byte (for
 // comparison only; a character the code page lacks sorts after every other).
 inline unsigned nextByte(const unsigned char* s, int n, int& i) {
