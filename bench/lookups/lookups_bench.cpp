@@ -921,8 +921,8 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 //   50k animals                                    window            floor          ratio        target
 //   breed code changed (15,788 animals named)    481 (1,324)      358 (1,352)    1.3× (1.0×)  ≤ 2×: met
 //   colour code changed                          381 (1,501)      228 (787)      1.7× (1.9×)  ≤ 2×: met
-//   ViewOneCalvings opened (cow of 12 calvings)  5.95 (5.96)      0.27 (0.27)    ≈ 22×        ≤ 2×: not met (was ≈ 30×)
-//   ViewOneProgeny opened (same cow)             5.16 (5.16)      0.27 (0.27)    ≈ 19×        ≤ 2×: not met (was ≈ 24×)
+//   ViewOneCalvings opened (cow of 12 calvings)  3.13-3.28        0.24-0.25      ≈ 13×        ≤ 2×: not met (see below)
+//   ViewOneProgeny opened (same cow)             3.35-3.37        0.19-0.20      ≈ 17×        ≤ 2×: not met (see below)
 //   EditAilmentCoupling opened, 2,000            1.99 (2.96)      1.61 (5.27)    1.2× (0.6×)  ≤ 2×: met
 //   its OK with 50 marked                        2.98 (4.84)      1.05 (2.63)    2.8× (1.8×)  ≤ 2× by wall: met; CPU not
 //
@@ -937,6 +937,15 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // 17% the three lists' first pages. The floor opens nothing and reads with one join; below 2× is out of reach
 // of a window that opens its files on a thread of its own. The couplings' OK was 4.81 (25.4) against 2.64
 // (20.2) a round ago; its floor's CPU fell more than the window's, not profiled this round.
+//
+// The two history windows' rows above are of 18 December 2026, later (Release; CPU ms, median of 12, two runs at
+// load 6.7-8.9), each beside a floor of its own: the one floor they shared did neither the calvings window's look-up
+// among the departed nor its departed phase records (it copied no phase row at all for a cow whose calves have
+// left), nor any of the progeny window's own work, and its cow's calves had no herd phase records. The cow is now
+// the one of most calvings whose calves have the most phase records (12 calvings, 40 records). At the start of
+// that session, at load 4: 4.25 and 3.87 against 0.23 and 0.19 (≈ 18× and 20×); the old floor 0.18. Counted in
+// user-space instructions (callgrind, 50 openings, load-independent): calvings 14.4 M an opening before, 8.3 M
+// after, floor 1.0 M; progeny 13.2 M before, 8.9 M after, floor 0.9 M.
 //
 // 18 December 2026, second session (Release; load 13-18 with other helpers' builds and benches; CPU ms, wall in
 // brackets; median of 5 runs of the program without the history windows, the couplings also of 10 runs of their
