@@ -38,6 +38,7 @@ SourceTable::SourceTable(std::string label, std::string prefix, std::span<const 
         fields_[i].label = labels_[i];
         fields_[i].name = names_[i];
         byColumn_.emplace(rt::upper(columns[i].name), i);
+        columnNames_.emplace_back(columns[i].name);
     }
     buffer_.assign(offset, 0);
     declaration_.label = label_;
@@ -57,8 +58,13 @@ void SourceTable::place(std::string_view folder, bool create, rt::ErrorClass* er
 
 const storage::FieldDeclaration& SourceTable::field(std::string_view column) const {
     // Every value is read by its column's name, many times a record.
+    LookUp& last =
+        recent_[(reinterpret_cast<std::uintptr_t>(column.data()) >> 3 ^ column.size()) % recent_.size()];
+    if (last.text == column.data() && last.size == column.size() && columnNames_[last.index] == column)
+        return fields_[last.index];
     const auto found = byColumn_.find(column);
     if (found == byColumn_.end()) throw std::logic_error("no column " + std::string(column) + " in " + label_);
+    last = {column.data(), column.size(), found->second};
     return fields_[found->second];
 }
 

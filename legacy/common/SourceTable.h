@@ -7,6 +7,7 @@
 // never created there: a missing table is an open failure its caller lists.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -59,6 +60,16 @@ private:
     std::vector<storage::FieldDeclaration> fields_;
     // Each field by its column's name, found whatever the letter case.
     std::unordered_map<std::string, std::size_t, NoCaseHash, NoCaseEqual> byColumn_;
+    // The columns' names as declared, and the last look-ups by where the
+    // name asked for lay: a caller names the same columns from the same
+    // texts record after record, and a name found there is checked against
+    // the column's before it is taken.
+    std::vector<std::string> columnNames_;
+    struct LookUp {
+        const char* text = nullptr;
+        std::size_t size = 0, index = 0;
+    };
+    mutable std::array<LookUp, 256> recent_{};
     storage::FileDeclaration declaration_;
     std::vector<unsigned char> buffer_;
     classlib::FileManager file_;
