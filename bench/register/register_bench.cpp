@@ -684,6 +684,9 @@ BENCHMARK(BM_EditAnimalsInsert_Floor)->Iterations(200)->Unit(benchmark::kMicrose
 
 // ---- NonHerdAnimals ---------------------------------------------------------------------
 
+constexpr int kDeletes = 30;         // per run
+constexpr int kNonHerdBatch = 120;   // made non-herd animals at a time: four runs' deletes
+
 // Cows with calvings, calves, cycles, weighings, phase records, treatments,
 // notes and classifications made non-herd animals, in a copy of the herd of
 // their own and an identical copy for the floor; `numbers` in the list's
@@ -702,20 +705,39 @@ struct NonHerdHerd {
                 access(rel.child).UseFile();
         Relate::ZTC10().Close();
         KillFileManagers();
-        {
-            herd::SqliteFloor f(managed);
-            f.exec(file::ZTC10,
-                   "UPDATE records SET ANIMALCLASS = 101 WHERE ANIMALNUMBER IN (SELECT ANIMALNUMBER FROM records "
-                   "WHERE SEX = 1 AND LACTATIONNUMBER >= 2 AND BREEDINGSTATUS < 9 ORDER BY ANIMALNUMBER LIMIT 120)");
-            sqlite3_stmt* s = f.sql(file::ZTC10,
-                                    "SELECT ANIMALNUMBER FROM records WHERE ANIMALCLASS = 101 "
-                                    "ORDER BY ANIMALCODE COLLATE KVNOCASE, rid");
-            while (sqlite3_step(s) == SQLITE_ROW)
-                numbers.push_back(static_cast<std::uint32_t>(sqlite3_column_int64(s, 0)));
-            sqlite3_reset(s);
-        }
         floor = managed.parent_path() / (managed.filename().string() + "-floor");
         std::filesystem::copy(managed, floor);
+    }
+
+    // Makes sure `deleted + kDeletes` animals were made non-herd animals,
+    // making the next batch when the run starting after `deleted` deletes
+    // would run out. Called outside the measured time, with no window open
+    // on the herd; a batch is made when the last one is used up, so the
+    // list's order is the order of `numbers` on both sides.
+    void preparedFor(std::size_t deleted) {
+        if (deleted + kDeletes <= numbers.size()) return;
+        std::string batch;
+        {
+            herd::SqliteFloor f(managed);
+            sqlite3_stmt* s = f.sql(file::ZTC10,
+                                    "SELECT ANIMALNUMBER FROM records WHERE SEX = 1 AND LACTATIONNUMBER >= 2 AND "
+                                    "BREEDINGSTATUS < 9 AND ANIMALCLASS <> 101 ORDER BY ANIMALNUMBER LIMIT ?1");
+            sqlite3_bind_int(s, 1, kNonHerdBatch);
+            while (sqlite3_step(s) == SQLITE_ROW)
+                batch += (batch.empty() ? "" : ", ") + std::to_string(sqlite3_column_int64(s, 0));
+            sqlite3_reset(s);
+        }
+        if (batch.empty()) {
+            std::fprintf(stderr, "NonHerdAnimals: no cows left to make non-herd animals\n");
+            std::exit(1);
+        }
+        const std::string mark = "UPDATE records SET ANIMALCLASS = 101 WHERE ANIMALNUMBER IN (" + batch + ")";
+        for (const auto& folder : {managed, floor}) herd::SqliteFloor(folder).exec(file::ZTC10, mark.c_str());
+        herd::SqliteFloor f(managed);
+        sqlite3_stmt* s = f.sql(file::ZTC10, "SELECT ANIMALNUMBER FROM records WHERE ANIMALNUMBER IN (" + batch +
+                                                 ") ORDER BY ANIMALCODE COLLATE KVNOCASE, rid");
+        while (sqlite3_step(s) == SQLITE_ROW) numbers.push_back(static_cast<std::uint32_t>(sqlite3_column_int64(s, 0)));
+        sqlite3_reset(s);
     }
 };
 
@@ -724,13 +746,13 @@ NonHerdHerd& nonHerd() {
     return h;
 }
 
-constexpr int kDeletes = 30;  // per run; the prepared animals last four runs
-
 // Delete on the non-herd list: both questions answered Yes, the animal and
 // everything its rules cascade to removed, the list read again. Floor: the
 // same deletes as plain statements, all or nothing over every file touched.
 void BM_NonHerdAnimalsDelete(benchmark::State& state) {
     NonHerdHerd& h = nonHerd();
+    static std::size_t deleted = 0;
+    h.preparedFor(deleted);
     rt::setCurrentFolder(h.managed);
     HeadlessHost host;
     host.start([] { vlk04::NonHerdAnimals(); });
@@ -745,6 +767,7 @@ void BM_NonHerdAnimalsDelete(benchmark::State& state) {
     bool asked = scripted.pendingAnswers() == 0 && scripted.shown().size() == 2 * static_cast<std::size_t>(state.iterations());
     for (const auto& shown : scripted.shown()) asked = asked && shown.box.caption == "Confirm Delete";
     if (!asked) state.SkipWithError("an animal was not deleted");
+    deleted += static_cast<std::size_t>(state.iterations());
     host.press(w, "?Close");
     KillFileManagers();
 }
@@ -754,6 +777,7 @@ void BM_NonHerdAnimalsDelete_Floor(benchmark::State& state) {
     static herd::SqliteFloor f(h.floor);
     static herd::FloorJournal journal(h.floor / "floor-delete.journal");
     static std::size_t next = 0;  // the same animals, in the same order
+    h.preparedFor(next);
     for (auto _ : state) {
         sqlite3_stmt* s = f.sql(file::ZTC10, "SELECT ?1");
         sqlite3_bind_int64(s, 1, h.numbers.at(next++));
