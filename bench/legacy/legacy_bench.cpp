@@ -98,8 +98,14 @@
 //   07:53-07:57, load 13-17:
 //   Legconv         7.805 / 6.369   floor 3.722 / 2.988   2.1x / 2.1x
 //   Rhcon           7.312 / 6.280   floor 4.317 / 3.615   1.7x / 1.7x
-// The floors alone vary by a third between repetitions at such loads, so
-// one run's ratio swings between 1.6x and 2.1x. Run side by side with the
+//   08:13-08:18, load 2-7, five repetitions interleaved at random with the
+//   floors (--benchmark_enable_random_interleaving=true), HEAD after
+//   the source tables' column look-ups were remembered:
+//   Legconv         4.736 / 4.504   floor 2.393 / 2.287   2.0x / 2.0x
+//   Rhcon           5.542 / 5.374   floor 3.430 / 3.316   1.6x / 1.6x
+// The floors alone vary by a third between repetitions at the higher loads,
+// so one run's ratio swings between 1.6x and 2.1x; interleaving the cases
+// at random, as in the last run, evens that out. Run side by side with the
 // build before this round, both at once (07:38-07:46, load 13-17, CPU
 // medians), Legconv took 6.12 s against 6.48 s and 7.01 s against 7.57 s,
 // Rhcon 6.97 s against 8.77 s. What changed: Rhcon reads its animal and
