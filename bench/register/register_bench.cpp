@@ -10,7 +10,11 @@
 //   one statement with its joins, and the same counts as one statement.
 //   The tabs' ranges are those a user gets: the highlighted animal's sire and
 //   birth group, the first herd and breed of their pickers, breeding cows on
-//   the class tab, bulls on the sex tab.
+//   the class tab, bulls on the sex tab. The first pages read a copy of the
+//   herd of their own in which departed animals were recalled (as the
+//   historical list's Recall does) until 30 % of the animals are departed,
+//   the list's case; the generated herd leaves 61 % (1k) to 88 % (100k)
+//   departed, which every round up to the seventh measured.
 // - EditAnimals: OK on a changed animal born in the herd (its name changed;
 //   the save with its rules and the rewrite of its calving and calf), and OK
 //   on a new animal. The form is opened outside the measured time. Floor: the
@@ -198,6 +202,30 @@
 // rows at 50k, 1,782 at 100k in the generated herd); only an index over the names of the animals with a
 // history code would pass over them, which no declared key gives. The generated herd has 88% of its animals
 // departed (the case asks for 30%), which is what makes that pass long.
+//
+// A ninth round (18 December 2026, morning, later; Release; load 11.7-17.4 with
+// other helpers' builds; CPU ms, median of 5 runs of 20 switches), the first
+// pages on the herd with 30 % of its animals departed (the list's case), and
+// for the record the same pages on the generated herd as it is (61-88 %
+// departed, as in every round before), run one after the other (at 50k and
+// 100k the ranges leave out the Name tab, given on a line of its own):
+//
+//   Animals first page, tabs 1-12          30 % departed     as generated      floor (30 %)
+//     1k                                   0.04-0.52         0.04-0.57         0.07-1.85
+//     10k                                  0.11-1.26         0.06-0.90         0.09-49.0
+//     50k                                  0.14-0.97         0.12-1.00         0.06-182
+//       Name tab (2)                       0.94              3.39              175
+//     100k                                 0.15-1.14         0.14-1.54         0.07-345
+//       Name tab (2)                       0.80              5.26              254
+//
+// Every first page is within 5 ms at 30 % departed, flat from 1k to 100k
+// (the lowest figure of each row is the Bolus tab, 9, which lists nothing:
+// the generated herd has no bolus numbers). On the generated herd the Name
+// tab still grows (3.4 and 5.3 ms): its key holds the name alone, so each
+// departed animal before the twelfth listed one costs a read of its record
+// to test its history code, about seven reads a listed row at 88 %, not one
+// in two at 30 %. The floor's first pages grow with the herd, as measured
+// in the rounds before, and were not looked into.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -216,6 +244,7 @@
 #include <vector>
 
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/RecallDeparted.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/Dictionary.h"
 #include "dictionary/Records.h"
@@ -290,22 +319,40 @@ const std::filesystem::path& herdOf(std::uint32_t animals, const std::string& co
     return path;
 }
 
-std::string fileOf(std::uint32_t animals, int file) {
-    return (herdOf(animals) / (std::string(fileAt(file).declaration->physicalName) + ".tps")).string();
+// The herd of the list's first pages: a copy of its own in which departed
+// animals were recalled until 30 % of the animals are departed (with
+// non-herd animals and recipients as generated), the list's case; the
+// generated herd leaves 61-88 % departed. System and floor read this copy.
+constexpr const char* kThirtyDeparted = "-30";
+
+const std::filesystem::path& thirtyDepartedHerd(std::uint32_t animals) {
+    static std::map<std::uint32_t, double> prepared;
+    const std::filesystem::path& path = herdOf(animals, kThirtyDeparted);
+    if (!prepared.contains(animals)) {
+        rt::setCurrentFolder(path);
+        prepared[animals] = herd::recallDeparted(0.30);
+        KillFileManagers();
+    }
+    return path;
+}
+
+std::string fileOf(std::uint32_t animals, int file, const std::string& copy = "") {
+    const std::filesystem::path& folder = copy == kThirtyDeparted ? thirtyDepartedHerd(animals) : herdOf(animals, copy);
+    return (folder / (std::string(fileAt(file).declaration->physicalName) + ".tps")).string();
 }
 
 // Plain SQLite over one herd: the animal file with the joined files attached.
 struct Floor {
     std::unique_ptr<storage::Connection> db;
-    explicit Floor(std::uint32_t animals) {
+    explicit Floor(std::uint32_t animals, const std::string& copy = "") {
         int error = 0;
-        db = storage::Connection::openPrivate(fileOf(animals, file::ZTC10), error);
+        db = storage::Connection::openPrivate(fileOf(animals, file::ZTC10, copy), error);
         const std::pair<int, const char*> attached[] = {{file::ZTG11, "g11"}, {file::ZTG10, "g10"},
                                                         {file::ZTB10, "b10"}, {file::ZTH10, "h10"},
                                                         {file::ZTC15, "c15"}, {file::ZTC16, "c16"},
                                                         {file::ZTA10, "a10"}, {file::ZTC90, "c90"}};
         for (const auto& [f, name] : attached)
-            exec("ATTACH DATABASE '" + fileOf(animals, f) + "' AS " + name);
+            exec("ATTACH DATABASE '" + fileOf(animals, f, copy) + "' AS " + name);
     }
     void exec(const std::string& sql) {
         char* message = nullptr;
@@ -326,10 +373,10 @@ struct Floor {
     }
 };
 
-Floor& floorOf(std::uint32_t animals) {
-    static std::map<std::uint32_t, std::unique_ptr<Floor>> floors;
-    auto& f = floors[animals];
-    if (!f) f = std::make_unique<Floor>(animals);
+Floor& floorOf(std::uint32_t animals, const std::string& copy = "") {
+    static std::map<std::string, std::unique_ptr<Floor>> floors;
+    auto& f = floors[std::to_string(animals) + copy];
+    if (!f) f = std::make_unique<Floor>(animals, copy);
     return *f;
 }
 
@@ -395,8 +442,8 @@ TabQuery tabQuery(Floor& f, int tab) {
 struct AnimalList {
     HeadlessHost host;
     Window* w = nullptr;
-    explicit AnimalList(std::uint32_t animals) {
-        rt::setCurrentFolder(herdOf(animals));
+    explicit AnimalList(std::uint32_t animals, const std::string& copy = "") {
+        rt::setCurrentFolder(copy == kThirtyDeparted ? thirtyDepartedHerd(animals) : herdOf(animals, copy));
         host.start([] { vlk04::Animals(); });
         w = &host.window("Animals Main File");
         counted();
@@ -438,7 +485,7 @@ void toTab(AnimalList& list, int tab, bool timedCount, benchmark::State& state) 
 void BM_AnimalsFirstPage(benchmark::State& state) {
     const auto animals = static_cast<std::uint32_t>(state.range(0));
     const int tab = static_cast<int>(state.range(1));
-    AnimalList list(animals);
+    AnimalList list(animals, kThirtyDeparted);
     for (auto _ : state) toTab(list, tab, false, state);
     list.counted();
     state.counters["rows"] = static_cast<double>(list.host.rows(*list.w, "?Browse:1").size());
@@ -469,7 +516,7 @@ void BM_AnimalsHeadCount(benchmark::State& state) {
 
 void BM_AnimalsFirstPage_Floor(benchmark::State& state) {
     const auto animals = static_cast<std::uint32_t>(state.range(0));
-    Floor& f = floorOf(animals);
+    Floor& f = floorOf(animals, kThirtyDeparted);
     const TabQuery q = tabQuery(f, static_cast<int>(state.range(1)));
     sqlite3_stmt* s = f.sql(
         "SELECT a.ANIMALCODE, a.NAME, s.ANIMALCODE, a.DAMCODE, a.ISNOTES, a.HERDCODE, a.BREEDCODE, "
@@ -489,6 +536,9 @@ void BM_AnimalsFirstPage_Floor(benchmark::State& state) {
         sqlite3_reset(s);
         benchmark::DoNotOptimize(rows);
     }
+    state.counters["departed%"] =
+        100.0 * std::atof(f.text("SELECT count(*) FROM records WHERE BREEDINGSTATUS = 9 AND ANIMALCLASS NOT IN (100, 101)").c_str()) /
+        std::atof(f.text("SELECT count(*) FROM records").c_str());
 }
 
 void BM_AnimalsHeadCount_Floor(benchmark::State& state) {
