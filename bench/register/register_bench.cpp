@@ -210,13 +210,13 @@
 // departed, as in every round before), run one after the other (at 50k and
 // 100k the ranges leave out the Name tab, given on a line of its own):
 //
-//   Animals first page, tabs 1-12          30 % departed     as generated      floor (30 %)
-//     1k                                   0.04-0.52         0.04-0.57         0.07-1.85
-//     10k                                  0.11-1.26         0.06-0.90         0.09-49.0
-//     50k                                  0.14-0.97         0.12-1.00         0.06-182
-//       Name tab (2)                       0.94              3.39              175
-//     100k                                 0.15-1.14         0.14-1.54         0.07-345
-//       Name tab (2)                       0.80              5.26              254
+//   Animals first page, tabs 1-12          30 % departed     as generated      floor (30 %), before / after
+//     1k                                   0.04-0.52         0.04-0.57         0.07-1.85  / 0.08-0.16
+//     10k                                  0.11-1.26         0.06-0.90         0.09-49.0  / 0.07-0.25
+//     50k                                  0.14-0.97         0.12-1.00         0.06-182   / 0.07-0.79
+//       Name tab (2)                       0.94              3.39              175        / 0.12
+//     100k                                 0.15-1.14         0.14-1.54         0.07-345   / 0.09-2.86
+//       Name tab (2)                       0.80              5.26              254        / 0.10
 //
 // Every first page is within 5 ms at 30 % departed, flat from 1k to 100k
 // (the lowest figure of each row is the Bolus tab, 9, which lists nothing:
@@ -224,8 +224,19 @@
 // tab still grows (3.4 and 5.3 ms): its key holds the name alone, so each
 // departed animal before the twelfth listed one costs a read of its record
 // to test its history code, about seven reads a listed row at 88 %, not one
-// in two at 30 %. The floor's first pages grow with the herd, as measured
-// in the rounds before, and were not looked into.
+// in two at 30 %.
+//
+// The floor's first pages grew with the herd in every round before (up to
+// hundreds of milliseconds): its sire join, a LEFT JOIN whose "<> 0" SQLite
+// does not take as the condition of the animal number's partial index,
+// scanned the animal file for every listed row, and the class, sex and
+// birth-group tabs sorted every matching animal (a partial index is read
+// only by a query naming its condition; the birth group was compared
+// without the key's collation). "After": the sire looked up by a
+// subquery, the key's condition named, the birth group compared as the key
+// does; the same twelve rows (load 2.0-6.8). The Breeding Group tab (7)
+// is the floor's highest at 100k (2.86): SQLite steps over the departed
+// animals with a blank breeding group, which the list's read skips.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -391,6 +402,21 @@ struct TabQuery {
     std::string where;
 };
 
+// The condition of the tab's key as its index declares it, for the floor's
+// first page: the rows are the same (the tab's range implies it), but SQLite
+// reads a partial index only for a query that names its condition, and
+// without it sorts every matching row for the twelve first.
+const char* indexCondition(int tab) {
+    switch (tab) {
+        case 4: return "HERDCODE <> '' OR HISTORYANIMALCODE <> ''";
+        case 5: return "BREEDCODE <> '' OR HISTORYANIMALCODE <> ''";
+        case 6: return "GROUPCODE <> '' OR HISTORYANIMALCODE <> ''";
+        case 10: return "ANIMALCLASS <> 0 OR ANIMALCODE <> ''";
+        case 11: return "SEX <> 0 OR ANIMALCODE <> ''";
+        default: return nullptr;
+    }
+}
+
 TabQuery tabQuery(Floor& f, int tab) {
     const std::string first = "(SELECT %s FROM records WHERE " + std::string(kHistory) +
                               " ORDER BY HISTORYANIMALCODE COLLATE KVNOCASE LIMIT 1)";
@@ -420,7 +446,7 @@ TabQuery tabQuery(Floor& f, int tab) {
                                       "LIMIT 1"))};
         case 6:
             return {"GROUPCODE COLLATE KVNOCASE, HISTORYANIMALCODE COLLATE KVNOCASE",
-                    std::string(kHistory) + " AND GROUPCODE = " + firstOf("GROUPCODE")};
+                    std::string(kHistory) + " AND GROUPCODE COLLATE KVNOCASE = " + firstOf("GROUPCODE")};
         case 7:
             return {"BREEDINGGROUP COLLATE KVNOCASE, HISTORYANIMALCODE COLLATE KVNOCASE",
                     std::string(kHistory) + " AND BREEDINGGROUP = ''"};
@@ -517,25 +543,32 @@ void BM_AnimalsHeadCount(benchmark::State& state) {
 void BM_AnimalsFirstPage_Floor(benchmark::State& state) {
     const auto animals = static_cast<std::uint32_t>(state.range(0));
     Floor& f = floorOf(animals, kThirtyDeparted);
-    const TabQuery q = tabQuery(f, static_cast<int>(state.range(1)));
+    const int tab = static_cast<int>(state.range(1));
+    TabQuery q = tabQuery(f, tab);
+    if (const char* declared = indexCondition(tab)) q.where += std::string(" AND (") + declared + ")";
     sqlite3_stmt* s = f.sql(
-        "SELECT a.ANIMALCODE, a.NAME, s.ANIMALCODE, a.DAMCODE, a.ISNOTES, a.HERDCODE, a.BREEDCODE, "
+        // The sire by a look-up of its own: as a LEFT JOIN's ON term, "<> 0" does not let
+        // SQLite use the animal number's partial index, and each row scanned the file.
+        "SELECT a.ANIMALCODE, a.NAME, "
+        "(SELECT s.ANIMALCODE FROM records s WHERE s.ANIMALNUMBER = a.SIRENUMBER AND s.ANIMALNUMBER <> 0), "
+        "a.DAMCODE, a.ISNOTES, a.HERDCODE, a.BREEDCODE, "
         "a.DATEOFBIRTH, a.SEX, a.FATALMARK, a.BREEDINGSTATUS, g10.GROUPCODE, g11.BREEDINGGROUP, "
         "a.REJECTIONCODE, a.MRIDNUMBER, a.REGISTRATIONNUMBER, b10.BREEDCODE, h10.HERDCODE "
         "FROM (SELECT * FROM records WHERE " +
         q.where + " ORDER BY " + q.order +
         " LIMIT 12) a "
-        "LEFT JOIN records s ON s.ANIMALNUMBER = a.SIRENUMBER AND a.SIRENUMBER <> 0 "
         "LEFT JOIN g11.records g11 ON g11.BREEDINGGROUP = a.BREEDINGGROUP COLLATE KVNOCASE "
         "LEFT JOIN g10.records g10 ON g10.GROUPCODE = a.GROUPCODE COLLATE KVNOCASE "
         "LEFT JOIN b10.records b10 ON b10.BREEDCODE = a.BREEDCODE COLLATE KVNOCASE "
         "LEFT JOIN h10.records h10 ON h10.HERDCODE = a.HERDCODE COLLATE KVNOCASE");
+    int rows = 0;
     for (auto _ : state) {
-        int rows = 0;
+        rows = 0;
         while (sqlite3_step(s) == SQLITE_ROW) ++rows;
         sqlite3_reset(s);
         benchmark::DoNotOptimize(rows);
     }
+    state.counters["rows"] = rows;
     state.counters["departed%"] =
         100.0 * std::atof(f.text("SELECT count(*) FROM records WHERE BREEDINGSTATUS = 9 AND ANIMALCLASS NOT IN (100, 101)").c_str()) /
         std::atof(f.text("SELECT count(*) FROM records").c_str());
