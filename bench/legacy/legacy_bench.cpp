@@ -126,6 +126,17 @@
 // per-dam averages (3 %) and dams' rows (4 %), Rhcon's ZTW60 walk (5 %),
 // per-cow averages (4 %) and the working out of its main pass (3 %).
 //
+// Every case again on a quiet machine once the round's work had landed
+// (18 Dec 2026, 08:22-08:39, load 1-5; five repetitions of three runs,
+// interleaved at random; medians, seconds wall / CPU; the storage's
+// statements kept per file and SQLite's memory statistics off by then):
+//   Legconv         4.108 / 3.924   floor 2.278 / 2.178   1.80x / 1.80x
+//   Rhcon           4.759 / 4.606   floor 4.263 / 4.149   1.12x / 1.11x
+//   Merge           5.801 / 5.495   floor 3.820 / 3.577   1.52x / 1.54x
+//   Merge into set  6.534 / 6.111   floor 4.397 / 4.197   1.49x / 1.46x
+//   twsys backup    9.512           floor 9.168           1.04x
+//   twsys restore   0.563-0.709     floor 0.766           0.74-0.92x
+//
 // The run before (18 Dec 2026, 02:49-02:59, load 15-18):
 //   Legconv        20.353 / 16.066   floor 4.460 / 3.721   4.6x / 4.3x   171,030 rows
 //   Rhcon          27.261 / 23.516   floor 7.407 / 5.777   3.7x / 4.1x   214,981 rows
