@@ -72,6 +72,18 @@ class CodeTableTest : public sharedtest::DataSetTest {
         file.Close();
         return out;
     }
+    // Every record's values of `labels`, joined by single spaces, in the file's record order.
+    static std::vector<std::string> rows(int fileIndex, const std::vector<std::string>& labels) {
+        std::vector<std::vector<std::string>> columns;
+        for (const std::string& label : labels) columns.push_back(column(fileIndex, label));
+        std::vector<std::string> out;
+        for (std::size_t r = 0; r < columns.at(0).size(); ++r) {
+            std::string row;
+            for (const auto& c : columns) row += (row.empty() ? "" : " ") + c[r];
+            out.push_back(row);
+        }
+        return out;
+    }
     std::vector<std::string> shown(classlib::Window& w, std::size_t index, const char* list = "?Browse:1") {
         std::vector<std::string> out;
         for (const auto& row : host_.rows(w, list)) out.push_back(rt::clip(row.at(index)));

@@ -219,17 +219,6 @@ TEST_F(ConvertHerdsAndAnimalsTest, DamsTakeTheirRowsOverTheirLactations) {
     ASSERT_TRUE(conversion.convertAnimals()) << conversion.stop;
     ASSERT_TRUE(conversion.convertCalvings()) << conversion.stop;
     EXPECT_EQ(conversion.unwritten, 1u);
-    const auto rows = [&](int file, const Strings& fields) {
-        std::vector<Strings> columns;
-        for (const std::string& f : fields) columns.push_back(column(file, f));
-        Strings out;
-        for (std::size_t r = 0; r < columns[0].size(); ++r) {
-            std::string row;
-            for (const Strings& c : columns) row += (row.empty() ? "" : " ") + c[r];
-            out.push_back(row);
-        }
-        return out;
-    };
     EXPECT_EQ(rows(dict::file::ZTC10, {"C10:ANIMALCODE", "C10:REGISTRATIONNUMBER", "C10:COLOURCODE",
                                       "C10:LASTCALVINGDATE", "C10:LACTATIONNUMBER", "C10:LASTBREDDATE"}),
               (Strings{"COW1 R2 5 73477 2 73934", "COW2   73204 1 0", "COW3   73783 1 0"}));

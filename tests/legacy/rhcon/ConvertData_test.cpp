@@ -255,17 +255,6 @@ TEST_F(ConvertDataTest, AParentTakesHerOwnRecordWhereverItStands) {
     const std::string summary = host.shown().back().box.text;
     host_.press(w, "?OK");
 
-    const auto rows = [&](int file, const Strings& fields) {
-        std::vector<Strings> columns;
-        for (const std::string& f : fields) columns.push_back(column(file, f));
-        Strings out;
-        for (std::size_t r = 0; r < columns[0].size(); ++r) {
-            std::string row;
-            for (const Strings& c : columns) row += (row.empty() ? "" : " ") + c[r];
-            out.push_back(row);
-        }
-        return out;
-    };
     // Code, sex, name, sire, last bred sire, donor, class, history code,
     // breeding status, registration number.
     EXPECT_EQ(rows(dict::file::ZTC10, {"C10:ANIMALCODE", "C10:SEX", "C10:NAME", "C10:SIRENUMBER",
