@@ -23,9 +23,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/herd/HerdCopies.h"
 #include "bench/herd/HerdGenerator.h"
+#include "bench/herd/RecallDeparted.h"
 #include "bench/herd/SqliteFloor.h"
 #include "dictionary/SharedCodeSeeds.h"
 #include "dictionary/Vlk01.h"
@@ -46,20 +48,25 @@ int yearsFor(std::uint32_t animals) {
 }
 
 // A herd per size with the program folder's shared codes beside it (the
-// phases the mass hub joins), read by the windows and the floor alike.
+// phases the mass hub joins), read by the windows and the floor alike. With
+// `departedShare` the copy has departed animals recalled until that share of
+// its animals is departed (the generated herd leaves 61-88 % departed).
 struct HubHerd {
     std::unique_ptr<herd::HerdCopies> copies;
     std::unique_ptr<herd::SqliteFloor> floor;
 };
 
-HubHerd& hubHerd(std::uint32_t animals) {
-    static std::map<std::uint32_t, HubHerd> herds;
-    HubHerd& h = herds[animals];
+HubHerd& hubHerd(std::uint32_t animals, int departedPercent = 0) {
+    static std::map<std::pair<std::uint32_t, int>, HubHerd> herds;
+    HubHerd& h = herds[{animals, departedPercent}];
     if (!h.copies) {
+        const std::string name =
+            "hubs-" + std::to_string(animals) + (departedPercent ? "-" + std::to_string(departedPercent) : "");
         h.copies = std::make_unique<herd::HerdCopies>(
-            "hubs-" + std::to_string(animals), herd::sharedHerd(animals, yearsFor(animals)), said, [] {
+            name, herd::sharedHerd(animals, yearsFor(animals)), said, [departedPercent] {
                 dict::seedProgramFolder(rt::currentFolder());
                 for (int f : {file::ZTA11, file::ZTM10, file::ZTP10, file::ZTB12}) access(f).UseFile();
+                if (departedPercent) herd::recallDeparted(departedPercent / 100.0);
             });
         h.floor = std::make_unique<herd::SqliteFloor>(h.copies->managed);
     }
@@ -175,7 +182,7 @@ void BM_HubFirstPage(benchmark::State& state) {
     const auto animals = static_cast<std::uint32_t>(state.range(0));
     const Hub hub = static_cast<Hub>(state.range(1));
     const int tab = static_cast<int>(state.range(2));
-    hubHerd(animals);
+    hubHerd(animals, static_cast<int>(state.range(3)));
     classlib::HeadlessHost host;
     host.start(kHubs[hub].procedure);
     classlib::Window& w = host.window(kHubs[hub].title);
@@ -193,7 +200,7 @@ void BM_HubFirstPage(benchmark::State& state) {
 void BM_HubFirstPage_Floor(benchmark::State& state) {
     const auto animals = static_cast<std::uint32_t>(state.range(0));
     const Hub hub = static_cast<Hub>(state.range(1));
-    SqliteFloor& f = *hubHerd(animals).floor;
+    SqliteFloor& f = *hubHerd(animals, static_cast<int>(state.range(3))).floor;
     auto* cows = f.sql(file::ZTC10, cowPageSql(hub, static_cast<int>(state.range(2)), 12));
     int rows = 0;
     for (auto _ : state) {
@@ -210,11 +217,14 @@ void BM_HubFirstPage_Floor(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
+// Each size as generated (departed 0: the generator's share left as it is)
+// and with 30 % of the animals departed, as the register's lists are measured.
 void hubArgs(benchmark::internal::Benchmark* b) {
-    for (long animals : {1000L, 10000L, 100000L})
-        for (long hub : {CyclesHub, CalvingsHub, MassHub})
-            for (long tab : {1L, 2L, 4L}) b->Args({animals, hub, tab});
-    b->ArgNames({"animals", "hub", "tab"})->Unit(benchmark::kMillisecond);
+    for (long departed : {0L, 30L})
+        for (long animals : {1000L, 10000L, 100000L})
+            for (long hub : {CyclesHub, CalvingsHub, MassHub})
+                for (long tab : {1L, 2L, 4L}) b->Args({animals, hub, tab, departed});
+    b->ArgNames({"animals", "hub", "tab", "departed"})->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_HubFirstPage)->Apply(hubArgs)->Iterations(10);
 BENCHMARK(BM_HubFirstPage_Floor)->Apply(hubArgs);

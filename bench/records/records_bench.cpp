@@ -249,6 +249,25 @@
 //   MassRecordings            0.42-0.52          0.32-0.53          0.48-0.65
 //   OffCowEfficiency opened   1.86 / 0.02        2.05 / 0.15        10.6 / 10.9
 //
+// Every case again on a quiet machine once the day's work had landed (18
+// December 2026, 08:47-08:55, load 1-2; CPU ms, system / floor, median of 3):
+//
+//   StockRegister 51.9 / 46.2 (1.12); AutoUpdateGroups 57.4 / 39.7 (1.45);
+//   ChangeBirthGroups 17.5 / 30.0 (0.58); WeighGroups fill 44.9 / 39.0 (1.15);
+//   PerformanceIndexes fill 90.2 / 72.5 (1.24); paddock shift 60.2 / 47.7
+//   (1.26); GroupBreeding 38.7 / 22.3 (1.74); CertifyCalf 27.6 / 14.6 (1.89);
+//   EditAutoMass with phase posting 100 / 90.4 (1.11); CyclesGraphs 21.5 /
+//   14.7 (1.46). Every bulk case within 2x.
+//
+// The hubs' first pages are now measured on each size as generated and on a
+// copy with departed animals recalled until 30 % are departed (the share the
+// register's lists are measured at). At 30 % every tab of every hub is
+// 0.17-0.46 ms at 1k, 10k and 100k (floor 0.04-0.13): within 5 ms and flat.
+// As generated (100k animals 88 % departed) the Cycles hub's name and
+// birth-group tabs take 3.9-4.3 and 10.4-10.9 ms against a floor of 3.5 and
+// 10.8: the walk over the departed cows in the name and birth-group keys,
+// which the floor makes too.
+//
 //   build/bench/records/bench_records
 #include <benchmark/benchmark.h>
 
