@@ -43,8 +43,10 @@
 //   and for the calvings also among the departed, with the departed phase
 //   records where there are no herd ones; for the progeny the sire's code,
 //   the phases' measure days and the averages, written on the cow only when
-//   they changed), the work rows in temporary tables with the keys the lists
-//   read in, in one transaction, and the same first pages with their joins.
+//   they changed), the same work rows written into files of the work files'
+//   own schema (every column and key; the thread's copies the system makes),
+//   each file in one transaction of its own under the journal settings the
+//   system gives them, and the same first pages with their joins.
 // - EditAilmentCoupling over 2,000 treatments: opened from the ailment list
 //   (the marks of the last OK reset), and its OK with 50 marked treatments.
 //   Floor: the same mark reset, and the same coupling checks and inserts, each
@@ -110,10 +112,16 @@ constexpr const char* kPhaseColumns =
     "CORRECTIONFACTOR, PHASEINDEX, OFFICIALINDEX";
 
 // Plain SQLite over one folder: `main` is the animal file, every other file
-// attached under its label, so one transaction can span them.
+// attached under its label, so one transaction can span them. Given the names
+// of a thread's two work files in the folder, it also writes work rows there:
+// each through a connection of its own with the journal settings the system
+// gives a thread's work files, so that each commits alone as the system's do
+// (one transaction over both would add a super-journal the system never
+// writes). The lists over the work rows read through the w51 connection, with
+// w50 and the files they join attached to it.
 class Floor {
   public:
-    explicit Floor(const std::filesystem::path& folder) {
+    explicit Floor(const std::filesystem::path& folder, const std::array<std::string, 2>& workFiles = {}) {
         int error = 0;
         db_ = storage::Connection::openPrivate((folder / physical(file::ZTC10)).string(), error);
         for (int f : {file::ZTC10S, file::ZTC15, file::ZTC16, file::ZTC90, file::ZTP10, file::ZTP11, file::ZKS40, file::ZTB10,
@@ -122,24 +130,29 @@ class Floor {
             if (f != file::ZTC10S && std::filesystem::exists(folder / physical(f)))
                 exec("ATTACH DATABASE '" + (folder / physical(f)).string() + "' AS " +
                      std::string(fileAt(f).declaration->label));
-        // The history windows' work rows: the fields they fill, with the keys
-        // their lists read in.
-        exec("CREATE TEMP TABLE w50 (CALVINGNUMBER INTEGER, ANIMALNUMBER INTEGER, LACTATIONNUMBER INTEGER, "
-             "ANIMALCODE TEXT, BREDNUMBER INTEGER, MASS INTEGER, BIRTHDATE INTEGER, SIRECODE TEXT, "
-             "EXPECTEDICP INTEGER)");
-        exec("CREATE INDEX temp.w50animal ON w50 (ANIMALNUMBER)");
-        exec("CREATE INDEX temp.w50calving ON w50 (CALVINGNUMBER)");
-        exec("CREATE TEMP TABLE w51 (" + std::string(kPhaseColumns) + ", AVEMASS INTEGER)");
-        exec("CREATE INDEX temp.w51animal ON w51 (ANIMALNUMBER, PHASENUMBER)");
+        // The history windows' work rows, in files of the work files' own
+        // schema (every column, every key).
+        if (workFiles[0].empty()) return;
+        for (int w = 0; w < 2; ++w) {
+            work_[w] = storage::Connection::openPrivate((folder / workFiles[w]).string(), error);
+            exec(*work_[w], "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=OFF");
+        }
+        exec(*work_[1], "ATTACH DATABASE '" + (folder / workFiles[0]).string() + "' AS w50");
+        for (int f : {file::ZKS40, file::ZTC90})
+            exec(*work_[1], "ATTACH DATABASE '" + (folder / physical(f)).string() + "' AS " +
+                                std::string(fileAt(f).declaration->label));
     }
-    void exec(const std::string& sql) {
+    void exec(const std::string& sql) { exec(*db_, sql); }
+    sqlite3_stmt* sql(const std::string& text) { return db_->statement(text); }
+    // The connection of work file w50 (0) or w51 (1).
+    storage::Connection& work(int w) { return *work_[w]; }
+    static void exec(storage::Connection& db, const std::string& sql) {
         char* message = nullptr;
-        if (sqlite3_exec(db_->db(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        if (sqlite3_exec(db.db(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
             std::fprintf(stderr, "floor: %s\n%s\n", message ? message : "?", sql.c_str());
             std::exit(1);
         }
     }
-    sqlite3_stmt* sql(const std::string& text) { return db_->statement(text); }
     // Steps to the end; the number of rows.
     static int rows(sqlite3_stmt* s) {
         int n = 0;
@@ -156,6 +169,7 @@ class Floor {
 
   private:
     std::unique_ptr<storage::Connection> db_;
+    std::array<std::unique_ptr<storage::Connection>, 2> work_;
 };
 
 // Makes `folder` the data set the windows work in, with the program folder's
@@ -181,6 +195,7 @@ void useFolder(const std::filesystem::path& folder) {
 // floor's copy is made.
 struct HerdCopy {
     std::filesystem::path managed, floor;
+    std::array<std::string, 2> workFiles;  // the names of a thread's copies of ZTW50 and ZTW51
     double departed = 0;  // the share of the animals departed
 };
 
@@ -211,6 +226,9 @@ const HerdCopy& herdOf(std::uint32_t animals, bool thirtyDeparted = false) {
         relate(f).Open();
     }
     for (int f : {file::ZKS40, file::ZTW50, file::ZTW51}) access(f).UseFile();
+    for (int w : {0, 1})
+        copy.workFiles[w] =
+            std::filesystem::path(access(w == 0 ? file::ZTW50 : file::ZTW51).File()->databasePath()).filename();
     if (thirtyDeparted) copy.departed = herd::recallDeparted(0.30);
     if (animals == kWriteHerd && !thirtyDeparted) {
         Access::ZTC50().ClearBuffer();
@@ -243,7 +261,10 @@ const HerdCopy& herdOf(std::uint32_t animals, bool thirtyDeparted = false) {
 Floor& floorOf(std::uint32_t animals, bool thirtyDeparted = false) {
     static std::map<std::pair<std::uint32_t, bool>, std::unique_ptr<Floor>> floors;
     auto& f = floors[{animals, thirtyDeparted}];
-    if (!f) f = std::make_unique<Floor>(herdOf(animals, thirtyDeparted).floor);
+    if (!f) {
+        const HerdCopy& copy = herdOf(animals, thirtyDeparted);
+        f = std::make_unique<Floor>(copy.floor, copy.workFiles);
+    }
     return *f;
 }
 
@@ -540,11 +561,13 @@ void calvingsFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
         "WHERE c15.ANIMALNUMBER = ?1 AND c16.CALFCODE <> '' "
         "ORDER BY c15.ANIMALNUMBER, c15.LACTNUMBER, c16.CALVINGNUMBER, c16.CALFCODE COLLATE KVNOCASE");
     sqlite3_bind_int64(calves, 1, cow);
-    const std::string copy = std::string("INSERT INTO w51 (") + kPhaseColumns + ") SELECT " + kPhaseColumns;
-    sqlite3_stmt* herdPhases = f.sql(copy + " FROM ZTP10.records WHERE ANIMALNUMBER = ?1 ORDER BY PHASENUMBER");
+    const std::string select = std::string("SELECT ") + kPhaseColumns;
+    sqlite3_stmt* herdPhases = f.sql(select + " FROM ZTP10.records WHERE ANIMALNUMBER = ?1 ORDER BY PHASENUMBER");
     sqlite3_stmt* departedPhases =
-        f.sql(copy + " FROM ZTP11.records WHERE ANIMALNUMBER = ?1 ORDER BY PHASENUMBER");
-    sqlite3_stmt* work = f.sql("INSERT INTO w50 (CALVINGNUMBER, ANIMALNUMBER) VALUES (?1, ?2)");
+        f.sql(select + " FROM ZTP11.records WHERE ANIMALNUMBER = ?1 ORDER BY PHASENUMBER");
+    sqlite3_stmt* phaseRow = f.work(1).statement(std::string("INSERT INTO records (") + kPhaseColumns +
+                                                 ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    sqlite3_stmt* work = f.work(0).statement("INSERT INTO records (CALVINGNUMBER, ANIMALNUMBER) VALUES (?1, ?2)");
     sqlite3_stmt* calvings = f.sql(
         "SELECT c.LACTNUMBER, c.CALVINGDATE, s.ANIMALCODE, c.NUMBEROFCALVES, c.INTERCALVINGPERIOD, "
         "c.NUMBEROFSERVES, d.ANIMALCODE, c.CONDITIONSCORE, c.COWMASS, c.CONCEIVEDBY, c.BIRTHREMARKS, "
@@ -556,22 +579,28 @@ void calvingsFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
     sqlite3_stmt* firstCalves = f.sql(
         "SELECT CALFCODE, SEX, YEARLETTER, SEQUENCENUMBER, BIRTHMASS FROM ZTC16.records WHERE CALVINGNUMBER = ?1 "
         "ORDER BY CALVINGNUMBER, CALFCODE COLLATE KVNOCASE LIMIT 12");
-    sqlite3_stmt* firstPhases = f.sql(
-        "SELECT c.DESCRIPTION, w51.MASS, w51.PHASEINDEX, w51.OFFICIALINDEX FROM w50 "
-        "JOIN w51 ON w51.ANIMALNUMBER = w50.ANIMALNUMBER LEFT JOIN ZKS40.records c ON c.PHASENUMBER = w51.PHASENUMBER "
-        "WHERE w50.CALVINGNUMBER = ?1 ORDER BY w50.CALVINGNUMBER, w50.rowid, w51.ANIMALNUMBER, w51.PHASENUMBER "
+    sqlite3_stmt* firstPhases = f.work(1).statement(
+        "SELECT c.DESCRIPTION, r51.MASS, r51.PHASEINDEX, r51.OFFICIALINDEX FROM w50.records r50 "
+        "JOIN main.records r51 ON r51.ANIMALNUMBER = r50.ANIMALNUMBER "
+        "LEFT JOIN ZKS40.records c ON c.PHASENUMBER = r51.PHASENUMBER "
+        "WHERE r50.CALVINGNUMBER = ?1 ORDER BY r50.CALVINGNUMBER, r50.rowid, r51.ANIMALNUMBER, r51.PHASENUMBER "
         "LIMIT 12");
     for (auto _ : state) {
         f.exec("BEGIN");
+        for (int w : {0, 1}) Floor::exec(f.work(w), "BEGIN");
         while (sqlite3_step(calves) == SQLITE_ROW) {
             const std::int64_t calf = sqlite3_column_int64(calves, 1);
             if (calf == 0) continue;
             int copied = 0;
             for (sqlite3_stmt* phases : {herdPhases, departedPhases}) {
                 sqlite3_bind_int64(phases, 1, calf);
-                sqlite3_step(phases);
+                for (; sqlite3_step(phases) == SQLITE_ROW; ++copied) {
+                    for (int i = 0; i < 12; ++i) sqlite3_bind_value(phaseRow, i + 1, sqlite3_column_value(phases, i));
+                    sqlite3_step(phaseRow);
+                    sqlite3_reset(phaseRow);
+                }
                 sqlite3_reset(phases);
-                if ((copied = sqlite3_changes(sqlite3_db_handle(phases))) != 0) break;
+                if (copied != 0) break;
             }
             if (copied == 0) continue;
             sqlite3_bind_int64(work, 1, sqlite3_column_int64(calves, 0));
@@ -581,6 +610,7 @@ void calvingsFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
         }
         sqlite3_reset(calves);
         f.exec("COMMIT");
+        for (int w : {1, 0}) Floor::exec(f.work(w), "COMMIT");
         std::int64_t firstCalving = 0;
         int shown = 0;
         while (sqlite3_step(calvings) == SQLITE_ROW)
@@ -590,9 +620,8 @@ void calvingsFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
         sqlite3_bind_int64(firstPhases, 1, firstCalving);
         benchmark::DoNotOptimize(shown + Floor::rows(firstCalves) + Floor::rows(firstPhases));
         state.PauseTiming();  // the window empties its work rows as it closes, outside the measure
-        state.counters["work rows"] = static_cast<double>(f.number("SELECT count(*) FROM w51"));
-        f.exec("DELETE FROM w50");
-        f.exec("DELETE FROM w51");
+        state.counters["work rows"] = static_cast<double>(Floor::rows(f.work(1).statement("SELECT rid FROM records")));
+        for (int w : {0, 1}) Floor::exec(f.work(w), "DELETE FROM records");
         state.ResumeTiming();
     }
 }
@@ -620,22 +649,22 @@ void progenyFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
                                  ", coalesce(k.MEASUREDAYS, 0) FROM ZTP10.records p "
                                  "LEFT JOIN ZKS40.records k USING (PHASENUMBER) "
                                  "WHERE p.ANIMALNUMBER = ?1 ORDER BY p.ANIMALNUMBER, p.PHASENUMBER");
-    sqlite3_stmt* phaseRow = f.sql(std::string("INSERT INTO w51 (") + kPhaseColumns +
-                                   ", AVEMASS) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-    sqlite3_stmt* calfRow = f.sql(
-        "INSERT INTO w50 (CALVINGNUMBER, ANIMALNUMBER, LACTATIONNUMBER, ANIMALCODE, BREDNUMBER, MASS, BIRTHDATE, "
+    sqlite3_stmt* phaseRow = f.work(1).statement(std::string("INSERT INTO records (") + kPhaseColumns +
+                                                 ", AVEMASS) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    sqlite3_stmt* calfRow = f.work(0).statement(
+        "INSERT INTO records (CALVINGNUMBER, ANIMALNUMBER, LACTATIONNUMBER, ANIMALCODE, BREDNUMBER, MASS, BIRTHDATE, "
         "SIRECODE, EXPECTEDICP) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
     sqlite3_stmt* stored = f.sql("SELECT AVEICP, AVEBIRTHMASS FROM records WHERE ANIMALNUMBER = ?1 AND ANIMALNUMBER <> 0");
     sqlite3_bind_int64(stored, 1, cow);
     sqlite3_stmt* store = f.sql("UPDATE records SET AVEICP = ?2, AVEBIRTHMASS = ?3 WHERE ANIMALNUMBER = ?1 AND ANIMALNUMBER <> 0");
-    sqlite3_stmt* firstCalves = f.sql(
-        "SELECT w50.ANIMALNUMBER, LACTATIONNUMBER, w50.ANIMALCODE, BREDNUMBER, MASS, BIRTHDATE, SIRECODE, "
-        "EXPECTEDICP, d.LEFTHERDCODE, d.LEFTHERDDATE, d.CLIENTCODE, d.SOLDPRICE FROM w50 "
-        "LEFT JOIN ZTC90.records d ON d.ANIMALNUMBER = w50.ANIMALNUMBER ORDER BY w50.ANIMALNUMBER LIMIT 12");
-    sqlite3_stmt* firstPhases = f.sql(
+    sqlite3_stmt* firstCalves = f.work(1).statement(
+        "SELECT r50.ANIMALNUMBER, r50.LACTATIONNUMBER, r50.ANIMALCODE, r50.BREDNUMBER, r50.MASS, r50.BIRTHDATE, "
+        "r50.SIRECODE, r50.EXPECTEDICP, d.LEFTHERDCODE, d.LEFTHERDDATE, d.CLIENTCODE, d.SOLDPRICE FROM w50.records r50 "
+        "LEFT JOIN ZTC90.records d ON d.ANIMALNUMBER = r50.ANIMALNUMBER ORDER BY r50.ANIMALNUMBER LIMIT 12");
+    sqlite3_stmt* firstPhases = f.work(1).statement(
         "SELECT k.DESCRIPTION, RECORDDATE, MASS, MASSDAYS, PHASEINDEX, OFFICIALINDEX, AVEMASS, k.MEASUREDAYS "
-        "FROM w51 LEFT JOIN ZKS40.records k USING (PHASENUMBER) WHERE w51.ANIMALNUMBER = ?1 "
-        "ORDER BY w51.ANIMALNUMBER, w51.PHASENUMBER LIMIT 12");
+        "FROM main.records r51 LEFT JOIN ZKS40.records k USING (PHASENUMBER) WHERE r51.ANIMALNUMBER = ?1 "
+        "ORDER BY r51.ANIMALNUMBER, r51.PHASENUMBER LIMIT 12");
     struct Total {
         std::uint64_t sum = 0, count = 0;
     };
@@ -647,6 +676,7 @@ void progenyFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
         std::uint64_t periods = 0, lactations = 0, masses = 0, weighed = 0;
         std::int64_t lastLactation = -1;
         f.exec("BEGIN");
+        for (int w : {0, 1}) Floor::exec(f.work(w), "BEGIN");
         while (sqlite3_step(calves) == SQLITE_ROW) {
             const std::int64_t lactation = sqlite3_column_int64(calves, 1);
             if (lactation != lastLactation && lactation > 1) {
@@ -692,6 +722,7 @@ void progenyFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
             sqlite3_reset(phaseRow);
         }
         f.exec("COMMIT");
+        for (int w : {1, 0}) Floor::exec(f.work(w), "COMMIT");
         if (sqlite3_step(stored) == SQLITE_ROW) {
             const std::int64_t icp = lactations ? periods / lactations : sqlite3_column_int64(stored, 0);
             const std::int64_t mass = weighed ? masses / weighed : sqlite3_column_int64(stored, 1);
@@ -713,9 +744,8 @@ void progenyFloor(benchmark::State& state, Floor& f, std::int64_t cow) {
         sqlite3_bind_int64(firstPhases, 1, firstCalf);
         benchmark::DoNotOptimize(shown + Floor::rows(firstPhases));
         state.PauseTiming();  // the window empties its work rows as it closes, outside the measure
-        state.counters["work rows"] = static_cast<double>(f.number("SELECT count(*) FROM w51"));
-        f.exec("DELETE FROM w50");
-        f.exec("DELETE FROM w51");
+        state.counters["work rows"] = static_cast<double>(Floor::rows(f.work(1).statement("SELECT rid FROM records")));
+        for (int w : {0, 1}) Floor::exec(f.work(w), "DELETE FROM records");
         state.ResumeTiming();
     }
 }
