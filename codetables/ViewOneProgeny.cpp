@@ -4,8 +4,9 @@
 // records with their corrected masses and, per phase, the average corrected
 // mass of all her calves weighed in it. The rows are built in this thread's
 // work files as the window opens and emptied when it closes. The cow's average
-// inter-calving period and calf birth mass are worked out by the shared rule
-// and written as those two fields of her stored record only.
+// inter-calving period and calf birth mass are worked out by the shared rule,
+// fed by the same walk over her calvings and calves that builds the rows, and
+// written as those two fields of her stored record only.
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/storage/KeyedFile.h"
 #include "shared/Confirmations.h"
 #include "shared/CorrectedMass.h"
+#include "shared/CowAverageWalk.h"
 #include "shared/HerdCalculations.h"
 #include "shared/StraightWrite.h"
 
@@ -67,8 +69,7 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
 
     void OpenFiles() override {
         for (int file : kFiles) dict::relate(file).Open();
-        buildWorkRows();
-        const shared::CowAverages averages = shared::FCAVERAGES();
+        const shared::CowAverages averages = buildWorkRows().write();
         averageIcp_ = averages.interCalvingPeriod;
         averageBirthMass_ = averages.birthMass;
 
@@ -153,8 +154,9 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
     }
 
     // One work row per calf, one per phase record of a calf, each phase record
-    // carrying its phase's average corrected mass over the cow's calves.
-    void buildWorkRows() {
+    // carrying its phase's average corrected mass over the cow's calves; and
+    // the cow's averages, taken from the same walk.
+    shared::CowAverageWalk buildWorkRows() {
         shared::FCCLEARW50();
         shared::FCCLEARW51();
         struct Total {
@@ -166,10 +168,13 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
         std::vector<dict::ZTW51Record> phases;
         static const int sireByNumber = shared::keyIndex("C10S:ANIMALNUMBERKEY");
         static const int recordsByAnimal = shared::keyIndex("P10:ANIMALNUMBERKEY");
+        shared::CowAverageWalk averages;
         forEachCalf([&](bool hasCalf) {
-            if (!hasCalf) return;
             const dict::ZTC15Record& calving = dict::C15();
             const dict::ZTC16Record& calf = dict::C16();
+            averages.calving(calving.LACTNUMBER, calving.INTERCALVINGPERIOD);
+            if (!hasCalf) return;
+            averages.calf(calf.BIRTHMASS);
             dict::Access::ZTW50().ClearBuffer();
             dict::ZTW50Record row = dict::W50();
             row.ANIMALNUMBER = calfNumber(calf.CALFCODE.clipped(), false);
@@ -231,6 +236,7 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
         }
         phaseFile.File()->flush();
         calfFile.File()->flush();
+        return averages;
     }
 
     int phases_ = 0;

@@ -1,21 +1,39 @@
-// The walk behind the cow averages: the cow's calvings in animal-number order
-// and each calving's calves, giving her mean inter-calving period and the
-// mean non-zero birth mass of her calves, fractions dropped. Which calvings
-// count for the period is the caller's rule: the main program counts each
-// lactation above 1 once (by its first calving record); the converters of
-// earlier products count every calving of lactation 2 and above, twins'
-// calvings each, as those products showed them.
+// The rule behind the cow averages, fed by whichever walk reads her calvings
+// and their calves: her mean inter-calving period over the lactations above
+// 1, each counted once by its first calving record (a period of 0 counts),
+// and the mean non-zero birth mass of all her calves, fractions dropped.
+// FCAVERAGES walks the files itself; a window that walks the same calvings
+// and calves for its own rows feeds the rule as it goes and writes once,
+// instead of reading them all a second time. The totals are kept wide: a
+// long-lived cow's periods add up past 16 bits.
 #pragma once
+
+#include <cstdint>
 
 #include "shared/HerdCalculations.h"
 
 namespace shared {
 
-enum class PeriodCounting { FirstOfLactation, EveryCalving };
+class CowAverageWalk {
+  public:
+    // A calving record of the cow, in C15:ANIMALNUMBERKEY order (lactation
+    // order). The same record given again straight after itself, as a walk
+    // that meets it once with each of its calves does, changes nothing.
+    void calving(std::uint16_t lactation, std::uint16_t interCalvingPeriod);
+    // A calf of one of her calving records.
+    void calf(std::uint16_t birthMass);
 
-// The cow in the ZTC10 buffer: her averages, set in the buffer's AVEICP and
-// AVEBIRTHMASS where there was something to count (else they keep their
-// values); nothing is written.
-CowAverages averagesOfCow(PeriodCounting counting);
+    // The averages, 0 where there was nothing to count.
+    CowAverages averages() const;
+    // Sets the averages that had something to count in the thread's ZTC10
+    // buffer and writes those two fields over the cow's stored record (nothing
+    // is written when it already holds them). Answers averages().
+    CowAverages write() const;
+
+  private:
+    std::uint64_t periodTotal_ = 0, lactations_ = 0, massTotal_ = 0, masses_ = 0;
+    bool anyCalving_ = false;
+    std::uint16_t lastLactation_ = 0;
+};
 
 }  // namespace shared

@@ -7,6 +7,7 @@
 #include "codetables/Vlk02.h"
 #include "platform/classlib/Picture.h"
 #include "platform/runtime/Text.h"
+#include "shared/HerdCalculations.h"
 #include "tests/codetables/CodeTableTest.h"
 
 namespace {
@@ -166,6 +167,83 @@ TEST_F(HistoryWindowsTest, ProgenyShowsCorrectedMassesAndWritesOnlyTheCowsAverag
     EXPECT_EQ(cow.AVEICP, 400);
     EXPECT_EQ(cow.AVEBIRTHMASS, 37);
     EXPECT_EQ(cow.NAME.clipped(), "Bessie");
+}
+
+// The window works the cow's averages out from its own walk over her calvings
+// and calves; the calving form's FCAVERAGES reads them itself. Both show and
+// store the same, whatever the calvings hold. A stored average with nothing
+// to count keeps its value (111 and 11 here); the window shows 0 then.
+TEST_F(HistoryWindowsTest, ProgenyAveragesAreThoseOfFcAverages) {
+    struct Calving {
+        int lactation, period;
+        std::vector<const char*> masses;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Calving> calvings;
+        const char *icpShown, *birthMassShown;
+        std::uint16_t icp, birthMass;  // stored
+    } cases[] = {
+        {"a calving without calves", {{2, 400, {}}, {3, 380, {"36"}}}, "390", "36", 390, 36},
+        {"a lactation with two calves and a second record",
+         {{1, 0, {"30"}}, {2, 395, {"35", "40"}}, {2, 5, {"33"}}},
+         "395",
+         "34",
+         395,
+         34},
+        {"no weighed calf", {{1, 0, {"0"}}, {2, 410, {"0", "0"}}}, "410", "0", 410, 11},
+        {"first lactation only", {{1, 0, {"38"}}}, "0", "38", 111, 38},
+    };
+    std::uint32_t cow = 20;
+    int calving = 100, calves = 0;
+    const auto unset = [&cow] {
+        access(file::ZTC10).Open();
+        changeAnimal(cow, [](ZTC10Record& c) {
+            c.AVEICP = 111;
+            c.AVEBIRTHMASS = 11;
+        });
+        access(file::ZTC10).Close();
+    };
+    const auto stored = [&cow] {
+        access(file::ZTC10).Open();
+        const ZTC10Record record = animalOnDisk(cow);
+        access(file::ZTC10).Close();
+        return std::pair{record.AVEICP, record.AVEBIRTHMASS};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string code = std::string("KOE").append(std::to_string(++cow));
+        access(file::ZTC10).Open();
+        animal(cow, code.c_str(), kBorn, 2);
+        access(file::ZTC10).Close();
+        for (const Calving& k : c.calvings) {
+            add(file::ZTC15, {{"C15:CALVINGNUMBER", std::to_string(++calving)},
+                              {"C15:ANIMALNUMBER", std::to_string(cow)},
+                              {"C15:LACTNUMBER", std::to_string(k.lactation)},
+                              {"C15:INTERCALVINGPERIOD", std::to_string(k.period)}});
+            for (const char* mass : k.masses)
+                add(file::ZTC16, {{"C16:CALVINGNUMBER", std::to_string(calving)},
+                                  {"C16:CALFCODE", std::string("K").append(std::to_string(++calves))},
+                                  {"C16:BIRTHMASS", mass}});
+        }
+
+        unset();
+        Window& w = start(vlk02::ViewOneProgeny, "View progeny for (" + code, 0, [&cow] {
+            access(file::ZTC10).Open();
+            fetchAnimal(cow);
+        });
+        EXPECT_EQ(host_.screen(w, "?LOC:AVEICP"), c.icpShown);
+        EXPECT_EQ(host_.screen(w, "?LOC:AVEBM"), c.birthMassShown);
+        host_.press(w, "?Close");
+        EXPECT_EQ(stored(), std::pair(c.icp, c.birthMass));
+
+        unset();
+        for (int f : {file::ZTC10, file::ZTC15, file::ZTC16}) access(f).Open();
+        fetchAnimal(cow);
+        shared::FCAVERAGES();
+        for (int f : {file::ZTC10, file::ZTC15, file::ZTC16}) access(f).Close();
+        EXPECT_EQ(stored(), std::pair(c.icp, c.birthMass));
+    }
 }
 
 TEST_F(HistoryWindowsTest, VeterinaryCostsFollowTheTabTheCalvingAndTheFilter) {

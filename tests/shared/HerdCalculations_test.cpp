@@ -1,8 +1,10 @@
 // Ages, code splits, inter-calving periods and averages: tables of ages and
 // codes, and one cow with three calvings (with a second record in one
-// lactation and history taken on late) on real files.
+// lactation and history taken on late) on real files; the averages of a table
+// of cows by FCAVERAGES and by a walk that feeds the same rule.
 #include <gtest/gtest.h>
 
+#include "shared/CowAverageWalk.h"
 #include "shared/HerdCalculations.h"
 #include "tests/shared/SharedFixture.h"
 
@@ -195,6 +197,77 @@ TEST_F(CowSummaries, AStraightWriteKeepsWhatAnotherStationSavedMeanwhile) {
     EXPECT_EQ(stored.LACTATIONNUMBER, 1);
     EXPECT_EQ(stored.NAME.clipped(), "Bella");
     EXPECT_EQ(stored.GROUPCODE.clipped(), "G2");
+}
+
+// The cows of the averages' cases: each calving with its lactation, period
+// and its calves' birth masses. A stored average that has nothing to count
+// stays as it was (111 and 11 here); the answered one is 0 then.
+struct CowCase {
+    const char* what;
+    struct Calving {
+        std::uint16_t lactation, period;
+        std::vector<std::uint16_t> calves;
+    };
+    std::vector<Calving> calvings;
+    std::uint16_t icp, birthMass;  // as answered
+    std::uint16_t storedIcp, storedBirthMass;
+};
+const CowCase kCowCases[] = {
+    {"a calving without calves", {{2, 400, {}}, {3, 380, {36}}}, 390, 36, 390, 36},
+    {"a lactation with two calves and a second record", {{1, 0, {30}}, {2, 395, {35, 40}}, {2, 5, {33}}}, 395, 34,
+     395, 34},
+    {"no weighed calf", {{1, 0, {0}}, {2, 410, {0, 0}}}, 410, 0, 410, 11},
+    {"first lactation only", {{1, 0, {38}}}, 0, 38, 111, 38},
+    {"a counted period of 0", {{2, 0, {}}, {3, 400, {40}}}, 200, 40, 200, 40},
+};
+
+// FCAVERAGES reads the calvings and calves itself; a window feeds the same
+// rule from its own walk, meeting a calving once with each of its calves (or
+// once without one). Both give the same averages and store the same fields.
+TEST_F(CowSummaries, TheWindowsWalkAndFcAveragesGiveTheSameAverages) {
+    std::uint32_t cow = 100, number = 1000, calves = 0;
+    for (const CowCase& c : kCowCases) {
+        SCOPED_TRACE(c.what);
+        ++cow;
+        animal(cow, std::string("KOE").append(std::to_string(cow)).c_str(), 60000);
+        std::int32_t date = 61000;
+        for (const CowCase::Calving& k : c.calvings) {
+            calving(++number, cow, k.lactation, date += 400, k.period);
+            for (std::uint16_t mass : k.calves) calf(number, std::string("K").append(std::to_string(++calves)).c_str(), mass);
+        }
+        const auto unset = [cow] {
+            changeAnimal(cow, [](ZTC10Record& r) {
+                r.AVEICP = 111;
+                r.AVEBIRTHMASS = 11;
+            });
+            fetchAnimal(cow);
+        };
+
+        unset();
+        const shared::CowAverages read = shared::FCAVERAGES();
+        const ZTC10Record byRead = animalOnDisk(cow);
+
+        unset();
+        shared::CowAverageWalk walk;
+        for (const CowCase::Calving& k : c.calvings) {
+            if (k.calves.empty()) walk.calving(k.lactation, k.period);
+            for (std::uint16_t mass : k.calves) {
+                walk.calving(k.lactation, k.period);
+                walk.calf(mass);
+            }
+        }
+        const shared::CowAverages fed = walk.write();
+        const ZTC10Record byWalk = animalOnDisk(cow);
+
+        for (const shared::CowAverages& answered : {read, fed}) {
+            EXPECT_EQ(answered.interCalvingPeriod, c.icp);
+            EXPECT_EQ(answered.birthMass, c.birthMass);
+        }
+        for (const ZTC10Record& stored : {byRead, byWalk}) {
+            EXPECT_EQ(stored.AVEICP, c.storedIcp);
+            EXPECT_EQ(stored.AVEBIRTHMASS, c.storedBirthMass);
+        }
+    }
 }
 
 }  // namespace
