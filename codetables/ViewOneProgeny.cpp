@@ -24,6 +24,7 @@
 #include "shared/CorrectedMass.h"
 #include "shared/CowAverageWalk.h"
 #include "shared/HerdCalculations.h"
+#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk02 {
@@ -45,6 +46,20 @@ std::uint16_t measureDays(std::uint16_t phase) {
     dict::Access::ZKS40().ClearBuffer();
     dict::CS40().PHASENUMBER = phase;
     return dict::Access::ZKS40().TryFetch(byNumber) == 0 ? dict::CS40().MEASUREDAYS : 0;
+}
+
+// The code of the sire of that number, blank when there is none. Only the code
+// is read, in one statement that leaves the alias's buffer alone: the whole
+// record of a sire (a hundred fields) cost more than the rest of a calf's row.
+std::string sireCode(std::uint32_t sire) {
+    std::string code;
+    if (sire == 0) return code;
+    dict::ZTC10Record range = dict::C10S();
+    range.ANIMALNUMBER = sire;
+    shared::leanPass<dict::ZTC10Record>(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY", range, 1,
+                                        {"C10S:ANIMALCODE"},
+                                        [&](const dict::ZTC10Record& found) { code = found.ANIMALCODE.clipped(); });
+    return code;
 }
 
 class ViewOneProgenyWindow : public AnimalHistoryWindow {
@@ -162,11 +177,13 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
         struct Total {
             std::uint64_t sum = 0;
             std::uint32_t count = 0;
+            std::uint16_t measureDays = 0;  // looked up when the phase is first met
         };
         std::map<std::uint16_t, Total> totals;
+        // A cow's calvings are mostly by a few sires: each one's code is read once.
+        std::map<std::uint32_t, std::string> sireCodes;
         std::vector<dict::ZTW50Record> calves;
         std::vector<dict::ZTW51Record> phases;
-        static const int sireByNumber = shared::keyIndex("C10S:ANIMALNUMBERKEY");
         static const int recordsByAnimal = shared::keyIndex("P10:ANIMALNUMBERKEY");
         shared::CowAverageWalk averages;
         forEachCalf([&](bool hasCalf) {
@@ -181,10 +198,9 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
             row.BIRTHDATE = calving.CALVINGDATE;
             row.LACTATIONNUMBER = calving.LACTNUMBER;
             row.ANIMALCODE = calf.CALFCODE.clipped();
-            dict::Access::ZTC10S().ClearBuffer();
-            dict::C10S().ANIMALNUMBER = calving.SIRENUMBER;
-            if (calving.SIRENUMBER != 0 && dict::Access::ZTC10S().TryFetch(sireByNumber) == 0)
-                row.SIRECODE = dict::C10S().ANIMALCODE.clipped();
+            const auto [sire, added] = sireCodes.try_emplace(calving.SIRENUMBER);
+            if (added) sire->second = sireCode(calving.SIRENUMBER);
+            row.SIRECODE = sire->second;
             row.BREDNUMBER = calf.SEX;
             row.MASS = calf.BIRTHMASS;
             row.EXPECTEDICP = calving.INTERCALVINGPERIOD;
@@ -213,10 +229,11 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
                 phase.OFFICIALINDEX = record.OFFICIALINDEX;
                 phases.push_back(phase);
                 if (record.MASS == 0) continue;
-                Total& total = totals[record.PHASENUMBER];
+                const auto [entry, added] = totals.try_emplace(record.PHASENUMBER);
+                Total& total = entry->second;
+                if (added) total.measureDays = measureDays(record.PHASENUMBER);
                 total.sum += shared::phaseCorrectedMass(rt::Decimal(record.MASS), rt::Decimal(calf.BIRTHMASS),
-                                                        record.MASSDAYS, measureDays(record.PHASENUMBER),
-                                                        rt::Decimal());
+                                                        record.MASSDAYS, total.measureDays, rt::Decimal());
                 ++total.count;
             }
         });

@@ -246,6 +246,62 @@ TEST_F(HistoryWindowsTest, ProgenyAveragesAreThoseOfFcAverages) {
     }
 }
 
+// Each calving's sire by its number (one met again, one not on file), and
+// each phase record's corrected mass by its own phase's measure days, with
+// the phase's average over the cow's calves.
+TEST_F(HistoryWindowsTest, ProgenyRowsTakeEachCalvingsSireAndEachPhasesMeasureDays) {
+    access(file::ZTC10).Open();
+    animal(30, "KOE30", kBorn, 2);
+    animal(31, "CALFA", kBorn + 800, 1);
+    animal(32, "CALFB", kBorn + 1200, 1);
+    animal(33, "CALFC", kBorn + 1600, 1);
+    access(file::ZTC10).Close();
+    add(file::ZKS40, {{"CS40:PHASENUMBER", "2"}, {"CS40:DESCRIPTION", "Yearling"}, {"CS40:MEASUREDAYS", "400"}});
+    const auto calving = [](const char* number, const char* lactation, const char* sire, const char* calf,
+                            const char* mass) {
+        add(file::ZTC15, {{"C15:CALVINGNUMBER", number},
+                          {"C15:ANIMALNUMBER", "30"},
+                          {"C15:LACTNUMBER", lactation},
+                          {"C15:SIRENUMBER", sire}});
+        add(file::ZTC16, {{"C16:CALVINGNUMBER", number}, {"C16:CALFCODE", calf}, {"C16:BIRTHMASS", mass}});
+    };
+    calving("31", "1", "7", "CALFA", "35");
+    calving("32", "2", "8", "CALFB", "40");  // no animal 8
+    calving("33", "3", "7", "CALFC", "38");
+    const auto record = [](const char* animal, const char* phase, const char* mass, const char* days) {
+        add(file::ZTP10, {{"P10:ANIMALNUMBER", animal},
+                          {"P10:PHASENUMBER", phase},
+                          {"P10:MASS", mass},
+                          {"P10:MASSDAYS", days}});
+    };
+    record("31", "2", "400", "380");  // 419.2
+    record("31", "1", "250", "200");  // 255.4
+    record("32", "1", "280", "210");  // 274.3
+    record("33", "2", "420", "400");  // 420
+    Window& w = start(vlk02::ViewOneProgeny, "View progeny for (KOE30", 0, [] {
+        access(file::ZTC10).Open();
+        fetchAnimal(30);
+    });
+    EXPECT_EQ(trimmed(w, 1, "?Browse:1"), (std::vector<std::string>{"CALFA", "CALFB", "CALFC"}));
+    EXPECT_EQ(trimmed(w, 5, "?Browse:1"), (std::vector<std::string>{"BUL7", "", "BUL7"}));
+    struct Case {
+        int calf;
+        std::vector<std::string> phases, corrected, averages;
+    } cases[] = {
+        {1, {"Weaning", "Yearling"}, {"255", "419"}, {"264", "419"}},
+        {2, {"Weaning"}, {"274"}, {"264"}},
+        {3, {"Yearling"}, {"420"}, {"419"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.calf);
+        host_.pick(w, "?Browse:1", c.calf);
+        EXPECT_EQ(trimmed(w, 0, "?Browse:2"), c.phases);
+        EXPECT_EQ(trimmed(w, 6, "?Browse:2"), c.corrected);
+        EXPECT_EQ(trimmed(w, 7, "?Browse:2"), c.averages);
+    }
+    host_.press(w, "?Close");
+}
+
 TEST_F(HistoryWindowsTest, VeterinaryCostsFollowTheTabTheCalvingAndTheFilter) {
     add(file::ZTV10, {{"V10:AILMENTCODE", "RW"}, {"V10:AILMENTDESCRIPTION", "Redwater"}});
     const auto treatment = [](const char* animal, const char* lactation, const char* date, const char* ailment,
