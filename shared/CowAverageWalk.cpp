@@ -35,7 +35,14 @@ CowAverages CowAverageWalk::write() const {
     dict::ZTC10Record& cow = dict::C10();
     if (lactations_ > 0) cow.AVEICP = worked.interCalvingPeriod;
     if (masses_ > 0) cow.AVEBIRTHMASS = worked.birthMass;
-    putAnimalStraight({"C10:AVEICP", "C10:AVEBIRTHMASS"});
+    // An average with nothing to count stays as stored: the buffer's value may
+    // be older than a save made elsewhere since it was read.
+    if (lactations_ > 0 && masses_ > 0)
+        putAnimalStraight({"C10:AVEICP", "C10:AVEBIRTHMASS"});
+    else if (lactations_ > 0)
+        putAnimalStraight({"C10:AVEICP"});
+    else if (masses_ > 0)
+        putAnimalStraight({"C10:AVEBIRTHMASS"});
     return worked;
 }
 

@@ -26,8 +26,9 @@ class CowAverageWalk {
     // The averages, 0 where there was nothing to count.
     CowAverages averages() const;
     // Sets the averages that had something to count in the thread's ZTC10
-    // buffer and writes those two fields over the cow's stored record (nothing
-    // is written when it already holds them). Answers averages().
+    // buffer and writes those fields over the cow's stored record (nothing is
+    // written when it already holds them); the others stay as stored.
+    // Answers averages().
     CowAverages write() const;
 
   private:

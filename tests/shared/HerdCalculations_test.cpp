@@ -199,6 +199,22 @@ TEST_F(CowSummaries, AStraightWriteKeepsWhatAnotherStationSavedMeanwhile) {
     EXPECT_EQ(stored.GROUPCODE.clipped(), "G2");
 }
 
+// An average with nothing to count stays as stored, also when another station
+// saved it since the buffer was read; the one counted is written.
+TEST_F(CowSummaries, AnAverageWithNothingToCountKeepsWhatAnotherStationSaved) {
+    animal(1, "KOE1", 60000);
+    calving(50, 1, 1, 61000);
+    calf(50, "C50", 38);
+    fetchAnimal(1);
+    const ZTC10Record stale = C10();
+    changeAnimal(1, [](ZTC10Record& c) { c.AVEICP = 222; });
+    C10() = stale;
+    shared::FCAVERAGES();
+    const ZTC10Record stored = animalOnDisk(1);
+    EXPECT_EQ(stored.AVEICP, 222);
+    EXPECT_EQ(stored.AVEBIRTHMASS, 38);
+}
+
 // The cows of the averages' cases: each calving with its lactation, period
 // and its calves' birth masses. A stored average that has nothing to count
 // stays as it was (111 and 11 here); the answered one is 0 then.
