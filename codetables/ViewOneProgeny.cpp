@@ -24,7 +24,6 @@
 #include "shared/CorrectedMass.h"
 #include "shared/CowAverageWalk.h"
 #include "shared/HerdCalculations.h"
-#include "shared/LeanPass.h"
 #include "shared/StraightWrite.h"
 
 namespace vlk02 {
@@ -48,18 +47,13 @@ std::uint16_t measureDays(std::uint16_t phase) {
     return dict::Access::ZKS40().TryFetch(byNumber) == 0 ? dict::CS40().MEASUREDAYS : 0;
 }
 
-// The code of the sire of that number, blank when there is none. Only the code
-// is read, in one statement that leaves the alias's buffer alone: the whole
-// record of a sire (a hundred fields) cost more than the rest of a calf's row.
+// The code of the sire of that number, blank when there is none.
 std::string sireCode(std::uint32_t sire) {
-    std::string code;
-    if (sire == 0) return code;
-    dict::ZTC10Record range = dict::C10S();
-    range.ANIMALNUMBER = sire;
-    shared::leanPass<dict::ZTC10Record>(dict::Access::ZTC10S(), "C10S:ANIMALNUMBERKEY", range, 1,
-                                        {"C10S:ANIMALCODE"},
-                                        [&](const dict::ZTC10Record& found) { code = found.ANIMALCODE.clipped(); });
-    return code;
+    static const int byNumber = shared::keyIndex("C10S:ANIMALNUMBERKEY");
+    if (sire == 0) return {};
+    dict::Access::ZTC10S().ClearBuffer();
+    dict::C10S().ANIMALNUMBER = sire;
+    return dict::Access::ZTC10S().TryFetch(byNumber) == 0 ? dict::C10S().ANIMALCODE.clipped() : std::string();
 }
 
 class ViewOneProgenyWindow : public AnimalHistoryWindow {
@@ -180,7 +174,8 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
             std::uint16_t measureDays = 0;  // looked up when the phase is first met
         };
         std::map<std::uint16_t, Total> totals;
-        // A cow's calvings are mostly by a few sires: each one's code is read once.
+        // Each sire's code is read once, however many of her calvings are his
+        // (a sire's whole record is a hundred fields).
         std::map<std::uint32_t, std::string> sireCodes;
         std::vector<dict::ZTW50Record> calves;
         std::vector<dict::ZTW51Record> phases;
@@ -198,8 +193,8 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
             row.BIRTHDATE = calving.CALVINGDATE;
             row.LACTATIONNUMBER = calving.LACTNUMBER;
             row.ANIMALCODE = calf.CALFCODE.clipped();
-            const auto [sire, added] = sireCodes.try_emplace(calving.SIRENUMBER);
-            if (added) sire->second = sireCode(calving.SIRENUMBER);
+            const auto [sire, newSire] = sireCodes.try_emplace(calving.SIRENUMBER);
+            if (newSire) sire->second = sireCode(calving.SIRENUMBER);
             row.SIRECODE = sire->second;
             row.BREDNUMBER = calf.SEX;
             row.MASS = calf.BIRTHMASS;
