@@ -256,7 +256,7 @@ int ViewJoin::fieldCount() const {
     return count;
 }
 
-std::vector<std::vector<unsigned char>> ViewJoin::lookUp(std::size_t j, const Combined& partial) {
+std::vector<std::vector<unsigned char>> ViewJoin::lookUp(std::size_t j, const Combined& partial, bool whole) {
     std::vector<std::vector<unsigned char>> found;
     const ViewJoinSpec& join = joins_[j];
     // Nested under a join that found nothing: nothing to link from.
@@ -269,7 +269,8 @@ std::vector<std::vector<unsigned char>> ViewJoin::lookUp(std::size_t j, const Co
         ViewFile::setFieldText(declared[static_cast<std::size_t>(relatedField)], file.record(),
                                partial.row.fields.at(static_cast<std::size_t>(viewField)));
     if (!join.many) {
-        if (file.get(join.key) == 0) found.emplace_back(file.record(), file.record() + file.recordLength());
+        const int rc = whole ? file.get(join.key) : file.getFields(join.key, join.fields);
+        if (rc == 0) found.emplace_back(file.record(), file.record() + file.recordLength());
         return found;
     }
     if (file.setRange(join.key, static_cast<int>(join.link.size())) != 0) return found;
@@ -277,7 +278,7 @@ std::vector<std::vector<unsigned char>> ViewJoin::lookUp(std::size_t j, const Co
     return found;
 }
 
-std::vector<ViewJoin::Combined> ViewJoin::expand(const ViewRow& primaryRow) {
+std::vector<ViewJoin::Combined> ViewJoin::expand(const ViewRow& primaryRow, bool whole) {
     std::vector<Combined> rows(1);
     rows[0].row = primaryRow;
     rows[0].row.fields.resize(static_cast<std::size_t>(primary_.fieldCount()));
@@ -287,7 +288,7 @@ std::vector<ViewJoin::Combined> ViewJoin::expand(const ViewRow& primaryRow) {
         const auto& declared = join.file->declaration().fields;
         std::vector<Combined> next;
         for (Combined& partial : rows) {
-            std::vector<std::vector<unsigned char>> records = lookUp(j, partial);
+            std::vector<std::vector<unsigned char>> records = lookUp(j, partial, whole);
             if (records.empty()) {
                 if (join.inner) continue;
                 // An outer join's related fields are cleared.
@@ -347,8 +348,11 @@ std::vector<ViewRow> ViewJoin::combineAll(const std::vector<ViewRow>& primaryRow
             expr::bindRecord(joins_[j].file->declaration(), related_[j].data());
         }
     }
+    // A list's rows show only the joins' fields: a filter text may read any
+    // field of a related record, and a report's pass loads the records read.
+    const bool whole = filter_ || loadFromRead_;
     for (const ViewRow& primaryRow : primaryRows) {
-        std::vector<Combined> rows = expand(primaryRow);
+        std::vector<Combined> rows = expand(primaryRow, whole);
         if (!forward) std::reverse(rows.begin(), rows.end());
         for (Combined& combined : rows) {
             // Within the record read from: only the rows past the one read from.
@@ -429,7 +433,7 @@ void ViewJoin::load(const ViewRow& row) {
             if (c.row.primaryPosition == row.primaryPosition && c.row.part == row.part) chosen = &c;
     if (!chosen || loadedPrimary_ != part.position) primary_.load(part);
     if (!chosen) {
-        rows = expand(primary_.current());
+        rows = expand(primary_.current(), true);
         for (const Combined& c : rows)
             if (c.row.part == row.part) chosen = &c;
     }
@@ -457,7 +461,7 @@ bool ViewJoin::walk(std::optional<ViewRow>& after, int count, const std::functio
     for (const ViewRow& primaryRow : page) {
         after = primaryRow;
         primary_.load(primaryRow);
-        const std::vector<Combined> rows = expand(primaryRow);
+        const std::vector<Combined> rows = expand(primaryRow, true);
         for (const Combined& combined : rows) {
             for (std::size_t j = 0; j < joins_.size(); ++j) {
                 storage::KeyedFile& file = *joins_[j].file;

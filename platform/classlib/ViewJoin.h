@@ -14,7 +14,9 @@
 // (the buffer of the file manager owning the join's file, and the file's
 // driver record), or clears it when there is none, as forms and report bands
 // behind the view expect; a report's break values and totals over joined
-// fields therefore see the combined row.
+// fields therefore see the combined row. Reading rows, by contrast, looks a
+// related record up for the join's own fields only (unless a filter text or
+// a report's pass needs the records whole), as a view projects.
 //
 // A filter text may name the related files' fields beside the primary's: each
 // combined row is tested with its own record and its related records bound
@@ -144,10 +146,12 @@ public:
         ViewRow row;
         std::vector<std::vector<unsigned char>> related;
     };
-    // Every combined row one primary row yields, in order, the filters not applied.
-    std::vector<Combined> expand(const ViewRow& primaryRow);
+    // Every combined row one primary row yields, in order, the filters not
+    // applied. `whole`: each related record read whole, as loading needs;
+    // else a join to one record reads only the fields the row shows.
+    std::vector<Combined> expand(const ViewRow& primaryRow, bool whole);
     // The records join j holds for the partial row (its buffer kept).
-    std::vector<std::vector<unsigned char>> lookUp(std::size_t j, const Combined& partial);
+    std::vector<std::vector<unsigned char>> lookUp(std::size_t j, const Combined& partial, bool whole);
     // The rows of the primary rows that pass the filters, in the reading direction.
     std::vector<ViewRow> combineAll(const std::vector<ViewRow>& primaryRows, bool forward,
                                     const ViewRow* after, bool inclusive);

@@ -1310,6 +1310,68 @@ int KeyedFile::get(int key) {
     return takeOne(s);
 }
 
+int KeyedFile::getFields(int key, const std::vector<int>& fields) {
+    if (!isOpen()) return fail(FileNotOpen);
+    if (key < 0 || key >= static_cast<int>(layout_->keys().size())) return fail(NotSupported);
+    const auto& declared = declaration_.fields;
+    for (int f : fields)
+        if (f < 0 || static_cast<std::size_t>(f) >= declared.size()) return fail(NotSupported);
+    std::size_t shape = 0;
+    while (shape < fieldGets_.size() && !(fieldGets_[shape].key == key && fieldGets_[shape].fields == fields))
+        ++shape;
+    const KeyPlan& k = layout_->keys()[key];
+    const auto& columns = layout_->columns();
+    if (shape == fieldGets_.size()) {
+        // Every column holding bytes of a named field, and the key's columns.
+        FieldGet made{key, fields, {}, false};
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const Column& c = columns[i];
+            bool wanted = std::find(k.columns.begin(), k.columns.end(), static_cast<int>(i)) != k.columns.end();
+            for (int f : fields) {
+                const FieldDeclaration& field = declared[static_cast<std::size_t>(f)];
+                if (!inRecord(field)) made.whole = true;
+                wanted = wanted || (c.offset < field.offset + field.size && field.offset < c.offset + c.width);
+            }
+            if (wanted) made.columns.push_back(i);
+        }
+        if (made.whole) made.columns.clear();
+        fieldGets_.push_back(std::move(made));
+    }
+    const FieldGet& get = fieldGets_[shape];
+    if (get.whole) return this->get(key);
+    sqlite3_stmt* s = cached(FirstGet + static_cast<int>(layout_->keys().size() + shape), [&] {
+        std::string sql = "SELECT ";
+        for (std::size_t j = 0; j < get.columns.size(); ++j) sql += (j ? ", " : "") + columns[get.columns[j]].name;
+        sql += " FROM " + layout_->table() + " WHERE ";
+        for (std::size_t j = 0; j < k.terms.size(); ++j)
+            sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
+        if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
+        // As get: of equal keys the first added.
+        return sql + (k.unique ? " LIMIT 1" : " ORDER BY rid LIMIT 1");
+    });
+    if (!s) return fail(InvalidStructure);
+    int index = 1;
+    bindKey(s, index, k, buffer_.data());
+    const int rc = consistentRead(connection_, [&] {
+        const int step = sqlite3_step(s);
+        if (step == SQLITE_ROW) {
+            fieldImage_ = blank_;
+            for (std::size_t j = 0; j < get.columns.size(); ++j)
+                layout_->read(s, static_cast<int>(j), columns[get.columns[j]], fieldImage_.data());
+        }
+        sqlite3_reset(s);
+        return step == SQLITE_ROW    ? NoError
+               : step == SQLITE_DONE ? RecordNotFound
+               : driverError(step)   ? driverError(step)
+                                     : SystemError;
+    });
+    if (rc) return fail(rc);
+    std::memcpy(buffer_.data(), fieldImage_.data(), buffer_.size());
+    for (auto& b : blobs_) b.clear();
+    currentRid_ = notDuplicateOf_ = 0;
+    return ok();
+}
+
 // The selection of scan and assign checked: the key, the range and the
 // condition (as setCondition checks it, without keeping it).
 int KeyedFile::checkSelection(int key, int rangeComponents, const FieldCondition* condition) {

@@ -100,6 +100,18 @@ public:
     // Whether SQLite can test this comparison (a Compare condition) exactly.
     bool comparable(const FieldCondition& comparison) const;
     int get(int key);            // exact match on all components
+    // get(key) reading only the named fields (declared field indexes) and the
+    // key's own, as a view reads a joined record for the fields it shows:
+    // the buffer then holds those fields as stored (a GROUP with its members,
+    // an OVER field through the field it lies over) and everything else as
+    // clearRecord leaves it, however it stood before. Such a record is not
+    // one to write back: the file is left without a current record, so put
+    // and erase answer NoRecord until a record is read whole, and
+    // duplicate() counts every stored record. Naming a MEMO or BLOB field
+    // reads the record whole, as get does. Each key and field set has its
+    // own statement, made once per open. A failed read leaves the buffer
+    // untouched.
+    int getFields(int key, const std::vector<int>& fields);
     // A lean pass over one key's records, for counts and totals: every record
     // of key `key` (an optional key leaves out those whose key fields are all
     // blank or zero) whose first `rangeComponents` key components equal those
@@ -225,6 +237,17 @@ private:
         bool operator==(const SeekShape&) const = default;
     };
     std::vector<std::pair<SeekShape, sqlite3_stmt*>> seekStatements_;
+    // The field sets getFields was asked for, with the columns each reads
+    // (empty `columns` and `whole`: the record is read whole); their
+    // statements are kept in statements_ after the keys' gets.
+    struct FieldGet {
+        int key;
+        std::vector<int> fields;
+        std::vector<std::size_t> columns;
+        bool whole;
+    };
+    std::vector<FieldGet> fieldGets_;
+    std::vector<unsigned char> fieldImage_;  // a getFields read's record before it is taken
     ShareLock shareLock_;
     std::uint8_t mode_ = open_mode::standard;
     std::string databasePath_, tableName_;

@@ -129,6 +129,26 @@ TEST_F(HerdJoin, LoadingARowLoadsItsRelatedRecordsOrClearsThem) {
     EXPECT_EQ(joined.current().position, rows[0].position);
 }
 
+// A list's rows look a related record up for the fields they show only;
+// loading a row still puts the whole related record in its file's buffer,
+// and what the buffer held before reading is back after it.
+TEST_F(HerdJoin, RowsReadTheJoinedFieldsOnlyAndLoadingTheWholeRecord) {
+    ViewFile animalView{*animals, {1, 0}};
+    animalView.setOrder({{0, false}, {1, false}});
+    ViewJoin joined(animalView);
+    joined.addJoin({.file = herds.get(), .key = 0, .link = {{0, 0}}, .fields = {0}});
+    herds->clearRecord();
+    ViewFile::setFieldText(herdfiles::herdFile.fields[0], herds->record(), "H9");
+    ViewFile::setFieldText(herdfiles::herdFile.fields[1], herds->record(), "Before");
+    const std::vector<ViewRow> rows = joined.read(nullptr, 50, true);
+    EXPECT_EQ(texts(rows), (std::vector<std::string>{"H1|A1|H1", "H1|A2|H1", "H3|A3|H3"}));
+    EXPECT_EQ(field(*herds, 1), "Before");
+    joined.load(rows[2]);
+    EXPECT_EQ(field(*herds, 1), "Hill");
+    joined.load(rows[0]);
+    EXPECT_EQ(field(*herds, 1), "Home");
+}
+
 // A process's walk: every combined row once, in the order reads give them,
 // whatever the portion, with the row's records in the buffers; it stops when asked.
 TEST_F(HerdJoin, AWalkVisitsEveryRowOnceWithItsRecordsLoaded) {

@@ -92,6 +92,63 @@ TEST_F(KeyedFileTest, SetFromBufferAndExactGet) {
     EXPECT_EQ(file.errorText(), "Record not found");
 }
 
+// A look-up of a few fields: the buffer holds them and the key's fields as
+// stored, and nothing of the record it held before; such a record is not
+// written back, and a failed look-up leaves the buffer alone.
+TEST_F(KeyedFileTest, GetFieldsReadsTheNamedFieldsAndTheKeysOverACleanRecord) {
+    fill();
+    struct Seen {
+        std::uint32_t number;
+        std::string code, name;
+        std::int32_t birth;
+        std::string reg;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto seen = [&] {
+        const Animal& a = animal(file);
+        return Seen{a.number, TEXT(a.code), TEXT(a.name), a.birth, TEXT(a.reg)};
+    };
+    struct Case {
+        int key;
+        const char* code;
+        const char* name;
+        std::vector<int> fields;
+        Seen expected;
+    } cases[] = {
+        {CodeKey, "ef56", "", {2}, {0, "EF56", "Bella", 0, ""}},
+        {CodeKey, "ef56", "", {0, 3}, {3, "EF56", "", 200, ""}},
+        {NameKey, "", "BELLA", {0}, {1, "", "Bella", 0, ""}},  // of equal keys the first added
+        {RegKey, "", "", {0}, {}},                             // optional: blank is no record
+    };
+    for (const Case& c : cases) {
+        // The buffer holds another whole record first: none of it may stay.
+        file.clearRecord();
+        animal(file).number = 4;
+        ASSERT_EQ(file.get(NumberKey), 0);
+        SET_TEXT(animal(file).code, c.code);
+        SET_TEXT(animal(file).name, c.name);
+        SET_TEXT(animal(file).reg, "");
+        const Animal before = animal(file);
+        const int rc = file.getFields(c.key, c.fields);
+        if (c.expected == Seen{}) {
+            EXPECT_EQ(rc, storage::RecordNotFound) << c.key;
+            EXPECT_EQ(std::memcmp(&before, file.record(), sizeof before), 0) << c.key;
+            continue;
+        }
+        ASSERT_EQ(rc, 0) << c.key;
+        EXPECT_EQ(seen(), c.expected) << c.key;
+        EXPECT_EQ(animal(file).score, 0.0f);
+        EXPECT_EQ(file.put(), storage::NoRecord) << c.key;
+        EXPECT_EQ(file.erase(), storage::NoRecord) << c.key;
+    }
+    // The records read stand as stored.
+    file.clearRecord();
+    animal(file).number = 3;
+    ASSERT_EQ(file.get(NumberKey), 0);
+    EXPECT_EQ(seen(), (Seen{3, "EF56", "Bella", 200, "R3"}));
+    EXPECT_EQ(file.getFields(NumberKey, {99}), storage::NotSupported);
+}
+
 TEST_F(KeyedFileTest, UniqueKeysRefuseDuplicatesWithoutRegardToCase) {
     fill();
     EXPECT_EQ(addAnimal(file, 6, "ab12", "Dup"), storage::DuplicateKey);
