@@ -1,10 +1,15 @@
 #include "codetables/AnimalHistory.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
 #include "dictionary/Records.h"
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/WindowRequests.h"
 #include "platform/runtime/Picture.h"
 #include "platform/runtime/Text.h"
+#include "platform/storage/KeyedFile.h"
 #include "platform/storage/ReadPass.h"
 #include "shared/HerdCalculations.h"
 #include "shared/StraightWrite.h"
@@ -88,18 +93,47 @@ void forEachCalf(const std::function<void(bool hasCalf)>& visit) {
     }
 }
 
+namespace {
+
+// A file of animals looked up by code for the number: its key and fields.
+struct NumberByCode {
+    int key, code, number;
+};
+
+// The number of the first animal of `file` whose code is `code`, none when
+// there is no such animal. Only the number is read, into the driver's record:
+// the file manager's buffer stays as it was.
+std::optional<std::uint32_t> numberOf(dict::FileAccessClass& file, const NumberByCode& by,
+                                      const std::string& code) {
+    if (file.UseFile() != 0 || !file.File()) return std::nullopt;
+    storage::KeyedFile& driver = *file.File();
+    const storage::FieldDeclaration& codeField =
+        driver.declaration().fields[static_cast<std::size_t>(by.code)];
+    const storage::FieldDeclaration& number =
+        driver.declaration().fields[static_cast<std::size_t>(by.number)];
+    // The code as its STRING field holds it: cut at its width, blank padded.
+    driver.clearRecord();
+    std::memcpy(driver.record() + codeField.offset, code.data(),
+                std::min<std::size_t>(code.size(), codeField.size));
+    if (driver.getFields(by.key, {by.number}) != 0) return std::nullopt;
+    std::uint32_t found = 0;
+    std::memcpy(&found, driver.record() + number.offset, sizeof found);
+    return found;
+}
+
+}  // namespace
+
 std::uint32_t calfNumber(const std::string& code, bool orDeparted) {
     if (rt::clip(code).empty()) return 0;
-    static const int herdByCode = shared::keyIndex("C10A:ANIMALCODEKEY");
-    dict::Access::ZTC10A().ClearBuffer();
-    dict::C10A().ANIMALCODE = code;
-    if (dict::Access::ZTC10A().TryFetch(herdByCode) == 0) return dict::C10A().ANIMALNUMBER;
+    static const NumberByCode herd{shared::keyIndex("C10A:ANIMALCODEKEY"),
+                                   shared::fieldIndex("C10A:ANIMALCODE"),
+                                   shared::fieldIndex("C10A:ANIMALNUMBER")};
+    if (const auto number = numberOf(dict::Access::ZTC10A(), herd, code)) return *number;
     if (!orDeparted) return 0;
-    static const int departedByCode = shared::keyIndex("C90:ANIMALCODEKEY");
-    dict::Access::ZTC90().ClearBuffer();
-    dict::C90().ANIMALCODE = code;
-    if (dict::Access::ZTC90().TryFetch(departedByCode) == 0) return dict::C90().ANIMALNUMBER;
-    return 0;
+    static const NumberByCode departed{shared::keyIndex("C90:ANIMALCODEKEY"),
+                                       shared::fieldIndex("C90:ANIMALCODE"),
+                                       shared::fieldIndex("C90:ANIMALNUMBER")};
+    return numberOf(dict::Access::ZTC90(), departed, code).value_or(0);
 }
 
 std::string icpText(std::uint16_t lactation, std::int32_t cowBirth, std::int32_t calvingDate,

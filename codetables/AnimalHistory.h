@@ -51,7 +51,8 @@ int setKeyRange(dict::FileAccessClass& file, int key);
 void forEachCalf(const std::function<void(bool hasCalf)>& visit);
 
 // The animal number of a calf code: the herd's animal of that code, else
-// (when asked) the departed animal of that code, else 0.
+// (when asked) the departed animal of that code, else 0. Only the numbers are
+// read; the ZTC10A and ZTC90 buffers stay as they were.
 std::uint32_t calfNumber(const std::string& code, bool orDeparted);
 
 // The ICP column of a calving: the cow's age at her first calving, else the
