@@ -8,11 +8,14 @@
 // appended. When a thread ends its copies are emptied and kept for the next
 // thread that asks for the same file: making a copy (a new database with its
 // indexes) costs more than most windows' own work. A copy that cannot be
-// emptied is removed; the kept ones and the main thread's are removed at
-// process end.
+// emptied is removed; one the thread never made keeps only its name for the
+// next thread; the kept ones and the main thread's are removed at process end.
 #include "dictionary/WorkFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <filesystem>
@@ -129,6 +132,15 @@ storage::FileDeclaration namedCopy(int file, const std::string& name, rt::FixedS
     return declaration;
 }
 
+// Whether the copy's file is there: most windows declare scratch files they
+// never fill. A keyed file is the name with ".tps", a line file the name.
+bool made(const Made& copy) {
+    std::filesystem::path file = copy.path;
+    if (fileAt(copy.file).declaration->driver != storage::Driver::Ascii) file += ".tps";
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 || errno != ENOENT;
+}
+
 // Empties a copy its thread has finished with; false when it is not a file
 // that can be opened alone and emptied.
 bool emptied(const Made& copy) {
@@ -151,7 +163,8 @@ bool emptied(const Made& copy) {
 void releaseThreadCopies() {
     ThreadScratchFiles& state = threadState();
     for (Made& copy : state.made) {
-        if (!emptied(copy)) {
+        // A copy never made holds nothing: its name is kept as it is.
+        if (made(copy) && !emptied(copy)) {
             removeCopy(copy.path);
             continue;
         }
@@ -165,7 +178,9 @@ void releaseThreadCopies() {
 namespace {
 
 // The name of this thread's copy of `file` declared as `base`: the one it
-// already has, else one an ended thread left, else a new one.
+// already has, else one an ended thread left, else a new one. A copy's path
+// is its folder as on disk and its own name as made here: the folder is
+// looked up, never read through for the name.
 std::string copyName(ThreadScratchFiles& state, int file, const std::string& base) {
     for (const Made& copy : state.made)
         if (copy.file == file && copy.base == base) return copy.name;
@@ -174,7 +189,7 @@ std::string copyName(ThreadScratchFiles& state, int file, const std::string& bas
         std::lock_guard lock(s.mutex);
         for (auto it = s.kept.begin(); it != s.kept.end(); ++it) {
             // A name relative to the current folder must still mean the same file.
-            if (it->file != file || it->base != base || storage::lookUpPath(it->name) != it->path) continue;
+            if (it->file != file || it->base != base || storage::lookUpFolderOf(it->name) != it->path) continue;
             state.made.push_back(std::move(*it));
             s.kept.erase(it);
             return state.made.back().name;
@@ -183,8 +198,11 @@ std::string copyName(ThreadScratchFiles& state, int file, const std::string& bas
     return base + "_T" + std::to_string(rt::ThreadContext::current().id());
 }
 
+// Notes a new copy's name as this thread's, to be emptied or removed when it ends.
 void remember(ThreadScratchFiles& state, int file, const std::string& base, const std::string& name) {
-    const std::filesystem::path path = storage::lookUpPath(name);
+    for (const Made& made : state.made)
+        if (made.name == name) return;
+    const std::filesystem::path path = storage::lookUpFolderOf(name);
     for (const Made& made : state.made)
         if (made.path == path) return;
     state.made.push_back({file, base, name, path});

@@ -1,6 +1,7 @@
 #include "platform/storage/PathLookup.h"
 
 #include <system_error>
+#include <vector>
 
 #include "platform/runtime/LogicalThread.h"
 #include "platform/runtime/Path.h"
@@ -16,43 +17,99 @@ bool sameNoCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-}  // namespace
+// The entry of `folder` named `wanted` without regard to case, or empty.
+std::filesystem::path findInFolder(const std::filesystem::path& folder, const std::string& wanted) {
+    std::error_code error;
+    const std::string wanted1252 = rt::fromUtf8(wanted);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (sameNoCase(rt::fromUtf8(entry.path().filename().string()), wanted1252)) return entry.path();
+    return {};
+}
 
-std::filesystem::path lookUpPath(const std::string& name) {
+// A name split as the lookups need it: the folder it is taken against and
+// its components, as given.
+struct Named {
+    std::filesystem::path base, given, asGiven;
+    std::size_t parts = 0;  // components after the base
+    bool valid = true;
+};
+
+Named named(const std::string& name) {
+    Named n;
     // A drive letter stands for the folder set for it; without one, for no file.
     std::string text = rt::mapDriveLetter(name);
-    if (text.empty() && !name.empty()) return {};
+    if (text.empty() && !name.empty()) {
+        n.valid = false;
+        return n;
+    }
     for (char& c : text)
         if (c == '\\') c = '/';
-    std::filesystem::path given(rt::toUtf8(text));
-    std::filesystem::path base = given.is_absolute() ? std::filesystem::path("/") : rt::currentFolder();
+    n.given = std::filesystem::path(rt::toUtf8(text));
+    n.base = n.given.is_absolute() ? std::filesystem::path("/") : rt::currentFolder();
+    n.asGiven = n.base;
+    for (const auto& part : n.given.relative_path())
+        if (!part.empty() && part != ".") {
+            n.asGiven /= part;
+            ++n.parts;
+        }
+    return n;
+}
+
+// The components of `n` from its base, each existing one spelled as on disk
+// (the last one only when `lookLast`).
+// Whether the folder of the name's last component exists as given: then
+// only that component can be spelled otherwise on disk.
+bool folderAsGiven(const Named& n) {
+    if (n.parts == 0 || n.asGiven.filename() == "..") return false;
     std::error_code error;
-    // Mostly the name is spelled as on disk: one look at the whole path
-    // finds it without a look at each of its folders in turn.
-    std::filesystem::path asGiven = base;
-    for (const auto& part : given.relative_path())
-        if (!part.empty() && part != ".") asGiven /= part;
-    if (std::filesystem::exists(asGiven, error)) return asGiven.lexically_normal();
-    std::filesystem::path result = base;
-    for (const auto& part : given.relative_path()) {
+    return std::filesystem::is_directory(n.asGiven.parent_path(), error);
+}
+
+std::filesystem::path walk(const Named& n, bool lookLast) {
+    std::error_code error;
+    std::vector<std::filesystem::path> parts;
+    for (const auto& part : n.given.relative_path()) {
         const std::string wanted = part.string();
-        if (wanted.empty() || wanted == ".") continue;
+        if (!wanted.empty() && wanted != ".") parts.push_back(part);
+    }
+    std::filesystem::path result = n.base;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::filesystem::path& part = parts[i];
+        const bool last = i + 1 == parts.size();
         std::filesystem::path exact = result / part;
-        if (wanted == ".." || std::filesystem::exists(exact, error)) {
-            result = exact;
+        if (part == ".." || (last && !lookLast) || std::filesystem::exists(exact, error)) {
+            result = std::move(exact);
             continue;
         }
-        std::filesystem::path found;
-        const std::string wanted1252 = rt::fromUtf8(wanted);
-        for (const auto& entry : std::filesystem::directory_iterator(result, error)) {
-            if (sameNoCase(rt::fromUtf8(entry.path().filename().string()), wanted1252)) {
-                found = entry.path();
-                break;
-            }
-        }
+        const std::filesystem::path found = findInFolder(result, part.string());
         result = found.empty() ? exact : found;
     }
     return result.lexically_normal();
+}
+
+}  // namespace
+
+std::filesystem::path lookUpPath(const std::string& name) {
+    const Named n = named(name);
+    if (!n.valid) return {};
+    std::error_code error;
+    // Mostly the name is spelled as on disk: one look at the whole path
+    // finds it without a look at each of its folders in turn.
+    if (std::filesystem::exists(n.asGiven, error)) return n.asGiven.lexically_normal();
+    // A file not (yet) there in a folder that is: only the folder is read
+    // for another spelling of its name.
+    if (folderAsGiven(n)) {
+        const std::filesystem::path found = findInFolder(n.asGiven.parent_path(), n.asGiven.filename().string());
+        return (found.empty() ? n.asGiven : found).lexically_normal();
+    }
+    return walk(n, true);
+}
+
+std::filesystem::path lookUpFolderOf(const std::string& name) {
+    const Named n = named(name);
+    if (!n.valid) return {};
+    if (folderAsGiven(n)) return n.asGiven.lexically_normal();
+    return walk(n, false);
 }
 
 }  // namespace storage

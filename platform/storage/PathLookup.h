@@ -13,5 +13,9 @@ namespace storage {
 // ("c:\scale") stands for its folder (rt::mapDriveLetter); a drive with no
 // folder gives an empty path.
 std::filesystem::path lookUpPath(const std::string& name);
+// As lookUpPath, but only the folders are looked for: the last component
+// keeps the given spelling, and its folder is not read through for it. For
+// a name this program makes rather than finds (a scratch file of its own).
+std::filesystem::path lookUpFolderOf(const std::string& name);
 
 }  // namespace storage

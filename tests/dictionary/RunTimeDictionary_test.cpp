@@ -159,13 +159,15 @@ TEST(RunTimeDictionary, ScratchFilesAreOneCopyPerThreadRemovedWhenTheThreadEnds)
         EXPECT_EQ(file.threadCopy, scratch) << file.label();
     }
 
-    std::string theirs50, theirs51, theirsQuery;
+    std::string theirs50, theirs51, theirsQuery, theirsLines;
     rt::start([&] {
         theirs50 = physical(dict::file::ZTW50);
         theirs51 = physical(dict::file::ZTW51);
         theirsQuery = physical(dict::file::ZTQMAIN);
+        theirsLines = physical(dict::file::JWA90);
         std::ofstream(theirs50 + ".tps") << "rows";
         std::ofstream(folder / (theirsQuery + ".tps")) << "rows";
+        std::ofstream(folder / theirsLines) << "a line\r\n";  // a line file has no extension of ours
     });
     rt::runUntilIdle();
     EXPECT_NE(theirs50, mine);
@@ -175,6 +177,7 @@ TEST(RunTimeDictionary, ScratchFilesAreOneCopyPerThreadRemovedWhenTheThreadEnds)
     EXPECT_NE(theirsQuery, physical(dict::file::ZTQMAIN));
     EXPECT_FALSE(std::filesystem::exists(theirs50 + ".tps"));  // removed at the thread's end
     EXPECT_FALSE(std::filesystem::exists(folder / (theirsQuery + ".tps")));
+    EXPECT_FALSE(std::filesystem::exists(folder / theirsLines));
 
     dict::names::W50.clear();
     EXPECT_EQ(physical(dict::file::ZTW50), "");  // no data set: no path

@@ -47,12 +47,37 @@ TEST(PathLookup, ANameIsSpelledAsOnDiskWhetherGivenSoOrNot) {
         {"Data/Sub/../ZtC10.tps", root / "Data" / "ZtC10.tps"},
         {"data/", root / "Data"},
         {"Data/", root / "Data"},
+        {"Data/ztc10.TPS", root / "Data" / "ZtC10.tps"},
+        {"Data/Sub/../ZTC10.tps", root / "Data" / "ZtC10.tps"},
         {"Data/ZTC15.tps", root / "Data" / "ZTC15.tps"},  // the spelling given, when two are there
         {"data/NewFile.tps", root / "Data" / "NewFile.tps"},
         {"Other/NewFile.tps", root / "Other" / "NewFile.tps"},
     };
     for (const auto& c : cases) EXPECT_EQ(storage::lookUpPath(c.name), c.found) << c.name;
     EXPECT_EQ(storage::lookUpPath((root / "data" / "ztc10.tps").string()), root / "Data" / "ZtC10.tps");
+    rt::setCurrentFolder(previous);
+    fs::remove_all(root);
+}
+
+// A name to be made: its folders spelled as on disk, its own name as given,
+// whatever else the folder holds.
+TEST(PathLookup, AFolderIsSpelledAsOnDiskAndTheNameAsGiven) {
+    const fs::path root = fs::temp_directory_path() / ("kovantra-folderof-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Data" / "Sub");
+    std::ofstream(root / "Data" / "ZtW50_T3");
+    const fs::path previous = rt::currentFolder();
+    rt::setCurrentFolder(root);
+    const struct {
+        const char* name;
+        fs::path path;
+    } cases[] = {
+        {"Data\\ztw50_t3", root / "Data" / "ztw50_t3"},
+        {"DATA/ZtW50_T3", root / "Data" / "ZtW50_T3"},
+        {"data/sub/../ZtW50_T4", root / "Data" / "ZtW50_T4"},
+        {"Other/ZtW50_T3", root / "Other" / "ZtW50_T3"},
+        {"ZtW50_T3", root / "ZtW50_T3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(storage::lookUpFolderOf(c.name), c.path) << c.name;
     rt::setCurrentFolder(previous);
     fs::remove_all(root);
 }
