@@ -1,6 +1,8 @@
 #include "platform/storage/Connection.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cstring>
@@ -180,13 +182,21 @@ struct FileStamp {
     off_t size = 0;
     bool operator==(const FileStamp&) const = default;
 };
-bool identify(const std::string& path, FileIdentity& id, FileStamp* stamp = nullptr) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    id = {st.st_dev, st.st_ino};
+// One look at the file at `path`: which file it is, when it last changed
+// and, where the file system keeps it, when it was born.
+bool identify(const std::string& path, FileIdentity& id, FileStamp* stamp = nullptr, FileLook* look = nullptr) {
+    struct statx st {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
+    id = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     if (stamp)
-        *stamp = {st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
-                  st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec, st.st_size};
+        *stamp = {st.stx_mtime.tv_sec * 1'000'000'000LL + st.stx_mtime.tv_nsec,
+                  st.stx_ctime.tv_sec * 1'000'000'000LL + st.stx_ctime.tv_nsec, static_cast<off_t>(st.stx_size)};
+    if (look) {
+        look->looked = true;
+        look->born = (st.stx_mask & STATX_BTIME) != 0;
+        if (look->born)
+            look->birth = {id.device, st.stx_ino, st.stx_btime.tv_sec, st.stx_btime.tv_nsec};
+    }
     return true;
 }
 
@@ -300,7 +310,8 @@ int Connection::openInto(Connection& c, const std::string& path, bool create, bo
     return SQLITE_OK;
 }
 
-std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path, int& sqliteError) {
+std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path, int& sqliteError,
+                                                         FileLook* look) {
     auto& r = registry();
     const auto key = std::make_pair(rt::ThreadContext::current().id(), path);
     {
@@ -363,7 +374,7 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
             FileIdentity now;
             FileStamp changed;
             const bool sameProcess = idle.connection->forkSeen_ == forkGeneration();
-            if (sameProcess && identify(path, now, &changed) && now == idle.file) {
+            if (sameProcess && identify(path, now, &changed, look) && now == idle.file) {
                 reused = idle.connection;
                 if (!idle.stamped || changed != idle.stamp) sqlite3_db_release_memory(reused->db_);
             } else {
@@ -392,7 +403,7 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
         if (sqliteError != SQLITE_OK) return nullptr;
         c->forkSeen_ = forkGeneration();
         FileIdentity file;
-        if (identify(path, file)) {
+        if (identify(path, file, nullptr, look)) {
             std::lock_guard lock(r.mutex);
             r.files[c.get()] = file;
         }

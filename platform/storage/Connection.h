@@ -10,6 +10,7 @@
 
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <chrono>
@@ -24,6 +25,23 @@ namespace storage {
 
 class FolderLock;
 
+// A data file as born: a file put in place of another under its name, or
+// made anew on the inode of one removed, is another file.
+struct FileBirth {
+    dev_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+    bool operator==(const FileBirth&) const = default;
+};
+// What a look at a data file's path found: `looked` whether one was made,
+// `born` whether the file system keeps the file's birth.
+struct FileLook {
+    bool looked = false;
+    bool born = false;
+    FileBirth birth;
+};
+
 class Connection {
   public:
     Connection(const Connection&) = delete;
@@ -32,8 +50,11 @@ class Connection {
 
     // The connection of the current logical thread to the database at
     // `path` (an absolute path), opened when needed. Returns null and sets
-    // `sqliteError` when SQLite cannot open it.
-    static std::shared_ptr<Connection> forCurrentThread(const std::string& path, int& sqliteError);
+    // `sqliteError` when SQLite cannot open it. `look`, when given, gets what
+    // the look at the path that chose the connection found: the file it is
+    // (a connection taken from another thread) or was just opened on.
+    static std::shared_ptr<Connection> forCurrentThread(const std::string& path, int& sqliteError,
+                                                        FileLook* look = nullptr);
     // The process's one connection to the memory database `name`; memory
     // tables live as long as the process.
     static std::shared_ptr<Connection> inMemory(const std::string& name);

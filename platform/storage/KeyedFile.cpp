@@ -115,16 +115,8 @@ int consistentRead(const std::shared_ptr<Connection>& connection, const Read& re
     return rc;
 }
 
-// A file as born: a file put in place of another under its name, or made
-// anew on the inode of one removed, is another file. False where the file
-// system keeps no birth time.
-struct FileBirth {
-    dev_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t seconds = 0;
-    std::uint32_t nanoseconds = 0;
-    bool operator==(const FileBirth&) const = default;
-};
+// The birth of the file at `path` (FileBirth, Connection.h); false where the
+// file system keeps none.
 bool birthOf(const std::string& path, FileBirth& birth) {
     struct statx st {};
     if (::statx(AT_FDCWD, path.c_str(), 0, STATX_INO | STATX_BTIME, &st) != 0 || !(st.stx_mask & STATX_BTIME))
@@ -312,6 +304,7 @@ std::string KeyedFile::name() const {
 int KeyedFile::resolve(bool forCreate) {
     std::string n = name();
     tableName_.clear();
+    resolvedRegularFile_ = false;
     if (const auto cut = n.find(tableSeparator); cut != std::string::npos) {
         tableName_ = n.substr(cut + tableSeparator.size());
         n = n.substr(0, cut);
@@ -328,32 +321,43 @@ int KeyedFile::resolve(bool forCreate) {
         databasePath_ = "memory:" + n;
         return NoError;
     }
+    // What the lookups learnt of the path they give spares asking again.
     std::filesystem::path path;
+    std::filesystem::file_status status;
+    std::optional<std::filesystem::path> tpsLookedUp;
     std::string slashed = n;
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
     if (!std::filesystem::path(slashed).has_extension()) {
         // Names come without the extension: the file with it, spelled as
         // given, is found without reading through the folder for the name
         // alone (which no file carries).
-        std::filesystem::path withTps = lookUpPath(n + ".tps");
+        std::filesystem::path withTps = lookUpPath(n + ".tps", status);
         std::error_code e;
-        if (std::filesystem::exists(withTps, e)) path = std::move(withTps);
+        if (status.type() == std::filesystem::file_type::none) status = std::filesystem::status(withTps, e);
+        if (std::filesystem::exists(status))
+            path = std::move(withTps);
+        else
+            tpsLookedUp = std::move(withTps);
     }
-    if (path.empty()) path = lookUpPath(n);
+    if (path.empty()) path = lookUpPath(n, status);
     if (!path.has_extension()) {
         std::filesystem::path withTps = path;
         withTps += ".tps";
         std::error_code e;
-        if (!std::filesystem::exists(withTps, e)) {
+        status = std::filesystem::status(withTps, e);
+        if (!std::filesystem::exists(status)) {
             // an existing ".TPS" / ".Tps" spelling wins over the code's
-            const std::filesystem::path found = lookUpPath(n + ".tps");
-            withTps = found;
+            withTps = tpsLookedUp ? *tpsLookedUp : lookUpPath(n + ".tps");
+            status = {};
         }
         path = withTps;
     }
     std::error_code e;
-    if (!std::filesystem::is_directory(path.parent_path(), e)) return forCreate ? PathNotFound : FileNotFound;
+    if (!std::filesystem::exists(status) && !std::filesystem::is_directory(path.parent_path(), e))
+        return forCreate ? PathNotFound : FileNotFound;
     databasePath_ = path.string();
+    // Read by open at once, before anything can change the file.
+    resolvedRegularFile_ = std::filesystem::is_regular_file(status);
     return NoError;
 }
 
@@ -367,7 +371,7 @@ int KeyedFile::open(std::uint8_t mode) {
         // Memory tables belong to the process: no file, no sharing modes.
         connection_ = Connection::inMemory(databasePath_);
         mode_ = mode;
-        if (int rc = validate()) {
+        if (int rc = validate(FileLook{})) {
             connection_.reset();
             return fail(rc == InvalidStructure ? FileNotFound : rc);
         }
@@ -376,7 +380,7 @@ int KeyedFile::open(std::uint8_t mode) {
         return ok();
     }
     std::error_code e;
-    if (!std::filesystem::is_regular_file(databasePath_, e)) return fail(FileNotFound);
+    if (!resolvedRegularFile_ && !std::filesystem::is_regular_file(databasePath_, e)) return fail(FileNotFound);
     int shared = NoError;
     waitFor(recoverWait_, [&] {
         shared = shareLock_.acquire(databasePath_ + "-lock", mode);
@@ -384,14 +388,15 @@ int KeyedFile::open(std::uint8_t mode) {
     });
     if (shared) return fail(shared);
     int sqliteError = SQLITE_OK;
-    connection_ = Connection::forCurrentThread(databasePath_, sqliteError);
+    FileLook look;
+    connection_ = Connection::forCurrentThread(databasePath_, sqliteError, &look);
     if (!connection_) {
         shareLock_.release();
         return fail(openFailure(databasePath_));
     }
     if (!connection_->inTransaction()) connection_->setLockWait(statementWait);
     mode_ = mode;
-    if (int rc = validate()) {
+    if (int rc = validate(look)) {
         connection_.reset();
         shareLock_.release();
         return fail(rc);
@@ -404,7 +409,7 @@ int KeyedFile::open(std::uint8_t mode) {
     return ok();
 }
 
-int KeyedFile::validate() {
+int KeyedFile::validate(const FileLook& look) {
     Connection& c = *connection_;
     const std::string table = tableName_.empty() ? singleTable : tableName_;
     // In a read pass the file's shared lock is taken once for the checks
@@ -412,9 +417,10 @@ int KeyedFile::validate() {
     // wait for the folder's locks below lets it go again (waitFor does).
     if (!inMemory()) detail::holdForPass(connection_);
     // A file this process found defined as declared is known again by its
-    // birth and schema cookie: its definitions are not read again.
-    FileBirth birth;
-    const bool known = !inMemory() && birthOf(databasePath_, birth);
+    // birth and schema cookie: its definitions are not read again. The look
+    // that chose the connection saw the file the connection reads.
+    FileBirth birth = look.birth;
+    const bool known = !inMemory() && (look.looked ? look.born : birthOf(databasePath_, birth));
     const std::string checkedKey = known ? databasePath_ + '\0' + table : std::string();
     int cookie = 0;
     bool checked = false;

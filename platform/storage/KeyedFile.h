@@ -34,6 +34,7 @@
 namespace storage {
 
 class Connection;
+struct FileLook;
 
 class KeyedFile {
 public:
@@ -177,7 +178,7 @@ private:
     int fail(int code) { return error_ = code; }
     int ok() { return error_ = NoError; }
     int resolve(bool forCreate);
-    int validate();
+    int validate(const FileLook& look);
     int checkSchema();
     int read(bool forward);
     int fetchBatch(bool forward);
@@ -251,6 +252,7 @@ private:
     ShareLock shareLock_;
     std::uint8_t mode_ = open_mode::standard;
     std::string databasePath_, tableName_;
+    bool resolvedRegularFile_ = false;  // resolve found databasePath_ a regular file
     std::chrono::milliseconds recoverWait_{0};
 
     int order_ = -1;

@@ -89,20 +89,31 @@ std::filesystem::path walk(const Named& n, bool lookLast) {
 
 }  // namespace
 
-std::filesystem::path lookUpPath(const std::string& name) {
+std::filesystem::path lookUpPath(const std::string& name, std::filesystem::file_status& found) {
+    found = std::filesystem::file_status();
     const Named n = named(name);
     if (!n.valid) return {};
     std::error_code error;
     // Mostly the name is spelled as on disk: one look at the whole path
     // finds it without a look at each of its folders in turn.
-    if (std::filesystem::exists(n.asGiven, error)) return n.asGiven.lexically_normal();
+    const std::filesystem::file_status status = std::filesystem::status(n.asGiven, error);
+    if (std::filesystem::exists(status)) {
+        found = status;
+        return n.asGiven.lexically_normal();
+    }
     // A file not (yet) there in a folder that is: only the folder is read
     // for another spelling of its name.
     if (folderAsGiven(n)) {
-        const std::filesystem::path found = findInFolder(n.asGiven.parent_path(), n.asGiven.filename().string());
-        return (found.empty() ? n.asGiven : found).lexically_normal();
+        const std::filesystem::path other = findInFolder(n.asGiven.parent_path(), n.asGiven.filename().string());
+        if (other.empty() && status.type() == std::filesystem::file_type::not_found) found = status;
+        return (other.empty() ? n.asGiven : other).lexically_normal();
     }
     return walk(n, true);
+}
+
+std::filesystem::path lookUpPath(const std::string& name) {
+    std::filesystem::file_status ignored;
+    return lookUpPath(name, ignored);
 }
 
 std::filesystem::path lookUpFolderOf(const std::string& name) {

@@ -13,6 +13,10 @@ namespace storage {
 // ("c:\scale") stands for its folder (rt::mapDriveLetter); a drive with no
 // folder gives an empty path.
 std::filesystem::path lookUpPath(const std::string& name);
+// The same, and what the lookup learnt of the path it gives: its status
+// (following links) where it looked at that path itself, else a status of
+// file_type::none (not looked at: ask the file system).
+std::filesystem::path lookUpPath(const std::string& name, std::filesystem::file_status& found);
 // As lookUpPath, but only the folders are looked for: the last component
 // keeps the given spelling, and its folder is not read through for it. For
 // a name this program makes rather than finds (a scratch file of its own).

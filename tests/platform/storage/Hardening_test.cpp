@@ -753,6 +753,39 @@ TEST_F(HardeningTest, SchemaTampering) {
     }
 }
 
+// A file put in the place of one already checked is checked again, even
+// when it carries the same schema cookie: by this thread and by another that
+// takes the connection this one let go.
+TEST_F(HardeningTest, AFilePutInPlaceIsCheckedAgainWhateverItsCookie) {
+    const std::filesystem::path file = folder() / "Count0.tps", made = folder() / "made.tps";
+    for (const bool anotherThread : {false, true}) {
+        SCOPED_TRACE(anotherThread ? "another thread" : "this thread");
+        {
+            KeyedFile checked(declarations_[0]);
+            ASSERT_EQ(checked.open(), 0);
+        }
+        const int cookie = pragma(file, "PRAGMA schema_version");
+        std::filesystem::copy_file(file, made, std::filesystem::copy_options::overwrite_existing);
+        rawSql(made, "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM records; END");
+        rawSql(made, ("PRAGMA schema_version = " + std::to_string(cookie)).c_str());
+        ASSERT_EQ(pragma(made, "PRAGMA schema_version"), cookie);
+        std::filesystem::rename(made, file);
+        int opened = -1;
+        const auto open = [&] {
+            KeyedFile again(declarations_[0]);
+            opened = again.open();
+        };
+        if (anotherThread) {
+            rt::start(open);
+            rt::runUntilIdle();
+        } else {
+            open();
+        }
+        EXPECT_EQ(opened, storage::InvalidStructure);
+        rawSql(file, "DROP TRIGGER t");
+    }
+}
+
 // The integrity check finds damage a read may not, and names the file.
 TEST_F(HardeningTest, IntegrityCheckFindsDamage) {
     const std::filesystem::path file = folder() / "Count0.tps";
