@@ -412,10 +412,16 @@ int KeyedFile::open(std::uint8_t mode) {
 int KeyedFile::validate(const FileLook& look) {
     Connection& c = *connection_;
     const std::string table = tableName_.empty() ? singleTable : tableName_;
-    // In a read pass the file's shared lock is taken once for the checks
-    // below and the reads after them, not at each of their statements. A
-    // wait for the folder's locks below lets it go again (waitFor does).
-    if (!inMemory()) detail::holdForPass(connection_);
+    // The checks below read the file under one shared lock, taken at their
+    // first statement instead of at each: in the caller's read pass, which
+    // keeps it for the reads after them, else in one of their own, let go
+    // when they are done. A wait for the folder's locks below lets it go
+    // again (waitFor does).
+    std::optional<ReadPass> checks;
+    if (!inMemory()) {
+        checks.emplace();
+        detail::holdForPass(connection_);
+    }
     // A file this process found defined as declared is known again by its
     // birth and schema cookie: its definitions are not read again. The look
     // that chose the connection saw the file the connection reads.
@@ -440,23 +446,30 @@ int KeyedFile::validate(const FileLook& look) {
             if (const int rc = checkDatabase(c, *c.folderLock, std::max(recoverWait_, statementWait)))
                 return rc;
     }
-    ReadHold hold(inMemory() ? nullptr : &c);
-    if (hold.error()) return hold.error();
     sqlite3_stmt* s = c.statement("SELECT layout, keys FROM kovantra_tables WHERE name = ?1");
     if (!s) {
         const int code = sqlite3_errcode(c.db());
         return code == SQLITE_ERROR ? InvalidStructure : driverError(code);  // no meta table: not our file
     }
-    bindText(s, 1, table);
-    const int found = sqlite3_step(s);
-    if (found != SQLITE_ROW) {
-        sqlite3_reset(s);
+    // Read as every other read is: one that sees a multi-file commit under
+    // way (or a committer dead halfway) reads again under the folder's
+    // reader lock, which recovers the folder first.
+    int found = SQLITE_OK;
+    std::string layout, keys;
+    if (const int rc = consistentRead(connection_, [&] {
+            bindText(s, 1, table);
+            found = sqlite3_step(s);
+            if (found == SQLITE_ROW) {
+                layout = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                keys = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            }
+            sqlite3_reset(s);
+            return NoError;
+        }))
+        return rc;
+    if (found != SQLITE_ROW)
         return found == SQLITE_DONE ? (tableName_.empty() ? InvalidStructure : FileNotFound)
                                     : driverError(found);
-    }
-    const std::string layout = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    const std::string keys = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    sqlite3_reset(s);
     if (layout != layout_->layoutSignature()) return InvalidStructure;
     if (keys != layout_->keySignature()) return KeysNeedRebuild;
     if (checked) return NoError;
