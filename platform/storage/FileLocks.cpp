@@ -8,19 +8,23 @@
 namespace storage::files {
 namespace {
 
-struct flock oneByte(off_t byte, short type) {
+struct flock bytes(off_t first, off_t count, short type) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
+    lock.l_start = first;
+    lock.l_len = count;
     return lock;
 }
 
 }  // namespace
 
 bool lockByte(int fd, off_t byte, short type, bool wait) {
-    struct flock lock = oneByte(byte, type);
+    return lockBytes(fd, byte, 1, type, wait);
+}
+
+bool lockBytes(int fd, off_t first, off_t count, short type, bool wait) {
+    struct flock lock = bytes(first, count, type);
     for (;;) {
         if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0) return true;
         if (errno != EINTR) return false;
@@ -28,7 +32,11 @@ bool lockByte(int fd, off_t byte, short type, bool wait) {
 }
 
 std::optional<bool> byteHeldElsewhere(int fd, off_t byte) {
-    struct flock lock = oneByte(byte, F_WRLCK);
+    return bytesHeldElsewhere(fd, byte, 1);
+}
+
+std::optional<bool> bytesHeldElsewhere(int fd, off_t first, off_t count) {
+    struct flock lock = bytes(first, count, F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &lock) != 0) return std::nullopt;
     return lock.l_type != F_UNLCK;
 }

@@ -19,10 +19,36 @@ enum : off_t { Gate = 0, Reads = 1, Writes = 2, DeniesRead = 3, DeniesWrite = 4 
 
 using files::lockByte;
 
-// Whether any other open holds the byte; when the system cannot say, it is
-// taken as held.
-bool heldByOther(int fd, off_t byte) {
-    return files::byteHeldElsewhere(fd, byte).value_or(true);
+// The bytes of `wanted` (indexed by byte, 1-4) in runs of neighbours, each
+// run as one call: `act(first, count)` false stops and answers false.
+template <class Act>
+bool eachRun(const bool (&wanted)[5], const Act& act) {
+    for (off_t byte = Reads; byte <= DeniesWrite;) {
+        if (!wanted[byte]) {
+            ++byte;
+            continue;
+        }
+        off_t end = byte;
+        while (end + 1 <= DeniesWrite && wanted[end + 1]) ++end;
+        if (!act(byte, end - byte + 1)) return false;
+        byte = end + 1;
+    }
+    return true;
+}
+
+// Whether any other open holds one of the bytes; when the system cannot
+// say, it is taken as held.
+bool heldByOther(int fd, const bool (&bytes)[5]) {
+    return !eachRun(bytes, [fd](off_t first, off_t count) {
+        return !files::bytesHeldElsewhere(fd, first, count).value_or(true);
+    });
+}
+
+// Takes the bytes shared; false when one of them could not be taken.
+bool takeShared(int fd, const bool (&bytes)[5]) {
+    return eachRun(bytes, [fd](off_t first, off_t count) {
+        return files::lockBytes(fd, first, count, F_RDLCK, false);
+    });
 }
 
 // Whether the path still names the file open on fd (a remover may have
@@ -83,14 +109,13 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
     // The old platform's compatibility mode (0) behaves as deny write.
     const bool denyWrite = sharing == open_mode::denyAll || sharing == open_mode::denyWrite || sharing == 0;
 
-    bool refused = (reads && heldByOther(fd, DeniesRead)) || (writes && heldByOther(fd, DeniesWrite)) ||
-                   (denyRead && heldByOther(fd, Reads)) || (denyWrite && heldByOther(fd, Writes));
-    if (!refused) {
-        refused = (reads && !lockByte(fd, Reads, F_RDLCK, false)) ||
-                  (writes && !lockByte(fd, Writes, F_RDLCK, false)) ||
-                  (denyRead && !lockByte(fd, DeniesRead, F_RDLCK, false)) ||
-                  (denyWrite && !lockByte(fd, DeniesWrite, F_RDLCK, false));
-    }
+    // Refused when another open denies what this one does, or does what it
+    // denies; else it says what it does and denies. Neighbouring bytes are
+    // looked at and taken in one call.
+    const bool conflicting[5] = {false, denyRead, denyWrite, reads, writes};
+    const bool saying[5] = {false, reads, writes, denyRead, denyWrite};
+    bool refused = heldByOther(fd, conflicting);
+    if (!refused) refused = !takeShared(fd, saying);
     lockByte(fd, Gate, F_UNLCK, false);
     if (refused) {
         ::close(fd);  // closing the description drops whatever it took

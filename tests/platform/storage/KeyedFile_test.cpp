@@ -849,6 +849,49 @@ TEST_F(KeyedFileTest, ModesAndEmpty) {
     EXPECT_EQ(second.open(), 0);
 }
 
+// A second open is refused when the first denies what it does or does what
+// it denies, in every mix of access and sharing; the old platform's
+// compatibility mode (0) denies writing.
+TEST_F(KeyedFileTest, SharingModesRefuseWhatTheOtherOpenDeniesOrDoes) {
+    namespace mode = storage::open_mode;
+    file.close();
+    const struct Case {
+        std::uint8_t first, second;
+        bool refused;
+    } cases[] = {
+        {mode::readWrite | mode::denyNone, mode::readWrite | mode::denyNone, false},
+        {mode::readWrite | mode::denyNone, mode::readOnly | mode::denyWrite, true},
+        {mode::readOnly | mode::denyNone, mode::readOnly | mode::denyWrite, false},
+        {mode::readOnly | mode::denyWrite, mode::readOnly | mode::denyNone, false},
+        {mode::readOnly | mode::denyWrite, mode::readWrite | mode::denyNone, true},
+        {mode::readOnly | mode::denyWrite, mode::writeOnly | mode::denyNone, true},
+        {mode::writeOnly | mode::denyNone, mode::readOnly | mode::denyRead, false},
+        {mode::writeOnly | mode::denyNone, mode::writeOnly | mode::denyRead, false},
+        {mode::readOnly | mode::denyNone, mode::readOnly | mode::denyRead, true},
+        {mode::writeOnly | mode::denyRead, mode::readOnly | mode::denyNone, true},
+        {mode::writeOnly | mode::denyRead, mode::writeOnly | mode::denyNone, false},
+        {mode::writeOnly | mode::denyWrite, mode::readOnly | mode::denyRead, false},
+        {mode::readOnly | mode::denyWrite, mode::writeOnly | mode::denyRead, true},
+        {mode::readWrite | mode::denyAll, mode::readOnly | mode::denyNone, true},
+        {mode::readOnly | mode::denyNone, mode::readWrite | mode::denyAll, true},
+        {mode::writeOnly | mode::denyNone, mode::readOnly | mode::denyAll, true},
+        {mode::readOnly, mode::readOnly | mode::denyNone, false},
+        {mode::readOnly, mode::readWrite | mode::denyNone, true},
+        {mode::readOnly | mode::denyNone, mode::readOnly, false},
+        {mode::readWrite | mode::denyNone, mode::readOnly, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << "first 0x" << int(c.first) << ", second 0x" << int(c.second));
+        KeyedFile first(animals), second(animals);
+        ASSERT_EQ(first.open(c.first), 0);
+        EXPECT_EQ(second.open(c.second), c.refused ? storage::AccessDenied : storage::NoError);
+        first.close();
+        if (c.refused) {
+            EXPECT_EQ(second.open(c.second), 0);  // nothing of the refused open stays behind
+        }
+    }
+}
+
 TEST_F(KeyedFileTest, StreamCommitsOnFlush) {
     ASSERT_EQ(file.stream(), 0);
     for (std::uint32_t i = 1; i <= 100; ++i) ASSERT_EQ(addAnimal(file, i, numbered("S", i), "Streamed"), 0);
