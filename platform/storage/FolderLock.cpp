@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <list>
 #include <map>
 #include <mutex>
 
@@ -35,7 +36,14 @@ constexpr off_t flagAt = 8, journalFlagAt = 9, counterAt = 12, committedAt = 16,
 struct Registry {
     std::mutex mutex;
     std::map<std::pair<rt::ThreadId, std::string>, std::weak_ptr<FolderLock>> locks;
+    // Locks no logical thread uses any more and that hold nothing, oldest
+    // first: the next thread to work in the folder takes one instead of
+    // opening and mapping the lock file again. Under its own mutex: a lock
+    // let go while the registry's is held must not wait for it.
+    std::mutex idleMutex;
+    std::list<FolderLock*> idle;
 };
+constexpr std::size_t idleLimit = 16;
 // Never destroyed: a lock may outlive every other static object at exit.
 Registry& registry() {
     static auto* r = new Registry();
@@ -127,10 +135,55 @@ std::shared_ptr<FolderLock> FolderLock::forCurrentThread(const std::filesystem::
     for (auto it = r.locks.begin(); it != r.locks.end();)
         it = it->second.expired() ? r.locks.erase(it) : std::next(it);
     if (auto found = r.locks[key].lock(); found && found->forkSeen_ == forkGeneration()) return found;
-    std::shared_ptr<FolderLock> made(new FolderLock(folder));
+    FolderLock* taken = nullptr;
+    {
+        std::lock_guard idle(r.idleMutex);
+        for (auto it = r.idle.begin(); it != r.idle.end(); ++it) {
+            if ((*it)->folder_ != folder) continue;
+            taken = *it;
+            r.idle.erase(it);
+            break;
+        }
+    }
+    if (taken && (taken->forkSeen_ != forkGeneration() || !taken->stillTheFolders())) {
+        // Another process's (a parent's), or a lock file no longer the folder's.
+        delete taken;
+        taken = nullptr;
+    }
+    // When the last user lets go, a lock that holds nothing waits among the
+    // idle ones; any other goes (closing its description drops what it holds).
+    const auto letGo = [](FolderLock* gone) {
+        const bool keep = gone->forkSeen_ == forkGeneration() && gone->fd_ >= 0 && gone->reads_ == 0 &&
+                          gone->writes_ == 0 && gone->exclusiveWrites_ == 0 && gone->commits_ == 0 &&
+                          !gone->readByteHeld_;
+        if (!keep) {
+            delete gone;
+            return;
+        }
+        FolderLock* closing = nullptr;
+        {
+            auto& reg = registry();
+            std::lock_guard idle(reg.idleMutex);
+            reg.idle.push_back(gone);
+            if (reg.idle.size() > idleLimit) {
+                closing = reg.idle.front();
+                reg.idle.pop_front();
+            }
+        }
+        delete closing;
+    };
+    std::shared_ptr<FolderLock> made(taken ? taken : new FolderLock(folder), letGo);
     made->forkSeen_ = forkGeneration();
     r.locks[key] = made;
     return made;
+}
+
+bool FolderLock::stillTheFolders() const {
+    if (fd_ < 0) return true;  // opened at its first use
+    struct stat open {
+    }, named{};
+    return ::fstat(fd_, &open) == 0 && ::stat((folder_ / folderLockName).c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 std::unique_ptr<FolderLock> FolderLock::open(const std::filesystem::path& folder) {

@@ -94,6 +94,9 @@ class FolderLock {
 
   private:
     explicit FolderLock(std::filesystem::path folder);
+    // Whether the lock file this object has open is still the one of its
+    // folder (a folder removed and made anew has another).
+    bool stillTheFolders() const;
     int openFile();
     void mapCounter();
     void unmapCounter();

@@ -1,11 +1,15 @@
 #include "platform/storage/KeyedFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 
 #include "platform/storage/Connection.h"
+#include "platform/storage/FileLocks.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/storage/ScratchFiles.h"
 #include "platform/storage/Transaction.h"
 
@@ -683,6 +687,25 @@ TEST_F(KeyedFileTest, TheNextThreadReadsTheFileAsItIsNow) {
     EXPECT_EQ(nameOnAnotherThread(3), "Erin");
     std::filesystem::copy_file(kept, path, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(nameOnAnotherThread(3), "Bella");
+}
+
+// A folder removed and made anew has a lock file of its own: the writer
+// lock of an open there is held on that file, not on the one removed with
+// the old folder, which a thread of this process had last worked under.
+TEST_F(KeyedFileTest, AFolderMadeAnewIsLockedThroughItsOwnLockFile) {
+    ASSERT_EQ(addAnimal(file, 1, "AB12", "Bella"), 0);
+    file.close();
+    std::filesystem::remove_all(folder());
+    std::filesystem::create_directories(folder());
+    KeyedFile maker(animals);
+    ASSERT_EQ(maker.create(), 0);
+    ASSERT_EQ(file.open(), 0);
+    ASSERT_EQ(file.stream(), 0);  // holds the folder's writer lock until its flush
+    const int probe = ::open((folder() / storage::folderLockName).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_TRUE(storage::files::byteHeldElsewhere(probe, 0).value_or(false));
+    ::close(probe);
+    EXPECT_EQ(file.flush(), 0);
 }
 
 // A thread's scratch file keeps its journal, emptied, between commits (the
