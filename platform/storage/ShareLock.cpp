@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <list>
+#include <mutex>
 
 #include "platform/storage/Declaration.h"
 #include "platform/storage/Errors.h"
@@ -51,6 +53,71 @@ bool takeShared(int fd, const bool (&bytes)[5]) {
     });
 }
 
+// Descriptors of lock files an open let go of, holding no byte any more,
+// kept for the next open of the same file (on any logical thread): that open
+// takes its gate on one instead of opening the lock file by its path again,
+// and finds under the gate whether the path still names it, as after any
+// open. A forked child never uses its parent's.
+struct Kept {
+    std::string path;
+    int fd;
+    unsigned forkSeen;
+};
+struct KeptDescriptors {
+    std::mutex mutex;
+    std::list<Kept> kept;  // oldest first
+};
+KeptDescriptors& keptDescriptors() {
+    static auto* k = new KeptDescriptors();  // never destroyed: opens may end after static destruction
+    return *k;
+}
+constexpr std::size_t keptLimit = 64;
+
+int takeKept(const std::string& path) {
+    KeptDescriptors& k = keptDescriptors();
+    std::lock_guard lock(k.mutex);
+    for (auto it = k.kept.begin(); it != k.kept.end(); ++it) {
+        if (it->path != path || it->forkSeen != forkGeneration()) continue;
+        const int fd = it->fd;
+        k.kept.erase(it);
+        return fd;
+    }
+    return -1;
+}
+
+// Lets go of every byte `fd` holds and keeps it for the next open of `path`.
+void giveBack(const std::string& path, int fd) {
+    if (!files::lockBytes(fd, 0, 0, F_UNLCK, false)) {
+        ::close(fd);
+        return;
+    }
+    int closing = -1;
+    {
+        KeptDescriptors& k = keptDescriptors();
+        std::lock_guard lock(k.mutex);
+        std::erase_if(k.kept, [](const Kept& kept) { return kept.forkSeen != forkGeneration(); });
+        k.kept.push_back({path, fd, forkGeneration()});
+        if (k.kept.size() > keptLimit) {
+            closing = k.kept.front().fd;
+            k.kept.pop_front();
+        }
+    }
+    if (closing >= 0) ::close(closing);
+}
+
+// Closes every kept descriptor (when the process has none left to open with).
+bool closeKept() {
+    KeptDescriptors& k = keptDescriptors();
+    std::list<Kept> closing;
+    {
+        std::lock_guard lock(k.mutex);
+        closing.swap(k.kept);
+    }
+    for (const Kept& kept : closing)
+        if (kept.forkSeen == forkGeneration()) ::close(kept.fd);
+    return !closing.empty();
+}
+
 // Whether the path still names the file open on fd (a remover may have
 // unlinked it since it was opened).
 bool stillAtPath(int fd, const std::string& path) {
@@ -72,7 +139,10 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
     for (;;) {
         // The lock file is there but for a file's first open: it is opened
         // as it is, and made (with the folder's mode and group) only when missing.
-        fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        fd = takeKept(lockPath);
+        if (fd < 0) fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0 && (errno == EMFILE || errno == ENFILE) && closeKept())
+            fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0 && errno == ENOENT) {
             const std::filesystem::path folder = std::filesystem::path(lockPath).parent_path();
             fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
@@ -116,11 +186,11 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
     const bool saying[5] = {false, reads, writes, denyRead, denyWrite};
     bool refused = heldByOther(fd, conflicting);
     if (!refused) refused = !takeShared(fd, saying);
-    lockByte(fd, Gate, F_UNLCK, false);
     if (refused) {
-        ::close(fd);  // closing the description drops whatever it took
+        giveBack(lockPath, fd);  // with the gate and whatever it took
         return AccessDenied;
     }
+    lockByte(fd, Gate, F_UNLCK, false);
     fd_ = fd;
     path_ = lockPath;
     exclusive_ = denyRead && denyWrite;
@@ -128,13 +198,16 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
 }
 
 void ShareLock::releaseAndRemove() {
-    if (fd_ >= 0 && exclusive_ && lockByte(fd_, Gate, F_WRLCK, true) && stillAtPath(fd_, path_))
+    if (fd_ >= 0 && exclusive_ && lockByte(fd_, Gate, F_WRLCK, true) && stillAtPath(fd_, path_)) {
         ::unlink(path_.c_str());
+        ::close(fd_);  // a lock file gone: nothing to keep it for
+        fd_ = -1;
+    }
     release();
 }
 
 void ShareLock::release() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) giveBack(path_, fd_);
     fd_ = -1;
     exclusive_ = false;
 }

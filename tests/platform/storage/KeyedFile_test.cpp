@@ -912,6 +912,12 @@ TEST_F(KeyedFileTest, SharingModesRefuseWhatTheOtherOpenDeniesOrDoes) {
         if (c.refused) {
             EXPECT_EQ(second.open(c.second), 0);  // nothing of the refused open stays behind
         }
+        second.close();
+        // Closed, neither open holds anything any more.
+        const int probe = ::open((folder() / "ZtAnimal.tps-lock").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(probe, 0);
+        EXPECT_FALSE(storage::files::bytesHeldElsewhere(probe, 0, 5).value_or(true));
+        ::close(probe);
     }
 }
 
