@@ -342,7 +342,7 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
                 // An idle connection keeps only the pages it used last (the
                 // upper levels of its tables and indexes, which the next
                 // thread's first reads need again) and lets the rest go.
-                sqlite3_exec(c->db_, idleCacheSql, nullptr, nullptr, nullptr);
+                c->setCacheSize(false);
                 for (auto it = reg.open.begin(); it != reg.open.end();)
                     it = it->second.expired() ? reg.open.erase(it) : std::next(it);
                 reg.idle.emplace_back(c->path_, Idle{c, known->second, stamp, stamped && file == known->second});
@@ -392,7 +392,7 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
     std::shared_ptr<Connection> c;
     if (reused) {
         c = std::shared_ptr<Connection>(reused, release);
-        sqlite3_exec(c->db_, workingCacheSql, nullptr, nullptr, nullptr);
+        c->setCacheSize(true);
         c->lockWait_ = std::chrono::milliseconds(1000);
         c->dataVersionSampled_ = {};  // other processes' commits are looked for at once
     } else {
@@ -440,6 +440,7 @@ Connection::~Connection() {
     if (streamHoldsFolder && folderLock) folderLock->endWrite();
     for (auto& [sql, s] : statements_) sqlite3_finalize(s);
     if (dataVersion_) sqlite3_finalize(dataVersion_);
+    for (sqlite3_stmt* s : cacheSize_) sqlite3_finalize(s);
     if (db_) {
         if (inTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
@@ -462,6 +463,18 @@ sqlite3_stmt* Connection::statement(const std::string& sql) {
         return nullptr;
     statements_.emplace(sql, s);
     return s;
+}
+
+void Connection::setCacheSize(bool working) {
+    // Prepared once: the connection changes its cache at every hand-over.
+    sqlite3_stmt*& s = cacheSize_[working ? 1 : 0];
+    if (!s) sqlite3_prepare_v3(db_, working ? workingCacheSql : idleCacheSql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (!s) {
+        sqlite3_exec(db_, working ? workingCacheSql : idleCacheSql, nullptr, nullptr, nullptr);
+        return;
+    }
+    sqlite3_step(s);
+    sqlite3_reset(s);
 }
 
 int Connection::exec(const char* sql) {

@@ -97,6 +97,8 @@ class Connection {
     Connection() = default;
     static int openInto(Connection& c, const std::string& path, bool create, bool noFollow = false);
     static int busy(void* self, int count);
+    // The page cache of a connection in use, or of one waiting idle.
+    void setCacheSize(bool working);
 
     sqlite3* db_ = nullptr;
     unsigned forkSeen_ = 0;
@@ -107,6 +109,7 @@ class Connection {
     std::shared_ptr<std::atomic<std::uint64_t>>
         generation_;  // shared by the process's connections to the file
     sqlite3_stmt* dataVersion_ = nullptr;
+    sqlite3_stmt* cacheSize_[2] = {nullptr, nullptr};  // idle, working
     std::uint64_t dataVersionValue_ = 0;
     std::chrono::steady_clock::time_point dataVersionSampled_{};
 };

@@ -221,25 +221,35 @@ struct BuiltLayout {
     DeclarationCopy declaration;
     std::string problem;
     std::shared_ptr<const RecordLayout> layout;
+    std::vector<unsigned char> blank;  // the record as clearRecord leaves it
 };
 using LayoutKey = std::tuple<const FieldDeclaration*, const KeyDeclaration*, std::string>;
 std::mutex layoutsMutex;
 std::map<LayoutKey, BuiltLayout> builtLayouts;
 
+void blankImage(const FileDeclaration& declaration, unsigned char* image);
+
+// `blank`, when given, gets the declaration's blank record image, made with
+// the layout.
 std::shared_ptr<const RecordLayout> sharedLayout(const FileDeclaration& declaration, const std::string& table,
-                                                 std::string& problem) {
+                                                 std::string& problem,
+                                                 std::vector<unsigned char>* blank = nullptr) {
     std::lock_guard lock(layoutsMutex);
     LayoutKey key{declaration.fields.data(), declaration.keys.data(), table};
     if (const auto found = builtLayouts.find(key);
         found != builtLayouts.end() && found->second.declaration.sameAs(declaration)) {
         problem = found->second.problem;
+        if (blank) *blank = found->second.blank;
         return found->second.layout;
     }
-    BuiltLayout built{DeclarationCopy(declaration), checkDeclaration(declaration), nullptr};
+    BuiltLayout built{DeclarationCopy(declaration), checkDeclaration(declaration), nullptr, {}};
     auto layout = std::make_shared<RecordLayout>();
     if (built.problem.empty()) layout->build(declaration, table, built.problem);
     built.layout = std::move(layout);
+    built.blank.assign(declaration.recordLength, 0);
+    blankImage(declaration, built.blank.data());
     problem = built.problem;
+    if (blank) *blank = built.blank;
     auto shared = built.layout;
     builtLayouts.insert_or_assign(std::move(key), std::move(built));
     return shared;
@@ -277,9 +287,7 @@ KeyedFile::KeyedFile(const FileDeclaration& declaration) : declaration_(declarat
     const std::string declared(declaration_.physicalName);
     if (const auto cut = declared.find(tableSeparator); cut != std::string::npos)
         table = declared.substr(cut + tableSeparator.size());
-    layout_ = sharedLayout(declaration_, table, layoutProblem_);
-    blank_.assign(declaration_.recordLength, 0);
-    blankImage(declaration_, blank_.data());
+    layout_ = sharedLayout(declaration_, table, layoutProblem_, &blank_);
     buffer_ = blank_;
     blobs_.resize(declaration_.fields.size());
 }
