@@ -1549,11 +1549,14 @@ namespace {
 constexpr std::size_t kFewColumns = 8;
 
 // Binds a record's columns to parameters 1..n and its blobs after them, as
-// the insert and the update statements both list them.
+// the insert and the update statements both list them. The record is this
+// open's buffer, which nothing changes before the statement has run, and
+// every use of the statement binds all of it first: its text is not copied.
 void bindRecord(sqlite3_stmt* s, const RecordLayout& layout, const unsigned char* record,
                 const std::vector<std::string>& blobs) {
     const auto& columns = layout.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) layout.bind(s, static_cast<int>(i) + 1, columns[i], record);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        layout.bind(s, static_cast<int>(i) + 1, columns[i], record, true);
     for (std::size_t b = 0; b < layout.blobFields().size(); ++b) {
         const std::string& data = blobs[layout.blobFields()[b]];
         sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(), static_cast<int>(data.size()),

@@ -267,7 +267,8 @@ std::vector<std::string> RecordLayout::createIndexSql() const {
     return out;
 }
 
-void RecordLayout::bind(sqlite3_stmt* s, int i, const Column& c, const unsigned char* image) const {
+void RecordLayout::bind(sqlite3_stmt* s, int i, const Column& c, const unsigned char* image,
+                        bool inPlace) const {
     const unsigned char* p = image + c.offset;
     switch (c.type) {
     case FieldType::Byte: sqlite3_bind_int(s, i, *p); break;
@@ -293,7 +294,8 @@ void RecordLayout::bind(sqlite3_stmt* s, int i, const Column& c, const unsigned 
         bool ascii = true;
         for (std::size_t k = 0; k < text.size() && ascii; ++k) ascii = static_cast<unsigned char>(text[k]) < 0x80;
         if (ascii)
-            sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()),
+                              inPlace ? SQLITE_STATIC : SQLITE_TRANSIENT);
         else
             bindText(s, i, rt::toUtf8(std::string(text)));
     }

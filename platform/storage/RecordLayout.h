@@ -64,8 +64,10 @@ public:
     const std::string& placeholders() const { return placeholders_; }
     const std::string& assignments() const { return assignments_; }  // "c1 = ?, c2 = ?"
 
-    // Binds column c's value taken from the record image at parameter index i.
-    void bind(sqlite3_stmt* s, int i, const Column& c, const unsigned char* image) const;
+    // Binds column c's value taken from the record image at parameter index
+    // i. `inPlace`: the image stays as it is, where it is, until the statement
+    // has run and is bound anew, so text is bound where it lies, not copied.
+    void bind(sqlite3_stmt* s, int i, const Column& c, const unsigned char* image, bool inPlace = false) const;
     // Stores column value into the record image.
     void read(sqlite3_stmt* s, int i, const Column& c, unsigned char* image) const;
     // Whether the column's value in the image is empty (blank text, zero).
