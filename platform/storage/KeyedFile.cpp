@@ -867,46 +867,66 @@ std::string KeyedFile::orderSql(bool forward) const {
 // Parameters: ?1..?n the anchor's key values, ?n+1 its row id, ?n+2 the
 // limit, ?n+3.. the range's values.
 std::string KeyedFile::seekSql(bool forward, std::size_t level, int blankSide) const {
-    std::vector<std::string> where;
+    // Built once per shape and open, but of a hundred-odd column names: in
+    // one string, without a temporary for each term.
     const std::vector<std::string> noTerms;
     const std::vector<std::string>& terms = order_ >= 0 ? layout_->keys()[order_].terms : noTerms;
+    std::string sql = "SELECT rid, ver, ";
+    sql.reserve(layout_->columnList().size() + 512);
+    sql += layout_->columnList();
+    for (const std::string& b : layout_->blobColumns()) sql.append(", ").append(b);
+    sql.append(" FROM ").append(layout_->table());
+    bool first = true;
+    const auto where = [&]() -> std::string& {
+        sql += first ? " WHERE " : " AND ";
+        first = false;
+        return sql;
+    };
+    const auto parameter = [&](std::size_t number) -> std::string& {
+        return sql.append(std::to_string(number));
+    };
     if (order_ >= 0 && !layout_->keys()[order_].emptyFilter.empty())
-        where.push_back(layout_->keys()[order_].emptyFilter);
+        where() += layout_->keys()[order_].emptyFilter;
     if (anchor_ != Anchor::Start) {
-        for (std::size_t j = 0; j < level && j < terms.size(); ++j)
-            where.push_back(terms[j] + " = ?" + std::to_string(j + 1));
+        for (std::size_t j = 0; j < level && j < terms.size(); ++j) {
+            where().append(terms[j]).append(" = ?");
+            parameter(j + 1);
+        }
         const bool inclusive = anchor_ != Anchor::Record;
         if (anchor_ == Anchor::Values && level == anchorDepth_) {
             // The values' own level: every record holding them, in key order.
         } else if (level < terms.size()) {
             const bool greater = forward != layout_->keys()[order_].descending[level];
-            where.push_back(terms[level] + (greater ? " > ?" : " < ?") + std::to_string(level + 1));
+            where().append(terms[level]).append(greater ? " > ?" : " < ?");
+            parameter(level + 1);
         } else if (anchor_ != Anchor::Values) {
-            const std::string op = forward ? (inclusive ? " >= ?" : " > ?") : (inclusive ? " <= ?" : " < ?");
-            where.push_back("rid" + op + std::to_string(terms.size() + 1));
+            where().append("rid").append(forward ? (inclusive ? " >= ?" : " > ?")
+                                                 : (inclusive ? " <= ?" : " < ?"));
+            parameter(terms.size() + 1);
         }
     }
     // A range: the leading components equal to the values given when it was set.
-    for (std::size_t j = 0; j < rangeComponents_; ++j)
-        where.push_back(terms[j] + " = ?" + std::to_string(terms.size() + 3 + j));
+    for (std::size_t j = 0; j < rangeComponents_; ++j) {
+        where().append(terms[j]).append(" = ?");
+        parameter(terms.size() + 3 + j);
+    }
     // One side of the blanks of the component after the range (see blankSkipComponent).
     if (blankSide != 0)
-        where.push_back(terms[rangeComponents_] + (blankSide < 0 ? " < ''" : " > ''"));
+        where().append(terms[rangeComponents_]).append(blankSide < 0 ? " < ''" : " > ''");
     // A view's condition: its constants follow the range's values.
     if (condition_) {
         std::string condition;
-        int parameter = static_cast<int>(terms.size() + 3 + rangeComponents_);
-        conditionSql(*condition_, condition, parameter);
-        where.push_back("(" + condition + ")");
+        int first = static_cast<int>(terms.size() + 3 + rangeComponents_);
+        conditionSql(*condition_, condition, first);
+        where().append("(").append(condition).append(")");
     }
-    std::string sql = "SELECT " + selectList() + " FROM " + layout_->table();
-    for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
     // Every component equal on a unique key is one record at most; the planner
     // does not know that of a partial index and would sort it.
     const bool oneRecord =
         anchor_ != Anchor::Start && level == terms.size() && order_ >= 0 && layout_->keys()[order_].unique;
-    if (!oneRecord) sql += " ORDER BY " + orderSql(forward);
-    return sql + " LIMIT ?" + std::to_string(terms.size() + 2);
+    if (!oneRecord) sql.append(" ORDER BY ").append(orderSql(forward));
+    sql.append(" LIMIT ?");
+    return parameter(terms.size() + 2);
 }
 
 namespace {

@@ -322,8 +322,10 @@ void RecordLayout::read(sqlite3_stmt* s, int i, const Column& c, unsigned char* 
             packText(p, c.width, c.places, reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
         break;
     default: {
-        const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        const std::size_t length = raw ? static_cast<std::size_t>(sqlite3_column_bytes(s, i)) : 0;
+        // One call for the column, then its text and length from the value.
+        sqlite3_value* value = sqlite3_column_value(s, i);
+        const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const std::size_t length = raw ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0;
         bool ascii = true;
         for (std::size_t k = 0; k < length && ascii; ++k) ascii = static_cast<unsigned char>(raw[k]) < 0x80;
         std::string converted;
