@@ -29,6 +29,7 @@
 #include "platform/runtime/LogicalThread.h"
 #include "platform/storage/KeyedFile.h"
 #include "platform/storage/PathLookup.h"
+#include "platform/storage/ReadPass.h"
 #include "platform/storage/ScratchFiles.h"
 
 namespace dict {
@@ -147,6 +148,7 @@ bool emptied(const Made& copy) {
     rt::FixedString<128> variable{};
     const storage::FileDeclaration declaration = namedCopy(copy.file, copy.name, variable);
     storage::KeyedFile file(declaration);
+    storage::ReadPass pass;  // the open's checks and the count under one shared lock
     if (file.open(storage::open_mode::readWrite | storage::open_mode::denyAll) != 0) return false;
     const bool empty = file.records() == 0 || file.eraseAll() == 0;
     if (file.close() != 0 || !empty) return false;

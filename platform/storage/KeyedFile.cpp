@@ -462,14 +462,19 @@ int KeyedFile::validate(const FileLook& look) {
     // Read as every other read is: one that sees a multi-file commit under
     // way (or a committer dead halfway) reads again under the folder's
     // reader lock, which recovers the folder first.
+    // The row's texts are compared where SQLite holds them, not copied.
+    const auto sameText = [s](int column, const std::string& expected) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+        return text && std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) == expected;
+    };
     int found = SQLITE_OK;
-    std::string layout, keys;
+    bool layoutSame = false, keysSame = false;
     if (const int rc = consistentRead(connection_, [&] {
             bindText(s, 1, table);
             found = sqlite3_step(s);
             if (found == SQLITE_ROW) {
-                layout = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-                keys = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                layoutSame = sameText(0, layout_->layoutSignature());
+                keysSame = sameText(1, layout_->keySignature());
             }
             sqlite3_reset(s);
             return NoError;
@@ -478,8 +483,8 @@ int KeyedFile::validate(const FileLook& look) {
     if (found != SQLITE_ROW)
         return found == SQLITE_DONE ? (tableName_.empty() ? InvalidStructure : FileNotFound)
                                     : driverError(found);
-    if (layout != layout_->layoutSignature()) return InvalidStructure;
-    if (keys != layout_->keySignature()) return KeysNeedRebuild;
+    if (!layoutSame) return InvalidStructure;
+    if (!keysSame) return KeysNeedRebuild;
     if (checked) return NoError;
     // The table must be declared exactly as we make it; each key's index
     // too (one dropped, added or changed behind our back needs the keys built).
