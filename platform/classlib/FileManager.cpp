@@ -94,16 +94,23 @@ void FileManager::firstUse() {
             break;
         default:
             own(file_.get(), nullptr);
-            file_ = std::make_unique<storage::KeyedFile>(*declaration_);
-            own(file_.get(), this);
+            file_.reset();
+            keyedDriver_ = true;
     }
     label_ = FileName();
     if (!openMode_) openMode_ = declaration_->openMode;
     createWhenMissing = declaration_->driver != storage::Driver::Odbc && declaration_->createWhenMissing();
 }
 
+storage::KeyedFile* FileManager::makeKeyedFile() const {
+    file_ = std::make_unique<storage::KeyedFile>(*declaration_);
+    own(file_.get(), const_cast<FileManager*>(this));
+    return file_.get();
+}
+
 std::string FileManager::FileName() const {
     if (file_) return file_->name();
+    if (keyedDriver_) return storage::currentName(*declaration_);  // as the file would say
     if (lines_) return storage::currentName(*declaration_);
     if (table_) return std::string(declaration_->physicalName);
     if (dbase_) return storage::currentName(*declaration_);
@@ -116,7 +123,7 @@ unsigned char* FileManager::driverRecord() const {
     if (lines_) return lines_->record();
     if (table_) return table_->record();
     if (dbase_) return dbase_->record();
-    return file_->record();
+    return File()->record();
 }
 
 int FileManager::driverError() const {
@@ -137,14 +144,14 @@ int FileManager::driverOpen(std::uint8_t mode) {
     if (lines_) return lines_->open(mode);
     if (table_) return table_->open(mode);
     if (dbase_) return dbase_->open();  // read only; add() opens for writing when it must
-    return file_->open(mode);
+    return File()->open(mode);
 }
 
 int FileManager::driverCreate() {
     if (lines_) return lines_->create();
     if (table_) return storage::NotSupported;  // the data source's tables are never made here
     if (dbase_) return dbase_->create();
-    return file_->create();
+    return File()->create();
 }
 
 void FileManager::driverClearRecord() {
@@ -155,12 +162,12 @@ void FileManager::driverClearRecord() {
     else if (dbase_)
         dbase_->clearRecord();
     else
-        file_->clearRecord();
+        File()->clearRecord();
 }
 
 long FileManager::Records() {
     if (UseFile(use_type::Benign)) return -1;
-    long n = lines_ ? lines_->records() : table_ ? table_->records() : dbase_ ? dbase_->records() : file_->records();
+    long n = lines_ ? lines_->records() : table_ ? table_->records() : dbase_ ? dbase_->records() : File()->records();
     error_ = driverError();
     return error_ ? -1 : n;
 }

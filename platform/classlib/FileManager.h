@@ -127,7 +127,8 @@ class FileManager {
     std::uint32_t RecordLength() const { return declaration_->recordLength; }
     // The driver's view of the file (built at first use): a keyed file, or
     // for the other kinds null and one of the three below.
-    storage::KeyedFile* File() const { return file_.get(); }
+    // The keyed file's driver (null for other drivers), made at its first use.
+    storage::KeyedFile* File() const { return file_ || !keyedDriver_ ? file_.get() : makeKeyedFile(); }
     storage::LineFile* Lines() const { return lines_.get(); }
     storage::OdbcTable* Table() const { return table_.get(); }
     storage::DbaseTable* Dbase() const { return dbase_.get(); }
@@ -170,6 +171,7 @@ class FileManager {
     };
 
     void firstUse();
+    storage::KeyedFile* makeKeyedFile() const;
     int openPhysical(bool report);
     void closePhysical();
     int countOpen();
@@ -207,7 +209,10 @@ class FileManager {
     void* buffer_ = nullptr;
     std::string label_;
     rt::ErrorClass* errors_ = nullptr;
-    std::unique_ptr<storage::KeyedFile> file_;
+    // Made when first needed: most files a relation manager opens with its
+    // own are counted open and never read.
+    mutable std::unique_ptr<storage::KeyedFile> file_;
+    bool keyedDriver_ = false;
     std::unique_ptr<storage::LineFile> lines_;
     std::unique_ptr<storage::OdbcTable> table_;
     std::unique_ptr<storage::DbaseTable> dbase_;
