@@ -408,7 +408,12 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
             r.files[c.get()] = file;
         }
     }
-    c->folderLock = FolderLock::forCurrentThread(std::filesystem::path(path).parent_path());
+    // The folder of the (absolute) path, without taking the whole path apart.
+    const std::size_t cut = path.rfind('/');
+    const std::string folder = cut == std::string::npos ? std::filesystem::path(path).parent_path().string()
+                               : cut == 0               ? std::string("/")
+                                                        : path.substr(0, cut);
+    c->folderLock = FolderLock::forCurrentThread(folder);
     std::lock_guard lock(r.mutex);
     // Only this logical thread opens connections under its own id.
     r.open[key] = c;

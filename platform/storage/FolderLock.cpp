@@ -128,9 +128,9 @@ FolderLock::~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::shared_ptr<FolderLock> FolderLock::forCurrentThread(const std::filesystem::path& folder) {
+std::shared_ptr<FolderLock> FolderLock::forCurrentThread(const std::string& folder) {
     auto& r = registry();
-    const auto key = std::make_pair(rt::ThreadContext::current().id(), folder.string());
+    const auto key = std::make_pair(rt::ThreadContext::current().id(), folder);
     std::lock_guard lock(r.mutex);
     for (auto it = r.locks.begin(); it != r.locks.end();)
         it = it->second.expired() ? r.locks.erase(it) : std::next(it);
@@ -139,7 +139,7 @@ std::shared_ptr<FolderLock> FolderLock::forCurrentThread(const std::filesystem::
     {
         std::lock_guard idle(r.idleMutex);
         for (auto it = r.idle.begin(); it != r.idle.end(); ++it) {
-            if ((*it)->folder_ != folder) continue;
+            if ((*it)->folder_.native() != folder) continue;
             taken = *it;
             r.idle.erase(it);
             break;

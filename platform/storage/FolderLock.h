@@ -53,7 +53,7 @@ class FolderLock {
     ~FolderLock();
 
     // The current logical thread's lock of `folder` (an absolute path).
-    static std::shared_ptr<FolderLock> forCurrentThread(const std::filesystem::path& folder);
+    static std::shared_ptr<FolderLock> forCurrentThread(const std::string& folder);
     // A lock object of its own (recovery on behalf of no logical thread).
     static std::unique_ptr<FolderLock> open(const std::filesystem::path& folder);
 
