@@ -191,7 +191,8 @@ std::string copyName(ThreadScratchFiles& state, int file, const std::string& bas
         std::lock_guard lock(s.mutex);
         for (auto it = s.kept.begin(); it != s.kept.end(); ++it) {
             // A name relative to the current folder must still mean the same file.
-            if (it->file != file || it->base != base || storage::lookUpFolderOf(it->name) != it->path) continue;
+            if (it->file != file || it->base != base || storage::lookUpFolderOf(it->name) != it->path)
+                continue;
             state.made.push_back(std::move(*it));
             s.kept.erase(it);
             return state.made.back().name;

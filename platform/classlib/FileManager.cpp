@@ -167,7 +167,10 @@ void FileManager::driverClearRecord() {
 
 long FileManager::Records() {
     if (UseFile(use_type::Benign)) return -1;
-    long n = lines_ ? lines_->records() : table_ ? table_->records() : dbase_ ? dbase_->records() : File()->records();
+    long n = lines_   ? lines_->records()
+             : table_ ? table_->records()
+             : dbase_ ? dbase_->records()
+                      : File()->records();
     error_ = driverError();
     return error_ ? -1 : n;
 }

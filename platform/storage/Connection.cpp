@@ -184,18 +184,19 @@ struct FileStamp {
 };
 // One look at the file at `path`: which file it is, when it last changed
 // and, where the file system keeps it, when it was born.
-bool identify(const std::string& path, FileIdentity& id, FileStamp* stamp = nullptr, FileLook* look = nullptr) {
+bool identify(const std::string& path, FileIdentity& id, FileStamp* stamp = nullptr,
+              FileLook* look = nullptr) {
     struct statx st {};
     if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return false;
     id = {makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     if (stamp)
         *stamp = {st.stx_mtime.tv_sec * 1'000'000'000LL + st.stx_mtime.tv_nsec,
-                  st.stx_ctime.tv_sec * 1'000'000'000LL + st.stx_ctime.tv_nsec, static_cast<off_t>(st.stx_size)};
+                  st.stx_ctime.tv_sec * 1'000'000'000LL + st.stx_ctime.tv_nsec,
+                  static_cast<off_t>(st.stx_size)};
     if (look) {
         look->looked = true;
         look->born = (st.stx_mask & STATX_BTIME) != 0;
-        if (look->born)
-            look->birth = {id.device, st.stx_ino, st.stx_btime.tv_sec, st.stx_btime.tv_nsec};
+        if (look->born) look->birth = {id.device, st.stx_ino, st.stx_btime.tv_sec, st.stx_btime.tv_nsec};
     }
     return true;
 }
@@ -473,7 +474,9 @@ sqlite3_stmt* Connection::statement(const std::string& sql) {
 void Connection::setCacheSize(bool working) {
     // Prepared once: the connection changes its cache at every hand-over.
     sqlite3_stmt*& s = cacheSize_[working ? 1 : 0];
-    if (!s) sqlite3_prepare_v3(db_, working ? workingCacheSql : idleCacheSql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (!s)
+        sqlite3_prepare_v3(db_, working ? workingCacheSql : idleCacheSql, -1, SQLITE_PREPARE_PERSISTENT, &s,
+                           nullptr);
     if (!s) {
         sqlite3_exec(db_, working ? workingCacheSql : idleCacheSql, nullptr, nullptr, nullptr);
         return;

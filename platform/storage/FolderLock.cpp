@@ -252,7 +252,8 @@ int FolderLock::moveCounter(bool odd) {
 bool FolderLock::beginOptimisticRead(std::uint32_t& ticket) {
     // The first read of a thread in the folder opens the lock file (and maps
     // its counter) here rather than under the reader lock.
-    if ((fd_ < 0 || forkSeen_ != forks.load(std::memory_order_relaxed)) && openFile() != NoError) return false;
+    if ((fd_ < 0 || forkSeen_ != forks.load(std::memory_order_relaxed)) && openFile() != NoError)
+        return false;
     if (!counter_ || reads_ > 0 || writes_ > 0 || exclusiveWrites_ > 0 || commits_ > 0) return false;
     ticket = loadCounter(counter_);
     return ticket % 2 == 0;

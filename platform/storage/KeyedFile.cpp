@@ -388,7 +388,8 @@ int KeyedFile::open(std::uint8_t mode) {
         return ok();
     }
     std::error_code e;
-    if (!resolvedRegularFile_ && !std::filesystem::is_regular_file(databasePath_, e)) return fail(FileNotFound);
+    if (!resolvedRegularFile_ && !std::filesystem::is_regular_file(databasePath_, e))
+        return fail(FileNotFound);
     int shared = NoError;
     waitFor(recoverWait_, [&] {
         shared = shareLock_.acquire(databasePath_ + "-lock", mode);
@@ -465,7 +466,8 @@ int KeyedFile::validate(const FileLook& look) {
     // The row's texts are compared where SQLite holds them, not copied.
     const auto sameText = [s](int column, const std::string& expected) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return text && std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) == expected;
+        return text &&
+               std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) == expected;
     };
     int found = SQLITE_OK;
     bool layoutSame = false, keysSame = false;

@@ -104,7 +104,8 @@ std::filesystem::path lookUpPath(const std::string& name, std::filesystem::file_
     // A file not (yet) there in a folder that is: only the folder is read
     // for another spelling of its name.
     if (folderAsGiven(n)) {
-        const std::filesystem::path other = findInFolder(n.asGiven.parent_path(), n.asGiven.filename().string());
+        const std::filesystem::path other =
+            findInFolder(n.asGiven.parent_path(), n.asGiven.filename().string());
         if (other.empty() && status.type() == std::filesystem::file_type::not_found) found = status;
         return (other.empty() ? n.asGiven : other).lexically_normal();
     }

@@ -48,9 +48,8 @@ bool heldByOther(int fd, const bool (&bytes)[5]) {
 
 // Takes the bytes shared; false when one of them could not be taken.
 bool takeShared(int fd, const bool (&bytes)[5]) {
-    return eachRun(bytes, [fd](off_t first, off_t count) {
-        return files::lockBytes(fd, first, count, F_RDLCK, false);
-    });
+    return eachRun(
+        bytes, [fd](off_t first, off_t count) { return files::lockBytes(fd, first, count, F_RDLCK, false); });
 }
 
 // Descriptors of lock files an open let go of, holding no byte any more,

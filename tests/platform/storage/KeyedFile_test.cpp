@@ -904,7 +904,8 @@ TEST_F(KeyedFileTest, SharingModesRefuseWhatTheOtherOpenDeniesOrDoes) {
         {mode::readWrite | mode::denyNone, mode::readOnly, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << "first 0x" << int(c.first) << ", second 0x" << int(c.second));
+        SCOPED_TRACE(testing::Message()
+                     << std::hex << "first 0x" << int(c.first) << ", second 0x" << int(c.second));
         KeyedFile first(animals), second(animals);
         ASSERT_EQ(first.open(c.first), 0);
         EXPECT_EQ(second.open(c.second), c.refused ? storage::AccessDenied : storage::NoError);
