@@ -32,10 +32,31 @@ struct Named {
     std::filesystem::path base, given, asGiven;
     std::size_t parts = 0;  // components after the base
     bool valid = true;
+    bool normal = false;  // asGiven is in normal form already
 };
+
+// A plain file name: no folder, no drive letter, not "." or "..", plain
+// ASCII. Most names of data files are, taken against the current folder.
+bool plainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '\0' || static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
 
 Named named(const std::string& name) {
     Named n;
+    if (plainName(name)) {
+        // The current folder is kept in normal form: the path needs no
+        // taking apart and putting together again.
+        n.given = name;
+        n.base = rt::currentFolder();
+        n.asGiven = n.base / name;
+        n.parts = 1;
+        n.normal = true;
+        return n;
+    }
     // A drive letter stands for the folder set for it; without one, for no file.
     std::string text = rt::mapDriveLetter(name);
     if (text.empty() && !name.empty()) {
@@ -55,8 +76,6 @@ Named named(const std::string& name) {
     return n;
 }
 
-// The components of `n` from its base, each existing one spelled as on disk
-// (the last one only when `lookLast`).
 // Whether the folder of the name's last component exists as given: then
 // only that component can be spelled otherwise on disk.
 bool folderAsGiven(const Named& n) {
@@ -64,6 +83,13 @@ bool folderAsGiven(const Named& n) {
     std::error_code error;
     return std::filesystem::is_directory(n.asGiven.parent_path(), error);
 }
+
+std::filesystem::path normalForm(const Named& n, const std::filesystem::path& path) {
+    return n.normal ? path : path.lexically_normal();
+}
+
+// The components of `n` from its base, each existing one spelled as on disk
+// (the last one only when `lookLast`).
 
 std::filesystem::path walk(const Named& n, bool lookLast) {
     std::error_code error;
@@ -99,7 +125,7 @@ std::filesystem::path lookUpPath(const std::string& name, std::filesystem::file_
     const std::filesystem::file_status status = std::filesystem::status(n.asGiven, error);
     if (std::filesystem::exists(status)) {
         found = status;
-        return n.asGiven.lexically_normal();
+        return normalForm(n, n.asGiven);
     }
     // A file not (yet) there in a folder that is: only the folder is read
     // for another spelling of its name.
@@ -107,7 +133,7 @@ std::filesystem::path lookUpPath(const std::string& name, std::filesystem::file_
         const std::filesystem::path other =
             findInFolder(n.asGiven.parent_path(), n.asGiven.filename().string());
         if (other.empty() && status.type() == std::filesystem::file_type::not_found) found = status;
-        return (other.empty() ? n.asGiven : other).lexically_normal();
+        return normalForm(n, other.empty() ? n.asGiven : other);
     }
     return walk(n, true);
 }
@@ -120,7 +146,7 @@ std::filesystem::path lookUpPath(const std::string& name) {
 std::filesystem::path lookUpFolderOf(const std::string& name) {
     const Named n = named(name);
     if (!n.valid) return {};
-    if (folderAsGiven(n)) return n.asGiven.lexically_normal();
+    if (folderAsGiven(n)) return normalForm(n, n.asGiven);
     return walk(n, false);
 }
 

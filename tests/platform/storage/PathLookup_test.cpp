@@ -35,6 +35,7 @@ TEST(PathLookup, ANameIsSpelledAsOnDiskWhetherGivenSoOrNot) {
     const fs::path root = fs::temp_directory_path() / ("kovantra-spelling-" + std::to_string(::getpid()));
     fs::create_directories(root / "Data" / "Sub");
     for (const char* file : {"ZtC10.tps", "ztc15.tps", "ZTC15.tps"}) std::ofstream(root / "Data" / file);
+    std::ofstream(root / "ZtRoot.tps");
     const fs::path previous = rt::currentFolder();
     rt::setCurrentFolder(root);
     const struct {
@@ -52,6 +53,9 @@ TEST(PathLookup, ANameIsSpelledAsOnDiskWhetherGivenSoOrNot) {
         {"Data/ZTC15.tps", root / "Data" / "ZTC15.tps"},  // the spelling given, when two are there
         {"data/NewFile.tps", root / "Data" / "NewFile.tps"},
         {"Other/NewFile.tps", root / "Other" / "NewFile.tps"},
+        {"ZtRoot.tps", root / "ZtRoot.tps"},
+        {"ztroot.TPS", root / "ZtRoot.tps"},
+        {"NewFile.tps", root / "NewFile.tps"},
     };
     for (const auto& c : cases) EXPECT_EQ(storage::lookUpPath(c.name), c.found) << c.name;
     EXPECT_EQ(storage::lookUpPath((root / "data" / "ztc10.tps").string()), root / "Data" / "ZtC10.tps");
