@@ -1344,20 +1344,22 @@ sqlite3_stmt* KeyedFile::cached(int slot, const std::function<std::string()>& sq
     return s;
 }
 
+std::string KeyedFile::firstOfKey(const KeyPlan& k) const {
+    std::string sql = " FROM " + layout_->table() + " WHERE ";
+    for (std::size_t j = 0; j < k.terms.size(); ++j)
+        sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
+    if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
+    // Of equal keys the first added; a unique key has one record at most,
+    // which the planner does not know of a collated or partial index and
+    // would sort.
+    return sql + (k.unique ? " LIMIT 1" : " ORDER BY rid LIMIT 1");
+}
+
 int KeyedFile::get(int key) {
     if (!isOpen()) return fail(FileNotOpen);
     if (key < 0 || key >= static_cast<int>(layout_->keys().size())) return fail(NotSupported);
     const KeyPlan& k = layout_->keys()[key];
-    sqlite3_stmt* s = cached(FirstGet + key, [&] {
-        std::string sql = "SELECT " + selectList() + " FROM " + layout_->table() + " WHERE ";
-        for (std::size_t j = 0; j < k.terms.size(); ++j)
-            sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
-        if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
-        // Of equal keys the first added; a unique key has one record at most,
-        // which the planner does not know of a collated or partial index and
-        // would sort.
-        return sql + (k.unique ? " LIMIT 1" : " ORDER BY rid LIMIT 1");
-    });
+    sqlite3_stmt* s = cached(FirstGet + key, [&] { return "SELECT " + selectList() + firstOfKey(k); });
     if (!s) return fail(InvalidStructure);
     int index = 1;
     bindKey(s, index, k, buffer_.data());
@@ -1396,12 +1398,7 @@ int KeyedFile::getFields(int key, const std::vector<int>& fields) {
     sqlite3_stmt* s = cached(FirstGet + static_cast<int>(layout_->keys().size() + shape), [&] {
         std::string sql = "SELECT ";
         for (std::size_t j = 0; j < get.columns.size(); ++j) sql += (j ? ", " : "") + columns[get.columns[j]].name;
-        sql += " FROM " + layout_->table() + " WHERE ";
-        for (std::size_t j = 0; j < k.terms.size(); ++j)
-            sql += (j ? " AND " : "") + k.terms[j] + " = ?" + std::to_string(j + 1);
-        if (!k.emptyFilter.empty()) sql += " AND " + k.emptyFilter;
-        // As get: of equal keys the first added.
-        return sql + (k.unique ? " LIMIT 1" : " ORDER BY rid LIMIT 1");
+        return sql + firstOfKey(k);
     });
     if (!s) return fail(InvalidStructure);
     int index = 1;

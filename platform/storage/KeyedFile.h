@@ -207,6 +207,9 @@ private:
     int writeAllowed();
     int stepWrite(sqlite3_stmt* s);
     std::string selectList() const;
+    // " FROM ... WHERE" the key's terms equal its bound values, ending with the
+    // order and limit that give the first added record of equal keys.
+    std::string firstOfKey(const KeyPlan& k) const;
     bool orderKeyChanged(const unsigned char* before) const;
 
     const FileDeclaration& declaration_;
