@@ -1028,3 +1028,25 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // 1.95 against 1.08 (1.8×). The OK's floor is fair: the same 50 look-ups and inserts into the couplings file in
 // one transaction of one file (SQLite's own commit on both sides); what the OK spent over it was reading all
 // 2,000 treatments whole to find the 50 marked ones. The history windows were left out of this round.
+//
+// 18 December 2026, third session: the two history windows. Their floors now write the work rows into files of
+// the work files' own schema (ZTW50: 105 columns and 20 keys; ZTW51: 15 columns and 4 keys), each file in a
+// transaction of its own under the journal settings the system gives a thread's work files, as the windows must;
+// they wrote temporary tables of 9 and 13 columns with two and one keys in memory, which is not the same schema
+// (0.18-0.25 ms then). Measured on a quiet machine (Release; CPU ms, median of 12 runs of 10 openings interleaved at
+// random, load 1.5-2.5, and of 3 runs in the whole program's run at load 1):
+//
+//   case                   window at the start   window now            floor now              ratio    target
+//   ViewOneCalvings opened  4.76 (same moment)    2.90-3.06 / 2.00      1.05-1.09 / 0.645      2.8-3.1×  ≤ 2×: not met
+//   ViewOneProgeny opened   4.63 (same moment)    2.68-2.96 / 1.86      0.91-1.00 / 0.585      2.9-3.2×  ≤ 2×: not met
+//
+// Load-independent (callgrind, user-space instructions an opening, the thread's file managers included; system
+// calls an open and close, strace): calvings 10.1 M and 994 calls at the start, 5.7 M and 585 now; progeny 10.7 M
+// and 973, 5.4 M and 571; floors 2.1 M and 1.6 M with their clearing, 389 calls. What brought it down: the
+// thread's scratch copies named without reading their folder, one look at a file's path and one at the file an
+// open, an open's checks under one shared lock, a sharing-mode lock's bytes taken in one call and its descriptor
+// and the folder's lock kept for the next open, a keyed file made only when first used, the joins' look-ups and a
+// calf's number read for the fields shown only, text bound and read in place, and the progeny window's averages
+// worked out from its own walk. What is left over the floor: SQLite's own shared lock taken at each of the
+// eleven files' first read (seven calls each), the open checks of each file, the 105-column work rows' binding,
+// and the lists' rows read whole.
