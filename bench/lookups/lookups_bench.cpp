@@ -1030,7 +1030,7 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // 2,000 treatments whole to find the 50 marked ones. The history windows were left out of this round.
 //
 // 18 December 2026, third session: the two history windows. Their floors now write the work rows into files of
-// the work files' own schema (ZTW50: 105 columns and 20 keys; ZTW51: 15 columns and 4 keys), each file in a
+// the work files' own schema (ZTW50: 105 fields and 20 keys; ZTW51: 13 fields and 4 keys), each file in a
 // transaction of its own under the journal settings the system gives a thread's work files, as the windows must;
 // they wrote temporary tables of 9 and 13 columns with two and one keys in memory, which is not the same schema
 // (0.18-0.25 ms then). Measured on a quiet machine (Release; CPU ms, median of 12 runs of 10 openings interleaved at
