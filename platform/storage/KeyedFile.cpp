@@ -1319,16 +1319,26 @@ int KeyedFile::previous() {
     return read(false);
 }
 
+namespace {
+
+// What a read of one record answers for SQLite's step: found, not found, or
+// the driver's error.
+int oneRowResult(int step) {
+    return step == SQLITE_ROW    ? NoError
+           : step == SQLITE_DONE ? RecordNotFound
+           : driverError(step)   ? driverError(step)
+                                 : SystemError;
+}
+
+}  // namespace
+
 int KeyedFile::takeOne(sqlite3_stmt* s) {
     Row row;
     const int rc = consistentRead(connection_, [&] {
         const int step = sqlite3_step(s);
         if (step == SQLITE_ROW) loadRow(s, row);
         sqlite3_reset(s);
-        return step == SQLITE_ROW    ? NoError
-               : step == SQLITE_DONE ? RecordNotFound
-               : driverError(step)   ? driverError(step)
-                                     : SystemError;
+        return oneRowResult(step);
     });
     if (rc) return fail(rc);
     takeRow(row);
@@ -1411,10 +1421,7 @@ int KeyedFile::getFields(int key, const std::vector<int>& fields) {
                 layout_->read(s, static_cast<int>(j), columns[get.columns[j]], fieldImage_.data());
         }
         sqlite3_reset(s);
-        return step == SQLITE_ROW    ? NoError
-               : step == SQLITE_DONE ? RecordNotFound
-               : driverError(step)   ? driverError(step)
-                                     : SystemError;
+        return oneRowResult(step);
     });
     if (rc) return fail(rc);
     std::memcpy(buffer_.data(), fieldImage_.data(), buffer_.size());
