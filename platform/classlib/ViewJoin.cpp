@@ -26,16 +26,20 @@ namespace {
 // order, half of them as long, nine in ten a third longer.
 constexpr double kWalkAllShare = 0.5;
 
-// Restores a file's record buffer when a look-up is done with it.
+// Restores a file's record buffer when a look-up is done with it, keeping
+// the record meanwhile in `store` (a buffer reused from look-up to look-up).
 class KeepRecord {
   public:
-    explicit KeepRecord(storage::KeyedFile& file)
-        : file_(file), image_(file.record(), file.record() + file.recordLength()) {}
+    KeepRecord(storage::KeyedFile& file, std::vector<unsigned char>& store) : file_(file), image_(store) {
+        image_.assign(file.record(), file.record() + file.recordLength());
+    }
     ~KeepRecord() { std::memcpy(file_.record(), image_.data(), image_.size()); }
+    KeepRecord(const KeepRecord&) = delete;
+    KeepRecord& operator=(const KeepRecord&) = delete;
 
   private:
     storage::KeyedFile& file_;
-    std::vector<unsigned char> image_;
+    std::vector<unsigned char>& image_;
 };
 
 // The identity of a primary record's later rows: distinct from the first
@@ -94,12 +98,13 @@ void ViewJoin::addJoin(ViewJoinSpec join) {
     firstField_.push_back(width);
     parent_.push_back(parent);
     {
-        KeepRecord keep(*join.file);
+        KeepRecord keep(*join.file, keptRecord_);
         join.file->clearRecord();
         cleared_.emplace_back(join.file->record(), join.file->record() + join.file->recordLength());
     }
     joins_.push_back(std::move(join));
     related_.resize(joins_.size());
+    lastRead_.clear();
 }
 
 std::vector<storage::KeyedFile*> ViewJoin::files() const {
@@ -164,7 +169,7 @@ std::string ViewJoin::narrowWalk(const std::string& filterText) {
         const bool numeric = ViewFile::numericField(link);
         std::vector<std::pair<SortValue, std::string>> found;
         {
-            KeepRecord keep(file);
+            KeepRecord keep(file, keptRecord_);
             const std::shared_ptr<const storage::FieldCondition> kept = file.condition();
             std::optional<storage::FieldCondition> condition = fieldConditionOf(*tree, file);
             int rc = condition ? file.setCondition(
@@ -261,9 +266,18 @@ std::vector<std::vector<unsigned char>> ViewJoin::lookUp(std::size_t j, const Co
     const ViewJoinSpec& join = joins_[j];
     // Nested under a join that found nothing: nothing to link from.
     if (parent_[j] >= 0 && partial.related[static_cast<std::size_t>(parent_[j])].empty()) return found;
+    std::string link;
+    if (!join.many && rememberLookUps_) {
+        for (const auto& [viewField, relatedField] : join.link) {
+            link += partial.row.fields.at(static_cast<std::size_t>(viewField));
+            link += '\0';
+        }
+        for (const LookedUp& known : lookedUp_)
+            if (known.join == j && known.whole == whole && known.link == link) return known.found;
+    }
     storage::KeyedFile& file = *join.file;
     const auto& declared = file.declaration().fields;
-    KeepRecord keep(file);
+    KeepRecord keep(file, keptRecord_);
     file.clearRecord();
     for (const auto& [viewField, relatedField] : join.link)
         ViewFile::setFieldText(declared[static_cast<std::size_t>(relatedField)], file.record(),
@@ -271,6 +285,7 @@ std::vector<std::vector<unsigned char>> ViewJoin::lookUp(std::size_t j, const Co
     if (!join.many) {
         const int rc = whole ? file.get(join.key) : file.getFields(join.key, join.fields);
         if (rc == 0) found.emplace_back(file.record(), file.record() + file.recordLength());
+        if (rememberLookUps_) lookedUp_.push_back({j, whole, std::move(link), found});
         return found;
     }
     if (file.setRange(join.key, static_cast<int>(join.link.size())) != 0) return found;
@@ -278,15 +293,19 @@ std::vector<std::vector<unsigned char>> ViewJoin::lookUp(std::size_t j, const Co
     return found;
 }
 
-std::vector<ViewJoin::Combined> ViewJoin::expand(const ViewRow& primaryRow, bool whole) {
+std::vector<ViewJoin::Combined> ViewJoin::expand(ViewRow primaryRow, bool whole) {
+    const std::uint64_t position = primaryRow.position;
     std::vector<Combined> rows(1);
-    rows[0].row = primaryRow;
+    rows[0].row = std::move(primaryRow);
+    rows[0].row.fields.reserve(static_cast<std::size_t>(fieldCount()));
     rows[0].row.fields.resize(static_cast<std::size_t>(primary_.fieldCount()));
     rows[0].related.resize(joins_.size());
+    std::vector<Combined> next;
     for (std::size_t j = 0; j < joins_.size(); ++j) {
         const ViewJoinSpec& join = joins_[j];
         const auto& declared = join.file->declaration().fields;
-        std::vector<Combined> next;
+        next.clear();
+        next.reserve(rows.size());
         for (Combined& partial : rows) {
             std::vector<std::vector<unsigned char>> records = lookUp(j, partial, whole);
             if (records.empty()) {
@@ -307,13 +326,13 @@ std::vector<ViewJoin::Combined> ViewJoin::expand(const ViewRow& primaryRow, bool
                 next.push_back(std::move(combined));
             }
         }
-        rows = std::move(next);
+        rows.swap(next);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ViewRow& row = rows[i].row;
         row.part = static_cast<std::uint32_t>(i);
-        row.primaryPosition = primaryRow.position;
-        row.position = partPosition(primaryRow.position, row.part);
+        row.primaryPosition = position;
+        row.position = partPosition(position, row.part);
     }
     return rows;
 }
@@ -332,9 +351,20 @@ bool ViewJoin::passes(const Combined& combined) {
     return passes;
 }
 
-std::vector<ViewRow> ViewJoin::combineAll(const std::vector<ViewRow>& primaryRows, bool forward,
+std::vector<ViewRow> ViewJoin::combineAll(std::vector<ViewRow>& primaryRows, bool forward,
                                           const ViewRow* after, bool inclusive) {
     std::vector<ViewRow> out;
+    out.reserve(primaryRows.size());
+    // Nothing is written while the rows are combined: a record looked up
+    // once serves every row that names it.
+    struct Remember {
+        ViewJoin& view;
+        explicit Remember(ViewJoin& v) : view(v) { view.rememberLookUps_ = true; }
+        ~Remember() {
+            view.rememberLookUps_ = false;
+            view.lookedUp_.clear();
+        }
+    } remember(*this);
     // The filter's names point into this view's own buffers while it reads.
     std::optional<expr::BindScope> names;
     if (filter_) {
@@ -351,18 +381,30 @@ std::vector<ViewRow> ViewJoin::combineAll(const std::vector<ViewRow>& primaryRow
     // A list's rows show only the joins' fields: a filter text may read any
     // field of a related record, and a report's pass loads the records read.
     const bool whole = filter_ || loadFromRead_;
-    for (const ViewRow& primaryRow : primaryRows) {
-        std::vector<Combined> rows = expand(primaryRow, whole);
+    lastReadWhole_ = whole;
+    const std::size_t primaryFields = static_cast<std::size_t>(primary_.fieldCount());
+    for (std::size_t i = 0; i < primaryRows.size(); ++i) {
+        std::vector<Combined> rows = expand(std::move(primaryRows[i]), whole);
         if (!forward) std::reverse(rows.begin(), rows.end());
         for (Combined& combined : rows) {
             // Within the record read from: only the rows past the one read from.
-            if (after && &primaryRow == &primaryRows.front()) {
+            if (after && i == 0) {
                 const std::uint32_t part = combined.row.part;
                 const bool past = forward ? part > after->part : part < after->part;
                 if (!past && !(inclusive && part == after->part)) continue;
             }
             if (!passes(combined)) continue;
-            if (loadFromRead_) lastRead_.push_back(combined);
+            // What loading the row takes from this read: its related records
+            // and the primary's fields they were found by.
+            Combined kept;
+            kept.row.part = combined.row.part;
+            kept.row.primaryPosition = combined.row.primaryPosition;
+            kept.row.fields.assign(
+                combined.row.fields.begin(),
+                combined.row.fields.begin() +
+                    static_cast<std::ptrdiff_t>(std::min(primaryFields, combined.row.fields.size())));
+            kept.related = std::move(combined.related);
+            lastRead_.push_back(std::move(kept));
             out.push_back(std::move(combined.row));
         }
     }
@@ -378,6 +420,10 @@ std::vector<ViewRow> ViewJoin::read(const ViewRow* from, int count, bool forward
     std::vector<ViewRow> out;
     lastRead_.clear();
     if (count <= 0) return out;
+    // Taken before anything is read: a write while the rows are read (the
+    // thread may wait for a lock, and others run) changes the stamp.
+    lastReadStamps_.resize(joins_.size());
+    for (std::size_t j = 0; j < joins_.size(); ++j) lastReadStamps_[j] = joins_[j].file->changeStamp();
     const ViewRow start = from ? primaryPart(*from) : ViewRow();
     const ViewRow* at = from ? &start : nullptr;
     ViewRow last;
@@ -424,18 +470,61 @@ ViewRow ViewJoin::primaryPart(const ViewRow& row) const {
     return part;
 }
 
+bool ViewJoin::fromLastRead(const ViewRow& row, const ViewRow& loaded, Combined& combined) {
+    const Combined* read = nullptr;
+    for (const Combined& c : lastRead_)
+        if (c.row.primaryPosition == row.primaryPosition && c.row.part == row.part) read = &c;
+    if (!read || lastReadStamps_.size() != joins_.size()) return false;
+    for (std::size_t j = 0; j < joins_.size(); ++j)
+        if (!joins_[j].file->isOpen() || joins_[j].file->changeStamp() != lastReadStamps_[j]) return false;
+    // The related records were found by the primary's fields as read.
+    const std::size_t primaryFields = static_cast<std::size_t>(primary_.fieldCount());
+    if (loaded.fields.size() < primaryFields || read->row.fields.size() != primaryFields ||
+        !std::equal(read->row.fields.begin(), read->row.fields.end(), loaded.fields.begin()))
+        return false;
+    combined.row = loaded;
+    combined.row.fields.resize(primaryFields);
+    combined.related.assign(joins_.size(), {});
+    for (std::size_t j = 0; j < joins_.size(); ++j) {
+        const ViewJoinSpec& join = joins_[j];
+        if (!read->related[j].empty()) {
+            if (readWhole(j, lastReadWhole_)) {
+                combined.related[j] = read->related[j];
+            } else {
+                // Read for the row's fields alone: the record is read whole now.
+                std::vector<std::vector<unsigned char>> records = lookUp(j, combined, true);
+                if (records.size() != 1) return false;
+                combined.related[j] = std::move(records.front());
+            }
+        }
+        // A join nested under this one links from its fields.
+        const auto& declared = join.file->declaration().fields;
+        const auto& record = combined.related[j].empty() ? cleared_[j] : combined.related[j];
+        for (int f : join.fields)
+            combined.row.fields.push_back(
+                ViewFile::fieldText(declared[static_cast<std::size_t>(f)], record.data()));
+    }
+    return true;
+}
+
 void ViewJoin::load(const ViewRow& row) {
     const ViewRow part = primaryPart(row);
     const Combined* chosen = nullptr;
     std::vector<Combined> rows;
+    Combined reread;
     if (loadFromRead_)
         for (const Combined& c : lastRead_)
             if (c.row.primaryPosition == row.primaryPosition && c.row.part == row.part) chosen = &c;
     if (!chosen || loadedPrimary_ != part.position) primary_.load(part);
     if (!chosen) {
-        rows = expand(primary_.current(), true);
-        for (const Combined& c : rows)
-            if (c.row.part == row.part) chosen = &c;
+        ViewRow loaded = primary_.current();
+        if (fromLastRead(row, loaded, reread)) {
+            chosen = &reread;
+        } else {
+            rows = expand(std::move(loaded), true);
+            for (const Combined& c : rows)
+                if (c.row.part == row.part) chosen = &c;
+        }
     }
     loadedPart_ = row.part;
     loadedPrimary_ = part.position;

@@ -16,7 +16,10 @@
 // behind the view expect; a report's break values and totals over joined
 // fields therefore see the combined row. Reading rows, by contrast, looks a
 // related record up for the join's own fields only (unless a filter text or
-// a report's pass needs the records whole), as a view projects.
+// a report's pass needs the records whole), as a view projects; within one
+// read a record that several rows name is looked up once. Loading a row of
+// the last read takes the related records that read found whole, as long as
+// nothing was written to their files since, and looks up whole the others.
 //
 // A filter text may name the related files' fields beside the primary's: each
 // combined row is tested with its own record and its related records bound
@@ -149,12 +152,20 @@ public:
     // Every combined row one primary row yields, in order, the filters not
     // applied. `whole`: each related record read whole, as loading needs;
     // else a join to one record reads only the fields the row shows.
-    std::vector<Combined> expand(const ViewRow& primaryRow, bool whole);
+    std::vector<Combined> expand(ViewRow primaryRow, bool whole);
     // The records join j holds for the partial row (its buffer kept).
     std::vector<std::vector<unsigned char>> lookUp(std::size_t j, const Combined& partial, bool whole);
+    // Whether join j's records in a combined row of a read are whole records.
+    bool readWhole(std::size_t j, bool whole) const { return whole || joins_[j].many; }
     // The rows of the primary rows that pass the filters, in the reading direction.
-    std::vector<ViewRow> combineAll(const std::vector<ViewRow>& primaryRows, bool forward,
-                                    const ViewRow* after, bool inclusive);
+    std::vector<ViewRow> combineAll(std::vector<ViewRow>& primaryRows, bool forward, const ViewRow* after,
+                                    bool inclusive);
+    // The combined row `row` of the last read, its related records taken as
+    // that read found them where they were read whole and nothing was
+    // written to their files since, the others looked up whole; `loaded` is
+    // the primary record now in the buffer. False when the last read did not
+    // yield that row or it cannot be taken so.
+    bool fromLastRead(const ViewRow& row, const ViewRow& loaded, Combined& combined);
     ViewRow primaryPart(const ViewRow& row) const;
     // Whether the combined row passes the filter text (its records bound).
     bool passes(const Combined& combined);
@@ -176,7 +187,24 @@ public:
     std::uint32_t loadedPart_ = 0;
     std::uint64_t loadedPrimary_ = 0;
     bool loadFromRead_ = false;
-    std::vector<Combined> lastRead_;  // with loadFromRead_: the combined rows of the last read
+    // The combined rows of the last read (the primary's fields and the related
+    // records), whether its records were read whole, and the joins' files'
+    // change stamps as the read began.
+    std::vector<Combined> lastRead_;
+    bool lastReadWhole_ = false;
+    std::vector<std::uint64_t> lastReadStamps_;
+    // While a read combines its rows: each join to one record's look-ups by
+    // their link values, so a record that many rows name (a sire of several
+    // calvings, or none) is read once.
+    struct LookedUp {
+        std::size_t join;
+        bool whole;
+        std::string link;
+        std::vector<std::vector<unsigned char>> found;
+    };
+    std::vector<LookedUp> lookedUp_;
+    bool rememberLookUps_ = false;
+    std::vector<unsigned char> keptRecord_;  // a joined file's record while a look-up uses its buffer
     std::vector<std::string> range_;  // the range set through this view
     // A narrowed walk's values of the leading order field, in the order's
     // direction, each ready for comparing and as the text to look it up by.

@@ -1867,4 +1867,8 @@ int KeyedFile::getByPosition(const std::string& position) {
     return takeOne(s);
 }
 
+std::uint64_t KeyedFile::changeStamp() {
+    return connection_ ? connection_->changeStamp() : 0;
+}
+
 }  // namespace storage

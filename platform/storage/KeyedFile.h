@@ -161,6 +161,11 @@ public:
     // Reads the record at a position (any order) into the buffer.
     int getByPosition(const std::string& position);
 
+    // A value that changes with every write to the file: at once for this
+    // process's writes, within a few milliseconds for another's (as a batch
+    // of rows read ahead is checked before it is read on). 0 while closed.
+    std::uint64_t changeStamp();
+
     // Internals the transaction needs.
     Connection* connection() const { return connection_.get(); }
     std::shared_ptr<Connection> sharedConnection() const { return connection_; }

@@ -129,6 +129,32 @@ TEST_F(HerdJoin, LoadingARowLoadsItsRelatedRecordsOrClearsThem) {
     EXPECT_EQ(joined.current().position, rows[0].position);
 }
 
+// Loading a row takes the related records its read found only while nothing
+// was written to their files since: a record rewritten after the read is
+// loaded as it stands now, whether it was read whole or for its fields alone.
+TEST_F(HerdJoin, LoadingARowAfterItsRelatedRecordsWereRewrittenLoadsThemAsTheyAreNow) {
+    ViewJoin joined(herdView);
+    join(joined);
+    const std::vector<ViewRow> rows = joined.read(nullptr, 50, true);
+    const auto rewrite = [](storage::KeyedFile& file, const std::vector<std::string>& key, int f,
+                            const std::string& value) {
+        file.clearRecord();
+        for (std::size_t i = 0; i < key.size(); ++i)
+            ViewFile::setFieldText(file.declaration().fields[i], file.record(), key[i]);
+        ASSERT_EQ(file.get(0), 0);
+        ViewFile::setFieldText(file.declaration().fields[static_cast<std::size_t>(f)], file.record(), value);
+        ASSERT_EQ(file.put(), 0);
+    };
+    rewrite(*weighings, {"A1", "80000"}, 2, "333");
+    joined.load(rows[0]);
+    EXPECT_EQ(field(*weighings, 2), "333");
+    EXPECT_EQ(field(*staff, 1), "Sipho");
+    rewrite(*staff, {"S1"}, 1, "Sipho M");
+    joined.load(rows[4]);
+    EXPECT_EQ(field(*weighings, 2), "410");
+    EXPECT_EQ(field(*staff, 1), "Sipho M");
+}
+
 // A list's rows look a related record up for the fields they show only;
 // loading a row still puts the whole related record in its file's buffer,
 // and what the buffer held before reading is back after it.
