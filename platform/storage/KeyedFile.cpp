@@ -1206,6 +1206,12 @@ int KeyedFile::fetchRows(bool forward) {
         return NoError;
     }
     for (std::size_t level = deepest + 1; level-- > 0 && static_cast<int>(cache_.size()) < batch_;) {
+        // Every component equal to the record last read, on a unique key: as
+        // long as nothing was written since that record was read, no other
+        // record holds its key, so the statement would find nothing.
+        if (level == terms && order_ >= 0 && anchor_ == Anchor::Record && unchangedSinceBatch_ &&
+            layout_->keys()[order_].unique)
+            continue;
         // A level inside the range asks for that component beyond the
         // anchor's value while the range holds it to the same value: no
         // record can answer, so the statement is not run (a range walk
@@ -1220,6 +1226,11 @@ int KeyedFile::fetchRows(bool forward) {
 
 // How many rows already read a file keeps in front of its next batch.
 constexpr std::size_t kRowsKept = 256;
+// The first batch of a walk over a range. A range's statement ends with the
+// range, so a larger limit reads no record past it; a walk over a few records
+// (a calving's calves, an animal's phase records) then ends on the batch
+// that was not filled instead of on statements that find nothing.
+constexpr int kFirstRangeBatch = 16;
 
 int KeyedFile::read(bool forward) {
     if (!isOpen()) return fail(FileNotOpen);
@@ -1249,8 +1260,14 @@ int KeyedFile::read(bool forward) {
             // A write since the batch was read: whoever reads and rewrites
             // record by record would otherwise read a full batch anew for
             // each, so the next batch is of the one record wanted (each
-            // batch after it four times the one before).
-            if (stamp != cacheStamp_) batch_ = 1;
+            // batch after it four times the one before). A walk over a range
+            // that has read nothing yet starts larger.
+            const bool walking = anchor_ == Anchor::Record || anchor_ == Anchor::RecordInclusive;
+            if (!walking && rangeComponents_ > 0)
+                batch_ = std::max(batch_, kFirstRangeBatch);
+            else if (stamp != cacheStamp_)
+                batch_ = 1;
+            unchangedSinceBatch_ = stamp == cacheStamp_ && cacheCondition_ == condition_;
             if (int rc = fetchBatch(forward)) return fail(rc);
             cacheStamp_ = stamp;
             cacheCondition_ = condition_;

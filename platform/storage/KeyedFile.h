@@ -274,6 +274,9 @@ private:
     std::size_t cacheNext_ = 0;
     std::uint64_t cacheStamp_ = 0;
     bool cacheDone_ = false;
+    // Nothing was written since the rows in hand were read (set by read for
+    // the batch it fetches).
+    bool unchangedSinceBatch_ = false;
     int batch_ = 4;
     std::unordered_set<std::int64_t> moved_;
     std::function<void(int, std::string_view)> buildProgress_;

@@ -213,6 +213,26 @@ TEST_F(KeyedFileTest, PutAndDeleteOfTheCurrentRecordKeepReadingCorrect) {
     EXPECT_EQ(animal(file).number, 9u);  // the alias never touched this buffer
 }
 
+// On a unique key no other record shares the key of the record last read,
+// unless a write since gave another record that key: reading on then finds it.
+TEST_F(KeyedFileTest, ReadingOnAUniqueKeyFindsARecordGivenTheKeyOfTheOneLastRead) {
+    fill();
+    file.set(NumberKey);
+    for (std::uint32_t n = 1; n <= 4; ++n) {  // the first batch, read through
+        ASSERT_EQ(file.next(), 0);
+        ASSERT_EQ(animal(file).number, n);
+    }
+    KeyedFile other(animals);
+    ASSERT_EQ(other.open(), 0);
+    other.clearRecord();
+    animal(other).number = 4;
+    ASSERT_EQ(other.get(NumberKey), 0);
+    animal(other).number = 40;
+    ASSERT_EQ(other.put(), 0);
+    ASSERT_EQ(addAnimal(other, 4, "NEW4", "Dora"), 0);
+    EXPECT_EQ(readAll(file), (std::vector<std::uint32_t>{4, 5, 40}));
+}
+
 TEST_F(KeyedFileTest, RangeOfAKeyPrefix) {
     fill();
     ASSERT_EQ(addAnimal(file, 6, "KL12", "Bella", 250), 0);
