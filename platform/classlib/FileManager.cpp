@@ -547,8 +547,9 @@ int FileManager::reportDuplicate(bool report) {
 
 int FileManager::insert(bool report) {
     if (int rc = UseFile(use_type::Corrupts)) return rc;
-    for (int i = 0; i < static_cast<int>(declaration_->fields.size()); ++i)
-        if (int rc = ValidateFieldServer(i, report)) return rc;
+    if (HasFieldChecks())
+        for (int i = 0; i < static_cast<int>(declaration_->fields.size()); ++i)
+            if (int rc = ValidateFieldServer(i, report)) return rc;
     int rc;
     if (!file_) {
         toFile();

@@ -1612,12 +1612,35 @@ void bindRecord(sqlite3_stmt* s, const RecordLayout& layout, const unsigned char
     }
 }
 
+// bindRecord for a statement whose parameters were last bound by bindRecord
+// from the same record at the same place, when it held `bound`: a reset keeps
+// a statement's parameters, so only the columns whose bytes changed since are
+// bound again (text of the others is still bound where it lies, unchanged).
+// The blobs, bound as copies, are bound again.
+void bindChangedColumns(sqlite3_stmt* s, const RecordLayout& layout, const unsigned char* record,
+                        const unsigned char* bound, const std::vector<std::string>& blobs) {
+    const auto& columns = layout.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        if (std::memcmp(record + c.offset, bound + c.offset, c.width) != 0)
+            layout.bind(s, static_cast<int>(i) + 1, c, record, true);
+    }
+    for (std::size_t b = 0; b < layout.blobFields().size(); ++b) {
+        const std::string& data = blobs[layout.blobFields()[b]];
+        sqlite3_bind_blob(s, static_cast<int>(columns.size() + b + 1), data.data(), static_cast<int>(data.size()),
+                          SQLITE_TRANSIENT);
+    }
+}
+
 }  // namespace
 
 
 int KeyedFile::add() {
     if (int rc = writeAllowed()) return rc;
-    sqlite3_stmt* s = cached(Insert, [&] {
+    // The statement made at an earlier add of this open still holds that
+    // record's parameters; one made now holds none.
+    const bool made = statements_.size() > Insert && statements_[Insert];
+    sqlite3_stmt* s = made ? statements_[Insert] : cached(Insert, [&] {
         std::string sql = "INSERT INTO " + layout_->table() + " (" + layout_->columnList();
         for (const std::string& b : layout_->blobColumns()) sql += ", " + b;
         sql += ") VALUES (" + layout_->placeholders();
@@ -1625,7 +1648,11 @@ int KeyedFile::add() {
         return sql + ")";
     });
     if (!s) return fail(InvalidStructure);
-    bindRecord(s, *layout_, buffer_.data(), blobs_);
+    if (made && insertBound_.size() == buffer_.size())
+        bindChangedColumns(s, *layout_, buffer_.data(), insertBound_.data(), blobs_);
+    else
+        bindRecord(s, *layout_, buffer_.data(), blobs_);
+    insertBound_ = buffer_;
     if (int rc = stepWrite(s)) {
         notDuplicateOf_ = 0;  // the buffer is a new record: every stored one counts as a duplicate
         return rc;

@@ -294,6 +294,9 @@ private:
     // back on the file (storedGeneration_ is the connection's generation).
     std::vector<unsigned char> storedImage_;
     std::uint64_t storedGeneration_ = 0;
+    // The buffer as add last bound it into the insert statement, which keeps
+    // those parameters until it is bound again.
+    std::vector<unsigned char> insertBound_;
     bool watchNext_ = false, watched_ = false;
 };
 

@@ -213,6 +213,65 @@ TEST_F(KeyedFileTest, PutAndDeleteOfTheCurrentRecordKeepReadingCorrect) {
     EXPECT_EQ(animal(file).number, 9u);  // the alias never touched this buffer
 }
 
+// Each add stores the buffer as it stands, whatever was added before from it:
+// fields changed or not since the last add, text made shorter or longer or
+// blank, text outside ASCII, after a refused add and after the file was
+// opened again.
+TEST_F(KeyedFileTest, EachAddStoresTheBufferWhateverTheAddsBeforeIt) {
+    struct Step {
+        std::uint32_t number;
+        const char* code;
+        const char* name;  // Windows-1252
+        std::int32_t birth;
+        const char* reg;
+        bool reopen;  // the file closed and opened again first
+        bool refused;  // a duplicate code
+    };
+    const Step steps[] = {
+        {1, "AB12", "Bella", 100, "R1", false, false},
+        {2, "AB13", "Bella", 100, "R2", false, false},       // only the number, code and reg change
+        {3, "AB14", "Bo", 100, "", false, false},            // a shorter name, a blank reg
+        {4, "AB14", "Bo", 100, "R4", false, true},           // the code taken
+        {5, "AB15", "B\xe9lla von Gr\xfcn", 100, "R5", false, false},
+        {6, "AB16", "B\xe9lla von Gr\xfcn", 200, "R6", false, false},
+        {7, "AB17", "B\xe9lla von Gr\xfcn", 200, "R7", true, false},
+        {8, "AB18", "", 0, "", false, false},
+    };
+    std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>> added;
+    file.clearRecord();
+    for (const Step& step : steps) {
+        if (step.reopen) {
+            std::vector<unsigned char> kept(file.record(), file.record() + file.recordLength());
+            ASSERT_EQ(file.close(), 0);
+            ASSERT_EQ(file.open(), 0);
+            std::memcpy(file.record(), kept.data(), kept.size());
+        }
+        Animal& a = animal(file);
+        a.number = step.number;
+        SET_TEXT(a.code, step.code);
+        SET_TEXT(a.name, step.name);
+        a.birth = step.birth;
+        SET_TEXT(a.reg, step.reg);
+        a.score = static_cast<float>(step.number) / 2;
+        if (step.refused) {
+            EXPECT_EQ(file.add(), storage::DuplicateKey) << step.number;
+            continue;
+        }
+        ASSERT_EQ(file.add(), 0) << step.number;
+        added.emplace_back(step.number, std::vector<unsigned char>(file.record(), file.record() + file.recordLength()));
+    }
+    EXPECT_EQ(file.records(), static_cast<long>(added.size()));
+    KeyedFile reader(animals);
+    ASSERT_EQ(reader.open(), 0);
+    for (const auto& [number, image] : added) {
+        reader.clearRecord();
+        animal(reader).number = number;
+        ASSERT_EQ(reader.get(NumberKey), 0) << number;
+        EXPECT_EQ(std::vector<unsigned char>(reader.record(), reader.record() + reader.recordLength()), image)
+            << number;
+    }
+}
+
 // On a unique key no other record shares the key of the record last read,
 // unless a write since gave another record that key: reading on then finds it.
 TEST_F(KeyedFileTest, ReadingOnAUniqueKeyFindsARecordGivenTheKeyOfTheOneLastRead) {
