@@ -457,11 +457,17 @@ Connection::~Connection() {
         it = it->second.expired() ? r.open.erase(it) : std::next(it);
 }
 
+const void* Connection::lastBinder(sqlite3_stmt* s) const {
+    const auto it = binders_.find(s);
+    return it == binders_.end() ? nullptr : it->second;
+}
+
 sqlite3_stmt* Connection::statement(const std::string& sql) {
     auto it = statements_.find(sql);
     if (it != statements_.end()) {
         sqlite3_reset(it->second);
         sqlite3_clear_bindings(it->second);
+        binders_.erase(it->second);
         return it->second;
     }
     sqlite3_stmt* s = nullptr;

@@ -68,6 +68,13 @@ class Connection {
 
     // A prepared statement for `sql`, kept for reuse; reset and unbound.
     sqlite3_stmt* statement(const std::string& sql);
+    // Which user of the connection bound a statement's parameters last, so
+    // that a user binding again only what changed since its own bind knows
+    // nobody bound the statement in between (several files of one
+    // connection share a statement of the same text). None once the
+    // statement is handed out again.
+    const void* lastBinder(sqlite3_stmt* s) const;
+    void setLastBinder(sqlite3_stmt* s, const void* who) { binders_[s] = who; }
     int exec(const char* sql);
 
     // How long a statement waits for another connection's lock.
@@ -104,6 +111,7 @@ class Connection {
     unsigned forkSeen_ = 0;
     std::string path_;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<const sqlite3_stmt*, const void*> binders_;
     std::chrono::milliseconds lockWait_{1000};
     std::chrono::steady_clock::time_point busySince_{};
     std::shared_ptr<std::atomic<std::uint64_t>>

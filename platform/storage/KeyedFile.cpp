@@ -1638,7 +1638,8 @@ void bindChangedColumns(sqlite3_stmt* s, const RecordLayout& layout, const unsig
 int KeyedFile::add() {
     if (int rc = writeAllowed()) return rc;
     // The statement made at an earlier add of this open still holds that
-    // record's parameters; one made now holds none.
+    // record's parameters, unless another file of the connection added with
+    // it since; one made now holds none.
     const bool made = statements_.size() > Insert && statements_[Insert];
     sqlite3_stmt* s = made ? statements_[Insert] : cached(Insert, [&] {
         std::string sql = "INSERT INTO " + layout_->table() + " (" + layout_->columnList();
@@ -1648,11 +1649,12 @@ int KeyedFile::add() {
         return sql + ")";
     });
     if (!s) return fail(InvalidStructure);
-    if (made && insertBound_.size() == buffer_.size())
+    if (made && insertBound_.size() == buffer_.size() && connection_->lastBinder(s) == this)
         bindChangedColumns(s, *layout_, buffer_.data(), insertBound_.data(), blobs_);
     else
         bindRecord(s, *layout_, buffer_.data(), blobs_);
     insertBound_ = buffer_;
+    connection_->setLastBinder(s, this);
     if (int rc = stepWrite(s)) {
         notDuplicateOf_ = 0;  // the buffer is a new record: every stored one counts as a duplicate
         return rc;

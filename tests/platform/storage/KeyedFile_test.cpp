@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <tuple>
 
 #include "platform/storage/Connection.h"
 #include "platform/storage/FileLocks.h"
@@ -269,6 +270,25 @@ TEST_F(KeyedFileTest, EachAddStoresTheBufferWhateverTheAddsBeforeIt) {
         ASSERT_EQ(reader.get(NumberKey), 0) << number;
         EXPECT_EQ(std::vector<unsigned char>(reader.record(), reader.record() + reader.recordLength()), image)
             << number;
+    }
+}
+
+// Two files of one connection (an alias of the same data) adding in turn:
+// each add stores its own buffer, whatever the other added in between.
+TEST_F(KeyedFileTest, AddsOfTwoFilesOfOneConnectionInTurnStoreEachItsOwnBuffer) {
+    KeyedFile other(animals);
+    ASSERT_EQ(other.open(), 0);
+    ASSERT_EQ(addAnimal(file, 11, "AA11", "Annie", 110, "R11"), 0);
+    ASSERT_EQ(addAnimal(other, 12, "BB12", "Bess", 120, "R12"), 0);
+    ASSERT_EQ(addAnimal(file, 13, "AA13", "Annie", 110, "R13"), 0);  // the name and birth as in its last add
+    ASSERT_EQ(addAnimal(other, 14, "BB14", "Bess", 120, "R14"), 0);
+    for (const auto& [number, name, reg] : {std::tuple{13u, "Annie", "R13"}, std::tuple{14u, "Bess", "R14"}}) {
+        KeyedFile reader(animals);
+        ASSERT_EQ(reader.open(), 0);
+        animal(reader).number = number;
+        ASSERT_EQ(reader.get(NumberKey), 0) << number;
+        EXPECT_EQ(TEXT(animal(reader).name), name) << number;
+        EXPECT_EQ(TEXT(animal(reader).reg), reg) << number;
     }
 }
 
