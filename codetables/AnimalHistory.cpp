@@ -112,9 +112,12 @@ std::optional<std::uint32_t> numberOf(dict::FileAccessClass& file, const NumberB
     const storage::FieldDeclaration& number =
         driver.declaration().fields[static_cast<std::size_t>(by.number)];
     // The code as its STRING field holds it: cut at its width, blank padded.
-    driver.clearRecord();
-    std::memcpy(driver.record() + codeField.offset, code.data(),
-                std::min<std::size_t>(code.size(), codeField.size));
+    // The look-up reads the key's field alone, so the rest of the record
+    // stays as it is.
+    unsigned char* field = driver.record() + codeField.offset;
+    const std::size_t length = std::min<std::size_t>(code.size(), codeField.size);
+    std::memcpy(field, code.data(), length);
+    std::memset(field + length, ' ', codeField.size - length);
     if (driver.getFields(by.key, {by.number}) != 0) return std::nullopt;
     std::uint32_t found = 0;
     std::memcpy(&found, driver.record() + number.offset, sizeof found);

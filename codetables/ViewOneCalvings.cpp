@@ -34,16 +34,16 @@ enum Calving {
 };
 constexpr int kIcpColumn = 5;
 
-// Copies the phase records of `animal` in phase order into work rows; the
-// number of rows copied.
+// Copies the phase records of `animal` in phase order (by `key`, the file's
+// key of animal and phase) into work rows; the number of rows copied.
 template <class Record>
-int copyPhases(dict::FileAccessClass& file, Record& record, const char* key, std::uint32_t animal) {
+int copyPhases(dict::FileAccessClass& file, Record& record, int key, std::uint32_t animal) {
     dict::FileAccessClass& work = dict::Access::ZTW51();
     dict::ZTW51Record& row = dict::W51();
     file.ClearBuffer();
     record.ANIMALNUMBER = animal;
     int copied = 0;
-    if (setKeyRange(file, shared::keyIndex(key)) != 0) return 0;
+    if (setKeyRange(file, key) != 0) return 0;
     while (file.TryNext() == 0 && record.ANIMALNUMBER == animal) {
         work.ClearBuffer();
         row.ANIMALNUMBER = record.ANIMALNUMBER;
@@ -183,8 +183,10 @@ class ViewOneCalvingsWindow : public AnimalHistoryWindow {
             if (!hasCalf) return;
             const std::uint32_t calf = calfNumber(dict::C16().CALFCODE.clipped(), true);
             if (calf == 0) return;  // no animal of that code: nothing of animal 0 belongs to it
-            int copied = copyPhases(dict::Access::ZTP10(), dict::P10(), "P10:ANIMALNUMBERKEY", calf);
-            if (copied == 0) copied = copyPhases(dict::Access::ZTP11(), dict::P11(), "P11:ANIMALNUMBERKEY", calf);
+            static const int herdRecords = shared::keyIndex("P10:ANIMALNUMBERKEY");
+            static const int departedRecords = shared::keyIndex("P11:ANIMALNUMBERKEY");
+            int copied = copyPhases(dict::Access::ZTP10(), dict::P10(), herdRecords, calf);
+            if (copied == 0) copied = copyPhases(dict::Access::ZTP11(), dict::P11(), departedRecords, calf);
             if (copied == 0) return;
             calves.ClearBuffer();
             dict::W50().ANIMALNUMBER = calf;

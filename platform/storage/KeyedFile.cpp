@@ -977,10 +977,11 @@ sqlite3_stmt* KeyedFile::seekStatement(bool forward, std::size_t level, int blan
                           rangeComponents_,
                           condition_.get(),
                           blankSide};
+    // A shape's statement refers to the same parameters at every use, and
+    // fetchStatement binds each of them anew.
     for (const auto& [known, statement] : seekStatements_)
         if (known == shape) {
             sqlite3_reset(statement);
-            sqlite3_clear_bindings(statement);
             return statement;
         }
     sqlite3_stmt* s = connection_->statement(seekSql(forward, level, blankSide));
@@ -1101,7 +1102,12 @@ void KeyedFile::bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const u
 int KeyedFile::loadRow(sqlite3_stmt* s, Row& row) {
     row.rid = sqlite3_column_int64(s, 0);
     row.ver = sqlite3_column_int64(s, 1);
-    row.image.assign(buffer_.begin(), buffer_.end());  // OVER and unmapped bytes keep the buffer's
+    // Bytes outside every column keep the buffer's; where the columns cover
+    // the record the image is written whole below.
+    if (layout_->readCoversRecord())
+        row.image.resize(buffer_.size());
+    else
+        row.image.assign(buffer_.begin(), buffer_.end());
     const auto& columns = layout_->columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
         layout_->read(s, static_cast<int>(i) + 2, columns[i], row.image.data());

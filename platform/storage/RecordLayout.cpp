@@ -179,6 +179,27 @@ bool RecordLayout::build(const FileDeclaration& file, const std::string& table, 
             columns_.push_back(std::move(c));
         }
     }
+    // The bytes read() writes of each column: all of a text or decimal
+    // column, the value's own size of a number.
+    std::vector<bool> written(recordLength_, false);
+    for (const Column& c : columns_) {
+        std::uint32_t bytes = c.width;
+        switch (c.type) {
+        case FieldType::Byte: bytes = 1; break;
+        case FieldType::Short:
+        case FieldType::UShort: bytes = 2; break;
+        case FieldType::Long:
+        case FieldType::ULong:
+        case FieldType::Date:
+        case FieldType::Time:
+        case FieldType::SReal: bytes = 4; break;
+        case FieldType::Real: bytes = 8; break;
+        default: break;
+        }
+        for (std::uint32_t b = c.offset; b < c.offset + std::min(bytes, c.width) && b < recordLength_; ++b)
+            written[b] = true;
+    }
+    readCoversRecord_ = std::all_of(written.begin(), written.end(), [](bool w) { return w; });
     layoutSignature_.clear();
     columnList_.clear();
     placeholders_.clear();

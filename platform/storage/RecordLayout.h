@@ -72,6 +72,9 @@ public:
     void read(sqlite3_stmt* s, int i, const Column& c, unsigned char* image) const;
     // Whether the column's value in the image is empty (blank text, zero).
     bool empty(const Column& c, const unsigned char* image) const;
+    // Whether reading every column writes every byte of the record (no
+    // bytes of the record lie outside the columns).
+    bool readCoversRecord() const { return readCoversRecord_; }
 
 private:
     std::string table_;
@@ -80,6 +83,7 @@ private:
     std::vector<int> blobFields_;
     std::vector<std::string> blobColumns_;
     std::uint32_t recordLength_ = 0;
+    bool readCoversRecord_ = false;
     std::string layoutSignature_, keySignature_, columnList_, placeholders_, assignments_;
 };
 
