@@ -332,6 +332,16 @@ int KeyedFile::resolve(bool forCreate) {
     // What the lookups learnt of the path they give spares asking again.
     std::filesystem::path path;
     std::filesystem::file_status status;
+    // Mostly a name without its extension, of a file spelled as on disk: one
+    // look finds it, without taking its path apart.
+    if (const auto slash = n.find_last_of("/\\");
+        n.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos) {
+        if (std::string given; lookUpAsGiven(n + ".tps", given, status)) {
+            databasePath_ = std::move(given);
+            resolvedRegularFile_ = std::filesystem::is_regular_file(status);
+            return NoError;
+        }
+    }
     std::optional<std::filesystem::path> tpsLookedUp;
     std::string slashed = n;
     std::replace(slashed.begin(), slashed.end(), '\\', '/');

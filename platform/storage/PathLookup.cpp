@@ -1,5 +1,7 @@
 #include "platform/storage/PathLookup.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 #include <vector>
 
@@ -43,6 +45,51 @@ bool plainName(const std::string& name) {
         if (c == '/' || c == '\\' || c == ':' || c == '\0' || static_cast<unsigned char>(c) >= 0x80)
             return false;
     return true;
+}
+
+// An absolute path in normal form: '/' separators only, no empty, "." or
+// ".." component, no separator at the end, plain ASCII. Most paths this
+// program makes of a folder and a name are.
+bool normalAbsolute(const std::string& name) {
+    if (name.size() < 2 || name.front() != '/' || name.back() == '/') return false;
+    std::size_t partStart = 1;
+    for (std::size_t i = 1; i <= name.size(); ++i) {
+        if (i < name.size()) {
+            const auto c = static_cast<unsigned char>(name[i]);
+            if (c == '\\' || c == ':' || c == '\0' || c >= 0x80) return false;
+            if (c != '/') continue;
+        }
+        const std::string_view part(name.data() + partStart, i - partStart);
+        if (part.empty() || part == "." || part == "..") return false;
+        partStart = i + 1;
+    }
+    return true;
+}
+
+// A name that needs no taking apart, as lookUpPath would spell it when it
+// exists as given: a plain name joined with the current folder (kept in
+// normal form), or a normal absolute path as it is. Empty for any other.
+std::string asGivenPath(const std::string& name) {
+    if (normalAbsolute(name)) return name;
+    if (!plainName(name)) return {};
+    std::string path = rt::currentFolder().native();
+    if (path.empty() || path.front() != '/') return {};
+    if (path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+// A file's status as std::filesystem::status gives it, from stat's mode.
+std::filesystem::file_status statusOf(mode_t mode) {
+    using std::filesystem::file_type;
+    const file_type type = S_ISREG(mode)    ? file_type::regular
+                           : S_ISDIR(mode)  ? file_type::directory
+                           : S_ISCHR(mode)  ? file_type::character
+                           : S_ISBLK(mode)  ? file_type::block
+                           : S_ISFIFO(mode) ? file_type::fifo
+                           : S_ISSOCK(mode) ? file_type::socket
+                                            : file_type::unknown;
+    return std::filesystem::file_status(type, static_cast<std::filesystem::perms>(mode & 07777));
 }
 
 Named named(const std::string& name) {
@@ -115,8 +162,18 @@ std::filesystem::path walk(const Named& n, bool lookLast) {
 
 }  // namespace
 
+bool lookUpAsGiven(const std::string& name, std::string& path, std::filesystem::file_status& found) {
+    std::string joined = asGivenPath(name);
+    struct stat st {};
+    if (joined.empty() || ::stat(joined.c_str(), &st) != 0) return false;
+    path = std::move(joined);
+    found = statusOf(st.st_mode);
+    return true;
+}
+
 std::filesystem::path lookUpPath(const std::string& name, std::filesystem::file_status& found) {
     found = std::filesystem::file_status();
+    if (std::string given; lookUpAsGiven(name, given, found)) return given;
     const Named n = named(name);
     if (!n.valid) return {};
     std::error_code error;
@@ -144,6 +201,15 @@ std::filesystem::path lookUpPath(const std::string& name) {
 }
 
 std::filesystem::path lookUpFolderOf(const std::string& name) {
+    // A plain name is in the current folder, spelled as given, whether that
+    // folder is there or not: nothing to look at. A normal absolute path is
+    // as given when its folder is there.
+    if (std::string given = asGivenPath(name); !given.empty()) {
+        if (plainName(name)) return given;
+        struct stat st {};
+        const std::string folder = given.substr(0, given.rfind('/'));
+        if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return given;
+    }
     const Named n = named(name);
     if (!n.valid) return {};
     if (folderAsGiven(n)) return normalForm(n, n.asGiven);

@@ -58,7 +58,16 @@ TEST(PathLookup, ANameIsSpelledAsOnDiskWhetherGivenSoOrNot) {
         {"NewFile.tps", root / "NewFile.tps"},
     };
     for (const auto& c : cases) EXPECT_EQ(storage::lookUpPath(c.name), c.found) << c.name;
-    EXPECT_EQ(storage::lookUpPath((root / "data" / "ztc10.tps").string()), root / "Data" / "ZtC10.tps");
+    const struct {
+        fs::path name, found;
+    } absolute[] = {
+        {root / "Data" / "ZtC10.tps", root / "Data" / "ZtC10.tps"},
+        {root / "Data" / "ztc10.TPS", root / "Data" / "ZtC10.tps"},
+        {root / "data" / "ztc10.tps", root / "Data" / "ZtC10.tps"},
+        {root / "Data" / "Sub" / ".." / "ZtC10.tps", root / "Data" / "ZtC10.tps"},
+        {root / "Data" / "NewFile.tps", root / "Data" / "NewFile.tps"},
+    };
+    for (const auto& c : absolute) EXPECT_EQ(storage::lookUpPath(c.name.string()), c.found) << c.name;
     rt::setCurrentFolder(previous);
     fs::remove_all(root);
 }
@@ -82,6 +91,8 @@ TEST(PathLookup, AFolderIsSpelledAsOnDiskAndTheNameAsGiven) {
         {"ZtW50_T3", root / "ZtW50_T3"},
     };
     for (const auto& c : cases) EXPECT_EQ(storage::lookUpFolderOf(c.name), c.path) << c.name;
+    EXPECT_EQ(storage::lookUpFolderOf((root / "Data" / "ztw50_t3").string()), root / "Data" / "ztw50_t3");
+    EXPECT_EQ(storage::lookUpFolderOf((root / "data" / "ZtW50_T3").string()), root / "Data" / "ZtW50_T3");
     rt::setCurrentFolder(previous);
     fs::remove_all(root);
 }
