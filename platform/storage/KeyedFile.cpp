@@ -184,23 +184,29 @@ struct DeclarationCopy {
         for (const KeyDeclaration& k : d.keys)
             keys.push_back({std::string(k.label), k.flags, {k.components.begin(), k.components.end()}});
     }
+    // Texts compared in line: a declaration is compared at every open of
+    // its file, field by field.
+    static bool same(std::string_view given, const std::string& kept) {
+        return given.size() == kept.size() &&
+               (given.empty() || std::memcmp(given.data(), kept.data(), given.size()) == 0);
+    }
     bool sameAs(const FileDeclaration& d) const {
-        if (d.recordLength != recordLength || d.fields.size() != fields.size() || d.keys.size() != keys.size() ||
-            d.label != label)
+        if (d.recordLength != recordLength || d.fields.size() != fields.size() ||
+            d.keys.size() != keys.size() || !same(d.label, label))
             return false;
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const FieldDeclaration& f = d.fields[i];
             const Field& c = fields[i];
             if (f.type != c.type || f.offset != c.offset || f.size != c.size || f.digits != c.digits ||
                 f.places != c.places || f.parent != c.parent || f.over != c.over ||
-                !std::equal(std::begin(f.dims), std::end(f.dims), std::begin(c.dims)) || f.label != c.label ||
-                f.name != c.name)
+                !std::equal(std::begin(f.dims), std::end(f.dims), std::begin(c.dims)) ||
+                !same(f.label, c.label) || !same(f.name, c.name))
                 return false;
         }
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const KeyDeclaration& k = d.keys[i];
             const Key& c = keys[i];
-            if (k.flags != c.flags || k.label != c.label || k.components.size() != c.components.size())
+            if (k.flags != c.flags || !same(k.label, c.label) || k.components.size() != c.components.size())
                 return false;
             for (std::size_t j = 0; j < c.components.size(); ++j)
                 if (k.components[j].field != c.components[j].field ||
