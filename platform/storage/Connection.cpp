@@ -207,6 +207,10 @@ bool identify(const std::string& path, FileIdentity& id, FileStamp* stamp = null
 // while no one uses it and no transaction, stream or undo is pending on it,
 // and is given to one thread at a time.
 constexpr std::size_t idleLimit = 48;
+// Idle connections keep their working page cache, so that the next thread
+// to take one need not size it again; beyond these few, the oldest are
+// shrunk to the idle size, which bounds what idle connections hold.
+constexpr std::size_t idleWorkingLimit = 8;
 // The page cache of a connection in use (SQLite's default), and of an idle one.
 constexpr const char* workingCacheSql = "PRAGMA cache_size = -2000";
 constexpr const char* idleCacheSql = "PRAGMA cache_size = 32";
@@ -340,13 +344,18 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
                               c->undo.empty() && !c->undo.failed() && c->forkSeen_ == forkGeneration();
             if (keep) {
                 c->folderLock.reset();
-                // An idle connection keeps only the pages it used last (the
-                // upper levels of its tables and indexes, which the next
-                // thread's first reads need again) and lets the rest go.
-                c->setCacheSize(false);
                 for (auto it = reg.open.begin(); it != reg.open.end();)
                     it = it->second.expired() ? reg.open.erase(it) : std::next(it);
                 reg.idle.emplace_back(c->path_, Idle{c, known->second, stamp, stamped && file == known->second});
+                // An idle connection that has waited longest keeps only the
+                // pages it used last (the upper levels of its tables and
+                // indexes, which the next thread's first reads need again)
+                // and lets the rest go.
+                std::size_t working = 0;
+                for (auto it = reg.idle.rbegin(); it != reg.idle.rend(); ++it)
+                    if (it->second.connection->workingCache_ &&
+                        it->second.connection->forkSeen_ == forkGeneration() && ++working > idleWorkingLimit)
+                        it->second.connection->setCacheSize(false);
                 while (reg.idle.size() > idleLimit) {
                     closing.push_back(reg.idle.front().second.connection);
                     reg.idle.pop_front();
@@ -377,7 +386,12 @@ std::shared_ptr<Connection> Connection::forCurrentThread(const std::string& path
             const bool sameProcess = idle.connection->forkSeen_ == forkGeneration();
             if (sameProcess && identify(path, now, &changed, look) && now == idle.file) {
                 reused = idle.connection;
-                if (!idle.stamped || changed != idle.stamp) sqlite3_db_release_memory(reused->db_);
+                // Changed by something that may have gone behind SQLite's
+                // back: its pages, and what the checks found, are not trusted.
+                if (!idle.stamped || changed != idle.stamp) {
+                    sqlite3_db_release_memory(reused->db_);
+                    reused->checked.clear();
+                }
             } else {
                 {
                     std::lock_guard again(r.mutex);
@@ -478,7 +492,10 @@ sqlite3_stmt* Connection::statement(const std::string& sql) {
 }
 
 void Connection::setCacheSize(bool working) {
-    // Prepared once: the connection changes its cache at every hand-over.
+    if (working == workingCache_) return;
+    workingCache_ = working;
+    // Prepared once: SQLite sizes the cache as it prepares the pragma and
+    // prepares it again at each later run.
     sqlite3_stmt*& s = cacheSize_[working ? 1 : 0];
     if (!s)
         sqlite3_prepare_v3(db_, working ? workingCacheSql : idleCacheSql, -1, SQLITE_PREPARE_PERSISTENT, &s,

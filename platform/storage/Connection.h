@@ -18,12 +18,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/storage/Journal.h"
 
 namespace storage {
 
 class FolderLock;
+class RecordLayout;
 
 // A data file as born: a file put in place of another under its name, or
 // made anew on the inode of one removed, is another file.
@@ -100,6 +102,20 @@ class Connection {
     // for memory and private connections).
     std::shared_ptr<FolderLock> folderLock;
 
+    // What opens' checks found sound through this connection: each table
+    // and the layout it was compared with (a file and its aliases), at
+    // SQLite's data version of the file as they read it. That version moves
+    // with every change of the file (through this connection or any other,
+    // in any process) and of the file's bytes behind SQLite's back that it
+    // notices; a connection whose file changed while it stood idle forgets
+    // them all.
+    struct Checked {
+        std::string table;
+        std::shared_ptr<const RecordLayout> layout;
+        unsigned dataVersion = 0;
+    };
+    std::vector<Checked> checked;
+
   private:
     Connection() = default;
     static int openInto(Connection& c, const std::string& path, bool create, bool noFollow = false);
@@ -118,6 +134,7 @@ class Connection {
         generation_;  // shared by the process's connections to the file
     sqlite3_stmt* dataVersion_ = nullptr;
     sqlite3_stmt* cacheSize_[2] = {nullptr, nullptr};  // idle, working
+    bool workingCache_ = true;                         // SQLite's default size until told otherwise
     std::uint64_t dataVersionValue_ = 0;
     std::chrono::steady_clock::time_point dataVersionSampled_{};
 };

@@ -447,94 +447,124 @@ int KeyedFile::validate(const FileLook& look) {
         checks.emplace();
         detail::holdForPass(connection_);
     }
-    // A file this process found defined as declared is known again by its
-    // birth and schema cookie: its definitions are not read again. The look
-    // that chose the connection saw the file the connection reads.
-    FileBirth birth = look.birth;
-    const bool known = !inMemory() && (look.looked ? look.born : birthOf(databasePath_, birth));
-    const std::string checkedKey = known ? databasePath_ + '\0' + table : std::string();
-    int cookie = 0;
-    bool checked = false;
-    if (known) {
-        if (sqlite3_stmt* version = c.statement("PRAGMA schema_version")) {
-            if (sqlite3_step(version) == SQLITE_ROW) {
-                cookie = sqlite3_column_int(version, 0);
-                checked = schemaChecked(checkedKey, birth, cookie, *layout_);
-            }
-            sqlite3_reset(version);
-        }
-    }
-    if (!inMemory()) {
-        if (!checked)
-            if (const int rc = checkSchema()) return rc;
-        if (!c.inTransaction() && c.folderLock)
-            if (const int rc = checkDatabase(c, *c.folderLock, std::max(recoverWait_, statementWait)))
-                return rc;
-    }
-    sqlite3_stmt* s = c.statement("SELECT layout, keys FROM kovantra_tables WHERE name = ?1");
-    if (!s) {
-        const int code = sqlite3_errcode(c.db());
-        return code == SQLITE_ERROR ? InvalidStructure : driverError(code);  // no meta table: not our file
-    }
-    // Read as every other read is: one that sees a multi-file commit under
-    // way (or a committer dead halfway) reads again under the folder's
-    // reader lock, which recovers the folder first.
-    // The row's texts are compared where SQLite holds them, not copied.
-    const auto sameText = [s](int column, const std::string& expected) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return text &&
-               std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) == expected;
+    // A connection whose file has not changed since the checks below found
+    // it sound for this table and layout is not checked again: SQLite's data
+    // version of the file, read under the shared lock taken above, moves
+    // with every change of it. Only a transaction a writer may have left
+    // behind in the folder meanwhile is looked for again.
+    const auto dataVersion = [&c](unsigned& version) {
+        return sqlite3_txn_state(c.db(), "main") != SQLITE_TXN_NONE &&
+               sqlite3_file_control(c.db(), "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
     };
-    int found = SQLITE_OK;
-    bool layoutSame = false, keysSame = false;
-    if (const int rc = consistentRead(connection_, [&] {
-            bindText(s, 1, table);
-            found = sqlite3_step(s);
-            if (found == SQLITE_ROW) {
-                layoutSame = sameText(0, layout_->layoutSignature());
-                keysSame = sameText(1, layout_->keySignature());
-            }
-            sqlite3_reset(s);
+    unsigned versionBefore = 0;
+    const bool versioned = !inMemory() && dataVersion(versionBefore);
+    if (versioned) {
+        std::erase_if(c.checked,
+                      [&](const Connection::Checked& k) { return k.dataVersion != versionBefore; });
+        for (const Connection::Checked& k : c.checked) {
+            if (k.layout != layout_ || k.table != table) continue;
+            if (!c.inTransaction() && c.folderLock)
+                return checkDatabase(c, *c.folderLock, std::max(recoverWait_, statementWait));
             return NoError;
-        }))
-        return rc;
-    if (found != SQLITE_ROW)
-        return found == SQLITE_DONE ? (tableName_.empty() ? InvalidStructure : FileNotFound)
-                                    : driverError(found);
-    if (!layoutSame) return InvalidStructure;
-    if (!keysSame) return KeysNeedRebuild;
-    if (checked) return NoError;
-    // The table must be declared exactly as we make it; each key's index
-    // too (one dropped, added or changed behind our back needs the keys built).
-    sqlite3_stmt* defined = c.statement("SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = ?1");
-    if (!defined) return InvalidStructure;
-    bindText(defined, 1, table);
-    const auto indexes = layout_->createIndexSql();
-    std::size_t matched = 0;
-    bool tableOk = false, indexesOk = true;
-    int rc;
-    while ((rc = sqlite3_step(defined)) == SQLITE_ROW) {
-        const auto column = [&](int i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(defined, i));
-            return std::string(text ? text : "");
-        };
-        const std::string type = column(0), sql = column(2);
-        if (type == "table") {
-            tableOk = sql == layout_->createTableSql();
-        } else if (type == "index") {
-            if (sql.empty()) continue;  // SQLite's own index of a primary key or unique column
-            if (std::find(indexes.begin(), indexes.end(), sql) != indexes.end())
-                ++matched;
-            else
-                indexesOk = false;
         }
     }
-    sqlite3_reset(defined);
-    if (rc != SQLITE_DONE) return driverError(rc);
-    if (!tableOk) return InvalidStructure;
-    if (!indexesOk || matched != indexes.size()) return KeysNeedRebuild;
-    if (known) noteSchemaChecked(checkedKey, birth, cookie, *layout_);
-    return NoError;
+    const int rc = [&]() -> int {
+        // A file this process found defined as declared is known again by its
+        // birth and schema cookie: its definitions are not read again. The look
+        // that chose the connection saw the file the connection reads.
+        FileBirth birth = look.birth;
+        const bool known = !inMemory() && (look.looked ? look.born : birthOf(databasePath_, birth));
+        const std::string checkedKey = known ? databasePath_ + '\0' + table : std::string();
+        int cookie = 0;
+        bool checked = false;
+        if (known) {
+            if (sqlite3_stmt* version = c.statement("PRAGMA schema_version")) {
+                if (sqlite3_step(version) == SQLITE_ROW) {
+                    cookie = sqlite3_column_int(version, 0);
+                    checked = schemaChecked(checkedKey, birth, cookie, *layout_);
+                }
+                sqlite3_reset(version);
+            }
+        }
+        if (!inMemory()) {
+            if (!checked)
+                if (const int rc = checkSchema()) return rc;
+            if (!c.inTransaction() && c.folderLock)
+                if (const int rc = checkDatabase(c, *c.folderLock, std::max(recoverWait_, statementWait)))
+                    return rc;
+        }
+        sqlite3_stmt* s = c.statement("SELECT layout, keys FROM kovantra_tables WHERE name = ?1");
+        if (!s) {
+            const int code = sqlite3_errcode(c.db());
+            return code == SQLITE_ERROR ? InvalidStructure
+                                        : driverError(code);  // no meta table: not our file
+        }
+        // Read as every other read is: one that sees a multi-file commit under
+        // way (or a committer dead halfway) reads again under the folder's
+        // reader lock, which recovers the folder first.
+        // The row's texts are compared where SQLite holds them, not copied.
+        const auto sameText = [s](int column, const std::string& expected) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            return text && std::string_view(
+                               text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) == expected;
+        };
+        int found = SQLITE_OK;
+        bool layoutSame = false, keysSame = false;
+        if (const int rc = consistentRead(connection_, [&] {
+                bindText(s, 1, table);
+                found = sqlite3_step(s);
+                if (found == SQLITE_ROW) {
+                    layoutSame = sameText(0, layout_->layoutSignature());
+                    keysSame = sameText(1, layout_->keySignature());
+                }
+                sqlite3_reset(s);
+                return NoError;
+            }))
+            return rc;
+        if (found != SQLITE_ROW)
+            return found == SQLITE_DONE ? (tableName_.empty() ? InvalidStructure : FileNotFound)
+                                        : driverError(found);
+        if (!layoutSame) return InvalidStructure;
+        if (!keysSame) return KeysNeedRebuild;
+        if (checked) return NoError;
+        // The table must be declared exactly as we make it; each key's index
+        // too (one dropped, added or changed behind our back needs the keys built).
+        sqlite3_stmt* defined = c.statement("SELECT type, name, sql FROM sqlite_schema WHERE tbl_name = ?1");
+        if (!defined) return InvalidStructure;
+        bindText(defined, 1, table);
+        const auto indexes = layout_->createIndexSql();
+        std::size_t matched = 0;
+        bool tableOk = false, indexesOk = true;
+        int rc;
+        while ((rc = sqlite3_step(defined)) == SQLITE_ROW) {
+            const auto column = [&](int i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(defined, i));
+                return std::string(text ? text : "");
+            };
+            const std::string type = column(0), sql = column(2);
+            if (type == "table") {
+                tableOk = sql == layout_->createTableSql();
+            } else if (type == "index") {
+                if (sql.empty()) continue;  // SQLite's own index of a primary key or unique column
+                if (std::find(indexes.begin(), indexes.end(), sql) != indexes.end())
+                    ++matched;
+                else
+                    indexesOk = false;
+            }
+        }
+        sqlite3_reset(defined);
+        if (rc != SQLITE_DONE) return driverError(rc);
+        if (!tableOk) return InvalidStructure;
+        if (!indexesOk || matched != indexes.size()) return KeysNeedRebuild;
+        if (known) noteSchemaChecked(checkedKey, birth, cookie, *layout_);
+        return NoError;
+    }();
+    // Noted only where the file stayed as it was all through the checks.
+    unsigned versionAfter = 0;
+    if (rc == NoError && versioned && dataVersion(versionAfter) && versionAfter == versionBefore &&
+        c.checked.size() < 8)
+        c.checked.push_back({table, layout_, versionAfter});
+    return rc;
 }
 
 int KeyedFile::checkSchema() {

@@ -786,6 +786,44 @@ TEST_F(HardeningTest, AFilePutInPlaceIsCheckedAgainWhateverItsCookie) {
     }
 }
 
+// A file changed since an open of this thread found it sound is checked
+// again: changed through SQLite while the thread holds it open, or written
+// over where it lies, behind SQLite's back and with SQLite's change counter
+// kept, while no one held it.
+TEST_F(HardeningTest, AFileChangedSinceItWasCheckedIsCheckedAgain) {
+    const std::filesystem::path file = folder() / "Count0.tps", made = folder() / "made.tps";
+    constexpr const char* tamper = "UPDATE kovantra_tables SET layout = layout || ' '";
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "changed while held open" : "written over in place");
+        {
+            KeyedFile f(declarations_[0]);
+            ASSERT_EQ(f.create(), 0);
+        }
+        auto holder = std::make_unique<KeyedFile>(declarations_[0]);
+        ASSERT_EQ(holder->open(), 0);
+        if (held) {
+            rawSql(file, tamper);
+        } else {
+            holder.reset();
+            std::filesystem::copy_file(file, made, std::filesystem::copy_options::overwrite_existing);
+            rawSql(made, tamper);
+            std::string bytes;
+            {
+                std::ifstream original(file, std::ios::binary), changed(made, std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(changed), {});
+                std::string header(100, '\0');
+                original.read(header.data(), 100);
+                bytes.replace(24, 4, header, 24, 4);  // the file change counter
+                bytes.replace(92, 4, header, 92, 4);  // and the version it is valid for
+            }
+            std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out)
+                .write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        KeyedFile again(declarations_[0]);
+        EXPECT_EQ(again.open(), storage::InvalidStructure);
+    }
+}
+
 // The integrity check finds damage a read may not, and names the file.
 TEST_F(HardeningTest, IntegrityCheckFindsDamage) {
     const std::filesystem::path file = folder() / "Count0.tps";
