@@ -68,7 +68,13 @@ int setKeyRange(dict::FileAccessClass& file, int key) {
     return file.File()->setRange(key, 1);
 }
 
-void forEachCalf(const std::function<void(bool hasCalf)>& visit) {
+int setKeyRange(dict::FileAccessClass& file, int key, const std::vector<int>& fields) {
+    if (int rc = file.SetOrderFromBuffer(key)) return rc;
+    return file.File()->setRange(key, 1, fields);
+}
+
+void forEachCalf(const std::vector<int>& calvingFields, const std::vector<int>& calfFields,
+                 const std::function<void(bool hasCalf)>& visit) {
     const std::uint32_t cow = dict::C10().ANIMALNUMBER;
     dict::FileAccessClass& calvings = dict::Access::ZTC15();
     dict::FileAccessClass& calves = dict::Access::ZTC16();
@@ -76,21 +82,35 @@ void forEachCalf(const std::function<void(bool hasCalf)>& visit) {
     dict::ZTC16Record& calf = dict::C16();
     static const int byCow = shared::keyIndex("C15:ANIMALNUMBERKEY");
     static const int byCalving = shared::keyIndex("C16:CALVINGNUMBERKEY");
+    // The calving's number, which finds its calves, is read whatever the visit reads.
+    static const int calvingNumber = shared::fieldIndex("C15:CALVINGNUMBER");
+    std::vector<int> calvingRead = calvingFields;
+    if (std::find(calvingRead.begin(), calvingRead.end(), calvingNumber) == calvingRead.end())
+        calvingRead.push_back(calvingNumber);
     calvings.ClearBuffer();
     calving.ANIMALNUMBER = cow;
-    if (setKeyRange(calvings, byCow) != 0) return;
+    if (setKeyRange(calvings, byCow, calvingRead) != 0) return;
     while (calvings.TryNext() == 0 && calving.ANIMALNUMBER == cow) {
         const std::uint32_t number = calving.CALVINGNUMBER;
         calves.ClearBuffer();
         calf.CALVINGNUMBER = number;
         bool any = false;
-        if (setKeyRange(calves, byCalving) == 0)
+        if (setKeyRange(calves, byCalving, calfFields) == 0)
             while (calves.TryNext() == 0 && calf.CALVINGNUMBER == number) {
                 any = true;
                 visit(true);
             }
         if (!any) visit(false);
     }
+}
+
+std::vector<int> phaseRecordFields(const std::string& prefix) {
+    std::vector<int> fields;
+    for (const char* name : {"ANIMALNUMBER", "SIRENUMBER", "PHASENUMBER", "RECORDDATE", "MASS", "MASSDAYS",
+                             "CORRECTEDMASS", "CORRECTEDADG", "CORRECTEDADA", "CORRECTIONFACTOR", "PHASEINDEX",
+                             "OFFICIALINDEX"})
+        fields.push_back(shared::fieldIndex(prefix + ":" + name));
+    return fields;
 }
 
 namespace {

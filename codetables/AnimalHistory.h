@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dictionary/Vlk01.h"
 #include "shared/FileListWindow.h"
@@ -44,11 +45,22 @@ class AnimalHistoryWindow : public shared::FileListWindow {
 // reads end with the range instead of reading into the records after it.
 // Non-zero when the order cannot be set.
 int setKeyRange(dict::FileAccessClass& file, int key);
+// The same reading only the named fields of each record (declared field
+// indexes) and the key's own: the rest of the buffer is blank, and a record
+// so read is not one to write back.
+int setKeyRange(dict::FileAccessClass& file, int key, const std::vector<int>& fields);
 
 // Every calving of the cow in her ZTC10 buffer in lactation order, and for
 // each its calves in code order, with the calving and the calf in the ZTC15
 // and ZTC16 buffers (a calving without calves is met once, without one).
-void forEachCalf(const std::function<void(bool hasCalf)>& visit);
+// Only the named fields of each (declared field indexes) and their keys' are
+// read: the rest of the buffers is blank.
+void forEachCalf(const std::vector<int>& calvingFields, const std::vector<int>& calfFields,
+                 const std::function<void(bool hasCalf)>& visit);
+
+// The fields of a phase record (ZTP10 or ZTP11, by `prefix`, "P10" or "P11")
+// that the history windows' work rows take.
+std::vector<int> phaseRecordFields(const std::string& prefix);
 
 // The animal number of a calf code: the herd's animal of that code, else
 // (when asked) the departed animal of that code, else 0. Only the numbers are

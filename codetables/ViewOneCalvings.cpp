@@ -35,15 +35,17 @@ enum Calving {
 constexpr int kIcpColumn = 5;
 
 // Copies the phase records of `animal` in phase order (by `key`, the file's
-// key of animal and phase) into work rows; the number of rows copied.
+// key of animal and phase, reading `fields`) into work rows; the number of
+// rows copied.
 template <class Record>
-int copyPhases(dict::FileAccessClass& file, Record& record, int key, std::uint32_t animal) {
+int copyPhases(dict::FileAccessClass& file, Record& record, int key, const std::vector<int>& fields,
+               std::uint32_t animal) {
     dict::FileAccessClass& work = dict::Access::ZTW51();
     dict::ZTW51Record& row = dict::W51();
     file.ClearBuffer();
     record.ANIMALNUMBER = animal;
     int copied = 0;
-    if (setKeyRange(file, key) != 0) return 0;
+    if (setKeyRange(file, key, fields) != 0) return 0;
     while (file.TryNext() == 0 && record.ANIMALNUMBER == animal) {
         work.ClearBuffer();
         row.ANIMALNUMBER = record.ANIMALNUMBER;
@@ -179,14 +181,19 @@ class ViewOneCalvingsWindow : public AnimalHistoryWindow {
         dict::FileAccessClass& phases = dict::Access::ZTW51();
         calves.File()->stream();
         phases.File()->stream();
-        forEachCalf([&](bool hasCalf) {
+        static const std::vector<int> calvingFields{fieldIndex("C15:CALVINGNUMBER")};  // the work row's calving
+        static const std::vector<int> calfFields{fieldIndex("C16:CALFCODE")};
+        forEachCalf(calvingFields, calfFields, [&](bool hasCalf) {
             if (!hasCalf) return;
             const std::uint32_t calf = calfNumber(dict::C16().CALFCODE.clipped(), true);
             if (calf == 0) return;  // no animal of that code: nothing of animal 0 belongs to it
             static const int herdRecords = shared::keyIndex("P10:ANIMALNUMBERKEY");
             static const int departedRecords = shared::keyIndex("P11:ANIMALNUMBERKEY");
-            int copied = copyPhases(dict::Access::ZTP10(), dict::P10(), herdRecords, calf);
-            if (copied == 0) copied = copyPhases(dict::Access::ZTP11(), dict::P11(), departedRecords, calf);
+            static const std::vector<int> herdFields = phaseRecordFields("P10");
+            static const std::vector<int> departedFields = phaseRecordFields("P11");
+            int copied = copyPhases(dict::Access::ZTP10(), dict::P10(), herdRecords, herdFields, calf);
+            if (copied == 0)
+                copied = copyPhases(dict::Access::ZTP11(), dict::P11(), departedRecords, departedFields, calf);
             if (copied == 0) return;
             calves.ClearBuffer();
             dict::W50().ANIMALNUMBER = calf;

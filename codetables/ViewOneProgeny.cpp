@@ -181,7 +181,12 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
         std::vector<dict::ZTW51Record> phases;
         static const int recordsByAnimal = shared::keyIndex("P10:ANIMALNUMBERKEY");
         shared::CowAverageWalk averages;
-        forEachCalf([&](bool hasCalf) {
+        static const std::vector<int> calvingFields{fieldIndex("C15:LACTNUMBER"), fieldIndex("C15:INTERCALVINGPERIOD"),
+                                                    fieldIndex("C15:CALVINGDATE"), fieldIndex("C15:SIRENUMBER")};
+        static const std::vector<int> calfFields{fieldIndex("C16:CALFCODE"), fieldIndex("C16:SEX"),
+                                                 fieldIndex("C16:BIRTHMASS")};
+        static const std::vector<int> recordFields = phaseRecordFields("P10");
+        forEachCalf(calvingFields, calfFields, [&](bool hasCalf) {
             const dict::ZTC15Record& calving = dict::C15();
             const dict::ZTC16Record& calf = dict::C16();
             averages.calving(calving.LACTNUMBER, calving.INTERCALVINGPERIOD);
@@ -206,7 +211,7 @@ class ViewOneProgenyWindow : public AnimalHistoryWindow {
             const dict::ZTP10Record& record = dict::P10();
             records.ClearBuffer();
             dict::P10().ANIMALNUMBER = row.ANIMALNUMBER;
-            if (setKeyRange(records, recordsByAnimal) != 0) return;
+            if (setKeyRange(records, recordsByAnimal, recordFields) != 0) return;
             while (records.TryNext() == 0 && record.ANIMALNUMBER == row.ANIMALNUMBER) {
                 dict::Access::ZTW51().ClearBuffer();
                 dict::ZTW51Record phase = dict::W51();

@@ -926,8 +926,14 @@ std::string KeyedFile::seekSql(bool forward, std::size_t level, int blankSide) c
     const std::vector<std::string>& terms = order_ >= 0 ? layout_->keys()[order_].terms : noTerms;
     std::string sql = "SELECT rid, ver, ";
     sql.reserve(layout_->columnList().size() + 512);
-    sql += layout_->columnList();
-    for (const std::string& b : layout_->blobColumns()) sql.append(", ").append(b);
+    if (readColumns_ < 0) {
+        sql += layout_->columnList();
+        for (const std::string& b : layout_->blobColumns()) sql.append(", ").append(b);
+    } else {
+        const auto& wanted = columnSets_[static_cast<std::size_t>(readColumns_)].columns;
+        for (std::size_t j = 0; j < wanted.size(); ++j)
+            sql.append(j ? ", " : "").append(layout_->columns()[wanted[j]].name);
+    }
     sql.append(" FROM ").append(layout_->table());
     bool first = true;
     const auto where = [&]() -> std::string& {
@@ -1022,7 +1028,8 @@ sqlite3_stmt* KeyedFile::seekStatement(bool forward, std::size_t level, int blan
                           anchor_ == Anchor::Values && level == anchorDepth_,
                           rangeComponents_,
                           condition_.get(),
-                          blankSide};
+                          blankSide,
+                          readColumns_};
     // A shape's statement refers to the same parameters at every use, and
     // fetchStatement binds each of them anew.
     for (const auto& [known, statement] : seekStatements_)
@@ -1145,9 +1152,20 @@ void KeyedFile::bindKey(sqlite3_stmt* s, int& index, const KeyPlan& key, const u
     for (int col : key.columns) layout_->bind(s, index++, layout_->columns()[col], image);
 }
 
-int KeyedFile::loadRow(sqlite3_stmt* s, Row& row) {
+int KeyedFile::loadRow(sqlite3_stmt* s, Row& row, int columnSet) {
     row.rid = sqlite3_column_int64(s, 0);
     row.ver = sqlite3_column_int64(s, 1);
+    if (columnSet >= 0) {
+        // A narrow walk's record: its columns over a clean record.
+        row.image = blank_;
+        const auto& wanted = columnSets_[static_cast<std::size_t>(columnSet)].columns;
+        for (std::size_t j = 0; j < wanted.size(); ++j)
+            layout_->read(s, static_cast<int>(j) + 2, layout_->columns()[wanted[j]], row.image.data());
+        row.blobs.assign(layout_->blobColumns().size(), std::string());
+        row.narrow = true;
+        return NoError;
+    }
+    row.narrow = false;
     // Bytes outside every column keep the buffer's; where the columns cover
     // the record the image is written whole below.
     if (layout_->readCoversRecord())
@@ -1170,6 +1188,12 @@ void KeyedFile::takeRow(Row& row) {
     std::memcpy(buffer_.data(), row.image.data(), buffer_.size());
     for (std::size_t b = 0; b < layout_->blobFields().size(); ++b)
         blobs_[layout_->blobFields()[b]] = row.blobs[b];
+    if (row.narrow) {
+        // Not a record to write back (see setRange with fields).
+        currentRid_ = notDuplicateOf_ = 0;
+        watchNext_ = false;
+        return;
+    }
     currentRid_ = notDuplicateOf_ = row.rid;
     currentVer_ = row.ver;
     storedImage_ = row.image;
@@ -1225,7 +1249,7 @@ int KeyedFile::fetchStatement(sqlite3_stmt* s, std::size_t terms) {
             cache_.push_back(std::move(spare_.back()));
             spare_.pop_back();
         }
-        loadRow(s, cache_.back());
+        loadRow(s, cache_.back(), readColumns_);
     }
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
@@ -1346,6 +1370,7 @@ int KeyedFile::set(int key) {
     if (key >= static_cast<int>(layout_->keys().size())) return fail(NotSupported);
     order_ = key < 0 ? -1 : key;
     rangeComponents_ = 0;
+    readColumns_ = -1;
     anchor_ = Anchor::Start;
     dropCache();
     cacheNext_ = 0;
@@ -1378,6 +1403,22 @@ int KeyedFile::setRange(int key, int components) {
     set(key);
     rangeComponents_ = static_cast<std::size_t>(components);
     rangeImage_.assign(buffer_.begin(), buffer_.end());
+    return ok();
+}
+
+int KeyedFile::setRange(int key, int components, const std::vector<int>& fields) {
+    if (int rc = setRange(key, components)) return rc;
+    for (int f : fields)
+        if (f < 0 || static_cast<std::size_t>(f) >= declaration_.fields.size()) return fail(NotSupported);
+    std::size_t set = 0;
+    while (set < columnSets_.size() && !(columnSets_[set].key == key && columnSets_[set].fields == fields)) ++set;
+    if (set == columnSets_.size()) {
+        bool whole = false;
+        std::vector<std::size_t> columns = wantedColumns(key, fields, whole);
+        if (whole) return ok();
+        columnSets_.push_back({key, fields, std::move(columns)});
+    }
+    readColumns_ = static_cast<int>(set);
     return ok();
 }
 
@@ -1967,6 +2008,27 @@ int KeyedFile::getByPosition(const std::string& position) {
 
 std::uint64_t KeyedFile::changeStamp() {
     return connection_ ? connection_->changeStamp() : 0;
+}
+
+std::vector<std::size_t> KeyedFile::wantedColumns(int key, const std::vector<int>& fields, bool& whole) const {
+    // Every column holding bytes of a named field, and the key's columns.
+    const KeyPlan& k = layout_->keys()[static_cast<std::size_t>(key)];
+    const auto& columns = layout_->columns();
+    std::vector<std::size_t> wanted;
+    whole = false;
+    for (int f : fields)
+        whole = whole || !inRecord(declaration_.fields[static_cast<std::size_t>(f)]);
+    if (whole) return wanted;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Column& c = columns[i];
+        bool in = std::find(k.columns.begin(), k.columns.end(), static_cast<int>(i)) != k.columns.end();
+        for (int f : fields) {
+            const FieldDeclaration& field = declaration_.fields[static_cast<std::size_t>(f)];
+            in = in || (c.offset < field.offset + field.size && field.offset < c.offset + c.width);
+        }
+        if (in) wanted.push_back(i);
+    }
+    return wanted;
 }
 
 }  // namespace storage

@@ -89,6 +89,15 @@ public:
     // key components equal the buffer's values now (a view's range): next
     // starts at the first of them, previous at the last.
     int setRange(int key, int components);
+    // setRange reading only the named fields (declared field indexes) and
+    // the key's own, as a walk reads the few fields it uses of each record:
+    // a record read holds those fields as stored (a GROUP with its members,
+    // an OVER field through the field it lies over) and everything else as
+    // clearRecord leaves it. Such a record is not one to write back: put and
+    // erase answer NoRecord after it. Naming a MEMO or BLOB field reads
+    // whole records. The next set, setRange or setFromRecord reads whole
+    // records again.
+    int setRange(int key, int components, const std::vector<int>& fields);
     int next();
     int previous();
     // Reads in order (next and previous) return only the records the
@@ -177,6 +186,7 @@ private:
         std::int64_t rid, ver;
         std::vector<unsigned char> image;
         std::vector<std::string> blobs;
+        bool narrow = false;  // read by a narrow walk (setRange with fields)
     };
 
     bool inMemory() const { return declaration_.driver == Driver::Memory; }
@@ -191,7 +201,9 @@ private:
     int fetchRows(bool forward);  // the batch's rows into the cache; may run twice
     int fetchStatement(sqlite3_stmt* s, std::size_t terms);
     int blankSkipComponent() const;
-    int loadRow(sqlite3_stmt* s, Row& row);
+    // A row of a statement selecting the whole record, or (columnSet >= 0)
+    // that column set of a narrow walk.
+    int loadRow(sqlite3_stmt* s, Row& row, int columnSet = -1);
     void takeRow(Row& row);
     int takeOne(sqlite3_stmt* s);
     // The statement in `slot` of this open, prepared from sql() the first time.
@@ -243,6 +255,7 @@ private:
         std::size_t rangeComponents;
         const void* condition;
         int blankSide;
+        int columns;  // readColumns_
         bool operator==(const SeekShape&) const = default;
     };
     std::vector<std::pair<SeekShape, sqlite3_stmt*>> seekStatements_;
@@ -256,6 +269,17 @@ private:
         bool whole;
     };
     std::vector<FieldGet> fieldGets_;
+    // The column sets of narrow walks (setRange with fields), by fields, and
+    // the one the walk reads now (-1: whole records).
+    struct ColumnSet {
+        int key;
+        std::vector<int> fields;
+        std::vector<std::size_t> columns;
+    };
+    std::vector<ColumnSet> columnSets_;
+    int readColumns_ = -1;
+    // The columns a record's read takes: the whole record, or the walk's set.
+    std::vector<std::size_t> wantedColumns(int key, const std::vector<int>& fields, bool& whole) const;
     std::vector<unsigned char> fieldImage_;  // a getFields read's record before it is taken
     ShareLock shareLock_;
     std::uint8_t mode_ = open_mode::standard;

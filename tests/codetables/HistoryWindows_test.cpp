@@ -3,6 +3,10 @@
 // departed records only, a calf whose code names no animal beside a phase
 // record of animal 0), their treatments and classifications.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "codetables/Vlk02.h"
 #include "platform/classlib/Picture.h"
@@ -111,6 +115,62 @@ TEST_F(HistoryWindowsTest, CalvingsShowTheirCalvesAndTheCalvesPhaseRecords) {
     host_.key(w, Key::Insert);  // changes nothing
     host_.press(w, "?Close");
     EXPECT_EQ(column(file::ZTC15, "C15:CALVINGNUMBER").size(), 3u);
+}
+
+// The fields the work rows copy of the phase records of animals 2 and 3, as
+// stored in the database files under `folder` whose names begin with `name`.
+std::vector<std::string> storedPhaseFields(const std::filesystem::path& folder, const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with(name) || !file.ends_with(".tps")) continue;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            continue;
+        }
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT ANIMALNUMBER, SIRENUMBER, PHASENUMBER, RECORDDATE, MASS, MASSDAYS, CORRECTEDMASS, "
+                           "CORRECTEDADG, CORRECTEDADA, CORRECTIONFACTOR, PHASEINDEX, OFFICIALINDEX FROM records "
+                           "WHERE ANIMALNUMBER IN (2, 3)",
+                           -1, &s, nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW) {
+            std::string row;
+            for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                if (i) row += ' ';
+                row += std::to_string(sqlite3_column_int64(s, i));
+            }
+            out.push_back(row);
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The work rows of both windows take every field they copy of a calf's phase
+// records, whatever else those records hold.
+TEST_F(HistoryWindowsTest, WorkRowsTakeEveryCopiedFieldOfThePhaseRecords) {
+    add(file::ZTP10, {{"P10:ANIMALNUMBER", "3"},      {"P10:SIRENUMBER", "7"},       {"P10:DAMNUMBER", "1"},
+                      {"P10:PHASENUMBER", "2"},       {"P10:RECORDDATE", "81000"},   {"P10:MASS", "410"},
+                      {"P10:MASSDAYS", "400"},        {"P10:CORRECTEDMASS", "405"},  {"P10:CORRECTEDADG", "1.25"},
+                      {"P10:CORRECTEDADA", "0.875"},  {"P10:CORRECTIONFACTOR", "-2.5"},
+                      {"P10:PHASEINDEX", "104"},      {"P10:OFFICIALINDEX", "98"},   {"P10:GROUPCODE", "G1"}});
+    const std::vector<std::string> herd = storedPhaseFields(folder_, "ZtP10");
+    ASSERT_EQ(herd.size(), 3u);
+    const struct {
+        void (*procedure)();
+        const char* title;
+    } windows[] = {{vlk02::ViewOneCalvings, "Calvings and Production for (KOE1)"},
+                   {vlk02::ViewOneProgeny, "View progeny for (KOE1"}};
+    for (const auto& [procedure, title] : windows) {
+        SCOPED_TRACE(title);
+        Window& w = open(procedure, title);
+        EXPECT_EQ(storedPhaseFields(folder_, "ZtW51"), herd);
+        host_.press(w, "?Close");
+    }
 }
 
 // An animal without calvings: every list of both windows stays empty (the

@@ -214,6 +214,52 @@ TEST_F(KeyedFileTest, PutAndDeleteOfTheCurrentRecordKeepReadingCorrect) {
     EXPECT_EQ(animal(file).number, 9u);  // the alias never touched this buffer
 }
 
+// A range read for a few fields: each record holds those fields and the
+// key's, everything else blank, in the key's order across batches; such a
+// record is not written back; the next range reads whole records again.
+TEST_F(KeyedFileTest, ARangeReadForSomeFieldsGivesThoseAndTheKeysOnly) {
+    for (std::uint32_t n = 1; n <= 40; ++n)
+        ASSERT_EQ(addAnimal(file, n, numbered("C", n), numbered("Name", 100 - n), n % 2 ? 300 : 200,
+                            numbered("R", n)),
+                  0);
+    std::vector<std::uint32_t> whole;
+    const auto range300 = [&](const std::vector<int>* fields) {
+        file.clearRecord();
+        animal(file).birth = 300;
+        return fields ? file.setRange(BirthKey, 1, *fields) : file.setRange(BirthKey, 1);
+    };
+    ASSERT_EQ(range300(nullptr), 0);
+    while (file.next() == 0) whole.push_back(animal(file).number);
+    ASSERT_EQ(whole.size(), 20u);
+
+    const std::vector<int> codeOnly{1};  // AN:CODE; the key gives birth and name
+    ASSERT_EQ(range300(&codeOnly), 0);
+    std::size_t read = 0;
+    while (file.next() == 0) {
+        const Animal& a = animal(file);
+        ASSERT_LT(read, whole.size());
+        const std::uint32_t n = whole[read++];
+        EXPECT_EQ(TEXT(a.code), numbered("C", n));
+        EXPECT_EQ(TEXT(a.name), numbered("Name", 100 - n));
+        EXPECT_EQ(a.birth, 300);
+        EXPECT_EQ(a.number, 0u) << "not asked for";
+        EXPECT_EQ(TEXT(a.reg), "") << "not asked for";
+        if (read == 3) {
+            EXPECT_EQ(file.put(), storage::NoRecord);
+            EXPECT_EQ(file.erase(), storage::NoRecord);
+        }
+    }
+    EXPECT_EQ(read, whole.size());
+    EXPECT_EQ(file.records(), 40);
+
+    ASSERT_EQ(range300(nullptr), 0);
+    ASSERT_EQ(file.next(), 0);
+    EXPECT_EQ(animal(file).number, whole[0]);
+    EXPECT_EQ(TEXT(animal(file).reg), numbered("R", whole[0]));
+    SET_TEXT(animal(file).reg, "RX");
+    EXPECT_EQ(file.put(), 0);
+}
+
 // Each add stores the buffer as it stands, whatever was added before from it:
 // fields changed or not since the last add, text made shorter or longer or
 // blank, text outside ASCII, after a refused add and after the file was
