@@ -7,9 +7,11 @@
 // inter-calving period and calf birth mass are worked out by the shared rule,
 // fed by the same walk over her calvings and calves that builds the rows, and
 // written as those two fields of her stored record only.
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codetables/AnimalHistory.h"
@@ -19,6 +21,7 @@
 #include "dictionary/Vlk01Access.h"
 #include "platform/classlib/ViewJoin.h"
 #include "platform/runtime/Number.h"
+#include "platform/runtime/Text.h"
 #include "platform/storage/KeyedFile.h"
 #include "shared/Confirmations.h"
 #include "shared/CorrectedMass.h"
@@ -47,13 +50,22 @@ std::uint16_t measureDays(std::uint16_t phase) {
     return dict::Access::ZKS40().TryFetch(byNumber) == 0 ? dict::CS40().MEASUREDAYS : 0;
 }
 
-// The code of the sire of that number, blank when there is none.
+// The code of the sire of that number, blank when there is none. Only the
+// code is read (a sire's whole record is a hundred fields), into the
+// driver's record: the ZTC10S buffer stays as it was.
 std::string sireCode(std::uint32_t sire) {
     static const int byNumber = shared::keyIndex("C10S:ANIMALNUMBERKEY");
+    static const int number = fieldIndex("C10S:ANIMALNUMBER"), code = fieldIndex("C10S:ANIMALCODE");
     if (sire == 0) return {};
-    dict::Access::ZTC10S().ClearBuffer();
-    dict::C10S().ANIMALNUMBER = sire;
-    return dict::Access::ZTC10S().TryFetch(byNumber) == 0 ? dict::C10S().ANIMALCODE.clipped() : std::string();
+    dict::FileAccessClass& sires = dict::Access::ZTC10S();
+    if (sires.UseFile() != 0 || !sires.File()) return {};
+    storage::KeyedFile& driver = *sires.File();
+    const storage::FieldDeclaration& numberField = driver.declaration().fields[static_cast<std::size_t>(number)];
+    const storage::FieldDeclaration& codeField = driver.declaration().fields[static_cast<std::size_t>(code)];
+    std::memcpy(driver.record() + numberField.offset, &sire, sizeof sire);
+    if (driver.getFields(byNumber, {code}) != 0) return {};
+    return rt::clip(
+        std::string_view(reinterpret_cast<const char*>(driver.record() + codeField.offset), codeField.size));
 }
 
 class ViewOneProgenyWindow : public AnimalHistoryWindow {
