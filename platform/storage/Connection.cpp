@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <list>
@@ -53,19 +54,41 @@ inline unsigned nextByte(const unsigned char* s, int n, int& i) {
     return mapped == '?' && cp != U'?' ? 0x100u : static_cast<unsigned char>(mapped);
 }
 
+// The runtime's Windows-1252 upper case of every byte, taken once: an index
+// search compares a key a few dozen times, byte by byte.
+const unsigned char* upperOfByte() {
+    static const auto table = [] {
+        std::array<unsigned char, 256> upper{};
+        for (int c = 0; c < 256; ++c)
+            upper[static_cast<std::size_t>(c)] = static_cast<unsigned char>(rt::upperChar(static_cast<char>(c)));
+        return upper;
+    }();
+    return table.data();
+}
+
 // Byte order of the Windows-1252 texts with trailing blanks not significant,
 // optionally over their upper-case forms.
 template <bool NoCase>
 int compareStored(void*, int na, const void* a, int nb, const void* b) {
     const auto* sa = static_cast<const unsigned char*>(a);
     const auto* sb = static_cast<const unsigned char*>(b);
+    [[maybe_unused]] const unsigned char* upper = NoCase ? upperOfByte() : nullptr;
     int i = 0, j = 0;
+    // Plain ASCII on both sides (most codes) is its own Windows-1252.
+    while (i < na && j < nb && sa[i] < 0x80 && sb[j] < 0x80) {
+        unsigned ca = sa[i++], cb = sb[j++];
+        if constexpr (NoCase) {
+            ca = upper[ca];
+            cb = upper[cb];
+        }
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
     while (i < na || j < nb) {
         unsigned ca = i < na ? nextByte(sa, na, i) : ' ';
         unsigned cb = j < nb ? nextByte(sb, nb, j) : ' ';
         if constexpr (NoCase) {
-            if (ca < 0x100) ca = static_cast<unsigned char>(rt::upperChar(static_cast<char>(ca)));
-            if (cb < 0x100) cb = static_cast<unsigned char>(rt::upperChar(static_cast<char>(cb)));
+            if (ca < 0x100) ca = upper[ca];
+            if (cb < 0x100) cb = upper[cb];
         }
         if (ca != cb) return ca < cb ? -1 : 1;
     }

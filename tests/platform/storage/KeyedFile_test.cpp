@@ -214,6 +214,47 @@ TEST_F(KeyedFileTest, PutAndDeleteOfTheCurrentRecordKeepReadingCorrect) {
     EXPECT_EQ(animal(file).number, 9u);  // the alias never touched this buffer
 }
 
+// The key collations compare the stored UTF-8 texts as their Windows-1252
+// bytes, trailing blanks not significant, KVNOCASE over the upper case; a
+// character Windows-1252 lacks sorts after every other.
+TEST_F(KeyedFileTest, KeyCollationsCompareTheTextsAsWindows1252) {
+    const struct Case {
+        const char *a, *b;  // UTF-8
+        int noCase, exact;
+    } cases[] = {
+        {"abc", "ABC", 0, 1},
+        {"abc", "abc   ", 0, 0},
+        {"ab", "abc", -1, -1},
+        {"ab", "ab\x01", 1, 1},
+        {"M\xC3\xBCller", "MULLER", 1, 1},
+        {"M\xC3\xBCLLER", "m\xC3\x9Cller", 0, -1},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", 0, 1},
+        {"z", "\xC3\xA9", -1, -1},
+        {"a\xE2\x82\xAC", "a~", 1, 1},
+        {"a\xE4\xB8\x80", "a\xC3\xBF", 1, 1},
+        {"KALF10", "kalf9", -1, -1},
+        {"", "   ", 0, 0},
+    };
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(file.connection()->db(),
+                                 "SELECT (?1 > ?2 COLLATE KVNOCASE) - (?1 < ?2 COLLATE KVNOCASE), "
+                                 "(?1 > ?2 COLLATE KVTEXT) - (?1 < ?2 COLLATE KVTEXT)",
+                                 -1, &s, nullptr),
+              SQLITE_OK);
+    for (const Case& c : cases) {
+        for (bool swapped : {false, true}) {
+            sqlite3_bind_text(s, 1, swapped ? c.b : c.a, -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, swapped ? c.a : c.b, -1, SQLITE_STATIC);
+            ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+            const int sign = swapped ? -1 : 1;
+            EXPECT_EQ(sqlite3_column_int(s, 0), sign * c.noCase) << c.a << " / " << c.b;
+            EXPECT_EQ(sqlite3_column_int(s, 1), sign * c.exact) << c.a << " / " << c.b;
+            sqlite3_reset(s);
+        }
+    }
+    sqlite3_finalize(s);
+}
+
 // A range read for a few fields: each record holds those fields and the
 // key's, everything else blank, in the key's order across batches; such a
 // record is not written back; the next range reads whole records again.
