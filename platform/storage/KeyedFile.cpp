@@ -1713,10 +1713,28 @@ void bindRecord(sqlite3_stmt* s, const RecordLayout& layout, const unsigned char
 void bindChangedColumns(sqlite3_stmt* s, const RecordLayout& layout, const unsigned char* record,
                         const unsigned char* bound, const std::vector<std::string>& blobs) {
     const auto& columns = layout.columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const Column& c = columns[i];
-        if (std::memcmp(record + c.offset, bound + c.offset, c.width) != 0)
-            layout.bind(s, static_cast<int>(i) + 1, c, record, true);
+    // The record is compared eight bytes at a time; a column with a byte
+    // changed is bound again, and the comparison goes on after it.
+    const std::uint32_t length = layout.recordLength();
+    std::uint32_t at = 0;
+    while (at < length) {
+        if (at + 8 <= length) {
+            std::uint64_t now, then;
+            std::memcpy(&now, record + at, 8);
+            std::memcpy(&then, bound + at, 8);
+            if (now == then) {
+                at += 8;
+                continue;
+            }
+        }
+        const int column = record[at] != bound[at] ? layout.columnAt(at) : -1;
+        if (column < 0) {
+            ++at;
+            continue;
+        }
+        const Column& c = columns[static_cast<std::size_t>(column)];
+        layout.bind(s, column + 1, c, record, true);
+        at = std::max(at + 1, c.offset + c.width);
     }
     for (std::size_t b = 0; b < layout.blobFields().size(); ++b) {
         const std::string& data = blobs[layout.blobFields()[b]];

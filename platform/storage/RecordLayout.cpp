@@ -200,6 +200,10 @@ bool RecordLayout::build(const FileDeclaration& file, const std::string& table, 
             written[b] = true;
     }
     readCoversRecord_ = std::all_of(written.begin(), written.end(), [](bool w) { return w; });
+    columnOfByte_.assign(recordLength_, -1);
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        for (std::uint32_t b = columns_[i].offset; b < columns_[i].offset + columns_[i].width && b < recordLength_; ++b)
+            columnOfByte_[b] = static_cast<int>(i);
     layoutSignature_.clear();
     columnList_.clear();
     placeholders_.clear();

@@ -75,6 +75,8 @@ public:
     // Whether reading every column writes every byte of the record (no
     // bytes of the record lie outside the columns).
     bool readCoversRecord() const { return readCoversRecord_; }
+    // The column holding the record's byte at `offset`, -1 for none.
+    int columnAt(std::uint32_t offset) const { return offset < columnOfByte_.size() ? columnOfByte_[offset] : -1; }
 
 private:
     std::string table_;
@@ -84,6 +86,7 @@ private:
     std::vector<std::string> blobColumns_;
     std::uint32_t recordLength_ = 0;
     bool readCoversRecord_ = false;
+    std::vector<int> columnOfByte_;
     std::string layoutSignature_, keySignature_, columnList_, placeholders_, assignments_;
 };
 
