@@ -42,12 +42,21 @@ enum Calf { Number, Lactation, Code, Sex, BirthMass, Born, SireCode, Icp, LeftCo
 enum PhaseRow { Animal, Phase, Date, Mass, Days, OwnIndex, OfficialIndex, Average, Description, MeasureDays };
 constexpr int kIcpColumn = 7, kDamAgeColumn = 8, kCorrColumn = 7;
 
-// The measure days of a phase, 0 when it is not there.
+// The measure days of a phase, 0 when it is not there. Only that field is
+// read, into the driver's record: the ZKS40 buffer stays as it was.
 std::uint16_t measureDays(std::uint16_t phase) {
     static const int byNumber = shared::keyIndex("CS40:PHASENUMBERKEY");
-    dict::Access::ZKS40().ClearBuffer();
-    dict::CS40().PHASENUMBER = phase;
-    return dict::Access::ZKS40().TryFetch(byNumber) == 0 ? dict::CS40().MEASUREDAYS : 0;
+    static const int number = fieldIndex("CS40:PHASENUMBER"), days = fieldIndex("CS40:MEASUREDAYS");
+    dict::FileAccessClass& phases = dict::Access::ZKS40();
+    if (phases.UseFile() != 0 || !phases.File()) return 0;
+    storage::KeyedFile& driver = *phases.File();
+    const storage::FieldDeclaration& numberField = driver.declaration().fields[static_cast<std::size_t>(number)];
+    const storage::FieldDeclaration& daysField = driver.declaration().fields[static_cast<std::size_t>(days)];
+    std::memcpy(driver.record() + numberField.offset, &phase, sizeof phase);
+    if (driver.getFields(byNumber, {days}) != 0) return 0;
+    std::uint16_t found = 0;
+    std::memcpy(&found, driver.record() + daysField.offset, sizeof found);
+    return found;
 }
 
 // The code of the sire of that number, blank when there is none. Only the
