@@ -151,6 +151,9 @@ void BrowseList::Init(WindowManager& wm) {
                 window_.disable(button);
             }
     if (list.visibleRows > 0) PageSize = list.visibleRows;
+    // The list shows a few fields of each row: a page from the start reads
+    // those alone, and the highlighted row is read whole as it is loaded.
+    source_.setShownFieldsOnly(true);
     applySort();
     restoreHeaderSort();
     started_ = true;

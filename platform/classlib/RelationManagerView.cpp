@@ -18,6 +18,15 @@ RelationManagerView::RelationManagerView(RelationManager& relation, std::vector<
 }
 
 void RelationManagerView::load(const ViewRow& row) {
+    // A row read for its fields alone: the record is read whole as the file
+    // is placed on it, once.
+    if (!readOnly_ && row.image.empty() && !row.anchor.empty() &&
+        file_.TryReget(row.anchor) == level::Benign) {
+        relation_.Save();
+        rows_->loadRead(row);
+        std::memcpy(file_.Buffer(), file_.File()->record(), file_.RecordLength());
+        return;
+    }
     rows_->load(row);
     if (readOnly_) {
         std::memcpy(file_.Buffer(), file_.File()->record(), file_.RecordLength());

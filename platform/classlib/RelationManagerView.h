@@ -37,6 +37,7 @@ class RelationManagerView : public ViewSource {
     std::vector<ViewRow> locate(std::string_view value, int count) override {
         return rows_->locate(value, count);
     }
+    void setShownFieldsOnly(bool on) override { rows_->setShownFieldsOnly(on); }
 
     // Loading makes the row the file's current record, with its linking
     // values kept (Save) for the update rules.

@@ -539,10 +539,42 @@ bool ViewFile::seek(const ViewRow& from) {
     return file_.setFromRecord(key_) == 0;
 }
 
+std::optional<std::vector<ViewRow>> ViewFile::readShown(const std::vector<std::string>& range, int count,
+                                                        bool forward) {
+    const auto& declared = file_.declaration().fields;
+    const std::size_t ranged = std::min(range.size(), order_.size());
+    if (ranged > 0) {
+        KeepBuffer keep(file_);
+        file_.clearRecord();
+        for (std::size_t i = 0; i < ranged; ++i)
+            setFieldText(
+                declared[static_cast<std::size_t>(fields_[static_cast<std::size_t>(order_[i].field)])],
+                file_.record(), range[i]);
+        rangeImage_.assign(file_.record(), file_.record() + file_.recordLength());
+    }
+    std::vector<ViewRow> out;
+    const int rc = file_.firstFields(
+        key_, forward != reversed_, ranged ? rangeImage_.data() : nullptr, static_cast<int>(ranged), nullptr,
+        fields_, count, [&](const unsigned char* image, const std::string& position) {
+            ViewRow& row = out.emplace_back();
+            row.fields.reserve(fields_.size());
+            for (int f : fields_)
+                row.fields.push_back(fieldText(declared[static_cast<std::size_t>(f)], image));
+            row.anchor = position;
+            row.position = identity(row.anchor);
+        });
+    if (rc != 0) return std::nullopt;
+    return out;
+}
+
 std::vector<ViewRow> ViewFile::read(const ViewRow* from, int count, bool forward, bool inclusive) {
     std::vector<ViewRow> out;
     if (count <= 0 || !file_.isOpen()) return out;
     if (temporary_) return readTemporary(from, count, forward, inclusive);
+    // A list's first page shows a few fields of each record: those are read
+    // alone. Its rows are loaded by their places (see load).
+    if (!from && shownOnly_ && key_ >= 0 && !textFilter_ && !filter_)
+        if (auto rows = readShown(range_, count, forward)) return std::move(*rows);
     KeepBuffer keep(file_);
     const std::vector<std::string> range = readRange();
     // A row read in another order (a list switching tabs keeps its
@@ -679,6 +711,14 @@ std::vector<ViewRow> ViewFile::locate(std::string_view value, int count) {
 }
 
 void ViewFile::load(const ViewRow& row) {
+    // A row read for its fields alone: its record as it stands now (none, when it is gone since).
+    if (row.image.empty() && !row.anchor.empty()) {
+        if (file_.getByPosition(row.anchor) == 0) {
+            loadRead(row);
+            return;
+        }
+        file_.clearRecord();
+    }
     if (row.image.size() == file_.recordLength()) std::memcpy(file_.record(), row.image.data(), row.image.size());
     const auto& declared = file_.declaration().fields;
     for (std::size_t i = 0; i < fields_.size() && i < row.fields.size(); ++i)
@@ -687,6 +727,16 @@ void ViewFile::load(const ViewRow& row) {
     // The record as it was read, to tell a later change by another station.
     if (row.image.size() == file_.recordLength()) loaded_.assign(row.image.begin(), row.image.end());
     else loaded_.clear();
+}
+
+void ViewFile::loadRead(const ViewRow& row) {
+    // The record as it was read, to tell a later change by another station;
+    // the row's values (an edit in place) over it.
+    loaded_.assign(file_.record(), file_.record() + file_.recordLength());
+    const auto& declared = file_.declaration().fields;
+    for (std::size_t i = 0; i < fields_.size() && i < row.fields.size(); ++i)
+        setFieldText(declared[static_cast<std::size_t>(fields_[i])], file_.record(), row.fields[i]);
+    anchor_ = row.anchor;
 }
 
 ViewRow ViewFile::current() const {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,13 @@ public:
     void setFilter(std::function<bool(const ViewRow&)> filter) override;
     std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override;
     std::vector<ViewRow> locate(std::string_view value, int count) override;
+    // Reads from the start of a key's order, without a filter, read the
+    // view's fields and the key's alone (see ViewSource).
+    void setShownFieldsOnly(bool on) override { shownOnly_ = on; }
     void load(const ViewRow& row) override;
+    // Loads a row whose record the file's buffer already holds, read where
+    // the row stands (as a relation manager reads it to stand on it).
+    void loadRead(const ViewRow& row);
     ViewRow current() const override;
     void clearBuffer() override;
     int add() override;
@@ -99,6 +106,10 @@ private:
     int step(bool forward);
     // Makes the record in the buffer the driver's record last read (0, or the error).
     int readBack();
+    // The first `count` rows of the view's order read for their fields
+    // alone; none when the file cannot read so.
+    std::optional<std::vector<ViewRow>> readShown(const std::vector<std::string>& range, int count,
+                                                  bool forward);
     // The file keeps a range across resets in the same order: whether the
     // one it keeps is this read's, and giving it (positions the file at the
     // range's start) or taking it off (positions it at the order's start).
@@ -139,6 +150,8 @@ private:
     std::vector<unsigned char> loaded_;  // that record as it was read or last written
     bool lastFileForward_ = true;  // the file's direction in the last read
     bool recordBound_ = false;
+    bool shownOnly_ = false;
+    std::vector<unsigned char> rangeImage_;  // a read of shown fields: the range's values in a record
     std::string filterError_;
     bool temporary_ = false;
     bool temporaryStale_ = true;

@@ -424,6 +424,9 @@ std::vector<ViewRow> ViewJoin::read(const ViewRow* from, int count, bool forward
     // thread may wait for a lock, and others run) changes the stamp.
     lastReadStamps_.resize(joins_.size());
     for (std::size_t j = 0; j < joins_.size(); ++j) lastReadStamps_[j] = joins_[j].file->changeStamp();
+    // A filter text reads the primary's record of each row, and a report's
+    // pass loads the records as read.
+    primary_.setShownFieldsOnly(shownOnly_ && !filter_ && !loadFromRead_);
     const ViewRow start = from ? primaryPart(*from) : ViewRow();
     const ViewRow* at = from ? &start : nullptr;
     ViewRow last;
@@ -441,11 +444,14 @@ std::vector<ViewRow> ViewJoin::read(const ViewRow* from, int count, bool forward
             ((page.front().anchor == start.anchor && page.front().position == start.position) ||
              (start.anchor.empty() && !start.image.empty() && page.front().image == start.image));
         last = primaryPart(page.back());
+        // Fewer records than asked for: none follow them.
+        const bool ended = static_cast<int>(page.size()) < wanted;
         std::vector<ViewRow> rows = combineAll(page, forward, sameRecord ? from : nullptr, inclusive);
         for (ViewRow& row : rows) {
             if (static_cast<int>(out.size()) >= count) break;
             out.push_back(std::move(row));
         }
+        if (ended) break;
         at = &last;
         again = false;
     }

@@ -73,6 +73,9 @@ public:
     void setFilter(std::function<bool(const ViewRow&)> filter) override { rowFilter_ = std::move(filter); }
     std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) override;
     std::vector<ViewRow> locate(std::string_view value, int count) override;
+    // The primary's rows (see ViewSource), unless a filter text or a
+    // report's pass needs its records whole.
+    void setShownFieldsOnly(bool on) override { shownOnly_ = on; }
     void load(const ViewRow& row) override;
     ViewRow current() const override;
     void clearBuffer() override;
@@ -187,6 +190,7 @@ public:
     std::uint32_t loadedPart_ = 0;
     std::uint64_t loadedPrimary_ = 0;
     bool loadFromRead_ = false;
+    bool shownOnly_ = false;
     // The combined rows of the last read (the primary's fields and the related
     // records), whether its records were read whole, and the joins' files'
     // change stamps as the read began.

@@ -55,11 +55,18 @@ public:
 
     // Up to `count` rows after (forward) or before (backward) `from`, nearest
     // first, `from` itself included when it still exists and `inclusive` is
-    // set; from the start or the end when `from` is null.
+    // set; from the start or the end when `from` is null. Fewer than `count`
+    // rows only when no more follow.
     virtual std::vector<ViewRow> read(const ViewRow* from, int count, bool forward, bool inclusive = false) = 0;
     // Up to `count` rows from the first whose leading order field is at or
     // after `value` (text without regard to case, numbers as numbers).
     virtual std::vector<ViewRow> locate(std::string_view value, int count) = 0;
+
+    // Rows read from the start of the view (a list's first page, its last
+    // page) may hold the fields the view shows alone: such a row has a place
+    // but no record image, and loading it reads its record whole where it
+    // stands. Views that cannot read so ignore it.
+    virtual void setShownFieldsOnly(bool) {}
 
     // The record buffer.
     virtual void load(const ViewRow& row) = 0;

@@ -2024,6 +2024,77 @@ int KeyedFile::getByPosition(const std::string& position) {
     return takeOne(s);
 }
 
+int KeyedFile::firstFields(
+    int key, bool forward, const unsigned char* rangeImage, int rangeComponents,
+    const FieldCondition* condition, const std::vector<int>& fields, int count,
+    const std::function<void(const unsigned char* image, const std::string& position)>& each) {
+    if (int rc = checkSelection(key, rangeComponents, condition)) return rc;
+    const auto& declared = declaration_.fields;
+    for (int f : fields)
+        if (f < 0 || static_cast<std::size_t>(f) >= declared.size() ||
+            !inRecord(declared[static_cast<std::size_t>(f)]))
+            return fail(NotSupported);
+    if (count <= 0) return ok();
+    const KeyPlan& k = layout_->keys()[static_cast<std::size_t>(key)];
+    const auto& components = declaration_.keys[static_cast<std::size_t>(key)].components;
+    const auto& columns = layout_->columns();
+    const auto overlaps = [](const Column& c, const FieldDeclaration& field) {
+        return c.offset < field.offset + field.size && field.offset < c.offset + c.width;
+    };
+    // Every column holding bytes of a named field or of the key (a position
+    // carries the key's values).
+    std::vector<std::size_t> read;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        bool wanted = std::find(k.columns.begin(), k.columns.end(), static_cast<int>(i)) != k.columns.end();
+        for (const KeyComponent& kc : components) wanted = wanted || overlaps(columns[i], declared[kc.field]);
+        for (int f : fields) wanted = wanted || overlaps(columns[i], declared[static_cast<std::size_t>(f)]);
+        if (wanted) read.push_back(i);
+    }
+    std::string sql = "SELECT rid";
+    for (std::size_t j : read) sql.append(", ").append(columns[j].name);
+    int parameter = 1;
+    sql.append(" FROM ").append(layout_->table());
+    sql += selectionSql(key, rangeComponents, condition, parameter);
+    const char* up = forward ? " ASC" : " DESC";
+    const char* down = forward ? " DESC" : " ASC";
+    sql += " ORDER BY ";
+    for (std::size_t j = 0; j < k.terms.size(); ++j)
+        sql.append(k.terms[j]).append(k.descending[j] ? down : up).append(", ");
+    sql.append("rid").append(up).append(" LIMIT ?").append(std::to_string(parameter));
+    sqlite3_stmt* s = connection_->statement(sql);
+    if (!s) return fail(InvalidStructure);
+    int index = 1;
+    bindSelection(s, index, key, rangeImage, rangeComponents, condition);
+    sqlite3_bind_int(s, index, count);
+    std::vector<std::pair<std::int64_t, std::vector<unsigned char>>> found;
+    const int rc = consistentRead(connection_, [&] {
+        found.clear();
+        int step;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+            auto& [rid, image] = found.emplace_back(sqlite3_column_int64(s, 0), blank_);
+            (void)rid;
+            for (std::size_t j = 0; j < read.size(); ++j)
+                layout_->read(s, static_cast<int>(j + 1), columns[read[j]], image.data());
+        }
+        sqlite3_reset(s);
+        return step == SQLITE_DONE ? NoError : driverError(step) ? driverError(step) : SystemError;
+    });
+    sqlite3_clear_bindings(s);
+    if (rc) return fail(rc);
+    // As position() gives it: the order, the row id, the key's values.
+    std::string position;
+    for (const auto& [rid, image] : found) {
+        position.assign(1, static_cast<char>(key + 1));
+        position.append(reinterpret_cast<const char*>(&rid), sizeof rid);
+        for (const KeyComponent& kc : components) {
+            const FieldDeclaration& f = declared[kc.field];
+            position.append(reinterpret_cast<const char*>(image.data() + f.offset), f.size);
+        }
+        each(image.data(), position);
+    }
+    return ok();
+}
+
 std::uint64_t KeyedFile::changeStamp() {
     return connection_ ? connection_->changeStamp() : 0;
 }

@@ -170,6 +170,21 @@ public:
     // Reads the record at a position (any order) into the buffer.
     int getByPosition(const std::string& position);
 
+    // The first `count` records in key `key`'s order (read backwards when
+    // not `forward`) whose first `rangeComponents` key components equal those
+    // of `rangeImage` (a record image) and for which `condition` holds (null:
+    // every one), as a list's first page shows them, in one statement that
+    // reads only the named fields (declared field indexes) and the key's own:
+    // `each` gets a record image holding those fields, the rest as
+    // clearRecord leaves it, and the record's position in that order (for
+    // getByPosition, and for reset to read on from it). An optional key
+    // leaves out the records whose key fields are all blank or zero. The
+    // buffer, the order, the range and the current record of the file stay
+    // as they are. NotSupported for a MEMO or BLOB field. 0, or the error.
+    int firstFields(int key, bool forward, const unsigned char* rangeImage, int rangeComponents,
+                    const FieldCondition* condition, const std::vector<int>& fields, int count,
+                    const std::function<void(const unsigned char* image, const std::string& position)>& each);
+
     // A value that changes with every write to the file: at once for this
     // process's writes, within a few milliseconds for another's (as a batch
     // of rows read ahead is checked before it is read on). 0 while closed.

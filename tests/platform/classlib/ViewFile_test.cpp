@@ -92,7 +92,9 @@ TEST_F(RealFile, PagesCoverEveryRowOnceInBothDirectionsAndBothWaysRound) {
         description += std::to_string(999 - i);
         add(code, description, i);
     }
-    for (bool descending : {false, true}) {
+    for (auto [descending, shownOnly] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+        view->setShownFieldsOnly(shownOnly);
         view->setOrder({{0, descending}});
         std::vector<std::string> forward;
         for (auto page = view->read(nullptr, 12, true); !page.empty(); page = view->read(&page.back(), 12, true))
@@ -204,6 +206,54 @@ TEST_F(RealFile, ReadingLeavesTheBufferAloneAndLoadingGivesTheWholeRecord) {
     const ViewRow moved = view->current();
     EXPECT_EQ(codes(view->read(&moved, 5, false)), std::vector<std::string>{"RD"});
     EXPECT_EQ(stored(), (std::vector<std::string>{"RD=Red", "WH=Black"}));
+}
+
+// A list's first page reads the fields it shows alone: its rows carry no
+// record, and loading one reads the record whole as it stands then, so a
+// field the list does not show is never taken from what the buffer held
+// before, nor written back so. Reading on from such a row goes on in order.
+TEST_F(RealFile, AFirstPageOfTheShownFieldsLoadsEachRowsWholeRecordAsItStands) {
+    add("BL", "Black", 7);
+    add("RD", "Red", 3);
+    add("WH", "White", 5);
+    ViewFile shown(*file, {0, 1});  // the uses are not shown
+    shown.setOrder({{0, false}});
+    shown.setShownFieldsOnly(true);
+    const auto rows = shown.read(nullptr, 2, true);
+    ASSERT_EQ(codes(rows), (std::vector<std::string>{"BL", "RD"}));
+    EXPECT_TRUE(rows[1].image.empty());
+    EXPECT_EQ(rows[1].fields[1], "Red");
+    EXPECT_EQ(codes(shown.read(&rows.back(), 5, true)), std::vector<std::string>{"WH"});
+    EXPECT_EQ(codes(shown.read(nullptr, 5, false)), (std::vector<std::string>{"WH", "RD", "BL"}));
+    const auto uses = [&](std::string_view code) {
+        storage::KeyedFile other(colourFile);
+        EXPECT_EQ(other.open(), 0);
+        ViewFile::setFieldText(colourFields[0], other.record(), code);
+        return other.get(0) == 0 ? ViewFile::fieldText(colourFields[2], other.record()) : std::string("gone");
+    };
+    {
+        storage::KeyedFile other(colourFile);  // another station, after the page was read
+        ASSERT_EQ(other.open(), 0);
+        ViewFile::setFieldText(colourFields[0], other.record(), "RD");
+        ASSERT_EQ(other.get(0), 0);
+        ViewFile::setFieldText(colourFields[2], other.record(), "9");
+        ASSERT_EQ(other.put(), 0);
+        ViewFile::setFieldText(colourFields[0], other.record(), "BL");
+        ASSERT_EQ(other.get(0), 0);
+        ASSERT_EQ(other.erase(), 0);
+    }
+    ViewFile::setFieldText(colourFields[2], file->record(), "666");  // whatever the buffer held
+    shown.load(rows[1]);
+    EXPECT_EQ(ViewFile::fieldText(colourFields[2], file->record()), "9");
+    ViewFile::setFieldText(colourFields[1], file->record(), "Rouge");
+    ASSERT_EQ(shown.put(), 0);
+    EXPECT_EQ(stored(), (std::vector<std::string>{"RD=Rouge", "WH=White"}));
+    EXPECT_EQ(uses("RD"), "9");
+    // Gone since: the row's own fields, the rest cleared.
+    shown.load(rows[0]);
+    EXPECT_EQ(ViewFile::fieldText(colourFields[0], file->record()), "BL");
+    EXPECT_EQ(ViewFile::fieldText(colourFields[2], file->record()), "0");
+    EXPECT_EQ(shown.put(), storage::RecordNotFound);
 }
 
 TEST_F(RealFile, AChangeByAnotherStationSinceTheRowWasReadIsNotOverwrittenUnseen) {
@@ -580,18 +630,21 @@ TEST_F(RealFile, MatchHandedToTheFileGivesTheWalkedRows) {
 TEST_F(RealFile, RangesKeepToTheLeadingKeyValues) {
     for (auto [code, description] : {std::pair{"A1", "Red"}, {"A2", "Red"}, {"A3", "Dun"}, {"B1", "Red"}, {"B2", "Ash"}})
         add(code, description);
-    view->setOrder({{1, false}});
-    view->setRange({"red"});
-    EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"A1", "A2", "B1"}));
-    EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"B1", "A2", "A1"}));
-    // Sorted by another column (a heading), the range stays on its own field.
-    view->setOrder({{0, true}});
-    EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"B1", "A2", "A1"}));
-    EXPECT_EQ(codes(view->locate("a2", 10)), (std::vector<std::string>{"A2", "A1"}));
-    view->setRange({"ash"});
-    EXPECT_EQ(codes(view->read(nullptr, 10, true)), std::vector<std::string>{"B2"});
-    view->setRange({});
-    EXPECT_EQ(view->read(nullptr, 10, true).size(), 5u);
+    for (bool shownOnly : {false, true}) {
+        view->setShownFieldsOnly(shownOnly);
+        view->setOrder({{1, false}});
+        view->setRange({"red"});
+        EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"A1", "A2", "B1"}));
+        EXPECT_EQ(codes(view->read(nullptr, 10, false)), (std::vector<std::string>{"B1", "A2", "A1"}));
+        // Sorted by another column (a heading), the range stays on its own field.
+        view->setOrder({{0, true}});
+        EXPECT_EQ(codes(view->read(nullptr, 10, true)), (std::vector<std::string>{"B1", "A2", "A1"}));
+        EXPECT_EQ(codes(view->locate("a2", 10)), (std::vector<std::string>{"A2", "A1"}));
+        view->setRange({"ash"});
+        EXPECT_EQ(codes(view->read(nullptr, 10, true)), std::vector<std::string>{"B2"});
+        view->setRange({});
+        EXPECT_EQ(view->read(nullptr, 10, true).size(), 5u);
+    }
 }
 
 namespace {
