@@ -2024,6 +2024,26 @@ int KeyedFile::getByPosition(const std::string& position) {
     return takeOne(s);
 }
 
+namespace {
+
+// A read of chosen fields from the start of a key's order: its statement
+// text and the columns it reads, made once per table and shape (a list
+// opens its first page with the same read every time its window opens).
+struct FirstFieldsRead {
+    std::shared_ptr<const RecordLayout> layout;  // kept, so no other layout takes its place
+    int key;
+    bool forward;
+    int rangeComponents;
+    std::vector<int> fields;
+    std::string sql;
+    std::vector<std::size_t> columns;
+    int limit;  // the parameter of the count
+};
+std::mutex firstFieldsMutex;
+std::vector<std::shared_ptr<const FirstFieldsRead>> firstFieldsReads;
+
+}  // namespace
+
 int KeyedFile::firstFields(
     int key, bool forward, const unsigned char* rangeImage, int rangeComponents,
     const FieldCondition* condition, const std::vector<int>& fields, int count,
@@ -2035,37 +2055,65 @@ int KeyedFile::firstFields(
             !inRecord(declared[static_cast<std::size_t>(f)]))
             return fail(NotSupported);
     if (count <= 0) return ok();
-    const KeyPlan& k = layout_->keys()[static_cast<std::size_t>(key)];
     const auto& components = declaration_.keys[static_cast<std::size_t>(key)].components;
     const auto& columns = layout_->columns();
-    const auto overlaps = [](const Column& c, const FieldDeclaration& field) {
-        return c.offset < field.offset + field.size && field.offset < c.offset + c.width;
-    };
-    // Every column holding bytes of a named field or of the key (a position
-    // carries the key's values).
-    std::vector<std::size_t> read;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        bool wanted = std::find(k.columns.begin(), k.columns.end(), static_cast<int>(i)) != k.columns.end();
-        for (const KeyComponent& kc : components) wanted = wanted || overlaps(columns[i], declared[kc.field]);
-        for (int f : fields) wanted = wanted || overlaps(columns[i], declared[static_cast<std::size_t>(f)]);
-        if (wanted) read.push_back(i);
+    std::shared_ptr<const FirstFieldsRead> plan;
+    if (!condition) {
+        std::lock_guard lock(firstFieldsMutex);
+        for (const auto& known : firstFieldsReads)
+            if (known->layout == layout_ && known->key == key && known->forward == forward &&
+                known->rangeComponents == rangeComponents && known->fields == fields) {
+                plan = known;
+                break;
+            }
     }
-    std::string sql = "SELECT rid";
-    for (std::size_t j : read) sql.append(", ").append(columns[j].name);
-    int parameter = 1;
-    sql.append(" FROM ").append(layout_->table());
-    sql += selectionSql(key, rangeComponents, condition, parameter);
-    const char* up = forward ? " ASC" : " DESC";
-    const char* down = forward ? " DESC" : " ASC";
-    sql += " ORDER BY ";
-    for (std::size_t j = 0; j < k.terms.size(); ++j)
-        sql.append(k.terms[j]).append(k.descending[j] ? down : up).append(", ");
-    sql.append("rid").append(up).append(" LIMIT ?").append(std::to_string(parameter));
-    sqlite3_stmt* s = connection_->statement(sql);
+    if (!plan) {
+        const KeyPlan& k = layout_->keys()[static_cast<std::size_t>(key)];
+        const auto overlaps = [](const Column& c, const FieldDeclaration& field) {
+            return c.offset < field.offset + field.size && field.offset < c.offset + c.width;
+        };
+        auto made = std::make_shared<FirstFieldsRead>();
+        made->layout = layout_;
+        made->key = key;
+        made->forward = forward;
+        made->rangeComponents = rangeComponents;
+        made->fields = fields;
+        // Every column holding bytes of a named field or of the key (a
+        // position carries the key's values).
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            bool wanted =
+                std::find(k.columns.begin(), k.columns.end(), static_cast<int>(i)) != k.columns.end();
+            for (const KeyComponent& kc : components)
+                wanted = wanted || overlaps(columns[i], declared[kc.field]);
+            for (int f : fields)
+                wanted = wanted || overlaps(columns[i], declared[static_cast<std::size_t>(f)]);
+            if (wanted) made->columns.push_back(i);
+        }
+        std::string& sql = made->sql;
+        sql = "SELECT rid";
+        for (std::size_t j : made->columns) sql.append(", ").append(columns[j].name);
+        int parameter = 1;
+        sql.append(" FROM ").append(layout_->table());
+        sql += selectionSql(key, rangeComponents, condition, parameter);
+        const char* up = forward ? " ASC" : " DESC";
+        const char* down = forward ? " DESC" : " ASC";
+        sql += " ORDER BY ";
+        for (std::size_t j = 0; j < k.terms.size(); ++j)
+            sql.append(k.terms[j]).append(k.descending[j] ? down : up).append(", ");
+        sql.append("rid").append(up).append(" LIMIT ?").append(std::to_string(parameter));
+        made->limit = parameter;
+        plan = made;
+        if (!condition) {
+            std::lock_guard lock(firstFieldsMutex);
+            firstFieldsReads.push_back(plan);
+        }
+    }
+    const std::vector<std::size_t>& read = plan->columns;
+    sqlite3_stmt* s = connection_->statement(plan->sql);
     if (!s) return fail(InvalidStructure);
     int index = 1;
     bindSelection(s, index, key, rangeImage, rangeComponents, condition);
-    sqlite3_bind_int(s, index, count);
+    sqlite3_bind_int(s, plan->limit, count);
     std::vector<std::pair<std::int64_t, std::vector<unsigned char>>> found;
     const int rc = consistentRead(connection_, [&] {
         found.clear();
