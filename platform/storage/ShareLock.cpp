@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <list>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/storage/Declaration.h"
 #include "platform/storage/Errors.h"
@@ -57,14 +58,23 @@ bool takeShared(int fd, const bool (&bytes)[5]) {
 // takes its gate on one instead of opening the lock file by its path again,
 // and finds under the gate whether the path still names it, as after any
 // open. A forked child never uses its parent's.
+// The file a lock-file descriptor is open on never changes: it is learnt
+// once, when a look finds the path naming it, and goes along with a kept
+// descriptor, so that the next open of it looks only at the path.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
 struct Kept {
     std::string path;
     int fd;
     unsigned forkSeen;
+    FileId id;
 };
 struct KeptDescriptors {
     std::mutex mutex;
-    std::list<Kept> kept;  // oldest first
+    std::list<Kept> kept;                        // oldest first
+    std::unordered_map<int, FileId> identities;  // of the descriptors opens hold
 };
 KeptDescriptors& keptDescriptors() {
     static auto* k = new KeptDescriptors();  // never destroyed: opens may end after static destruction
@@ -72,33 +82,51 @@ KeptDescriptors& keptDescriptors() {
 }
 constexpr std::size_t keptLimit = 64;
 
-int takeKept(const std::string& path) {
+// A kept descriptor of `path` and the file it is open on, or -1.
+int takeKept(const std::string& path, FileId& id) {
     KeptDescriptors& k = keptDescriptors();
     std::lock_guard lock(k.mutex);
     for (auto it = k.kept.begin(); it != k.kept.end(); ++it) {
         if (it->path != path || it->forkSeen != forkGeneration()) continue;
         const int fd = it->fd;
+        id = it->id;
         k.kept.erase(it);
         return fd;
     }
     return -1;
 }
 
-// Lets go of every byte `fd` holds and keeps it for the next open of `path`.
+// Notes the file an open's descriptor is on (`known`), or forgets it.
+void noteIdentity(int fd, const FileId* known) {
+    KeptDescriptors& k = keptDescriptors();
+    std::lock_guard lock(k.mutex);
+    if (known)
+        k.identities[fd] = *known;
+    else
+        k.identities.erase(fd);
+}
+
+// Lets go of every byte `fd` holds and keeps it for the next open of `path`
+// (one whose file was never learnt is closed instead).
 void giveBack(const std::string& path, int fd) {
-    if (!files::lockBytes(fd, 0, 0, F_UNLCK, false)) {
-        ::close(fd);
-        return;
-    }
-    int closing = -1;
+    const bool unlocked = files::lockBytes(fd, 0, 0, F_UNLCK, false);
+    int closing = fd;
     {
         KeptDescriptors& k = keptDescriptors();
         std::lock_guard lock(k.mutex);
-        std::erase_if(k.kept, [](const Kept& kept) { return kept.forkSeen != forkGeneration(); });
-        k.kept.push_back({path, fd, forkGeneration()});
-        if (k.kept.size() > keptLimit) {
-            closing = k.kept.front().fd;
-            k.kept.pop_front();
+        const auto known = k.identities.find(fd);
+        if (known != k.identities.end()) {
+            const FileId id = known->second;
+            k.identities.erase(known);
+            if (unlocked) {
+                std::erase_if(k.kept, [](const Kept& kept) { return kept.forkSeen != forkGeneration(); });
+                k.kept.push_back({path, fd, forkGeneration(), id});
+                closing = -1;
+                if (k.kept.size() > keptLimit) {
+                    closing = k.kept.front().fd;
+                    k.kept.pop_front();
+                }
+            }
         }
     }
     if (closing >= 0) ::close(closing);
@@ -118,12 +146,16 @@ bool closeKept() {
 }
 
 // Whether the path still names the file open on fd (a remover may have
-// unlinked it since it was opened).
-bool stillAtPath(int fd, const std::string& path) {
-    struct stat open {
-    }, named{};
-    return fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+// unlinked it since it was opened); `id` is that file, looked at when not
+// known yet.
+bool stillAtPath(int fd, const std::string& path, FileId& id, bool known) {
+    if (!known) {
+        struct stat open {};
+        if (fstat(fd, &open) != 0) return false;
+        id = {open.st_dev, open.st_ino};
+    }
+    struct stat named {};
+    return ::stat(path.c_str(), &named) == 0 && id.device == named.st_dev && id.inode == named.st_ino;
 }
 
 }  // namespace
@@ -135,10 +167,12 @@ ShareLock::~ShareLock() {
 int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
     release();
     int fd = -1;
+    FileId id;
     for (;;) {
         // The lock file is there but for a file's first open: it is opened
         // as it is, and made (with the folder's mode and group) only when missing.
-        fd = takeKept(lockPath);
+        fd = takeKept(lockPath, id);
+        const bool known = fd >= 0;
         if (fd < 0) fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0 && (errno == EMFILE || errno == ENFILE) && closeKept())
             fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
@@ -167,9 +201,10 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
         }
         // A lock file is unlinked only under its gate; one unlinked while we
         // waited for the gate is no longer shared with anyone: start again.
-        if (stillAtPath(fd, lockPath)) break;
+        if (stillAtPath(fd, lockPath, id, known)) break;
         ::close(fd);
     }
+    noteIdentity(fd, &id);
     const std::uint8_t access = mode & 0x0F;
     const std::uint8_t sharing = mode & 0xF0;
     const bool reads = access != open_mode::writeOnly;
@@ -197,8 +232,10 @@ int ShareLock::acquire(const std::string& lockPath, std::uint8_t mode) {
 }
 
 void ShareLock::releaseAndRemove() {
-    if (fd_ >= 0 && exclusive_ && lockByte(fd_, Gate, F_WRLCK, true) && stillAtPath(fd_, path_)) {
+    FileId id;
+    if (fd_ >= 0 && exclusive_ && lockByte(fd_, Gate, F_WRLCK, true) && stillAtPath(fd_, path_, id, false)) {
         ::unlink(path_.c_str());
+        noteIdentity(fd_, nullptr);
         ::close(fd_);  // a lock file gone: nothing to keep it for
         fd_ = -1;
     }
