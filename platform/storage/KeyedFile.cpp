@@ -1336,12 +1336,13 @@ int KeyedFile::read(bool forward) {
             // A write since the batch was read: whoever reads and rewrites
             // record by record would otherwise read a full batch anew for
             // each, so the next batch is of the one record wanted (each
-            // batch after it four times the one before). A walk over a range
-            // that has read nothing yet starts larger.
+            // batch after it four times the one before). A walk that has
+            // read nothing yet has no batch of its own to go by: it starts as
+            // set, a walk over a range larger.
             const bool walking = anchor_ == Anchor::Record || anchor_ == Anchor::RecordInclusive;
             if (!walking && rangeComponents_ > 0)
                 batch_ = std::max(batch_, kFirstRangeBatch);
-            else if (stamp != cacheStamp_)
+            else if (stamp != cacheStamp_ && walking)
                 batch_ = 1;
             unchangedSinceBatch_ = stamp == cacheStamp_ && cacheCondition_ == condition_;
             if (int rc = fetchBatch(forward)) return fail(rc);
