@@ -1050,3 +1050,27 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // worked out from its own walk. What is left over the floor: SQLite's own shared lock taken at each of the
 // eleven files' first read (seven calls each), the open checks of each file, the 105-column work rows' binding,
 // and the lists' rows read whole.
+//
+// 18 December 2026, fourth session: the two history windows again, on a quiet machine (Release; CPU ms, median of
+// 12 runs of 10 openings interleaved at random, three runs at load 0.5-1; and of 3 runs in the whole program's
+// run at load 1-2.5):
+//
+//   case                   window before   window now                 floor now                  ratio now   target
+//   ViewOneCalvings opened  2.90-3.06       1.46-1.57 / 1.74           0.653-0.709 / 0.656        2.2× / 2.7×  ≤ 2×: not met
+//   ViewOneProgeny opened   2.68-2.96       1.33-1.39 / 1.55           0.576-0.638 / 0.580        2.2-2.3× / 2.7×  ≤ 2×: not met
+//
+// Load-independent: calvings 4.1 M instructions an opening (5.7 M before) and 534 system calls an open and close
+// (585); progeny 3.3 M (5.4 M) and about 516 (571); floors 2.1 M and 1.6 M, 389 calls. What brought it down: the
+// walk reads the fields it uses of calvings, calves and phase records, in one statement a short range instead of
+// several; an add binds only the columns changed since its own last add; a joined list looks up a record that
+// several of its rows name once, reads its page for the fields it shows and reads the highlighted row whole as it
+// loads it; a pooled connection keeps its page cache and what its checks found while its file is unchanged; a file
+// named as it lies is found with one look; the key collations compare plain ASCII directly; the progeny window
+// reads a sire's code and a phase's measure days alone. What is left over the floor: the sharing-mode lock of
+// each of the eleven opens (about five calls each, and the same at close), SQLite's own shared lock at each
+// file's first read, the relation managers' counted opens, and each opening's new logical thread with its file
+// managers and the caller's fetch of the cow (about 0.25 M instructions), which the floor does not do.
+// The other cases in the same whole-program run (CPU ms, all met): SelectAllSires and SelectMaternalDam
+// first page 0.04 at 1k, 10k and 100k (opened 0.31-0.37); PerformanceTesting 0.14 (birth-group order) and 0.58
+// (opened), flat; breed code cascade 266 against 205 (1.3×), colour 241 against 158 (1.5×); EditAilmentCoupling
+// opened 1.13 against 1.01 (1.1×), its OK 1.18 against 0.72 (1.6×).
