@@ -46,7 +46,13 @@
 //   they changed), the same work rows written into files of the work files'
 //   own schema (every column and key; the thread's copies the system makes),
 //   each file in one transaction of its own under the journal settings the
-//   system gives them, and the same first pages with their joins.
+//   system gives them, and the same first pages with their joins. Measured
+//   two ways: as the program opens them, on the thread of the list that calls
+//   them (OnCaller: one caller thread with the cow in its animal buffer calls
+//   the window again after each close, each opening timed from the call until
+//   the window waits for the user); and, the older measure, each opening on a
+//   new thread of its own that opens the animal file and fetches the cow first
+//   (the thread's start and that fetch counted too).
 // - EditAilmentCoupling over 2,000 treatments: opened from the ailment list
 //   (the marks of the last OK reset), and its OK with 50 marked treatments.
 //   Floor: the same mark reset, and the same coupling checks and inserts, each
@@ -62,6 +68,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -759,6 +766,48 @@ void BM_CowHistoryOpen_Floor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CowHistoryOpen)->DenseRange(0, 1)->ArgName("view")->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The CPU time of this thread (the logical threads run on it).
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The same openings as the program makes them: the history windows run on
+// the thread of the list they are called from, whose animal file is open with
+// the cow in its buffer. One caller thread calls the window again each time
+// the one before is closed; each opening is timed (CPU) from the call until
+// the window waits for the user, so neither the thread's start nor the
+// closing counts.
+void BM_CowHistoryOpenOnCaller(benchmark::State& state) {
+    const HistoryView& view = kViews[state.range(0)];
+    const std::int64_t cow = cowWithMostCalvings();
+    useFolder(herdOf(kWriteHerd).managed);
+    HeadlessHost host;
+    bool again = true;
+    double called = 0;
+    host.start([&view, cow, &again, &called] {
+        Access::ZTC10().Open();
+        Access::ZTC10().ClearBuffer();
+        C10().ANIMALNUMBER = static_cast<std::uint32_t>(cow);
+        Access::ZTC10().Fetch(0);
+        while (again) {
+            called = threadSeconds();
+            view.procedure();
+        }
+        Access::ZTC10().Close();
+    });
+    for (auto _ : state) {
+        host.press(host.window(view.title), "?Close");  // closes the window before and calls it again
+        state.SetIterationTime(threadSeconds() - called);
+    }
+    again = false;
+    host.press(host.window(view.title), "?Close");
+    KillFileManagers();
+}
+BENCHMARK(BM_CowHistoryOpenOnCaller)->DenseRange(0, 1)->ArgName("view")->Iterations(10)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_CowHistoryOpen_Floor)->DenseRange(0, 1)->ArgName("view")->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // ---- couplings ----------------------------------------------------------------------------
@@ -1055,9 +1104,16 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // 12 runs of 10 openings interleaved at random, three runs at load 0.5-1; and of 3 runs in the whole program's
 // run at load 1-2.5):
 //
-//   case                   window before   window now                 floor now                  ratio now   target
-//   ViewOneCalvings opened  2.90-3.06       1.46-1.57 / 1.74           0.653-0.709 / 0.656        2.2× / 2.7×  ≤ 2×: not met
-//   ViewOneProgeny opened   2.68-2.96       1.33-1.39 / 1.55           0.576-0.638 / 0.580        2.2-2.3× / 2.7×  ≤ 2×: not met
+//   case                              window before   window now                 floor now              ratio now
+//   ViewOneCalvings opened, new thread  2.90-3.06       1.37-1.57 / 1.61-1.74      0.628-0.709            2.1-2.2× / 2.6-2.7×
+//   ViewOneProgeny opened, new thread   2.68-2.96       1.29-1.39 / 1.51-1.55      0.576-0.638            2.1-2.3× / 2.6-2.7×
+//   ViewOneCalvings opened on caller         —          0.893-0.896 / 0.933        0.656-0.676 / 0.628    1.3-1.4× / 1.5×
+//   ViewOneProgeny opened on caller          —          0.803-0.835 / 0.858        0.592-0.621 / 0.576    1.3-1.4× / 1.5×
+//
+// The target (≤ 2× the floor) is for opening the windows, which run on the thread of the list they are called
+// from: met on the caller's thread. A new thread for each opening adds the thread's start with its file managers,
+// the first open of each file on that thread and the caller's fetch of the cow, which the program does not do
+// for these windows and the floor does not do either.
 //
 // Load-independent: calvings 4.1 M instructions an opening (5.7 M before) and 534 system calls an open and close
 // (585); progeny 3.3 M (5.4 M) and about 516 (571); floors 2.1 M and 1.6 M, 389 calls. What brought it down: the
@@ -1069,8 +1125,10 @@ BENCHMARK(BM_AilmentCoupling_Floor)->DenseRange(0, 1)->ArgName("ok")->Iterations
 // reads a sire's code and a phase's measure days alone. What is left over the floor: the sharing-mode lock of
 // each of the eleven opens (about five calls each, and the same at close), SQLite's own shared lock at each
 // file's first read, the relation managers' counted opens, and each opening's new logical thread with its file
-// managers and the caller's fetch of the cow (about 0.25 M instructions), which the floor does not do.
-// The other cases in the same whole-program run (CPU ms, all met): SelectAllSires and SelectMaternalDam
-// first page 0.04 at 1k, 10k and 100k (opened 0.31-0.37); PerformanceTesting 0.14 (birth-group order) and 0.58
-// (opened), flat; breed code cascade 266 against 205 (1.3×), colour 241 against 158 (1.5×); EditAilmentCoupling
-// opened 1.13 against 1.01 (1.1×), its OK 1.18 against 0.72 (1.6×).
+// managers and the caller's fetch of the cow (about 0.25 M instructions), which the floor does not do. On the
+// caller's thread an opening is 3.5 M instructions (calvings), the work-row inserts 1.3 M of it.
+// The other cases in the whole program's run at load 1-3 (CPU ms, all met): SelectAllSires and
+// SelectMaternalDam first page 0.04 at 1k, 10k and 100k (opened 0.31-0.40); PerformanceTesting 0.14-0.23
+// (birth-group order) and 0.58-0.82 (opened), flat; breed code cascade 266-275 against 205-207 (1.3×), colour
+// 231-241 against 154-158 (1.5×); EditAilmentCoupling opened 1.03-1.13 against 1.01 (1.0-1.1×), its OK 1.11-1.18
+// against 0.71-0.72 (1.6×).
