@@ -1499,19 +1499,8 @@ int KeyedFile::getFields(int key, const std::vector<int>& fields) {
     const KeyPlan& k = layout_->keys()[key];
     const auto& columns = layout_->columns();
     if (shape == fieldGets_.size()) {
-        // Every column holding bytes of a named field, and the key's columns.
         FieldGet made{key, fields, {}, false};
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const Column& c = columns[i];
-            bool wanted = std::find(k.columns.begin(), k.columns.end(), static_cast<int>(i)) != k.columns.end();
-            for (int f : fields) {
-                const FieldDeclaration& field = declared[static_cast<std::size_t>(f)];
-                if (!inRecord(field)) made.whole = true;
-                wanted = wanted || (c.offset < field.offset + field.size && field.offset < c.offset + c.width);
-            }
-            if (wanted) made.columns.push_back(i);
-        }
-        if (made.whole) made.columns.clear();
+        made.columns = wantedColumns(key, fields, made.whole);
         fieldGets_.push_back(std::move(made));
     }
     const FieldGet& get = fieldGets_[shape];
@@ -2070,26 +2059,19 @@ int KeyedFile::firstFields(
     }
     if (!plan) {
         const KeyPlan& k = layout_->keys()[static_cast<std::size_t>(key)];
-        const auto overlaps = [](const Column& c, const FieldDeclaration& field) {
-            return c.offset < field.offset + field.size && field.offset < c.offset + c.width;
-        };
         auto made = std::make_shared<FirstFieldsRead>();
         made->layout = layout_;
         made->key = key;
         made->forward = forward;
         made->rangeComponents = rangeComponents;
         made->fields = fields;
-        // Every column holding bytes of a named field or of the key (a
-        // position carries the key's values).
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            bool wanted =
-                std::find(k.columns.begin(), k.columns.end(), static_cast<int>(i)) != k.columns.end();
-            for (const KeyComponent& kc : components)
-                wanted = wanted || overlaps(columns[i], declared[kc.field]);
-            for (int f : fields)
-                wanted = wanted || overlaps(columns[i], declared[static_cast<std::size_t>(f)]);
-            if (wanted) made->columns.push_back(i);
-        }
+        // The named fields' columns and the key's, and those of the key's
+        // fields (a position carries the key's values).
+        std::vector<int> named = fields;
+        for (const KeyComponent& kc : components)
+            if (inRecord(declared[kc.field])) named.push_back(kc.field);
+        bool whole = false;  // every field named is in the record
+        made->columns = wantedColumns(key, named, whole);
         std::string& sql = made->sql;
         sql = "SELECT rid";
         for (std::size_t j : made->columns) sql.append(", ").append(columns[j].name);
