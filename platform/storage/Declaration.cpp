@@ -5,7 +5,6 @@
 #include <algorithm>
 
 namespace storage {
-namespace {
 
 std::uint32_t fixedWidth(FieldType type) {
     switch (type) {
@@ -21,8 +20,6 @@ std::uint32_t fixedWidth(FieldType type) {
     default: return 0;
     }
 }
-
-}  // namespace
 
 std::string currentName(const FileDeclaration& file) {
     if (!file.physicalName.empty()) return std::string(file.physicalName);

@@ -163,6 +163,10 @@ constexpr std::string_view columnName(const FieldDeclaration& field) {
     return colon == std::string_view::npos ? field.label : field.label.substr(colon + 1);
 }
 
+// The bytes a number of `type` takes; 0 for a field whose declaration gives
+// its width (text, decimal, group).
+std::uint32_t fixedWidth(FieldType type);
+
 // The physical name as declared, or as its NAME variable holds it now
 // (without trailing blanks); "" when there is neither.
 std::string currentName(const FileDeclaration& file);

@@ -183,19 +183,8 @@ bool RecordLayout::build(const FileDeclaration& file, const std::string& table, 
     // column, the value's own size of a number.
     std::vector<bool> written(recordLength_, false);
     for (const Column& c : columns_) {
-        std::uint32_t bytes = c.width;
-        switch (c.type) {
-        case FieldType::Byte: bytes = 1; break;
-        case FieldType::Short:
-        case FieldType::UShort: bytes = 2; break;
-        case FieldType::Long:
-        case FieldType::ULong:
-        case FieldType::Date:
-        case FieldType::Time:
-        case FieldType::SReal: bytes = 4; break;
-        case FieldType::Real: bytes = 8; break;
-        default: break;
-        }
+        const std::uint32_t fixed = fixedWidth(c.type);
+        const std::uint32_t bytes = fixed ? fixed : c.width;
         for (std::uint32_t b = c.offset; b < c.offset + std::min(bytes, c.width) && b < recordLength_; ++b)
             written[b] = true;
     }
