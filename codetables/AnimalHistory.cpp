@@ -121,30 +121,32 @@ struct NumberByCode {
 };
 
 // The number of the first animal of `file` whose code is `code`, none when
-// there is no such animal. Only the number is read, into the driver's record:
-// the file manager's buffer stays as it was.
+// there is no such animal.
 std::optional<std::uint32_t> numberOf(dict::FileAccessClass& file, const NumberByCode& by,
                                       const std::string& code) {
-    if (file.UseFile() != 0 || !file.File()) return std::nullopt;
-    storage::KeyedFile& driver = *file.File();
-    const storage::FieldDeclaration& codeField =
-        driver.declaration().fields[static_cast<std::size_t>(by.code)];
-    const storage::FieldDeclaration& number =
-        driver.declaration().fields[static_cast<std::size_t>(by.number)];
-    // The code as its STRING field holds it: cut at its width, blank padded.
-    // The look-up reads the key's field alone, so the rest of the record
-    // stays as it is.
-    unsigned char* field = driver.record() + codeField.offset;
-    const std::size_t length = std::min<std::size_t>(code.size(), codeField.size);
-    std::memcpy(field, code.data(), length);
-    std::memset(field + length, ' ', codeField.size - length);
-    if (driver.getFields(by.key, {by.number}) != 0) return std::nullopt;
-    std::uint32_t found = 0;
-    std::memcpy(&found, driver.record() + number.offset, sizeof found);
-    return found;
+    const unsigned char* found = fieldByKey(file, by.key, by.code, code, by.number);
+    if (!found) return std::nullopt;
+    std::uint32_t number = 0;
+    std::memcpy(&number, found, sizeof number);
+    return number;
 }
 
 }  // namespace
+
+const unsigned char* fieldByKey(dict::FileAccessClass& file, int key, int by, std::string_view value, int wanted) {
+    if (file.UseFile() != 0 || !file.File()) return nullptr;
+    storage::KeyedFile& driver = *file.File();
+    const auto& fields = driver.declaration().fields;
+    const storage::FieldDeclaration& byField = fields[static_cast<std::size_t>(by)];
+    // The look-up reads the key's field alone, so the rest of the record
+    // stays as it is.
+    unsigned char* field = driver.record() + byField.offset;
+    const std::size_t length = std::min<std::size_t>(value.size(), byField.size);
+    std::memcpy(field, value.data(), length);
+    std::memset(field + length, ' ', byField.size - length);
+    if (driver.getFields(key, {wanted}) != 0) return nullptr;
+    return driver.record() + fields[static_cast<std::size_t>(wanted)].offset;
+}
 
 std::uint32_t calfNumber(const std::string& code, bool orDeparted) {
     if (rt::clip(code).empty()) return 0;

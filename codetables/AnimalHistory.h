@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dictionary/Vlk01.h"
@@ -61,6 +62,13 @@ void forEachCalf(const std::vector<int>& calvingFields, const std::vector<int>& 
 // The fields of a phase record (ZTP10 or ZTP11, by `prefix`, "P10" or "P11")
 // that the history windows' work rows take.
 std::vector<int> phaseRecordFields(const std::string& prefix);
+
+// Field `wanted` of the first record of `file` whose key `key` finds `value`
+// in field `by` (laid in as a STRING field holds it: cut at its width, the
+// rest blank; a number given as its bytes), read alone into the driver's
+// record: the file manager's buffer stays as it was. The field's bytes there,
+// or null when the file cannot be used or no record has that key.
+const unsigned char* fieldByKey(dict::FileAccessClass& file, int key, int by, std::string_view value, int wanted);
 
 // The animal number of a calf code: the herd's animal of that code, else
 // (when asked) the departed animal of that code, else 0. Only the numbers are

@@ -43,38 +43,30 @@ enum PhaseRow { Animal, Phase, Date, Mass, Days, OwnIndex, OfficialIndex, Averag
 constexpr int kIcpColumn = 7, kDamAgeColumn = 8, kCorrColumn = 7;
 
 // The measure days of a phase, 0 when it is not there. Only that field is
-// read, into the driver's record: the ZKS40 buffer stays as it was.
+// read: the ZKS40 buffer stays as it was.
 std::uint16_t measureDays(std::uint16_t phase) {
     static const int byNumber = shared::keyIndex("CS40:PHASENUMBERKEY");
     static const int number = fieldIndex("CS40:PHASENUMBER"), days = fieldIndex("CS40:MEASUREDAYS");
-    dict::FileAccessClass& phases = dict::Access::ZKS40();
-    if (phases.UseFile() != 0 || !phases.File()) return 0;
-    storage::KeyedFile& driver = *phases.File();
-    const storage::FieldDeclaration& numberField = driver.declaration().fields[static_cast<std::size_t>(number)];
-    const storage::FieldDeclaration& daysField = driver.declaration().fields[static_cast<std::size_t>(days)];
-    std::memcpy(driver.record() + numberField.offset, &phase, sizeof phase);
-    if (driver.getFields(byNumber, {days}) != 0) return 0;
-    std::uint16_t found = 0;
-    std::memcpy(&found, driver.record() + daysField.offset, sizeof found);
-    return found;
+    const unsigned char* found = fieldByKey(dict::Access::ZKS40(), byNumber, number,
+                                            std::string_view(reinterpret_cast<const char*>(&phase), sizeof phase), days);
+    std::uint16_t measure = 0;
+    if (found) std::memcpy(&measure, found, sizeof measure);
+    return measure;
 }
 
 // The code of the sire of that number, blank when there is none. Only the
-// code is read (a sire's whole record is a hundred fields), into the
-// driver's record: the ZTC10S buffer stays as it was.
+// code is read (a sire's whole record is a hundred fields): the ZTC10S
+// buffer stays as it was.
 std::string sireCode(std::uint32_t sire) {
     static const int byNumber = shared::keyIndex("C10S:ANIMALNUMBERKEY");
     static const int number = fieldIndex("C10S:ANIMALNUMBER"), code = fieldIndex("C10S:ANIMALCODE");
     if (sire == 0) return {};
     dict::FileAccessClass& sires = dict::Access::ZTC10S();
-    if (sires.UseFile() != 0 || !sires.File()) return {};
-    storage::KeyedFile& driver = *sires.File();
-    const storage::FieldDeclaration& numberField = driver.declaration().fields[static_cast<std::size_t>(number)];
-    const storage::FieldDeclaration& codeField = driver.declaration().fields[static_cast<std::size_t>(code)];
-    std::memcpy(driver.record() + numberField.offset, &sire, sizeof sire);
-    if (driver.getFields(byNumber, {code}) != 0) return {};
-    return rt::clip(
-        std::string_view(reinterpret_cast<const char*>(driver.record() + codeField.offset), codeField.size));
+    const unsigned char* found = fieldByKey(sires, byNumber, number,
+                                            std::string_view(reinterpret_cast<const char*>(&sire), sizeof sire), code);
+    if (!found) return {};
+    const std::size_t width = sires.File()->declaration().fields[static_cast<std::size_t>(code)].size;
+    return rt::clip(std::string_view(reinterpret_cast<const char*>(found), width));
 }
 
 class ViewOneProgenyWindow : public AnimalHistoryWindow {
